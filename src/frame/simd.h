@@ -1,0 +1,32 @@
+// SIMD helpers shared by the kernels (SSE2, SSSE3, SSE4.1 only).
+#pragma once
+
+#include "frame/base.h"
+
+#include <cstring>
+#include <smmintrin.h>
+
+namespace kvr {
+
+inline __m128i loadu(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+inline void storeu(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+inline __m128i loadl(const void* p) { return _mm_loadl_epi64(static_cast<const __m128i*>(p)); }
+inline void storel(void* p, __m128i v) { _mm_storel_epi64(static_cast<__m128i*>(p), v); }
+
+// Exactly n bytes (0..16) of p, the rest zero: never reads past p + n.
+inline __m128i load_n(const void* p, size_t n) {
+    alignas(16) uint8_t b[16] = {};
+    std::memcpy(b, p, n);
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(b));
+}
+// The first n bytes (0..16) of v to p: never writes past p + n.
+inline void store_n(void* p, __m128i v, size_t n) {
+    alignas(16) uint8_t b[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(b), v);
+    std::memcpy(p, b, n);
+}
+
+inline bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
+inline bool aligned16(ptrdiff_t step) { return (step & 15) == 0; }
+
+}  // namespace kvr

@@ -1,0 +1,206 @@
+#include "support/harness.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <sstream>
+
+namespace kvt {
+
+std::string Layout::name() const {
+    std::ostringstream s;
+    s << "pad=" << pad << " off=" << offset << (negative ? " neg" : "") << (pageEnd ? " pageEnd" : "");
+    return s.str();
+}
+
+const std::vector<Layout>& standard_layouts() {
+    static const std::vector<Layout> v = {
+        {0, 0, false, false}, {5, 1, false, false}, {16, 3, false, false}, {3, 15, true, false},
+        {0, 0, false, true},  {7, 0, true, true},
+    };
+    return v;
+}
+
+Layout aligned_layout(int rowBytes) {
+    const int step = (rowBytes + 15) & ~15;
+    return {step - rowBytes, 0, false, false};
+}
+
+Plane::Plane(int rowBytes, int rows, const Layout& layout)
+    : rowBytes_(rowBytes), rows_(rows), pageEnd_(layout.pageEnd) {
+    if (rows < 1) rows = 1;
+    const size_t slot = size_t(std::max(rowBytes, 0)) + size_t(layout.pad);
+    const size_t body = slot * size_t(rows);
+    const size_t inRowOffset = layout.pageEnd ? size_t(layout.pad) : 0;  // where a row starts in its slot
+    size_t bodyStart;
+    if (layout.pageEnd) {
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        const size_t used = kGuard + body;
+        const size_t dataPages = (used + page - 1) / page;
+        mapSize_ = (dataPages + 1) * page;
+        void* m = mmap(nullptr, mapSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) std::abort();
+        mem_ = static_cast<uint8_t*>(m);
+        memSize_ = dataPages * page;
+        mprotect(mem_ + memSize_, page, PROT_NONE);
+        bodyStart = memSize_ - body;
+    } else {
+        memSize_ = kGuard + 16 + body + kGuard;
+        mem_ = static_cast<uint8_t*>(std::aligned_alloc(64, (memSize_ + 63) & ~size_t(63)));
+        bodyStart = kGuard + size_t(layout.offset & 15);
+    }
+    std::memset(mem_, kCanary, memSize_);
+    step_ = layout.negative ? -ptrdiff_t(slot) : ptrdiff_t(slot);
+    const size_t row0Slot = layout.negative ? size_t(rows - 1) : 0;
+    base_ = mem_ + bodyStart + row0Slot * slot + inRowOffset;
+    for (int y = 0; y < rows_; ++y) {
+        const size_t b = size_t(row(y) - mem_);
+        pixelSpans_.push_back({b, b + size_t(std::max(rowBytes_, 0))});
+    }
+}
+
+Plane::~Plane() {
+    if (!mem_) return;
+    if (mapSize_) munmap(mem_, mapSize_);
+    else std::free(mem_);
+}
+
+Plane::Plane(Plane&& o) noexcept
+    : mem_(o.mem_), memSize_(o.memSize_), mapSize_(o.mapSize_), base_(o.base_), step_(o.step_),
+      rowBytes_(o.rowBytes_), rows_(o.rows_), pageEnd_(o.pageEnd_), pixelSpans_(std::move(o.pixelSpans_)) {
+    o.mem_ = nullptr;
+}
+
+void Plane::fill(uint8_t v) {
+    for (int y = 0; y < rows_; ++y) std::memset(row(y), v, size_t(rowBytes_));
+}
+
+void Plane::fill_random(std::mt19937& rng) {
+    for (int y = 0; y < rows_; ++y)
+        for (int x = 0; x < rowBytes_; ++x) row(y)[x] = uint8_t(rng());
+}
+
+void Plane::copy_from(const Plane& o) {
+    for (int y = 0; y < rows_; ++y) std::memcpy(row(y), o.row(y), size_t(rowBytes_));
+}
+
+std::vector<uint8_t> Plane::bytes() const {
+    std::vector<uint8_t> v;
+    v.reserve(size_t(rowBytes_) * size_t(rows_));
+    for (int y = 0; y < rows_; ++y) v.insert(v.end(), row(y), row(y) + rowBytes_);
+    return v;
+}
+
+::testing::AssertionResult Plane::guards_intact() const {
+    std::vector<std::pair<size_t, size_t>> spans = pixelSpans_;
+    std::sort(spans.begin(), spans.end());
+    size_t pos = 0;
+    for (size_t i = 0; i <= spans.size(); ++i) {
+        const size_t end = i < spans.size() ? spans[i].first : memSize_;
+        for (size_t k = pos; k < end; ++k) {
+            if (mem_[k] != kCanary) {
+                const char* where = i == 0 ? "before the first row"
+                                  : i == spans.size() ? "after the last row"
+                                                      : "in the padding between rows";
+                return ::testing::AssertionFailure()
+                       << "canary overwritten " << where << " (byte " << (ptrdiff_t(k) - ptrdiff_t(base_ - mem_))
+                       << " relative to row 0, value " << int(mem_[k]) << ")";
+            }
+        }
+        if (i < spans.size()) pos = spans[i].second;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void Planes::add(int rowBytes, int rows, const Layout& layout) {
+    p.emplace_back(rowBytes, rows, layout);
+    ptrs.push_back(p.back().base());
+    steps.push_back(p.back().step());
+}
+
+::testing::AssertionResult Planes::guards_intact() const {
+    for (size_t i = 0; i < p.size(); ++i) {
+        auto r = p[i].guards_intact();
+        if (!r) return ::testing::AssertionFailure() << "plane " << i << ": " << r.message();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+static uint32_t seed_from_env(uint32_t fallback) {
+    if (const char* s = std::getenv("KVRCC_TEST_SEED")) return uint32_t(std::strtoul(s, nullptr, 0));
+    return fallback;
+}
+
+Seeded::Seeded(uint32_t s)
+    : seed(seed_from_env(s)), rng(seed),
+      trace(__FILE__, __LINE__, "seed " + std::to_string(seed) + " (set KVRCC_TEST_SEED to repeat)") {}
+
+void fill_pattern(Plane& p, Pattern pat, std::mt19937& rng) {
+    switch (pat) {
+    case Pattern::Random: p.fill_random(rng); break;
+    case Pattern::Zero: p.fill(0); break;
+    case Pattern::Max: p.fill(255); break;
+    case Pattern::Ramp:
+        for (int y = 0; y < p.rows(); ++y)
+            for (int x = 0; x < p.row_bytes(); ++x) p.row(y)[x] = uint8_t(x * 7 + y * 13);
+        break;
+    case Pattern::Corners:
+        for (int y = 0; y < p.rows(); ++y)
+            for (int x = 0; x < p.row_bytes(); ++x) p.row(y)[x] = (rng() & 1) ? 255 : 0;
+        break;
+    }
+}
+
+const char* pattern_name(Pattern p) {
+    switch (p) {
+    case Pattern::Random: return "random";
+    case Pattern::Zero: return "zero";
+    case Pattern::Max: return "max";
+    case Pattern::Ramp: return "ramp";
+    case Pattern::Corners: return "corners";
+    }
+    return "?";
+}
+
+std::vector<int> widths(int n, std::initializer_list<int> blocks, int maxWidth, int around) {
+    std::set<int> s;
+    for (int w = 1; w <= n; ++w) s.insert(w);
+    for (int b : blocks)
+        for (int m = b; m <= std::max(maxWidth, b); m += b)
+            for (int d = -around; d <= around; ++d)
+                if (m + d >= 1) s.insert(m + d);
+    return {s.begin(), s.end()};
+}
+
+void expect_statuses(const std::vector<StatusCase>& cases) {
+    for (const auto& c : cases) EXPECT_EQ(c.call(), c.expected) << c.name;
+}
+
+::testing::AssertionResult same_bytes(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
+    if (got.size() != want.size())
+        return ::testing::AssertionFailure() << "size " << got.size() << " != " << want.size();
+    for (size_t i = 0; i < got.size(); ++i)
+        if (got[i] != want[i])
+            return ::testing::AssertionFailure()
+                   << "first difference at byte " << i << ": got " << int(got[i]) << ", want " << int(want[i]);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult plane_equals(const Plane& got, const std::vector<uint8_t>& want) {
+    const int rb = got.row_bytes();
+    if (want.size() != size_t(rb) * size_t(got.rows()))
+        return ::testing::AssertionFailure() << "expected image has " << want.size() << " bytes, plane "
+                                             << size_t(rb) * size_t(got.rows());
+    for (int y = 0; y < got.rows(); ++y)
+        for (int x = 0; x < rb; ++x)
+            if (got.row(y)[x] != want[size_t(y) * rb + x])
+                return ::testing::AssertionFailure() << "row " << y << " byte " << x << ": got "
+                                                     << int(got.row(y)[x]) << ", want " << int(want[size_t(y) * rb + x]);
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace kvt

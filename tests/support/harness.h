@@ -1,0 +1,118 @@
+// Test support shared by every family: guarded planes, page-end planes, seeded
+// fills, width sweeps and status tables.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <kvrcc/types.h>
+
+namespace kvt {
+
+// How a test plane lays out its rows.
+struct Layout {
+    int pad = 0;           // bytes between the end of one row and the start of the next
+    int offset = 0;        // base address mod 16 (ignored for page-end planes)
+    bool negative = false; // negative step: row 0 at the highest address
+    bool pageEnd = false;  // the highest byte of the plane is followed by an inaccessible page
+    std::string name() const;
+};
+
+// The layouts every family should sweep: tight, padded, unaligned, negative, page end.
+const std::vector<Layout>& standard_layouts();
+// A 16-byte-aligned layout with a step that is a multiple of 16 (for aligned paths).
+Layout aligned_layout(int rowBytes);
+
+// A plane of `rows` rows of `rowBytes` bytes, surrounded by canary bytes (guards
+// before and after, and in the padding between rows). guards_intact() tells which
+// side was written. Page-end planes put the padding before each row, so the last
+// byte of the highest row is the last accessible byte.
+class Plane {
+public:
+    static constexpr uint8_t kCanary = 0xA5;
+    static constexpr size_t kGuard = 64;
+
+    Plane(int rowBytes, int rows, const Layout& layout = {});
+    ~Plane();
+    Plane(const Plane&) = delete;
+    Plane& operator=(const Plane&) = delete;
+    Plane(Plane&& o) noexcept;
+
+    uint8_t* base() const { return base_; }  // row 0
+    int step() const { return static_cast<int>(step_); }
+    uint8_t* row(int y) const { return base_ + ptrdiff_t(y) * step_; }
+    template <class T> T* as() const { return reinterpret_cast<T*>(base_); }
+    template <class T> T* row_as(int y) const { return reinterpret_cast<T*>(row(y)); }
+    int row_bytes() const { return rowBytes_; }
+    int rows() const { return rows_; }
+
+    void fill(uint8_t v);
+    void fill_random(std::mt19937& rng);
+    // Copies the pixel bytes (not the guards) from another plane of the same geometry.
+    void copy_from(const Plane& o);
+    // The pixel bytes, rows concatenated.
+    std::vector<uint8_t> bytes() const;
+    ::testing::AssertionResult guards_intact() const;
+
+private:
+    uint8_t* mem_ = nullptr;
+    size_t memSize_ = 0;
+    size_t mapSize_ = 0;  // non-zero for mmap'ed page-end planes
+    uint8_t* base_ = nullptr;
+    ptrdiff_t step_ = 0;
+    int rowBytes_ = 0, rows_ = 0;
+    bool pageEnd_ = false;
+    std::vector<std::pair<size_t, size_t>> pixelSpans_;  // [begin, end) offsets within mem_
+};
+
+// Several planes (P2, P3, P4 images) with pointer and step arrays ready to pass.
+struct Planes {
+    std::vector<Plane> p;
+    std::vector<uint8_t*> ptrs;
+    std::vector<int> steps;
+    void add(int rowBytes, int rows, const Layout& layout = {});
+    const uint8_t* const* cptrs() const { return ptrs.data(); }
+    uint8_t* const* mptrs() { return ptrs.data(); }
+    ::testing::AssertionResult guards_intact() const;
+};
+
+// A seeded generator whose seed is reported when a test fails.
+struct Seeded {
+    explicit Seeded(uint32_t seed = 0);
+    uint32_t seed;
+    std::mt19937 rng;
+    ::testing::ScopedTrace trace;
+};
+
+// Structured fills for 8-bit planes.
+enum class Pattern { Random, Zero, Max, Ramp, Corners };
+void fill_pattern(Plane& p, Pattern pat, std::mt19937& rng);
+const char* pattern_name(Pattern p);
+
+// Widths 1..n, plus every width within `around` of each given block size and its
+// multiples up to maxWidth.
+std::vector<int> widths(int n, std::initializer_list<int> blocks = {}, int maxWidth = 0, int around = 2);
+inline const std::vector<int> kHeights = {1, 2, 3, 4, 7};
+
+// Status tables: each row is one call and the status it must return.
+struct StatusCase {
+    std::string name;
+    std::function<Status()> call;
+    Status expected;
+};
+void expect_statuses(const std::vector<StatusCase>& cases);
+
+// Compare two byte vectors and report the first differing index.
+::testing::AssertionResult same_bytes(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want);
+// Compare plane rows with an expected image (rows concatenated, rowBytes each),
+// reporting row and column of the first difference.
+::testing::AssertionResult plane_equals(const Plane& got, const std::vector<uint8_t>& want);
+
+}  // namespace kvt
