@@ -1,0 +1,149 @@
+// Chroma layout conversions: the layout words, the sides of a call, the argument
+// rules (minimum sizes and size reduction), the non-temporal store policy and the
+// luma row copy that the byte-moving conversions share.
+//
+// Every conversion of this family takes (source side, destination side, roiSize):
+//   C2 / C1 side : pointer, row step
+//   P2 side      : luma pointer, luma step, chroma pointer, chroma step
+//   P3 side      : plane-pointer array, step array (one step per plane)
+// and normalises both sides into a Src / Dst of up to three planes, each with its
+// own 64-bit step, before any row is addressed.
+#pragma once
+
+#include "frame/base.h"
+#include "frame/checks.h"
+#include "frame/primitives.h"
+#include "frame/simd.h"
+
+#include <climits>
+#include <utility>
+
+namespace kvr::cc {
+
+// ---------------------------------------------------------------------------
+// Layout words
+
+// Byte positions of Y0, Cb, Y1, Cr inside one packed 4:2:2 pixel pair (4 bytes).
+struct C2Order {
+    int y0, cb, y1, cr;
+    constexpr bool y_first() const { return y0 == 0; }   // luma on the even bytes
+    constexpr bool cb_first() const { return cb < cr; }  // Cb before Cr in the pair
+};
+inline constexpr C2Order kYCbCr422{0, 1, 2, 3};  // Y0, Cb, Y1, Cr
+inline constexpr C2Order kCbYCr422{1, 0, 3, 2};  // Cb, Y0, Cr, Y1
+inline constexpr C2Order kYCrCb422{0, 3, 2, 1};  // Y0, Cr, Y1, Cb
+static_assert(kYCbCr422.y_first() && kYCbCr422.cb_first());
+static_assert(!kCbYCr422.y_first() && kCbYCr422.cb_first());
+static_assert(kYCrCb422.y_first() && !kYCrCb422.cb_first());
+
+// Chroma samplings: samples per row and chroma rows for a W x H region.
+enum class Sampling { S422, S420, S411 };
+constexpr int chroma_width(Sampling s, int W) { return s == Sampling::S411 ? W / 4 : W / 2; }
+constexpr int chroma_rows(Sampling s, int H) { return s == Sampling::S420 ? H / 2 : H; }
+
+// ---------------------------------------------------------------------------
+// Sides of a call
+
+// A source side: plane 0 is luma (or the packed image), planes 1 and 2 chroma
+// (a semi-planar side uses plane 1 only).
+struct Src {
+    const u8* p[3] = {};
+    ptrdiff_t s[3] = {};
+    const u8* row(int plane, ptrdiff_t y) const { return row_at(p[plane], s[plane], y); }
+};
+struct Dst {
+    u8* p[3] = {};
+    ptrdiff_t s[3] = {};
+    u8* row(int plane, ptrdiff_t y) const { return row_at(p[plane], s[plane], y); }
+};
+
+inline Src src_c2(const u8* p, int step) { return {{p, nullptr, nullptr}, {step, 0, 0}}; }
+inline Src src_p2(const u8* y, int ys, const u8* c, int cs) { return {{y, c, nullptr}, {ys, cs, 0}}; }
+inline Src src_p3(const u8* const* p, const int* s) { return {{p[0], p[1], p[2]}, {s[0], s[1], s[2]}}; }
+inline Dst dst_c2(u8* p, int step) { return {{p, nullptr, nullptr}, {step, 0, 0}}; }
+inline Dst dst_p2(u8* y, int ys, u8* c, int cs) { return {{y, c, nullptr}, {ys, cs, 0}}; }
+inline Dst dst_p3(u8* const* p, const int* s) { return {{p[0], p[1], p[2]}, {s[0], s[1], s[2]}}; }
+
+// The two chroma planes of a planar side exchanged (Y, Cb, Cr <-> Y, Cr, Cb),
+// each pointer with its own step.
+template <class Side>
+inline Side swap_chroma(Side v) {
+    std::swap(v.p[1], v.p[2]);
+    std::swap(v.s[1], v.s[2]);
+    return v;
+}
+
+// A plane-pointer array that is null or holds a null plane.
+template <class T>
+inline bool p3_null(T* const* planes) { return planes == nullptr || any_plane_null<3>(planes); }
+
+// ---------------------------------------------------------------------------
+// Argument rules: minimum size and size reduction
+
+enum class Round : u8 { None, Even, X4 };  // how the width is rounded down
+
+// kAnyHeight as a minimum height: the height is not tested; 0 or less converts nothing.
+inline constexpr int kAnyHeight = INT_MIN;
+
+struct Rules {
+    int minW;
+    int minH;     // or kAnyHeight
+    Round w;      // width rounding
+    bool hEven;   // height rounded down to even
+};
+
+inline constexpr Rules k422{2, 1, Round::Even, false};
+inline constexpr Rules k422Any{2, kAnyHeight, Round::Even, false};
+inline constexpr Rules k420{2, 2, Round::Even, true};
+inline constexpr Rules k411{4, kAnyHeight, Round::X4, false};
+inline constexpr Rules k411H1{4, 1, Round::X4, false};
+inline constexpr Rules k411With420{4, 2, Round::X4, true};
+inline constexpr Rules kGray{1, 1, Round::None, false};
+
+// StatusSizeError when the size is below the rules' minimum, else StatusOk.
+constexpr Status check_size(const Rules& r, ImageSize roi) {
+    return size_below(roi, r.minW, r.minH) ? StatusSizeError : StatusOk;
+}
+
+// The size the conversion works on.
+constexpr ImageSize reduce(const Rules& r, ImageSize roi) {
+    const int w = r.w == Round::Even ? (roi.width & ~1) : r.w == Round::X4 ? (roi.width & ~3) : roi.width;
+    return {w, r.hEven ? (roi.height & ~1) : roi.height};
+}
+
+// ---------------------------------------------------------------------------
+// Non-temporal store policy (fixed thresholds, 64-bit arithmetic)
+
+inline constexpr s64 kNtPixelsSmall = 348602;  // luma row copies: W x H above this
+inline constexpr s64 kNtPixelsLarge = 524288;
+inline constexpr s64 kNtStepBytes = 524288;    // packed writers: sum of steps x H above this
+inline constexpr s64 kNtMovedBytes = 1572864;  // bytes read and written above this
+
+// Luma rows copied with non-temporal stores: W x H above the limit.
+constexpr bool nt_pixels(int W, int H, s64 limit) { return s64(W) * s64(H) > limit; }
+
+// A packed writer's own non-temporal stores: an aligned destination (pointer and
+// step multiples of 16) and the sum of the call's row steps times H above the limit.
+inline bool nt_own(const void* dst, ptrdiff_t dstStep, s64 stepSum, int H) {
+    return aligned16(dst) && aligned16(dstStep) && stepSum * s64(H) > kNtStepBytes;
+}
+
+// 16-byte store to a 16-byte-aligned address: non-temporal when NT.
+template <bool NT>
+inline void store_a(void* p, __m128i v) {
+    if constexpr (NT) _mm_stream_si128(static_cast<__m128i*>(p), v);
+    else _mm_storeu_si128(static_cast<__m128i*>(p), v);
+}
+
+// ---------------------------------------------------------------------------
+// Row copies
+
+// H rows of W bytes by the row copy kernel, non-temporal when nt (then fenced).
+inline void copy_rows(const u8* src, ptrdiff_t srcStep, u8* dst, ptrdiff_t dstStep, int W, int H, bool nt) {
+    if (W <= 0) return;
+    for (ptrdiff_t y = 0; y < H; ++y)
+        q4_ownccCopy_8u_C1_R2(row_at(src, srcStep, y), row_at(dst, dstStep, y), u32(W), nt ? 1 : 0);
+    if (nt && H > 0) _mm_sfence();
+}
+
+}  // namespace kvr::cc
