@@ -1,0 +1,206 @@
+// BT.601 YCbCr 4:2:2 to RGB: packed rows (three byte orders) and planar.
+#include "frame/checks.h"
+#include "frame/drivers.h"
+#include "yuv/ycbcr601_inv_simd.h"
+
+using namespace kvr;
+using namespace kvr::ycc;
+
+namespace {
+
+using P3 = const u8* const*;
+
+// Block spans of the packed kernels, in pixels of a row of `width` pixels.
+int span_16_8(int width) { return width & ~7; }              // 16-pixel blocks, then one of 8
+int span_pairs_8_4(int width) { return 2 * ((width / 2) & ~3); }  // 8-pair blocks, then one of 4
+int span_8_4(int width) { return width & ~3; }               // 8-pixel blocks, then one of 4
+
+template <class Lay, const BlockForm& F, const ScalarForm& T, class Sink>
+void packed_row(const u8* src, const Sink& o, int width, int xb) {
+    convert_row<F, T>(Packed422Source<Lay>{src, width}, o, xb, width);
+}
+
+// Packed rows to interleaved pixels, one row per call of `row`.
+template <class Row>
+void packed_rows(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi, Row&& row) {
+    drive(roi.height, row, roi.width, rows(src, srcStep), rows(dst, dstStep));
+}
+
+template <class Lay, const BlockForm& F, const ScalarForm& T, class O, int Bytes>
+void packed_to_pixels(const u8* src, u8* dst, int width, int xb, u8 alpha = 0) {
+    packed_row<Lay, F, T>(src, PixelSink<O, Bytes>{{dst}, alpha}, width, xb);
+}
+
+// The 12-bit folded 4768 kernels: 16- and 8-pixel blocks, rounded set B after them.
+template <class Lay, class O, int Bytes>
+void folded_row(const u8* src, u8* dst, int width, u8 alpha = 0) {
+    packed_to_pixels<Lay, kFolded12_4768, kRoundedB, O, Bytes>(src, dst, width, span_16_8(width), alpha);
+}
+
+// The 12-bit rounded kernels: 8- and 4-pair blocks, rounded set A after them.
+template <class Lay, class O>
+Status rounded_c3(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi, int minWidth) {
+    if (Status s = check_ptrs_size(roi, minWidth, 1, src, dst)) return s;
+    packed_rows(src, srcStep, dst, dstStep, roi, [](const u8* s, u8* d, int width) {
+        packed_to_pixels<Lay, kRounded12, kRoundedA, O, 3>(s, d, width, span_pairs_8_4(width));
+    });
+    return StatusOk;
+}
+
+// Packed to planes: 8- and 4-pixel blocks in the 13-bit truncating form, raw-offset set B after them.
+template <class Lay>
+void planes_row(const u8* src, u8* r, u8* g, u8* b, int width) {
+    packed_row<Lay, kTruncating13, kRawOffsetB>(src, PlaneSink{r, g, b}, width, span_8_4(width));
+}
+
+template <class Driver>
+Status packed_to_planes(const u8* src, int srcStep, u8* const* dst, int dstStep, ImageSize roi, Driver driver) {
+    if (any_null(src, dst)) return StatusNullPointer;
+    if (size_below(roi, 1, 1)) return StatusSizeError;
+    if (any_plane_null<3>(dst)) return StatusNullPointer;
+    driver(src, srcStep, dst, dstStep, roi);
+    return StatusOk;
+}
+
+template <class Row>
+void plane_rows(const u8* src, int srcStep, u8* const* dst, int dstStep, ImageSize roi, Row row) {
+    drive(roi.height, row, roi.width, rows(src, srcStep), rows(dst[0], dstStep), rows(dst[1], dstStep),
+          rows(dst[2], dstStep));
+}
+
+// Planes Y, Cb, Cr (half-width chroma): whole pairs only, the odd last column unwritten.
+template <class O>
+Status planar_c3(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize roi) {
+    if (src == nullptr || src[0] == nullptr || dst == nullptr || src[1] == nullptr || src[2] == nullptr ||
+        srcSteps == nullptr)
+        return StatusNullPointer;
+    if (size_below(roi, 2, 1)) return StatusSizeError;
+    const int pixels = 2 * (roi.width / 2);
+    drive(roi.height,
+          [pixels](const u8* y, const u8* cb, const u8* cr, u8* d, int width) {
+              convert_row<kRounded12, kRawOffsetB>(PlanarSource<2>{{y}, cb, cr}, PixelSink<O, 3>{{d}},
+                                                   span_pairs_8_4(width), pixels);
+          },
+          roi.width, rows(src[0], srcSteps[0]), rows(src[1], srcSteps[1]), rows(src[2], srcSteps[2]),
+          rows(dst, dstStep));
+    return StatusOk;
+}
+
+}  // namespace
+
+// --- Y0 Cb Y1 Cr to BGRA: 12-bit truncating 4767 blocks, raw-offset set B after them.
+KVR_IMPL void q4_ownYCbCr422ToBGR_8u_C2C4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi,
+                                           u8 alpha) {
+    packed_rows(src, srcStep, dst, dstStep, roi, [alpha](const u8* s, u8* d, int width) {
+        packed_to_pixels<LayoutYCbCr, kTruncating12_4767, kRawOffsetB, OrderBGR, 4>(s, d, width, span_16_8(width),
+                                                                                   alpha);
+    });
+}
+
+KVR_IMPL Status q4_kvriYCbCr422ToBGR_8u_C2C4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi,
+                                              u8 alpha) {
+    if (Status s = check_ptrs_size(roi, 2, 1, src, dst)) return s;
+    q4_ownYCbCr422ToBGR_8u_C2C4R(src, srcStep, dst, dstStep, roi, alpha);
+    return StatusOk;
+}
+
+// --- The 12-bit folded 4768 kernels.
+KVR_IMPL void q4_innerYCbCr422ToRGB_8u_C2C4R(const u8* src, u8* dst, int width, u8 alpha) {
+    folded_row<LayoutYCbCr, OrderRGB, 4>(src, dst, width, alpha);
+}
+KVR_IMPL void q4_innerYCrCbToBGR422_C2_C3R(const u8* src, u8* dst, int width) {
+    folded_row<LayoutYCrCb, OrderBGR, 3>(src, dst, width);
+}
+KVR_IMPL void q4_innerYCrCbToBGR422_C2_C4R(const u8* src, u8* dst, int width, u8 alpha) {
+    folded_row<LayoutYCrCb, OrderBGR, 4>(src, dst, width, alpha);
+}
+KVR_IMPL void q4_innerYCrCbToRGB422_C2_C3R(const u8* src, u8* dst, int width) {
+    folded_row<LayoutYCrCb, OrderRGB, 3>(src, dst, width);
+}
+KVR_IMPL void q4_innerYCrCbToRGB422_C2_C4R(const u8* src, u8* dst, int width, u8 alpha) {
+    folded_row<LayoutYCrCb, OrderRGB, 4>(src, dst, width, alpha);
+}
+
+template <void (*Kernel)(const u8*, u8*, int, u8)>
+static Status folded_c4(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
+    if (Status s = check_ptrs_size(roi, 1, 1, src, dst)) return s;
+    packed_rows(src, srcStep, dst, dstStep, roi, [alpha](const u8* s, u8* d, int w) { Kernel(s, d, w, alpha); });
+    return StatusOk;
+}
+template <void (*Kernel)(const u8*, u8*, int)>
+static Status folded_c3(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
+    if (Status s = check_ptrs_size(roi, 1, 1, src, dst)) return s;
+    packed_rows(src, srcStep, dst, dstStep, roi, Kernel);
+    return StatusOk;
+}
+
+KVR_IMPL Status q4_kvriYCbCr422ToRGB_8u_C2C4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi,
+                                              u8 alpha) {
+    return folded_c4<q4_innerYCbCr422ToRGB_8u_C2C4R>(src, srcStep, dst, dstStep, roi, alpha);
+}
+KVR_IMPL Status q4_kvriYCrCb422ToBGR_8u_C2C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
+    return folded_c3<q4_innerYCrCbToBGR422_C2_C3R>(src, srcStep, dst, dstStep, roi);
+}
+KVR_IMPL Status q4_kvriYCrCb422ToBGR_8u_C2C4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi,
+                                              u8 alpha) {
+    return folded_c4<q4_innerYCrCbToBGR422_C2_C4R>(src, srcStep, dst, dstStep, roi, alpha);
+}
+KVR_IMPL Status q4_kvriYCrCb422ToRGB_8u_C2C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
+    return folded_c3<q4_innerYCrCbToRGB422_C2_C3R>(src, srcStep, dst, dstStep, roi);
+}
+KVR_IMPL Status q4_kvriYCrCb422ToRGB_8u_C2C4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi,
+                                              u8 alpha) {
+    return folded_c4<q4_innerYCrCbToRGB422_C2_C4R>(src, srcStep, dst, dstStep, roi, alpha);
+}
+
+// --- The 12-bit rounded kernels.
+KVR_IMPL Status q4_kvriCbYCr422ToRGB_8u_C2C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
+    return rounded_c3<LayoutCbYCr, OrderRGB>(src, srcStep, dst, dstStep, roi, 1);
+}
+KVR_IMPL Status q4_kvriYCbCr422ToBGR_8u_C2C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
+    return rounded_c3<LayoutYCbCr, OrderBGR>(src, srcStep, dst, dstStep, roi, 2);
+}
+KVR_IMPL Status q4_kvriYCbCr422ToRGB_8u_C2C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
+    return rounded_c3<LayoutYCbCr, OrderRGB>(src, srcStep, dst, dstStep, roi, 1);
+}
+
+// --- Packed to planes R, G, B.
+KVR_IMPL void q4_innerYCbCr422ToRGB_C2_C3P2R(const u8* src, u8* r, u8* g, u8* b, int width) {
+    planes_row<LayoutYCbCr>(src, r, g, b, width);
+}
+KVR_IMPL void q4_innerYCrCb422ToRGB_C2_C3P2R(const u8* src, u8* r, u8* g, u8* b, int width) {
+    planes_row<LayoutYCrCb>(src, r, g, b, width);
+}
+
+// One-pixel rows take byte 1 as both Cb and Cr.
+KVR_IMPL void q4_myYCbCr422ToRGB_C2_C3P2R(const u8* src, int srcStep, u8* const* dst, int dstStep, ImageSize roi) {
+    if (roi.width == 1) {
+        for (int y = 0; y < roi.height; ++y) {
+            const u8* s = row_at(src, srcStep, y);
+            PlaneSink{row_at(dst[0], dstStep, y), row_at(dst[1], dstStep, y), row_at(dst[2], dstStep, y)}.put(
+                0, 0, eval(kRawOffsetB, s[0], s[1], s[1]));
+        }
+        return;
+    }
+    plane_rows(src, srcStep, dst, dstStep, roi, q4_innerYCbCr422ToRGB_C2_C3P2R);
+}
+KVR_IMPL void q4_myYCrCb422ToRGB_C2_C3P2R(const u8* src, int srcStep, u8* const* dst, int dstStep, ImageSize roi) {
+    plane_rows(src, srcStep, dst, dstStep, roi, q4_innerYCrCb422ToRGB_C2_C3P2R);
+}
+
+KVR_IMPL Status q4_kvriYCbCr422ToRGB_8u_C2P3R(const u8* src, int srcStep, u8* const* dst, int dstStep,
+                                              ImageSize roi) {
+    return packed_to_planes(src, srcStep, dst, dstStep, roi, q4_myYCbCr422ToRGB_C2_C3P2R);
+}
+KVR_IMPL Status q4_kvriYCrCb422ToRGB_8u_C2P3R(const u8* src, int srcStep, u8* const* dst, int dstStep,
+                                              ImageSize roi) {
+    return packed_to_planes(src, srcStep, dst, dstStep, roi, q4_myYCrCb422ToRGB_C2_C3P2R);
+}
+
+// --- Planar 4:2:2.
+KVR_IMPL Status q4_kvriYCbCr422ToBGR_8u_P3C3R(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize roi) {
+    return planar_c3<OrderBGR>(src, srcSteps, dst, dstStep, roi);
+}
+KVR_IMPL Status q4_kvriYCbCr422ToRGB_8u_P3C3R(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize roi) {
+    return planar_c3<OrderRGB>(src, srcSteps, dst, dstStep, roi);
+}

@@ -1,0 +1,113 @@
+// BT.601 YCbCr 4:4:4 to RGB.
+#include "frame/checks.h"
+#include "frame/drivers.h"
+#include "yuv/ycbcr601_inv_simd.h"
+
+using namespace kvr;
+using namespace kvr::ycc;
+
+namespace {
+
+using P3 = const u8* const*;
+
+// Planes Y, Cb, Cr sharing one step, row y.
+PlanarSource<1> planes_at(P3 src, int step, int y) {
+    return {{row_at(src[0], step, y)}, row_at(src[1], step, y), row_at(src[2], step, y)};
+}
+
+template <const BlockForm& F, const ScalarForm& T, class O, int Bytes>
+void planes_to_pixels(P3 src, int srcStep, u8* dst, int dstStep, ImageSize roi, int xb, u8 alpha = 0) {
+    for (int y = 0; y < roi.height; ++y)
+        convert_row<F, T>(planes_at(src, srcStep, y), PixelSink<O, Bytes>{{row_at(dst, dstStep, y)}, alpha}, xb,
+                          roi.width);
+}
+
+// The array, dst and the three planes, then the size.
+Status check_planes_first(P3 src, const u8* dst, ImageSize roi) {
+    if (any_null(src, dst) || any_plane_null<3>(src)) return StatusNullPointer;
+    return size_below(roi, 1, 1) ? StatusSizeError : StatusOk;
+}
+
+}  // namespace
+
+// Every pixel in the 13-bit rounded form.
+KVR_IMPL void q4_ownYCbCrToBGR_8u_P3C4R(P3 src, int srcStep, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
+    planes_to_pixels<kRounded13, kRoundedA, OrderBGR, 4>(src, srcStep, dst, dstStep, roi, roi.width, alpha);
+}
+
+KVR_IMPL Status q4_kvriYCbCrToBGR_8u_P3C4R(P3 src, int srcStep, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
+    if (Status s = check_planes_first(src, dst, roi)) return s;
+    q4_ownYCbCrToBGR_8u_P3C4R(src, srcStep, dst, dstStep, roi, alpha);
+    return StatusOk;
+}
+
+// 13-bit rounded on the first width & ~7 pixels, set A rounded on the rest.
+KVR_IMPL void q4_innerYCbCrToRGB_8u_P3C4R(const u8* y, const u8* cb, const u8* cr, u8* dst, int width, u8 alpha) {
+    convert_row<kRounded13, kRoundedA>(PlanarSource<1>{{y}, cb, cr}, PixelSink<OrderRGB, 4>{{dst}, alpha},
+                                       width & ~7, width);
+}
+
+KVR_IMPL void q4_myYCbCrToRGB_8u_P3C4R(const u8* y, const u8* cb, const u8* cr, u8* dst, int width, int height,
+                                       int srcStep, int dstStep, u8 alpha) {
+    for (int r = 0; r < height; ++r)
+        q4_innerYCbCrToRGB_8u_P3C4R(row_at(y, srcStep, r), row_at(cb, srcStep, r), row_at(cr, srcStep, r),
+                                    row_at(dst, dstStep, r), width, alpha);
+}
+
+KVR_IMPL Status q4_kvriYCbCrToRGB_8u_P3C4R(P3 src, int srcStep, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
+    if (any_null(src, dst)) return StatusNullPointer;
+    if (size_below(roi, 1, 1)) return StatusSizeError;
+    if (any_plane_null<3>(src)) return StatusNullPointer;
+    q4_myYCbCrToRGB_8u_P3C4R(src[0], src[1], src[2], dst, roi.width, roi.height, srcStep, dstStep, alpha);
+    return StatusOk;
+}
+
+// 12-bit rounded on the first width & ~7 pixels, set A rounded on the rest.
+KVR_IMPL Status q4_kvriYCbCrToBGR_8u_P3C3R(P3 src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
+    if (Status s = check_planes_first(src, dst, roi)) return s;
+    planes_to_pixels<kRounded12, kRoundedA, OrderBGR, 3>(src, srcStep, dst, dstStep, roi, roi.width & ~7);
+    return StatusOk;
+}
+
+KVR_IMPL Status q4_kvriYCbCrToRGB_8u_P3C3R(P3 src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
+    if (Status s = check_planes_first(src, dst, roi)) return s;
+    planes_to_pixels<kRounded12, kRoundedA, OrderRGB, 3>(src, srcStep, dst, dstStep, roi, roi.width & ~7);
+    return StatusOk;
+}
+
+KVR_IMPL Status q4_kvriYCbCrToRGB_8u_C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
+    if (Status s = check_ptrs_size(roi, 1, 1, src, dst)) return s;
+    for (int y = 0; y < roi.height; ++y)
+        convert_row<kRounded12, kRoundedA>(Interleaved444Source<3>{row_at(src, srcStep, y)},
+                                           PixelSink<OrderRGB, 3>{{row_at(dst, dstStep, y)}}, roi.width & ~7,
+                                           roi.width);
+    return StatusOk;
+}
+
+// 13-bit truncating on the first width & ~3 pixels, set B rounded on the rest.
+KVR_IMPL Status q4_kvriYCbCrToRGB_8u_P3R(P3 src, int srcStep, u8* const* dst, int dstStep, ImageSize roi) {
+    if (any_null(src, dst)) return StatusNullPointer;
+    if (size_below(roi, 1, 1)) return StatusSizeError;
+    if (any_plane_null<3>(dst) || any_plane_null<3>(src)) return StatusNullPointer;
+    for (int y = 0; y < roi.height; ++y)
+        convert_row<kTruncating13, kRoundedB>(
+            planes_at(src, srcStep, y),
+            PlaneSink{row_at(dst[0], dstStep, y), row_at(dst[1], dstStep, y), row_at(dst[2], dstStep, y)},
+            roi.width & ~3, roi.width);
+    return StatusOk;
+}
+
+// Scalar throughout, set B truncating; byte 3 neither read nor written.
+KVR_IMPL void q4_innerYCbCrToRGB_AC4R(const u8* src, u8* dst, int width) {
+    scalar_span<kTruncatingB>(Interleaved444Source<4>{src}, KeepAlphaSink{{dst}}, 0, width);
+}
+
+KVR_IMPL void q4_myYCbCrToRGBA_AC4R(const u8* src, u8* dst, int width, int height, int srcStep, int dstStep) {
+    drive(height, q4_innerYCbCrToRGB_AC4R, width, rows(src, srcStep), rows(dst, dstStep));
+}
+
+KVR_IMPL Status q4_kvriYCbCrToRGB_8u_AC4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
+    if (Status s = check_ptrs_size(roi, 1, 1, src, dst)) return s;
+    q4_myYCbCrToRGBA_AC4R(src, dst, roi.width, roi.height, srcStep, dstStep);
+    return StatusOk;
+}

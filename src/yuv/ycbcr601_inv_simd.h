@@ -1,0 +1,375 @@
+// BT.601 YCbCr to RGB: the row engine shared by the 4:4:4, 4:2:0, 4:1:1 and
+// 4:2:2 inverses.
+//
+// A row (or a pair of rows sharing chroma) is converted in two spans:
+//   [0, xb)   the block form F: 16-pixel vector blocks, and the same form
+//             evaluated per pixel for what is left of the span;
+//   [xb, xe)  a scalar Q16/Q12 form T, one pixel at a time.
+// A source knows how to read its samples (per pixel, and 16 pixels at a time
+// with loads that stay inside the block); a sink knows how to store pixels.
+#pragma once
+
+#include "frame/simd.h"
+#include "yuv/ycbcr601_inv_coeffs.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kvr::ycc {
+
+// ---------------------------------------------------------------------------
+// Channel orders of the destination pixel.
+struct OrderRGB {
+    static constexpr int r = 0, g = 1, b = 2;
+};
+struct OrderBGR {
+    static constexpr int r = 2, g = 1, b = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Vector form of a block form, eight 16-bit lanes.
+struct Terms {
+    __m128i r, g, b;
+};
+
+template <const BlockForm& F>
+struct Lanes {
+    static __m128i prep(__m128i v, s16 off) { return _mm_slli_epi16(_mm_sub_epi16(v, _mm_set1_epi16(off)), 7); }
+    static __m128i luma(__m128i y16) { return _mm_mulhi_epi16(prep(y16, F.yOff), _mm_set1_epi16(F.kY)); }
+    static Terms chroma(__m128i cb16, __m128i cr16) {
+        const __m128i cb = prep(cb16, F.cOff), cr = prep(cr16, F.cOff);
+        const __m128i gb = _mm_mulhi_epi16(cb, _mm_set1_epi16(F.kGCb));
+        const __m128i gr = _mm_mulhi_epi16(cr, _mm_set1_epi16(F.kGCr));
+        const __m128i g = F.subtractGreen ? _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(F.oG), gb), gr)
+                                          : _mm_add_epi16(_mm_add_epi16(gb, gr), _mm_set1_epi16(F.oG));
+        return {_mm_add_epi16(_mm_mulhi_epi16(cr, _mm_set1_epi16(F.kRCr)), _mm_set1_epi16(F.oR)), g,
+                _mm_add_epi16(_mm_mulhi_epi16(cb, _mm_set1_epi16(F.kBCb)), _mm_set1_epi16(F.oB))};
+    }
+    static __m128i channel(__m128i y, __m128i t) { return _mm_srai_epi16(_mm_add_epi16(y, t), F.shift); }
+};
+
+// Chroma terms of 8 samples spread over 16 pixels: each term to two lanes.
+inline void dup2(const Terms& t, Terms& lo, Terms& hi) {
+    lo = {_mm_unpacklo_epi16(t.r, t.r), _mm_unpacklo_epi16(t.g, t.g), _mm_unpacklo_epi16(t.b, t.b)};
+    hi = {_mm_unpackhi_epi16(t.r, t.r), _mm_unpackhi_epi16(t.g, t.g), _mm_unpackhi_epi16(t.b, t.b)};
+}
+// Chroma terms of 4 samples (lanes 0..3) spread over 16 pixels: each to four lanes.
+inline void dup4(const Terms& t, Terms& lo, Terms& hi) {
+    const __m128i r = _mm_unpacklo_epi16(t.r, t.r), g = _mm_unpacklo_epi16(t.g, t.g),
+                  b = _mm_unpacklo_epi16(t.b, t.b);
+    lo = {_mm_unpacklo_epi32(r, r), _mm_unpacklo_epi32(g, g), _mm_unpacklo_epi32(b, b)};
+    hi = {_mm_unpackhi_epi32(r, r), _mm_unpackhi_epi32(g, g), _mm_unpackhi_epi32(b, b)};
+}
+
+inline __m128i widen_lo(__m128i v) { return _mm_cvtepu8_epi16(v); }
+inline __m128i widen_hi(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+inline __m128i load4(const void* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+}
+
+// A 16-pixel block: Y lanes of each row (pixels 0..7, 8..15) and the per-pixel
+// chroma terms shared by the rows.
+template <int Rows>
+struct Block {
+    __m128i ylo[Rows], yhi[Rows];
+    Terms lo, hi;
+};
+
+// ---------------------------------------------------------------------------
+// Byte shuffles between 16-pixel channel vectors and 48-byte 3-channel pixels.
+struct Shuffle3 {
+    // pack[k][c]: the bytes of output vector k taken from channel vector c.
+    std::array<std::array<std::array<int8_t, 16>, 3>, 3> pack{};
+    // unpack[c][k]: the bytes of channel vector c taken from input vector k.
+    std::array<std::array<std::array<int8_t, 16>, 3>, 3> unpack{};
+    constexpr Shuffle3() {
+        for (int k = 0; k < 3; ++k)
+            for (int c = 0; c < 3; ++c)
+                for (int j = 0; j < 16; ++j) {
+                    const int g = 16 * k + j;
+                    pack[k][c][j] = int8_t(g % 3 == c ? g / 3 : -128);
+                    const int src = 3 * j + c;
+                    unpack[c][k][j] = int8_t(src / 16 == k ? src % 16 : -128);
+                }
+    }
+};
+inline constexpr Shuffle3 kShuffle3{};
+
+inline __m128i mask(const std::array<int8_t, 16>& m) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m.data())); }
+
+// Three channel vectors (bytes 0, 1, 2 of each pixel) to 48 bytes.
+inline void store3x16(u8* p, __m128i c0, __m128i c1, __m128i c2) {
+    const __m128i c[3] = {c0, c1, c2};
+    for (int k = 0; k < 3; ++k) {
+        __m128i v = _mm_shuffle_epi8(c[0], mask(kShuffle3.pack[k][0]));
+        v = _mm_or_si128(v, _mm_shuffle_epi8(c[1], mask(kShuffle3.pack[k][1])));
+        v = _mm_or_si128(v, _mm_shuffle_epi8(c[2], mask(kShuffle3.pack[k][2])));
+        storeu(p + 16 * k, v);
+    }
+}
+// 48 bytes of 3-byte pixels to the three channel vectors.
+inline void load3x16(const u8* p, __m128i& c0, __m128i& c1, __m128i& c2) {
+    const __m128i in[3] = {loadu(p), loadu(p + 16), loadu(p + 32)};
+    __m128i* out[3] = {&c0, &c1, &c2};
+    for (int c = 0; c < 3; ++c) {
+        __m128i v = _mm_shuffle_epi8(in[0], mask(kShuffle3.unpack[c][0]));
+        v = _mm_or_si128(v, _mm_shuffle_epi8(in[1], mask(kShuffle3.unpack[c][1])));
+        *out[c] = _mm_or_si128(v, _mm_shuffle_epi8(in[2], mask(kShuffle3.unpack[c][2])));
+    }
+}
+// Four channel vectors to 64 bytes of 4-byte pixels.
+inline void store4x16(u8* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3) {
+    const __m128i l01 = _mm_unpacklo_epi8(c0, c1), h01 = _mm_unpackhi_epi8(c0, c1);
+    const __m128i l23 = _mm_unpacklo_epi8(c2, c3), h23 = _mm_unpackhi_epi8(c2, c3);
+    storeu(p, _mm_unpacklo_epi16(l01, l23));
+    storeu(p + 16, _mm_unpackhi_epi16(l01, l23));
+    storeu(p + 32, _mm_unpacklo_epi16(h01, h23));
+    storeu(p + 48, _mm_unpackhi_epi16(h01, h23));
+}
+
+// ---------------------------------------------------------------------------
+// Sinks: Rows destination rows of interleaved pixels, or three planes.
+
+// 3-byte pixels, or 4-byte pixels with alpha in byte 3.
+template <class O, int Bytes, int Rows = 1>
+struct PixelSink {
+    static constexpr int kRows = Rows;
+    u8* row[Rows];
+    u8 alpha = 0;
+    void put(int r, int x, Rgb c) const {
+        u8* q = row[r] + ptrdiff_t(x) * Bytes;
+        q[O::r] = c.r;
+        q[O::g] = c.g;
+        q[O::b] = c.b;
+        if constexpr (Bytes == 4) q[3] = alpha;
+    }
+    void store16(int r, int x, __m128i R, __m128i G, __m128i B) const {
+        __m128i c[3];
+        c[O::r] = R;
+        c[O::g] = G;
+        c[O::b] = B;
+        u8* q = row[r] + ptrdiff_t(x) * Bytes;
+        if constexpr (Bytes == 4) store4x16(q, c[0], c[1], c[2], _mm_set1_epi8(char(alpha)));
+        else store3x16(q, c[0], c[1], c[2]);
+    }
+};
+
+// 4-byte pixels R, G, B, x whose byte 3 is left as it is (scalar only).
+struct KeepAlphaSink {
+    static constexpr int kRows = 1;
+    u8* row[1];
+    void put(int, int x, Rgb c) const {
+        u8* q = row[0] + ptrdiff_t(x) * 4;
+        q[0] = c.r;
+        q[1] = c.g;
+        q[2] = c.b;
+    }
+};
+
+// Planes R, G, B.
+struct PlaneSink {
+    static constexpr int kRows = 1;
+    u8 *r, *g, *b;
+    void put(int, int x, Rgb c) const {
+        r[x] = c.r;
+        g[x] = c.g;
+        b[x] = c.b;
+    }
+    void store16(int, int x, __m128i R, __m128i G, __m128i B) const {
+        storeu(r + x, R);
+        storeu(g + x, G);
+        storeu(b + x, B);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Sources. Each gives y(r, x), cb(x), cr(x) for one pixel and block<F>(x) for
+// the 16 pixels from x (all inside the block span).
+
+// Planar, chroma at full resolution (Sub 1), or one sample per 2 or 4 pixels;
+// Rows luma rows share the chroma row. `last` clamps the chroma index (the 4:1:1
+// leftover pixels take the last whole group's sample).
+template <int Sub, int Rows = 1>
+struct PlanarSource {
+    static constexpr int kRows = Rows;
+    const u8* y[Rows];
+    const u8 *cbp, *crp;
+    int last = 1 << 30;
+    int c(int x) const { return std::min(x / Sub, last); }
+    int Y(int r, int x) const { return y[r][x]; }
+    int Cb(int x) const { return cbp[c(x)]; }
+    int Cr(int x) const { return crp[c(x)]; }
+    template <const BlockForm& F>
+    void block(int x, Block<Rows>& b) const {
+        using L = Lanes<F>;
+        for (int r = 0; r < Rows; ++r) {
+            const __m128i v = loadu(y[r] + x);
+            b.ylo[r] = widen_lo(v);
+            b.yhi[r] = widen_hi(v);
+        }
+        const int i = x / Sub;
+        if constexpr (Sub == 1) {
+            const __m128i cb = loadu(cbp + i), cr = loadu(crp + i);
+            b.lo = L::chroma(widen_lo(cb), widen_lo(cr));
+            b.hi = L::chroma(widen_hi(cb), widen_hi(cr));
+        } else if constexpr (Sub == 2) {
+            dup2(L::chroma(widen_lo(loadl(cbp + i)), widen_lo(loadl(crp + i))), b.lo, b.hi);
+        } else {
+            static_assert(Sub == 4);
+            dup4(L::chroma(widen_lo(load4(cbp + i)), widen_lo(load4(crp + i))), b.lo, b.hi);
+        }
+    }
+};
+
+// 4:2:0 planes whose chroma is interpolated along the row: even pixels take
+// sample i, odd pixels the rounded-up mean of samples i and i+1, and the last
+// sample serves both of its pixels. A block at x also reads sample x/2 + 8.
+struct FilteredSource {
+    static constexpr int kRows = 2;
+    const u8* y[2];
+    const u8 *cbp, *crp;
+    int n;  // chroma samples per row
+    static int at(const u8* c, int x, int n) {
+        const int i = x >> 1;
+        return (x & 1) && i + 1 < n ? (c[i] + c[i + 1] + 1) >> 1 : c[i];
+    }
+    int Y(int r, int x) const { return y[r][x]; }
+    int Cb(int x) const { return at(cbp, x, n); }
+    int Cr(int x) const { return at(crp, x, n); }
+    template <const BlockForm& F>
+    void block(int x, Block<2>& b) const {
+        using L = Lanes<F>;
+        for (int r = 0; r < 2; ++r) {
+            const __m128i v = loadu(y[r] + x);
+            b.ylo[r] = widen_lo(v);
+            b.yhi[r] = widen_hi(v);
+        }
+        const int i = x >> 1;
+        const __m128i cb0 = loadl(cbp + i), cr0 = loadl(crp + i);
+        const __m128i cb = _mm_unpacklo_epi8(cb0, _mm_avg_epu8(cb0, loadl(cbp + i + 1)));
+        const __m128i cr = _mm_unpacklo_epi8(cr0, _mm_avg_epu8(cr0, loadl(crp + i + 1)));
+        b.lo = L::chroma(widen_lo(cb), widen_lo(cr));
+        b.hi = L::chroma(widen_hi(cb), widen_hi(cr));
+    }
+};
+
+// Pixels Y, Cb, Cr of 3 bytes, or of 4 bytes whose byte 3 is not read (scalar only).
+template <int Bytes>
+struct Interleaved444Source {
+    static constexpr int kRows = 1;
+    const u8* p;
+    int Y(int, int x) const { return p[Bytes * x]; }
+    int Cb(int x) const { return p[Bytes * x + 1]; }
+    int Cr(int x) const { return p[Bytes * x + 2]; }
+    template <const BlockForm& F>
+    void block(int x, Block<1>& b) const {
+        static_assert(Bytes == 3);
+        using L = Lanes<F>;
+        __m128i y, cb, cr;
+        load3x16(p + 3 * x, y, cb, cr);
+        b.ylo[0] = widen_lo(y);
+        b.yhi[0] = widen_hi(y);
+        b.lo = L::chroma(widen_lo(cb), widen_lo(cr));
+        b.hi = L::chroma(widen_hi(cb), widen_hi(cr));
+    }
+};
+
+// Byte layouts of packed 4:2:2 groups: positions of Y0 and of the first and
+// second chroma bytes, and whether the first chroma byte is Cb.
+struct LayoutYCbCr {  // Y0 Cb Y1 Cr
+    static constexpr int y0 = 0, c1 = 1, c2 = 3;
+    static constexpr bool c1IsCb = true;
+};
+struct LayoutYCrCb {  // Y0 Cr Y1 Cb
+    static constexpr int y0 = 0, c1 = 1, c2 = 3;
+    static constexpr bool c1IsCb = false;
+};
+struct LayoutCbYCr {  // Cb Y0 Cr Y1
+    static constexpr int y0 = 1, c1 = 0, c2 = 2;
+    static constexpr bool c1IsCb = true;
+};
+
+// Packed 4:2:2, `width` pixels. An odd last pixel takes its own Y, the chroma
+// byte of its half group and the second chroma byte of the previous group (the
+// half group's byte again when there is none).
+template <class Lay>
+struct Packed422Source {
+    static constexpr int kRows = 1;
+    const u8* p;
+    int width;
+    int Y(int, int x) const { return p[4 * (x >> 1) + Lay::y0 + 2 * (x & 1)]; }
+    int first(int x) const { return p[4 * (x >> 1) + Lay::c1]; }
+    int second(int x) const {
+        const int g = x >> 1;
+        if (2 * g + 1 < width) return p[4 * g + Lay::c2];
+        return g > 0 ? p[4 * (g - 1) + Lay::c2] : p[4 * g + Lay::c1];
+    }
+    int Cb(int x) const { return Lay::c1IsCb ? first(x) : second(x); }
+    int Cr(int x) const { return Lay::c1IsCb ? second(x) : first(x); }
+    template <const BlockForm& F>
+    void block(int x, Block<1>& b) const {
+        using L = Lanes<F>;
+        const __m128i v0 = loadu(p + 2 * x), v1 = loadu(p + 2 * x + 16);
+        const __m128i lowByte = _mm_set1_epi16(0x00FF);
+        __m128i c0, c1;
+        if constexpr (Lay::y0 == 0) {
+            b.ylo[0] = _mm_and_si128(v0, lowByte);
+            b.yhi[0] = _mm_and_si128(v1, lowByte);
+            c0 = _mm_srli_epi16(v0, 8);
+            c1 = _mm_srli_epi16(v1, 8);
+        } else {
+            b.ylo[0] = _mm_srli_epi16(v0, 8);
+            b.yhi[0] = _mm_srli_epi16(v1, 8);
+            c0 = _mm_and_si128(v0, lowByte);
+            c1 = _mm_and_si128(v1, lowByte);
+        }
+        const __m128i c = _mm_packus_epi16(c0, c1);  // first, second chroma byte of 8 pairs
+        const __m128i first = _mm_and_si128(c, lowByte), second = _mm_srli_epi16(c, 8);
+        if constexpr (Lay::c1IsCb) dup2(L::chroma(first, second), b.lo, b.hi);
+        else dup2(L::chroma(second, first), b.lo, b.hi);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The row engine.
+
+template <const BlockForm& F, class Src, class Sink>
+inline void block_span(const Src& s, const Sink& o, int x0, int x1) {
+    static_assert(Src::kRows == Sink::kRows);
+    constexpr int R = Src::kRows;
+    using L = Lanes<F>;
+    int x = x0;
+    for (; x + 16 <= x1; x += 16) {
+        Block<R> b;
+        s.template block<F>(x, b);
+        for (int r = 0; r < R; ++r) {
+            const __m128i yl = L::luma(b.ylo[r]), yh = L::luma(b.yhi[r]);
+            o.store16(r, x, _mm_packus_epi16(L::channel(yl, b.lo.r), L::channel(yh, b.hi.r)),
+                      _mm_packus_epi16(L::channel(yl, b.lo.g), L::channel(yh, b.hi.g)),
+                      _mm_packus_epi16(L::channel(yl, b.lo.b), L::channel(yh, b.hi.b)));
+        }
+    }
+    for (; x < x1; ++x) {
+        const ChromaTerms t = chroma_terms(F, s.Cb(x), s.Cr(x));
+        for (int r = 0; r < R; ++r) o.put(r, x, eval(F, luma_term(F, s.Y(r, x)), t));
+    }
+}
+
+template <const ScalarForm& T, class Src, class Sink>
+inline void scalar_span(const Src& s, const Sink& o, int x0, int x1) {
+    for (int x = x0; x < x1; ++x) {
+        const int cb = s.Cb(x), cr = s.Cr(x);
+        for (int r = 0; r < Src::kRows; ++r) o.put(r, x, eval(T, s.Y(r, x), cb, cr));
+    }
+}
+
+// Block form on [0, xb), scalar form on [xb, xe).
+template <const BlockForm& F, const ScalarForm& T, class Src, class Sink>
+inline void convert_row(const Src& s, const Sink& o, int xb, int xe) {
+    block_span<F>(s, o, 0, xb);
+    scalar_span<T>(s, o, xb, xe);
+}
+
+}  // namespace kvr::ycc
