@@ -4,27 +4,45 @@
 
 #include "frame/base.h"
 
-// Plane copy and fill.
+// ---- Plane copy and fill ----
+// Copies width bytes of each of height rows; null pointers, then sizes below 1, are
+// refused. Contiguous regions are copied as one run; large regions stream.
 KVR_IMPL Status q4_kvriCopy_8u_C1R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roiSize);
 KVR_IMPL Status q4_kvriCopy_8u_C1R_L(const uint8_t* src, int64_t srcStep, uint8_t* dst, int64_t dstStep,
                                      ImageSize64 roiSize);
 KVR_IMPL Status q4_kvriSet_8u_C1R(uint8_t value, uint8_t* dst, int dstStep, ImageSize roiSize);
-// Row copy kernel: len bytes, non-temporal stores when nonTemporal != 0 (no fence).
+// The plane copy after its checks (width and height at least 1).
+KVR_IMPL void q4_owniCopy8uas(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int width, int height);
+// Row copy kernel: len bytes; with nonTemporal != 0 the block stores stream and are
+// fenced before it returns. Source and destination must not overlap.
 KVR_IMPL void q4_owniCopy_8u_C1_R2(const uint8_t* src, uint8_t* dst, uint32_t len, int nonTemporal);
 // The same kernel under the name the chroma layout conversions use.
 KVR_IMPL void q4_ownccCopy_8u_C1_R2(const uint8_t* src, uint8_t* dst, uint32_t len, int nonTemporal);
+// Row fill kernel: len bytes of the 16-byte-aligned 16-byte pattern.
+KVR_IMPL void q4_owniSet_8u_C1_R2(const uint8_t* pattern, uint8_t* dst, uint32_t len, int nonTemporal);
 
-// Vector primitives.
+// ---- Vector primitives (len elements, at least 1) ----
 KVR_IMPL Status q4_kvrsCopy_8u(const uint8_t* src, uint8_t* dst, int len);
+KVR_IMPL Status q4_kvrsCopy_32s(const int32_t* src, int32_t* dst, int len);
+KVR_IMPL Status q4_kvrsCopy_32f(const float* src, float* dst, int len);
+KVR_IMPL Status q4_kvrsSet_32f(float value, float* dst, int len);
+// src and dst may be the same vector; a zero value copies.
 KVR_IMPL Status q4_kvrsAddC_32f(const float* src, float* dst, int len, float value);
 KVR_IMPL Status q4_kvrsSubC_32f(const float* src, float* dst, int len, float value);
-KVR_IMPL Status q4_kvrsSet_32f(float value, float* dst, int len);
+// Engines and kernels (no checks).
+KVR_IMPL uint8_t* q4_ownsCopy_8u(const uint8_t* src, uint8_t* dst, int len);
+KVR_IMPL void q4_ownsSet_32s(uint32_t pattern, void* dst, uint32_t len);
+KVR_IMPL void* q4_ownsSet_32s_R2(const uint32_t* pattern, void* dst, uint32_t len);
+KVR_IMPL void q4_ownsAddC_32f(const float* src, float* dst, int len, float value);
+KVR_IMPL void q4_ownsSubC_32f(const float* src, float* dst, int len, float value);
 
-// Float statistics.
+// ---- Float statistics ----
 KVR_IMPL Status q4_kvriMax_32f_C1R(const float* src, int srcStep, ImageSize roiSize, float* max);
+KVR_IMPL Status q4_kvriSum_32f_C1R(const float* src, int srcStep, ImageSize roiSize, double* sum, int hint);
+// hint 2 sums in double precision; any other hint sums each row in single precision.
 KVR_IMPL Status q4_kvriMean_32f_C1R(const float* src, int srcStep, ImageSize roiSize, double* mean, int hint);
 
-// Uniform random generators (state of the size GetSize reports, in caller memory).
+// ---- Uniform random generators (state of the size GetSize reports, in caller memory) ----
 KVR_IMPL Status q4_kvrsRandUniformGetSize_16s(int* size);
 KVR_IMPL Status q4_kvrsRandUniformGetSize_32f(int* size);
 KVR_IMPL Status q4_kvrsRandUniformInit_16s(void* state, int16_t low, int16_t high, uint32_t seed);
@@ -32,6 +50,8 @@ KVR_IMPL Status q4_kvrsRandUniformInit_32f(void* state, float low, float high, u
 KVR_IMPL Status q4_kvrsRandUniform_16s(int16_t* dst, int len, void* state);
 KVR_IMPL Status q4_kvrsRandUniform_32f(float* dst, int len, void* state);
 
-// Rounding-mode helpers (SSE control and status register).
-KVR_IMPL uint32_t kvr_set_rc_ssx(int64_t rc);
-KVR_IMPL void kvr_set_cw_ssx(int64_t cw);
+// ---- Rounding-mode helpers (SSE control and status register) ----
+// kvr_set_rc_ssx sets the rounding-control field (0, 0x2000, 0x4000 or 0x6000) and
+// returns the register as it was; kvr_set_cw_ssx loads a value it returned.
+KVR_IMPL uint32_t kvr_set_rc_ssx(uint32_t rc);
+KVR_IMPL void kvr_set_cw_ssx(uint32_t value);

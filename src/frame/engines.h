@@ -1,0 +1,69 @@
+// Internals of the copy and fill primitives: the non-temporal decisions and the
+// engines, parameterised by the cache-size query so that each decision can be
+// exercised on its own.
+#pragma once
+
+#include "frame/base.h"
+
+namespace kvr {
+
+// Size in bytes of the largest cache, or -1 when it cannot be determined.
+using CacheQuery = int64_t (*)();
+// The fill's query of the core library: a status (0 on success) and a size.
+using CoreCacheQuery = int32_t (*)(int32_t*);
+
+// ---- 8-bit plane copy ----
+// Whether a plane copy of `area` bytes in runs of `run` bytes streams its stores.
+bool plane_copy_streams(int64_t run, int64_t area, CacheQuery cache);
+void copy_plane(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int width, int height, CacheQuery cache);
+// The 64-bit plane copy, row by row, each row in pieces of at most kCopyPiece bytes
+// handed to `copy(src, dst, len)`; returns the status of the last row.
+inline constexpr int64_t kCopyPiece = int64_t(1) << 30;
+template <class Copy>
+Status copy_rows_in_pieces(const uint8_t* src, int64_t srcStep, uint8_t* dst, int64_t dstStep, int64_t width,
+                           int64_t height, Copy&& copy) {
+    Status st = StatusOk;
+    for (int64_t r = 0; r < height; ++r) {
+        const uint8_t* s = src + r * srcStep;
+        uint8_t* d = dst + r * dstStep;
+        if (width <= kCopyPiece) {
+            st = copy(s, d, int(width));
+            continue;
+        }
+        st = StatusOk;
+        for (int64_t done = 0; done < width;) {
+            const int64_t piece = width - done < kCopyPiece ? width - done : kCopyPiece;
+            const Status ps = copy(s + done, d + done, int(piece));
+            if (ps < 0) st = ps;
+            done += piece;
+        }
+    }
+    return st;
+}
+
+// ---- 8-bit plane fill ----
+// Whether a fill of `area` bytes streams its stores; calls `query` only when the
+// area is above the threshold.
+bool plane_fill_streams(int64_t area, CoreCacheQuery query);
+void fill_plane(uint8_t value, uint8_t* dst, int dstStep, int width, int height, CoreCacheQuery query);
+
+// ---- Vector engines ----
+// Byte copy of n >= 1 bytes (the two vectors must not overlap).
+uint8_t* copy_bytes(const uint8_t* src, uint8_t* dst, int n, CacheQuery cache);
+// Which path the byte copy takes for n bytes at these addresses.
+enum class CopyPath { Short, Aligned, Unaligned, Streaming };
+CopyPath copy_bytes_path(const void* src, const void* dst, int n, CacheQuery cache);
+
+// Fill of n elements of `Size` bytes (2, 4, 8 or 16) with the pattern at `pattern`.
+template <int Size>
+void fill_elements(const void* pattern, void* dst, uint32_t n, CacheQuery cache);
+// Whether that fill streams (destination 16-byte aligned after its prologue).
+template <int Size>
+bool fill_streams(uint32_t n, const void* dst, CacheQuery cache);
+
+// The cache query the vector and plane-copy engines use: the processor's descriptors.
+int64_t cache_of_copy();
+int64_t cache_of_vector_copy();
+int64_t cache_of_vector_fill();
+
+}  // namespace kvr

@@ -1,0 +1,224 @@
+// Vector copy (bytes, 32-bit elements) and add / subtract a float constant.
+#include "frame/cpu.h"
+#include "frame/engines.h"
+#include "frame/primitives.h"
+#include "frame/simd.h"
+
+#include <cstring>
+
+namespace kvr {
+
+namespace {
+
+inline __m128i load16a(const uint8_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void store16a(uint8_t* p, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
+
+template <size_t N>
+inline void move(uint8_t*& d, const uint8_t*& s) {
+    std::memcpy(d, s, N);
+    d += N;
+    s += N;
+}
+
+// Fewer than 64 bytes: 32, 16 and 8 bytes in 8-byte moves and 4 bytes by the bits
+// of n, then the last 0..3 bytes.
+void copy_short(const uint8_t* s, uint8_t* d, size_t n) {
+    for (size_t b = 32; b >= 8; b /= 2)
+        if (n & b)
+            for (size_t k = 0; k < b; k += 8) move<8>(d, s);
+    if (n & 4) move<4>(d, s);
+    for (size_t i = 0; i < (n & 3); ++i) d[i] = s[i];
+}
+
+// Source and destination both 16-byte aligned. The direction only keeps the page
+// offsets of loads and recent stores apart.
+void copy_aligned(const uint8_t* s, uint8_t* d, size_t n) {
+    const ptrdiff_t off = ptrdiff_t(reinterpret_cast<uintptr_t>(s) & 4095) - ptrdiff_t(reinterpret_cast<uintptr_t>(d) & 4095);
+    if ((off >= 1 && off <= 160) || off < -3936) {
+        for (; n >= 64; n -= 64, s += 64, d += 64)
+            for (int k = 0; k < 64; k += 16) store16a(d + k, load16a(s + k));
+        for (size_t b = 32; b >= 16; b /= 2)
+            if (n & b) {
+                for (size_t k = 0; k < b; k += 16) store16a(d + k, load16a(s + k));
+                s += b;
+                d += b;
+            }
+        if (n & 8) move<8>(d, s);
+        if (n & 4) move<4>(d, s);
+        if (n & 2) move<2>(d, s);
+        if (n & 1) *d = *s;
+        return;
+    }
+    size_t e = n;
+    for (size_t b = 1; b <= 8; b *= 2)
+        if (n & b) {
+            e -= b;
+            std::memcpy(d + e, s + e, b);
+        }
+    for (size_t b = 16; b <= 32; b *= 2)
+        if (n & b) {
+            e -= b;
+            for (size_t k = 0; k < b; k += 16) store16a(d + e + k, load16a(s + e + k));
+        }
+    while (e >= 64) {
+        e -= 64;
+        for (int k = 48; k >= 0; k -= 16) store16a(d + e + k, load16a(s + e + k));
+    }
+}
+
+// Destination aligned, source not: unaligned loads, aligned stores.
+void copy_unaligned_src(const uint8_t* s, uint8_t* d, size_t n) {
+    for (; n >= 64; n -= 64, s += 64, d += 64)
+        for (int k = 0; k < 64; k += 16) store16a(d + k, loadu(s + k));
+    copy_short(s, d, n);
+}
+
+inline void touch(const uint8_t* p) { __asm__ volatile("" : : "r"(*reinterpret_cast<const volatile uint8_t*>(p))); }
+
+// Streaming copy to an aligned destination: each 256 KiB of source is touched
+// once per 64-byte line before it is streamed out.
+void copy_streaming(const uint8_t* s, uint8_t* d, size_t n) {
+    constexpr size_t kChunk = 262144;
+    for (; n >= kChunk; n -= kChunk, s += kChunk, d += kChunk) {
+        for (size_t k = 0; k < kChunk; k += 64) touch(s + k);
+        for (size_t k = 0; k < kChunk; k += 16) _mm_stream_si128(reinterpret_cast<__m128i*>(d + k), loadu(s + k));
+    }
+    if (n == 0) {
+        _mm_sfence();
+        return;
+    }
+    for (ptrdiff_t k = ptrdiff_t(n) - 64; k >= 0; k -= 64) touch(s + k);
+    for (; n >= 16; n -= 16, s += 16, d += 16) _mm_stream_si128(reinterpret_cast<__m128i*>(d), loadu(s));
+    _mm_sfence();
+    copy_short(s, d, n);
+}
+
+bool copy_streams(size_t n, CacheQuery cache) {
+    if (n < 1048576) return false;
+    const int64_t size = cache();
+    return size != -1 && int64_t(n) >= (size >> 1);
+}
+
+}  // namespace
+
+int64_t cache_of_vector_copy() { return GetCacheSize(TableCacheSize.data()); }
+
+CopyPath copy_bytes_path(const void* src, const void* dst, int n32, CacheQuery cache) {
+    size_t n = size_t(n32);
+    uintptr_t s = reinterpret_cast<uintptr_t>(src), d = reinterpret_cast<uintptr_t>(dst);
+    if (n < 64) return CopyPath::Short;
+    if (d & 15) {
+        const size_t adv = 16 - (d & 15);
+        s += adv;
+        n -= adv;
+        if (n < 64) return CopyPath::Short;
+        if ((s & 15) == 0) return CopyPath::Aligned;
+    }
+    if (copy_streams(n, cache)) return CopyPath::Streaming;
+    return (s & 15) == 0 ? CopyPath::Aligned : CopyPath::Unaligned;
+}
+
+uint8_t* copy_bytes(const uint8_t* s, uint8_t* d, int n32, CacheQuery cache) {
+    uint8_t* const ret = d;
+    size_t n = size_t(n32);
+    if (n < 64) {
+        copy_short(s, d, n);
+        return ret;
+    }
+    if (const uintptr_t mis = reinterpret_cast<uintptr_t>(d) & 15; mis != 0) {
+        storeu(d, loadu(s));
+        s += 16 - mis;
+        d += 16 - mis;
+        n -= 16 - mis;
+        if (n < 64) {
+            copy_short(s, d, n);
+            return ret;
+        }
+        if (aligned16(s)) {
+            copy_aligned(s, d, n);
+            return ret;
+        }
+    }
+    if (copy_streams(n, cache)) copy_streaming(s, d, n);
+    else if (aligned16(s)) copy_aligned(s, d, n);
+    else copy_unaligned_src(s, d, n);
+    return ret;
+}
+
+}  // namespace kvr
+
+KVR_IMPL uint8_t* q4_ownsCopy_8u(const uint8_t* src, uint8_t* dst, int len) {
+    return kvr::copy_bytes(src, dst, len, kvr::cache_of_vector_copy);
+}
+
+KVR_IMPL Status q4_kvrsCopy_8u(const uint8_t* src, uint8_t* dst, int len) {
+    if (src == nullptr || dst == nullptr) return StatusNullPointer;
+    if (len < 1) return StatusSizeError;
+    q4_ownsCopy_8u(src, dst, len);
+    return StatusOk;
+}
+
+namespace {
+// 32-bit elements, in pieces that keep each byte count within 31 bits.
+Status copy_words(const void* src, void* dst, int len) {
+    if (src == nullptr || dst == nullptr) return StatusNullPointer;
+    if (len < 1) return StatusSizeError;
+    constexpr int kPieceBytes = 0x7FFFFFE0;
+    auto s = static_cast<const uint8_t*>(src);
+    auto d = static_cast<uint8_t*>(dst);
+    int64_t left = len;
+    for (; left > 0x1FFFFFFF; left -= kPieceBytes / 4, s += kPieceBytes, d += kPieceBytes) q4_ownsCopy_8u(s, d, kPieceBytes);
+    q4_ownsCopy_8u(s, d, int(left * 4));
+    return StatusOk;
+}
+
+// dst[i] = src[i] op value: scalar below 11 elements; otherwise scalar up to a
+// 16-byte-aligned destination (when it is 4-byte aligned), blocks of 8, scalar rest.
+template <class Op>
+void offset_kernel(const float* src, float* dst, int len, float value, Op op) {
+    int i = 0;
+    if (len >= 11) {
+        const __m128 v = _mm_set1_ps(value);
+        if ((reinterpret_cast<uintptr_t>(dst) & 3) == 0)
+            for (; (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i) dst[i] = op(src[i], value);
+        for (; len - i >= 8; i += 8) {
+            const __m128 a = _mm_loadu_ps(src + i), b = _mm_loadu_ps(src + i + 4);
+            _mm_storeu_ps(dst + i, op(a, v));
+            _mm_storeu_ps(dst + i + 4, op(b, v));
+        }
+    }
+    for (; i < len; ++i) dst[i] = op(src[i], value);
+}
+
+struct Add {
+    float operator()(float a, float b) const { return a + b; }
+    __m128 operator()(__m128 a, __m128 b) const { return _mm_add_ps(a, b); }
+};
+struct Sub {
+    float operator()(float a, float b) const { return a - b; }
+    __m128 operator()(__m128 a, __m128 b) const { return _mm_sub_ps(a, b); }
+};
+}  // namespace
+
+KVR_IMPL Status q4_kvrsCopy_32s(const int32_t* src, int32_t* dst, int len) { return copy_words(src, dst, len); }
+KVR_IMPL Status q4_kvrsCopy_32f(const float* src, float* dst, int len) { return copy_words(src, dst, len); }
+
+KVR_IMPL void q4_ownsAddC_32f(const float* src, float* dst, int len, float value) { offset_kernel(src, dst, len, value, Add{}); }
+KVR_IMPL void q4_ownsSubC_32f(const float* src, float* dst, int len, float value) { offset_kernel(src, dst, len, value, Sub{}); }
+
+// A zero constant copies, so -0.0 and NaN payloads pass through unchanged.
+KVR_IMPL Status q4_kvrsAddC_32f(const float* src, float* dst, int len, float value) {
+    if (src == nullptr || dst == nullptr) return StatusNullPointer;
+    if (len < 1) return StatusSizeError;
+    if (value == 0.0f) return q4_kvrsCopy_32s(reinterpret_cast<const int32_t*>(src), reinterpret_cast<int32_t*>(dst), len);
+    q4_ownsAddC_32f(src, dst, len, value);
+    return StatusOk;
+}
+
+KVR_IMPL Status q4_kvrsSubC_32f(const float* src, float* dst, int len, float value) {
+    if (src == nullptr || dst == nullptr) return StatusNullPointer;
+    if (len < 1) return StatusSizeError;
+    if (value == 0.0f) return q4_kvrsCopy_32f(src, dst, len);
+    q4_ownsSubC_32f(src, dst, len, value);
+    return StatusOk;
+}
