@@ -1,0 +1,252 @@
+// Field-aware (interlaced) 4:2:2 <-> 4:2:0 conversions. The even rows (top
+// field) and the odd rows (bottom field) are re-sampled separately with fixed
+// vertical weights; luma is copied; horizontal chroma sampling is unchanged.
+#include "chroma/interlace_simd.h"
+#include "frame/checks.h"
+#include "frame/primitives.h"
+
+#include <kvrcc.h>
+
+namespace {
+
+using namespace kvr;
+using ci::Blend;
+
+// 4:2:2 -> 4:2:0 inside a field, in quarters: the top field weights its rows
+// (3, 1), the bottom field (1, 3).
+using Q31 = Blend<3, 1, 2>;
+using Q13 = Blend<1, 3, 2>;
+// 4:2:0 -> 4:2:2 inside a field, in eighths: top field (5, 3) then (1, 7),
+// bottom field (7, 1) then (3, 5).
+using E53 = Blend<5, 3, 3>;
+using E17 = Blend<1, 7, 3>;
+using E71 = Blend<7, 1, 3>;
+using E35 = Blend<3, 5, 3>;
+
+// The first row unchanged (the repeated first and last rows of each field).
+struct Same {
+    static u8 one(int a, int) { return u8(a); }
+    static __m128i v(__m128i a, __m128i) { return a; }
+};
+
+constexpr int kMinW = 2, kMinH = 4;
+
+// Working size: width rounded down to even, height to a multiple of 4.
+ImageSize working(ImageSize r) { return {r.width & ~1, r.height & ~3}; }
+Status size_status(ImageSize r) { return (r.width < kMinW || r.height < kMinH) ? StatusSizeError : StatusOk; }
+Status final_status(ImageSize r) { return ((r.width & 1) || (r.height & 3)) ? WarningOddSize : StatusOk; }
+
+// 16 packed Cb, Y0, Cr, Y1 pixels: 16 luma bytes, and 8 Cb then 8 Cr bytes.
+inline void split_cbycr(const u8* p, __m128i& y, __m128i& c) {
+    const __m128i m = _mm_setr_epi8(1, 3, 5, 7, 9, 11, 13, 15, 0, 4, 8, 12, 2, 6, 10, 14);
+    const __m128i s0 = _mm_shuffle_epi8(loadu(p), m);
+    const __m128i s1 = _mm_shuffle_epi8(loadu(p + 16), m);
+    y = _mm_unpacklo_epi64(s0, s1);
+    c = _mm_unpackhi_epi32(s0, s1);
+}
+
+// One packed output row of W pixels: Cb, Y0, Cr, Y1 from luma row y and the
+// chroma of rows (cb0, cb1) and (cr0, cr1) blended by B.
+template <class B>
+void pack_cbycr_row(const u8* y, const u8* cb0, const u8* cb1, const u8* cr0, const u8* cr1, u8* d, int W) {
+    int x = 0;
+    for (; x + 32 <= W; x += 32) {
+        const int j = x / 2;
+        const __m128i cb = B::v(loadu(cb0 + j), loadu(cb1 + j));
+        const __m128i cr = B::v(loadu(cr0 + j), loadu(cr1 + j));
+        const __m128i c0 = _mm_unpacklo_epi8(cb, cr), c1 = _mm_unpackhi_epi8(cb, cr);
+        const __m128i y0 = loadu(y + x), y1 = loadu(y + x + 16);
+        u8* o = d + 2 * x;
+        storeu(o, _mm_unpacklo_epi8(c0, y0));
+        storeu(o + 16, _mm_unpackhi_epi8(c0, y0));
+        storeu(o + 32, _mm_unpacklo_epi8(c1, y1));
+        storeu(o + 48, _mm_unpackhi_epi8(c1, y1));
+    }
+    if (x + 16 <= W) {
+        const int j = x / 2;
+        const __m128i c = _mm_unpacklo_epi8(B::v(loadl(cb0 + j), loadl(cb1 + j)), B::v(loadl(cr0 + j), loadl(cr1 + j)));
+        const __m128i y0 = loadu(y + x);
+        storeu(d + 2 * x, _mm_unpacklo_epi8(c, y0));
+        storeu(d + 2 * x + 16, _mm_unpackhi_epi8(c, y0));
+        x += 16;
+    }
+    for (; x < W; x += 2) {
+        const int j = x / 2;
+        u8* o = d + 2 * x;
+        o[0] = B::one(cb0[j], cb1[j]);
+        o[1] = y[x];
+        o[2] = B::one(cr0[j], cr1[j]);
+        o[3] = y[x + 1];
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Kernels
+
+// Packed Cb, Y0, Cr, Y1 4:2:2 to planar 4:2:0, four rows at a time.
+KVR_IMPL void q4_ownCbYCr422ToYCbCr420_Interlace_C2P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
+                                                      const int dstStep[3], int W, int H) {
+    const cc::Dst d = cc::dst_p3(pDst, dstStep);
+    for (int k = 0; k < H / 4; ++k) {
+        const u8* s[4];
+        u8* y[4];
+        for (int i = 0; i < 4; ++i) {
+            s[i] = row_at(pSrc, srcStep, 4 * k + i);
+            y[i] = d.row(0, 4 * k + i);
+        }
+        u8* cb0 = d.row(1, 2 * k);
+        u8* cb1 = d.row(1, 2 * k + 1);
+        u8* cr0 = d.row(2, 2 * k);
+        u8* cr1 = d.row(2, 2 * k + 1);
+        int x = 0;
+        for (; x + 16 <= W; x += 16) {
+            __m128i c[4];
+            for (int i = 0; i < 4; ++i) {
+                __m128i yy;
+                split_cbycr(s[i] + 2 * x, yy, c[i]);
+                storeu(y[i] + x, yy);
+            }
+            const __m128i top = Q31::v(c[0], c[2]);
+            const __m128i bot = Q13::v(c[1], c[3]);
+            const int j = x / 2;
+            storel(cb0 + j, top);
+            storel(cr0 + j, _mm_srli_si128(top, 8));
+            storel(cb1 + j, bot);
+            storel(cr1 + j, _mm_srli_si128(bot, 8));
+        }
+        for (; x < W; x += 2) {
+            const int j = x / 2, b = 2 * x;
+            for (int i = 0; i < 4; ++i) {
+                y[i][x] = s[i][b + 1];
+                y[i][x + 1] = s[i][b + 3];
+            }
+            cb0[j] = Q31::one(s[0][b], s[2][b]);
+            cr0[j] = Q31::one(s[0][b + 2], s[2][b + 2]);
+            cb1[j] = Q13::one(s[1][b], s[3][b]);
+            cr1[j] = Q13::one(s[1][b + 2], s[3][b + 2]);
+        }
+    }
+}
+
+// Planar 4:2:2 to planar 4:2:0: luma copied, then the Cb plane, then the Cr plane.
+KVR_IMPL void q4_ownYCbCr422To420_Interlace_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
+                                               const int dstStep[3], int W, int H) {
+    q4_kvriCopy_8u_C1R(pSrc[0], srcStep[0], pDst[0], dstStep[0], ImageSize{W, H});
+    const cc::Src s = cc::src_p3(pSrc, srcStep);
+    const cc::Dst d = cc::dst_p3(pDst, dstStep);
+    for (int pl = 1; pl <= 2; ++pl)
+        for (int k = 0; k < H / 4; ++k) {
+            ci::blend_row<Q31>(s.row(pl, 4 * k), s.row(pl, 4 * k + 2), d.row(pl, 2 * k), W / 2);
+            ci::blend_row<Q13>(s.row(pl, 4 * k + 1), s.row(pl, 4 * k + 3), d.row(pl, 2 * k + 1), W / 2);
+        }
+}
+
+// Planar 4:2:0 to planar 4:2:2: luma copied, then the Cb plane, then the Cr plane.
+KVR_IMPL void q4_ownYCbCr420To422_Interlace_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
+                                               const int dstStep[3], int W, int H) {
+    q4_kvriCopy_8u_C1R(pSrc[0], srcStep[0], pDst[0], dstStep[0], ImageSize{W, H});
+    const cc::Src s = cc::src_p3(pSrc, srcStep);
+    const cc::Dst d = cc::dst_p3(pDst, dstStep);
+    const int n = W / 2;
+    for (int pl = 1; pl <= 2; ++pl) {
+        // The first and the last row of each field are repeated.
+        q4_kvriCopy_8u_C1R(s.p[pl], srcStep[pl], d.p[pl], dstStep[pl], ImageSize{n, 2});
+        q4_kvriCopy_8u_C1R(s.row(pl, H / 2 - 2), srcStep[pl], d.row(pl, H - 2), dstStep[pl], ImageSize{n, 2});
+        for (int t = 0; t <= H / 4 - 2; ++t) {
+            const u8* s0 = s.row(pl, 2 * t);
+            const u8* s1 = s.row(pl, 2 * t + 1);
+            const u8* s2 = s.row(pl, 2 * t + 2);
+            const u8* s3 = s.row(pl, 2 * t + 3);
+            ci::blend_row<E53>(s0, s2, d.row(pl, 4 * t + 2), n);
+            ci::blend_row<E71>(s1, s3, d.row(pl, 4 * t + 3), n);
+            ci::blend_row<E17>(s0, s2, d.row(pl, 4 * t + 4), n);
+            ci::blend_row<E35>(s1, s3, d.row(pl, 4 * t + 5), n);
+        }
+    }
+}
+
+// Planar 4:2:0 to packed Cb, Y0, Cr, Y1 4:2:2, row by row.
+KVR_IMPL void q4_ownYCbCr420ToCbYCr422_Interlace_P3C2R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,
+                                                      int dstStep, int W, int H) {
+    const cc::Src s = cc::src_p3(pSrc, srcStep);
+    auto out = [&](int r) { return row_at(pDst, dstStep, r); };
+    auto copy_row = [&](int r, int k) {
+        pack_cbycr_row<Same>(s.row(0, r), s.row(1, k), s.row(1, k), s.row(2, k), s.row(2, k), out(r), W);
+    };
+    copy_row(0, 0);
+    copy_row(1, 1);
+    for (int t = 0; t <= H / 4 - 2; ++t) {
+        const int a = 2 * t, b = 2 * t + 2, c = 2 * t + 1, e = 2 * t + 3;
+        pack_cbycr_row<E53>(s.row(0, 4 * t + 2), s.row(1, a), s.row(1, b), s.row(2, a), s.row(2, b), out(4 * t + 2), W);
+        pack_cbycr_row<E71>(s.row(0, 4 * t + 3), s.row(1, c), s.row(1, e), s.row(2, c), s.row(2, e), out(4 * t + 3), W);
+        pack_cbycr_row<E17>(s.row(0, 4 * t + 4), s.row(1, a), s.row(1, b), s.row(2, a), s.row(2, b), out(4 * t + 4), W);
+        pack_cbycr_row<E35>(s.row(0, 4 * t + 5), s.row(1, c), s.row(1, e), s.row(2, c), s.row(2, e), out(4 * t + 5), W);
+    }
+    copy_row(H - 2, H / 2 - 2);
+    copy_row(H - 1, H / 2 - 1);
+}
+
+// ---------------------------------------------------------------------------
+// Drivers: the working size to the kernel.
+
+KVR_IMPL void q4_myCbYCr422ToYCbCr420_Interlace_C2P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
+                                                     const int dstStep[3], ImageSize roi) {
+    const ImageSize w = working(roi);
+    q4_ownCbYCr422ToYCbCr420_Interlace_C2P3R(pSrc, srcStep, pDst, dstStep, w.width, w.height);
+}
+KVR_IMPL void q4_myYCbCr422To420_Interlace_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
+                                              const int dstStep[3], ImageSize roi) {
+    const ImageSize w = working(roi);
+    q4_ownYCbCr422To420_Interlace_P3R(pSrc, srcStep, pDst, dstStep, w.width, w.height);
+}
+KVR_IMPL void q4_myYCbCr420To422_Interlace_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
+                                              const int dstStep[3], ImageSize roi) {
+    const ImageSize w = working(roi);
+    q4_ownYCbCr420To422_Interlace_P3R(pSrc, srcStep, pDst, dstStep, w.width, w.height);
+}
+KVR_IMPL void q4_myYCbCr420ToCbYCr422_Interlace_P3C2R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,
+                                                     int dstStep, ImageSize roi) {
+    const ImageSize w = working(roi);
+    q4_ownYCbCr420ToCbYCr422_Interlace_P3C2R(pSrc, srcStep, pDst, dstStep, w.width, w.height);
+}
+
+// ---------------------------------------------------------------------------
+// Implementations: pointers (source side, destination side, source planes,
+// destination planes), then the size; after the conversion, WarningOddSize when
+// the caller's size was not whole blocks.
+
+KVR_IMPL Status q4_kvriCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
+                                                            const int dstStep[3], ImageSize roi) {
+    if (!pSrc || !pDst || !dstStep || any_plane_null<3>(pDst)) return StatusNullPointer;
+    if (Status st = size_status(roi)) return st;
+    q4_myCbYCr422ToYCbCr420_Interlace_C2P3R(pSrc, srcStep, pDst, dstStep, roi);
+    return final_status(roi);
+}
+
+KVR_IMPL Status q4_kvriYCbCr422To420_Interlace_8u_P3R(const u8* const pSrc[3], const int srcStep[3],
+                                                     u8* const pDst[3], const int dstStep[3], ImageSize roi) {
+    if (!pSrc || !srcStep || !pDst || !dstStep || any_plane_null<3>(pSrc) || any_plane_null<3>(pDst))
+        return StatusNullPointer;
+    if (Status st = size_status(roi)) return st;
+    q4_myYCbCr422To420_Interlace_P3R(pSrc, srcStep, pDst, dstStep, roi);
+    return final_status(roi);
+}
+
+KVR_IMPL Status q4_kvriYCbCr420To422_Interlace_8u_P3R(const u8* const pSrc[3], const int srcStep[3],
+                                                     u8* const pDst[3], const int dstStep[3], ImageSize roi) {
+    if (!pSrc || !srcStep || !pDst || !dstStep || any_plane_null<3>(pSrc) || any_plane_null<3>(pDst))
+        return StatusNullPointer;
+    if (Status st = size_status(roi)) return st;
+    q4_myYCbCr420To422_Interlace_P3R(pSrc, srcStep, pDst, dstStep, roi);
+    return final_status(roi);
+}
+
+KVR_IMPL Status q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const u8* const pSrc[3], const int srcStep[3],
+                                                            u8* pDst, int dstStep, ImageSize roi) {
+    if (!pSrc || !srcStep || !pDst || any_plane_null<3>(pSrc)) return StatusNullPointer;
+    if (Status st = size_status(roi)) return st;
+    q4_myYCbCr420ToCbYCr422_Interlace_P3C2R(pSrc, srcStep, pDst, dstStep, roi);
+    return final_status(roi);
+}
