@@ -1,0 +1,542 @@
+// RGB to full-range YUV: 4:4:4, 4:2:2 and 4:2:0 row kernels, drivers and
+// implementations.
+#include "yuv/yuv_full_impl.h"
+#include "yuv/yuv_full_src.h"
+
+#include "frame/drivers.h"
+
+using namespace kvr;
+using namespace kvr::yuvf;
+
+namespace {
+
+inline __m128i pack(__m128i lo, __m128i hi) { return _mm_packus_epi16(lo, hi); }
+inline void store4(u8* p, __m128i v) {
+    const int x = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &x, 4);
+}
+
+// ---------------------------------------------------------------------------
+// 4:2:2 pair bodies on 16 pixels: 16 luma bytes and 8 U and 8 V bytes (low half).
+struct Out16 {
+    __m128i y, u, v;
+};
+
+// Q15 split form, rounded or truncated.
+template <bool Rounded>
+Out16 q15_split16(const Lanes16& l) {
+    const __m128i y2l = q15_y2(l.rl, l.gl, l.bl), y2h = q15_y2(l.rh, l.gh, l.bh);
+    const __m128i one = px::set16(Rounded ? 1 : 0), two = px::set16(Rounded ? 2 : 0);
+    const __m128i y = pack(_mm_srai_epi16(_mm_add_epi16(y2l, one), 1), _mm_srai_epi16(_mm_add_epi16(y2h, one), 1));
+    const __m128i s = _mm_srai_epi16(_mm_add_epi16(px::pair_sums(y2l, y2h), two), 1);
+    const __m128i db = _mm_sub_epi16(px::pair_sums(l.bl, l.bh), s);
+    const __m128i dr = _mm_sub_epi16(px::pair_sums(l.rl, l.rh), s);
+    return {y, pack(q15_chroma<0>(db, kQ15.ku), _mm_setzero_si128()),
+            pack(q15_chroma<0>(dr, kQ15.kv), _mm_setzero_si128())};
+}
+
+// Q6 term-rounded form on pairs.
+Out16 q6_pairs16(const Lanes16& l) {
+    const __m128i y6l = q6_y6(l.rl, l.gl, l.bl), y6h = q6_y6(l.rh, l.gh, l.bh);
+    const __m128i y = pack(_mm_srai_epi16(y6l, 6), _mm_srai_epi16(y6h, 6));
+    const __m128i sy = px::pair_sums(y6l, y6h);
+    const __m128i db = _mm_sub_epi16(_mm_slli_epi16(px::pair_sums(l.bl, l.bh), 6), sy);
+    const __m128i dr = _mm_sub_epi16(_mm_slli_epi16(px::pair_sums(l.rl, l.rh), 6), sy);
+    return {y, pack(q6_chroma(db, kQ14.ku), _mm_setzero_si128()), pack(q6_chroma(dr, kQ14.kv), _mm_setzero_si128())};
+}
+
+// Q2 widened form on pairs, X' = (257 X) >> 6.
+Out16 q2_pairs16(const Lanes16& l) {
+    auto widen = [](__m128i x) { return _mm_srli_epi16(_mm_mullo_epi16(x, px::set16(257)), 6); };
+    const __m128i rl = widen(l.rl), rh = widen(l.rh), gl = widen(l.gl), gh = widen(l.gh), bl = widen(l.bl),
+                  bh = widen(l.bh);
+    const __m128i y2l = q2_y2(rl, gl, bl), y2h = q2_y2(rh, gh, bh);
+    const __m128i y = pack(_mm_srai_epi16(y2l, 1), _mm_srai_epi16(y2h, 1));
+    const __m128i sy = px::pair_sums(y2l, y2h);
+    const __m128i db = _mm_sub_epi16(_mm_srai_epi16(px::pair_sums(bl, bh), 1), sy);
+    const __m128i dr = _mm_sub_epi16(_mm_srai_epi16(px::pair_sums(rl, rh), 1), sy);
+    return {y, pack(q15_chroma<1>(db, kQ15.ku), _mm_setzero_si128()),
+            pack(q15_chroma<1>(dr, kQ15.kv), _mm_setzero_si128())};
+}
+
+// A 4:2:2 row into planes: SIMD body on the first width & ~15 pixels, then
+// scalar pairs, then the odd last pixel on its own.
+template <class Src, class Body, class Pair, class Odd>
+inline void row422_planar(const Src& s, u8* y, u8* u, u8* v, int w, Body body, Pair pair, Odd odd) {
+    int x = 0;
+    for (; x < (w & ~15); x += 16) {
+        const Out16 o = body(s.lanes16(x));
+        storeu(y + x, o.y);
+        storel(u + x / 2, o.u);
+        storel(v + x / 2, o.v);
+    }
+    for (; x + 1 < w; x += 2) {
+        const Group<2> p(s, x);
+        pair(p.r, p.g, p.b, y + x, u[x / 2], v[x / 2]);
+    }
+    if (x < w) {
+        int r, g, b;
+        s.pixel(x, r, g, b);
+        odd(r, g, b, y[x], u[x / 2], v[x / 2]);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// 4:4:4 kernels.
+
+KVR_IMPL void q4_innerRGBToYUV_8u_C3R(const u8* src, u8* dst, int w) {
+    const PackedSrc<RGB3> s{src};
+    int x = 0;
+    for (; x < (w & ~15); x += 16) {
+        const Lanes16 l = s.lanes16(x);
+        const V3 lo = q15_direct_simd(l.rl, l.gl, l.bl), hi = q15_direct_simd(l.rh, l.gh, l.bh);
+        px::store_px<3, 16>(dst + 3 * ptrdiff_t(x), {pack(lo.a, hi.a), pack(lo.b, hi.b), pack(lo.c, hi.c)});
+    }
+    const Q16Diff<1> tail{0, 0x7FFF, true};
+    for (; x < w; ++x) {
+        const Group<1> p(s, x);
+        u8* d = dst + 3 * ptrdiff_t(x);
+        tail(p.r, p.g, p.b, d, d[1], d[2]);
+    }
+}
+
+KVR_IMPL void q4_innerRGBToYUV_8u_C3P3R(const u8* src, u8* y, u8* u, u8* v, int w) {
+    const PackedSrc<RGB3> s{src};
+    int x = 0;
+    for (; x < (w & ~7); x += 8) {
+        const Lanes8 l = s.lanes8(x);
+        const V3 o = q15_direct_simd(l.r, l.g, l.b);
+        storel(y + x, pack(o.a, o.a));
+        storel(u + x, pack(o.b, o.b));
+        storel(v + x, pack(o.c, o.c));
+    }
+    const Q16Diff<1> tail{0, 0x7FFF};
+    for (; x < w; ++x) {
+        const Group<1> p(s, x);
+        tail(p.r, p.g, p.b, y + x, u[x], v[x]);
+    }
+}
+
+KVR_IMPL void q4_innerRGBToYUV_8u_P3R(const u8* r, const u8* g, const u8* b, u8* y, u8* u, u8* v, int w) {
+    const PlanarSrc s{r, g, b};
+    int x = 0;
+    for (; x < (w & ~15); x += 16) {
+        const Lanes16 l = s.lanes16(x);
+        const V3 lo = q15_direct_simd(l.rl, l.gl, l.bl), hi = q15_direct_simd(l.rh, l.gh, l.bh);
+        storeu(y + x, pack(lo.a, hi.a));
+        storeu(u + x, pack(lo.b, hi.b));
+        storeu(v + x, pack(lo.c, hi.c));
+    }
+    for (; x < w; ++x) q15_direct(r[x], g[x], b[x], y[x], u[x], v[x]);
+}
+
+KVR_IMPL void q4_innerRGBToYUV_8u_AC4R(const u8* src, u8* dst, int w) {
+    const PackedSrc<RGBA4> s{src};
+    const Q16Diff<1> form{0x8000, 0x8000};
+    for (int x = 0; x < w; ++x) {
+        const Group<1> p(s, x);
+        u8* d = dst + 4 * ptrdiff_t(x);
+        form(p.r, p.g, p.b, d, d[1], d[2]);
+    }
+}
+
+// Rows and kernel in one: Q2 widened single pixels (X' = 4X) in blocks of 8,
+// the rest in the Q16 difference form; the A plane receives the fourth byte.
+KVR_IMPL void q4_myRGBToYUV_8u_AC4P4R(const u8* src, ptrdiff_t srcStep, u8* const dst[4], ptrdiff_t dstStep,
+                                      ImageSize roi) {
+    const int w = roi.width;
+    const Q16Diff<1> tail{0x8000, 0x8000};
+    for (int row = 0; row < roi.height; ++row) {
+        const u8* sp = row_at(src, srcStep, row);
+        u8* y = row_at(dst[0], dstStep, row);
+        u8* u = row_at(dst[1], dstStep, row);
+        u8* v = row_at(dst[2], dstStep, row);
+        u8* a = row_at(dst[3], dstStep, row);
+        int x = 0;
+        for (; x < (w & ~7); x += 8) {
+            const auto c = px::load_px<4, 8>(sp + 4 * ptrdiff_t(x));
+            const __m128i r = px::lo16(c[0]), g = px::lo16(c[1]), b = px::lo16(c[2]);
+            const __m128i y2 = _mm_add_epi16(
+                q2_y2(_mm_slli_epi16(r, 2), _mm_slli_epi16(g, 2), _mm_slli_epi16(b, 2)), px::set16(1));
+            const __m128i yv = _mm_srai_epi16(y2, 1);
+            const __m128i uv = q15_chroma<0>(_mm_sub_epi16(_mm_slli_epi16(b, 1), y2), kQ15.ku);
+            const __m128i vv = q15_chroma<0>(_mm_sub_epi16(_mm_slli_epi16(r, 1), y2), kQ15.kv);
+            storel(y + x, pack(yv, yv));
+            storel(u + x, pack(uv, uv));
+            storel(v + x, pack(vv, vv));
+            storel(a + x, c[3]);
+        }
+        const PackedSrc<RGBA4> s{sp};
+        for (; x < w; ++x) {
+            const Group<1> p(s, x);
+            tail(p.r, p.g, p.b, y + x, u[x], v[x]);
+            a[x] = sp[4 * ptrdiff_t(x) + 3];
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// 4:2:2 kernels.
+
+KVR_IMPL void q4_innerRGBToYUV422_8u_C3C2R(const u8* src, u8* dst, int w) {
+    const PackedSrc<RGB3> s{src};
+    int x = 0;
+    for (; x < (w & ~15); x += 16) {
+        const Out16 o = q15_split16<true>(s.lanes16(x));
+        const __m128i uv = _mm_unpacklo_epi8(o.u, o.v);
+        storeu(dst + 2 * ptrdiff_t(x), _mm_unpacklo_epi8(o.y, uv));
+        storeu(dst + 2 * ptrdiff_t(x) + 16, _mm_unpackhi_epi8(o.y, uv));
+    }
+    const Q16Diff<2> pair{0x8000, 0x8000};
+    for (; x + 1 < w; x += 2) {
+        const Group<2> p(s, x);
+        u8 y[2];
+        u8* d = dst + 2 * ptrdiff_t(x);
+        pair(p.r, p.g, p.b, y, d[1], d[3]);
+        d[0] = y[0];
+        d[2] = y[1];
+    }
+    if (x < w) {  // the odd last pixel: its luma and a U byte only
+        const Group<1> p(s, x);
+        u8* d = dst + 2 * ptrdiff_t(x);
+        u8 v;
+        Q16Diff<1>{0x8000, 0x8000}(p.r, p.g, p.b, d, d[1], v);
+    }
+}
+
+KVR_IMPL void q4_innerRGBToYUV422_8u_C3P3R(const u8* src, u8* y, u8* u, u8* v, int w) {
+    row422_planar(PackedSrc<RGB3>{src}, y, u, v, w, q15_split16<false>, Q16Diff<2>{0, 0xFFFF, true},
+                  Q15Odd{0x3FFF, 0x7FFF, true});
+}
+
+KVR_IMPL void q4_inner_H6_RGBToYUV422_8u_C3P3R(const u8* src, u8* y, u8* u, u8* v, int w) {
+    row422_planar(PackedSrc<RGB3>{src}, y, u, v, w, q6_pairs16, q15_split_trunc, Q15Odd{0x3FFF, 0x7FFF});
+}
+
+KVR_IMPL void q4_innerRGBToYUV422_8u_P3R(const u8* r, const u8* g, const u8* b, u8* y, u8* u, u8* v, int w) {
+    row422_planar(PlanarSrc{r, g, b}, y, u, v, w, q2_pairs16, Q16Diff<2>{0, 0xFFFF, true}, Q15Odd{0, 0, true});
+}
+
+// ---------------------------------------------------------------------------
+// 4:2:0 kernels (one row pair, n blocks).
+
+namespace {
+
+// Q6 term-rounded 2x2 blocks in SIMD (8 and then 4 blocks per step), the last
+// n & 3 blocks in the Q14 difference form with luma rounding Ry.
+template <int Ry>
+void row420_c3(const u8* s0p, const u8* s1p, u8* y0, u8* y1, u8* u, u8* v, int n) {
+    const PackedSrc<RGB3> s0{s0p}, s1{s1p};
+    const int w8 = (n & ~7) * 2;
+    int x = 0;
+    auto blocks = [](const Lanes16& a, const Lanes16& b, __m128i& yu, __m128i& yl, __m128i& uo, __m128i& vo) {
+        const __m128i a6l = q6_y6(a.rl, a.gl, a.bl), a6h = q6_y6(a.rh, a.gh, a.bh);
+        const __m128i b6l = q6_y6(b.rl, b.gl, b.bl), b6h = q6_y6(b.rh, b.gh, b.bh);
+        yu = pack(_mm_srai_epi16(a6l, 6), _mm_srai_epi16(a6h, 6));
+        yl = pack(_mm_srai_epi16(b6l, 6), _mm_srai_epi16(b6h, 6));
+        // The four-pixel luma sum is held unsigned and halved by a logical shift.
+        const __m128i sy = _mm_srli_epi16(px::pair_sums(_mm_add_epi16(a6l, b6l), _mm_add_epi16(a6h, b6h)), 1);
+        auto diff = [&](__m128i xl0, __m128i xh0, __m128i xl1, __m128i xh1) {
+            return _mm_sub_epi16(_mm_slli_epi16(px::pair_sums(_mm_add_epi16(xl0, xl1), _mm_add_epi16(xh0, xh1)), 5), sy);
+        };
+        uo = pack(q6_chroma(diff(a.bl, a.bh, b.bl, b.bh), kQ14.ku), _mm_setzero_si128());
+        vo = pack(q6_chroma(diff(a.rl, a.rh, b.rl, b.rh), kQ14.kv), _mm_setzero_si128());
+    };
+    for (; x < w8; x += 16) {
+        __m128i yu, yl, uo, vo;
+        blocks(s0.lanes16(x), s1.lanes16(x), yu, yl, uo, vo);
+        storeu(y0 + x, yu);
+        storeu(y1 + x, yl);
+        storel(u + x / 2, uo);
+        storel(v + x / 2, vo);
+    }
+    if (n & 4) {
+        const Lanes8 a8 = s0.lanes8(x), b8 = s1.lanes8(x);
+        const Lanes16 a{a8.r, a8.r, a8.g, a8.g, a8.b, a8.b}, b{b8.r, b8.r, b8.g, b8.g, b8.b, b8.b};
+        __m128i yu, yl, uo, vo;
+        blocks(a, b, yu, yl, uo, vo);
+        storel(y0 + x, yu);
+        storel(y1 + x, yl);
+        store4(u + x / 2, uo);
+        store4(v + x / 2, vo);
+        x += 8;
+    }
+    const Q14Diff tail{Ry};
+    for (; x < 2 * n; x += 2) {
+        const Group<4> p(s0, s1, x);
+        u8 y[4];
+        tail(p.r, p.g, p.b, y, u[x / 2], v[x / 2]);
+        y0[x] = y[0];
+        y0[x + 1] = y[1];
+        y1[x] = y[2];
+        y1[x + 1] = y[3];
+    }
+}
+
+// One scalar Q16 difference block (groups of four, s = 18) written to both luma rows.
+template <class Src>
+inline void block_q16(const Src& s0, const Src& s1, int x, u8* y0, u8* y1, u8& u, u8& v) {
+    const Group<4> p(s0, s1, x);
+    u8 y[4];
+    Q16Diff<4>{0, 0x1FFFF, std::is_same_v<Src, PlanarSrc>}(p.r, p.g, p.b, y, u, v);
+    y0[x] = y[0];
+    y0[x + 1] = y[1];
+    y1[x] = y[2];
+    y1[x + 1] = y[3];
+}
+
+}  // namespace
+
+KVR_IMPL void q4_innerRGBToYUV420_8u_C3P3R(const u8* s0, const u8* s1, u8* y0, u8* y1, u8* u, u8* v, int n) {
+    row420_c3<2>(s0, s1, y0, y1, u, v, n);
+}
+KVR_IMPL void q4_innerAlRGBToYUV420_8u_C3P3R(const u8* s0, const u8* s1, u8* y0, u8* y1, u8* u, u8* v, int n) {
+    row420_c3<0>(s0, s1, y0, y1, u, v, n);
+}
+
+KVR_IMPL void q4_innerRGBToYUV420_8u_P3R(const u8* r0, const u8* r1, const u8* g0, const u8* g1, const u8* b0,
+                                         const u8* b1, u8* y0, u8* y1, u8* u, u8* v, int n) {
+    const PlanarSrc s0{r0, g0, b0}, s1{r1, g1, b1};
+    for (int k = 0; k < n; ++k) block_q16(s0, s1, 2 * k, y0, y1, u[k], v[k]);
+}
+
+// Rows and kernel in one: Q2 widened blocks (X' = 4X, raw sums for the
+// differences) in steps of 8 pixels over the first width & ~15 pixels, the
+// remaining blocks in the Q16 difference form.
+KVR_IMPL void q4_myBGRToYUV420_8u_AC4P3R(const u8* src, ptrdiff_t srcStep, u8* const dst[3], const int dstSteps[3],
+                                         ImageSize roi) {
+    const int n = roi.width / 2, simd = roi.width & ~15;
+    for (int j = 0; j < roi.height / 2; ++j) {
+        const PackedSrc<BGRA4> s0{row_at(src, srcStep, 2 * j)}, s1{row_at(src, srcStep, 2 * j + 1)};
+        u8* y0 = row_at(dst[0], dstSteps[0], 2 * j);
+        u8* y1 = row_at(dst[0], dstSteps[0], 2 * j + 1);
+        u8* u = row_at(dst[1], dstSteps[1], j);
+        u8* v = row_at(dst[2], dstSteps[2], j);
+        int x = 0;
+        for (; x < simd; x += 8) {
+            const Lanes8 a = s0.lanes8(x), b = s1.lanes8(x);
+            auto y2 = [](const Lanes8& l) {
+                return q2_y2(_mm_slli_epi16(l.r, 2), _mm_slli_epi16(l.g, 2), _mm_slli_epi16(l.b, 2));
+            };
+            const __m128i ya = y2(a), yb = y2(b);
+            storel(y0 + x, pack(_mm_srai_epi16(ya, 1), _mm_srai_epi16(ya, 1)));
+            storel(y1 + x, pack(_mm_srai_epi16(yb, 1), _mm_srai_epi16(yb, 1)));
+            const __m128i sy = _mm_srai_epi16(px::pair_sums(_mm_add_epi16(ya, yb), _mm_setzero_si128()), 2);
+            auto diff = [&](__m128i xa, __m128i xb) {
+                return _mm_sub_epi16(_mm_srai_epi16(px::pair_sums(_mm_add_epi16(xa, xb), _mm_setzero_si128()), 1), sy);
+            };
+            const __m128i uv = q15_chroma<0>(diff(a.b, b.b), kQ15.ku);
+            const __m128i vv = q15_chroma<0>(diff(a.r, b.r), kQ15.kv);
+            store4(u + x / 2, pack(uv, uv));
+            store4(v + x / 2, pack(vv, vv));
+        }
+        for (; x < 2 * n; x += 2) block_q16(s0, s1, x, y0, y1, u[x / 2], v[x / 2]);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Drivers.
+
+namespace {
+
+// Row driver of the 4:2:2 planar-output kernels (steps Y, U, V per plane).
+template <class Kernel, class... SrcPlanes>
+void drive422(Kernel kernel, ImageSize roi, u8* const dst[3], const ptrdiff_t ds[3], const SrcPlanes&... src) {
+    drive(roi.height, kernel, roi.width, src..., rows(dst[0], ds[0]), rows(dst[1], ds[1]), rows(dst[2], ds[2]));
+}
+
+bool all_aligned(std::initializer_list<const void*> ptrs, std::initializer_list<ptrdiff_t> steps) {
+    for (const void* p : ptrs)
+        if (!aligned16(p)) return false;
+    for (ptrdiff_t s : steps)
+        if (!aligned16(s)) return false;
+    return true;
+}
+
+}  // namespace
+
+KVR_IMPL void q4_myRGBToYUV_8u_C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
+    drive(roi.height, q4_innerRGBToYUV_8u_C3R, roi.width, rows(src, srcStep), rows(dst, dstStep));
+}
+KVR_IMPL void q4_myRGBToYUV_8u_AC4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
+    drive(roi.height, q4_innerRGBToYUV_8u_AC4R, roi.width, rows(src, srcStep), rows(dst, dstStep));
+}
+KVR_IMPL void q4_myRGBToYUV_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], int dstStep, ImageSize roi) {
+    drive(roi.height, q4_innerRGBToYUV_8u_C3P3R, roi.width, rows(src, srcStep), rows(dst[0], dstStep),
+          rows(dst[1], dstStep), rows(dst[2], dstStep));
+}
+KVR_IMPL void q4_myRGBToYUV_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], int dstStep, ImageSize roi) {
+    drive(roi.height, q4_innerRGBToYUV_8u_P3R, roi.width, rows(src[0], srcStep), rows(src[1], srcStep),
+          rows(src[2], srcStep), rows(dst[0], dstStep), rows(dst[1], dstStep), rows(dst[2], dstStep));
+}
+
+// 4:2:2 from interleaved RGB: the aligned kernel when every pointer and step is
+// a multiple of 16.
+KVR_IMPL void q4_myRGBToYUV422_8u_C3P3R(const u8* src, ptrdiff_t srcStep, u8* const dst[3], const ptrdiff_t ds[3],
+                                        ImageSize roi) {
+    const bool al = all_aligned({src, dst[0], dst[1], dst[2]}, {srcStep, ds[0], ds[1], ds[2]});
+    drive422(al ? q4_inner_H6_RGBToYUV422_8u_C3P3R : q4_innerRGBToYUV422_8u_C3P3R, roi, dst, ds, rows(src, srcStep));
+}
+KVR_IMPL void q4_myRGBToYUV422_8u_P3R(const u8* const src[3], ptrdiff_t srcStep, u8* const dst[3],
+                                      const ptrdiff_t ds[3], ImageSize roi) {
+    drive422(q4_innerRGBToYUV422_8u_P3R, roi, dst, ds, rows(src[0], srcStep), rows(src[1], srcStep),
+             rows(src[2], srcStep));
+}
+// One run over a contiguous image (the caller has checked one_run_422).
+KVR_IMPL void q4_myRGBToYUV422_8u_C3P3(const u8* src, u8* const dst[3], ImageSize roi) {
+    q4_innerRGBToYUV422_8u_C3P3R(src, dst[0], dst[1], dst[2], roi.width * roi.height);
+}
+KVR_IMPL void q4_myRGBToYUV422_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
+    q4_innerRGBToYUV422_8u_P3R(src[0], src[1], src[2], dst[0], dst[1], dst[2], roi.width * roi.height);
+}
+
+KVR_IMPL void q4_myRGBToYUV420_8u_C3P3R(const u8* src, ptrdiff_t srcStep, u8* const dst[3], const ptrdiff_t ds[3],
+                                        ImageSize roi) {
+    const bool al = all_aligned({src, dst[0], dst[1], dst[2]}, {srcStep, ds[0], ds[1], ds[2]});
+    drive(roi.height / 2, al ? q4_innerAlRGBToYUV420_8u_C3P3R : q4_innerRGBToYUV420_8u_C3P3R, roi.width / 2,
+          pairs(src, srcStep), pairs(dst[0], ds[0]), rows(dst[1], ds[1]), rows(dst[2], ds[2]));
+}
+KVR_IMPL void q4_myRGBToYUV420_8u_P3R(const u8* const src[3], ptrdiff_t srcStep, u8* const dst[3],
+                                      const ptrdiff_t ds[3], ImageSize roi) {
+    drive(roi.height / 2, q4_innerRGBToYUV420_8u_P3R, roi.width / 2, pairs(src[0], srcStep), pairs(src[1], srcStep),
+          pairs(src[2], srcStep), pairs(dst[0], ds[0]), rows(dst[1], ds[1]), rows(dst[2], ds[2]));
+}
+
+// ---------------------------------------------------------------------------
+// Implementations.
+
+namespace {
+void steps64(const int s[3], ptrdiff_t out[3]) {
+    for (int i = 0; i < 3; ++i) out[i] = s[i];
+}
+// Steps of a contiguous planar image: luma w, chroma c.
+void derived(int w, ptrdiff_t c, ptrdiff_t out[3]) {
+    out[0] = w;
+    out[1] = c;
+    out[2] = c;
+}
+}  // namespace
+
+KVR_IMPL Status q4_kvriRGBToYUV_8u_C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
+    if (const Status st = check(roi, 1, 1, src, dst); st != StatusOk) return st;
+    q4_myRGBToYUV_8u_C3R(src, srcStep, dst, dstStep, roi);
+    return StatusOk;
+}
+
+KVR_IMPL Status q4_kvriRGBToYUV_8u_AC4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
+    if (const Status st = check(roi, 1, 1, src, dst); st != StatusOk) return st;
+    q4_myRGBToYUV_8u_AC4R(src, srcStep, dst, dstStep, roi);
+    return StatusOk;
+}
+
+KVR_IMPL Status q4_kvriRGBToYUV_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], int dstStep, ImageSize roi) {
+    if (const Status st = check(roi, 1, 1, src, dst, {planes(dst, 3)}); st != StatusOk) return st;
+    q4_myRGBToYUV_8u_C3P3R(src, srcStep, dst, dstStep, roi);
+    return StatusOk;
+}
+
+KVR_IMPL Status q4_kvriRGBToYUV_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], int dstStep,
+                                       ImageSize roi) {
+    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}); st != StatusOk) return st;
+    q4_myRGBToYUV_8u_P3R(src, srcStep, dst, dstStep, roi);
+    return StatusOk;
+}
+
+KVR_IMPL Status q4_kvriRGBToYUV_8u_AC4P4R(const u8* src, int srcStep, u8* const dst[4], int dstStep, ImageSize roi) {
+    if (const Status st = check(roi, 1, 1, src, dst, {planes(dst, 4)}); st != StatusOk) return st;
+    q4_myRGBToYUV_8u_AC4P4R(src, srcStep, dst, dstStep, roi);
+    return StatusOk;
+}
+
+KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3C2R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
+    if (const Status st = check(roi, 1, 1, src, dst); st != StatusOk) return st;
+    drive(roi.height, q4_innerRGBToYUV422_8u_C3C2R, roi.width, rows(src, srcStep), rows(dst, dstStep));
+    return StatusOk;
+}
+
+KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
+                                            ImageSize roi) {
+    if (const Status st = check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}); st != StatusOk) return st;
+    ptrdiff_t ds[3];
+    steps64(dstSteps, ds);
+    q4_myRGBToYUV422_8u_C3P3R(src, srcStep, dst, ds, roi);
+    return StatusOk;
+}
+
+KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3P3(const u8* src, u8* const dst[3], ImageSize roi) {
+    if (const Status st = check(roi, 1, 1, src, dst, {planes(dst, 3)}); st != StatusOk) return st;
+    if (one_run_422(roi)) {
+        q4_myRGBToYUV422_8u_C3P3(src, dst, roi);
+    } else {
+        ptrdiff_t ds[3];
+        derived(roi.width, chroma422(roi.width), ds);
+        q4_myRGBToYUV422_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, ds, roi);
+    }
+    return StatusOk;
+}
+
+KVR_IMPL Status q4_kvriRGBToYUV422_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3],
+                                          const int dstSteps[3], ImageSize roi) {
+    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {dstSteps}); st != StatusOk)
+        return st;
+    ptrdiff_t ds[3];
+    steps64(dstSteps, ds);
+    q4_myRGBToYUV422_8u_P3R(src, srcStep, dst, ds, roi);
+    return StatusOk;
+}
+
+KVR_IMPL Status q4_kvriRGBToYUV422_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
+    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}); st != StatusOk) return st;
+    if (one_run_422(roi)) {
+        q4_myRGBToYUV422_8u_P3(src, dst, roi);
+    } else {
+        ptrdiff_t ds[3];
+        derived(roi.width, chroma422(roi.width), ds);
+        q4_myRGBToYUV422_8u_P3R(src, roi.width, dst, ds, roi);
+    }
+    return StatusOk;
+}
+
+KVR_IMPL Status q4_kvriRGBToYUV420_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
+                                            ImageSize roi) {
+    if (const Status st = check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}); st != StatusOk) return st;
+    ptrdiff_t ds[3];
+    steps64(dstSteps, ds);
+    q4_myRGBToYUV420_8u_C3P3R(src, srcStep, dst, ds, roi);
+    return odd420(roi);
+}
+
+KVR_IMPL Status q4_kvriRGBToYUV420_8u_C3P3(const u8* src, u8* const dst[3], ImageSize roi) {
+    if (const Status st = check(roi, 1, 1, src, dst, {planes(dst, 3)}); st != StatusOk) return st;
+    ptrdiff_t ds[3];
+    derived(roi.width, roi.width / 2, ds);
+    q4_myRGBToYUV420_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, ds, roi);
+    return odd420(roi);
+}
+
+KVR_IMPL Status q4_kvriRGBToYUV420_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3],
+                                          const int dstSteps[3], ImageSize roi) {
+    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {dstSteps}); st != StatusOk)
+        return st;
+    ptrdiff_t ds[3];
+    steps64(dstSteps, ds);
+    q4_myRGBToYUV420_8u_P3R(src, srcStep, dst, ds, roi);
+    return odd420(roi);
+}
+
+KVR_IMPL Status q4_kvriRGBToYUV420_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
+    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}); st != StatusOk) return st;
+    ptrdiff_t ds[3];
+    derived(roi.width, roi.width / 2, ds);
+    q4_myRGBToYUV420_8u_P3R(src, roi.width, dst, ds, roi);
+    return odd420(roi);
+}
+
+KVR_IMPL Status q4_kvriBGRToYUV420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
+                                             ImageSize roi) {
+    if (const Status st = check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}); st != StatusOk) return st;
+    q4_myBGRToYUV420_8u_AC4P3R(src, srcStep, dst, dstSteps, roi);
+    return odd420(roi);
+}

@@ -1,0 +1,88 @@
+// Full-range YUV: implementations, row drivers and row kernels (internal names).
+#pragma once
+
+#include "frame/base.h"
+
+#include <initializer_list>
+
+using kvr::u8;
+
+// ---- RGB to YUV 4:4:4
+KVR_IMPL void q4_innerRGBToYUV_8u_C3R(const u8* src, u8* dst, int width);
+KVR_IMPL void q4_innerRGBToYUV_8u_AC4R(const u8* src, u8* dst, int width);
+KVR_IMPL void q4_innerRGBToYUV_8u_C3P3R(const u8* src, u8* y, u8* u, u8* v, int width);
+KVR_IMPL void q4_innerRGBToYUV_8u_P3R(const u8* r, const u8* g, const u8* b, u8* y, u8* u, u8* v, int width);
+KVR_IMPL void q4_myRGBToYUV_8u_AC4P4R(const u8* src, ptrdiff_t srcStep, u8* const dst[4], ptrdiff_t dstStep,
+                                      ImageSize roi);
+
+// ---- RGB to YUV 4:2:2 (one row) and 4:2:0 (one row pair, n blocks)
+KVR_IMPL void q4_innerRGBToYUV422_8u_C3C2R(const u8* src, u8* dst, int width);
+KVR_IMPL void q4_innerRGBToYUV422_8u_C3P3R(const u8* src, u8* y, u8* u, u8* v, int width);
+KVR_IMPL void q4_inner_H6_RGBToYUV422_8u_C3P3R(const u8* src, u8* y, u8* u, u8* v, int width);
+KVR_IMPL void q4_innerRGBToYUV422_8u_P3R(const u8* r, const u8* g, const u8* b, u8* y, u8* u, u8* v, int width);
+KVR_IMPL void q4_innerRGBToYUV420_8u_C3P3R(const u8* s0, const u8* s1, u8* y0, u8* y1, u8* u, u8* v, int n);
+KVR_IMPL void q4_innerAlRGBToYUV420_8u_C3P3R(const u8* s0, const u8* s1, u8* y0, u8* y1, u8* u, u8* v, int n);
+KVR_IMPL void q4_innerRGBToYUV420_8u_P3R(const u8* r0, const u8* r1, const u8* g0, const u8* g1, const u8* b0,
+                                         const u8* b1, u8* y0, u8* y1, u8* u, u8* v, int n);
+KVR_IMPL void q4_myBGRToYUV420_8u_AC4P3R(const u8* src, ptrdiff_t srcStep, u8* const dst[3], const int dstSteps[3],
+                                         ImageSize roi);
+
+// ---- YUV 4:4:4 to RGB
+KVR_IMPL void q4_innerYUVToRGB_8u_C3R(const u8* src, u8* dst, int width);
+KVR_IMPL void q4_innerYUVToRGB_8u_AC4R(const u8* src, u8* dst, int width);
+KVR_IMPL void q4_innerYUVToRGB_8u_P3C3R(const u8* y, const u8* u, const u8* v, u8* dst, int width);
+KVR_IMPL void q4_innerYUVToRGB_8u_P3R(const u8* y, const u8* u, const u8* v, u8* r, u8* g, u8* b, int width);
+KVR_IMPL void q4_ownYUVToRGB_8u_C3C4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi, u8 alpha);
+
+// ---- YUV 4:2:0 (row pairs, n pairs) and 4:2:2 (rows) to RGB
+KVR_IMPL void q4_innerYUV420ToRGB_8u_P3R(const u8* y0, const u8* y1, const u8* u, const u8* v, u8* r, u8* g, u8* b,
+                                         ptrdiff_t dstStep, int n);
+KVR_IMPL void q4_inner_H6_YUV420ToRGB_8u_P3C3R(const u8* y0, const u8* y1, const u8* u, const u8* v, u8* d0, u8* d1,
+                                               int n, int aligned);
+KVR_IMPL void q4_innerYUV420ToRGB_8u_P3AC4R(const u8* y0, const u8* y1, const u8* u, const u8* v, u8* d0, u8* d1,
+                                            int n);
+KVR_IMPL void q4_ownYUV420ToBGR_8u_P3C3R(const u8* const src[3], const int srcSteps[3], u8* dst, int dstStep,
+                                         ImageSize roi);
+KVR_IMPL void q4_innerYUV422ToRGB_8u_C2C3R(const u8* src, u8* dst, int width);
+KVR_IMPL void q4_innerYUV422ToRGB_8u_P3R(const u8* y, const u8* u, const u8* v, u8* r, u8* g, u8* b, int width);
+KVR_IMPL void q4_innerYUV422ToRGB_8u_P3C3R(const u8* y, const u8* u, const u8* v, u8* dst, int width);
+KVR_IMPL void q4_innerYUV422ToRGB_8u_P3AC4R(const u8* y, const u8* u, const u8* v, u8* dst, int width);
+
+namespace kvr::yuvf {
+
+// A plane-pointer array whose first n entries must be non-null.
+struct PlaneList {
+    const void* const* p;
+    int n;
+};
+template <class T>
+PlaneList planes(T* const* p, int n) { return {reinterpret_cast<const void* const*>(p), n}; }
+
+// The family's check order: outer pointers, size, plane pointers (sources, then
+// destinations), then the per-plane step arrays (a null array is a null pointer).
+inline Status check(ImageSize roi, int minW, int minH, const void* src, const void* dst,
+                    std::initializer_list<PlaneList> lists = {}, std::initializer_list<const void*> stepArrays = {}) {
+    if (src == nullptr || dst == nullptr) return StatusNullPointer;
+    if (roi.width < minW || roi.height < minH) return StatusSizeError;
+    for (const PlaneList& l : lists)
+        for (int i = 0; i < l.n; ++i)
+            if (l.p[i] == nullptr) return StatusNullPointer;
+    for (const void* s : stepArrays)
+        if (s == nullptr) return StatusNullPointer;
+    return StatusOk;
+}
+
+// 4:2:0 status: the odd row or column is left unwritten.
+inline Status odd420(ImageSize roi) { return ((roi.width | roi.height) & 1) ? WarningOddSize : StatusOk; }
+
+// Chroma row length of a 4:2:2 plane.
+inline ptrdiff_t chroma422(int w) { return w / 2 + (w & 1); }
+
+// A contiguous 4:2:2 image runs as one row when the width is even and w * h
+// (in 64 bits) is at least 256 and fits a row length.
+inline bool one_run_422(ImageSize roi) {
+    const int64_t n = int64_t(roi.width) * roi.height;
+    return (roi.width & 1) == 0 && n >= 256 && n <= INT32_MAX;
+}
+
+}  // namespace kvr::yuvf

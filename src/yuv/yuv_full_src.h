@@ -1,0 +1,131 @@
+// Full-range YUV: how the kernels read and write pixels of each layout.
+#pragma once
+
+#include "yuv/yuv_full_forms.h"
+
+namespace kvr::yuvf {
+
+// Channel order of an interleaved pixel: byte indices of R, G, B and the pixel size.
+template <int R, int G, int B, int Size>
+struct Order {
+    static constexpr int r = R, g = G, b = B, size = Size;
+};
+using RGB3 = Order<0, 1, 2, 3>;
+using RGBA4 = Order<0, 1, 2, 4>;
+using BGR3 = Order<2, 1, 0, 3>;
+using BGRA4 = Order<2, 1, 0, 4>;
+
+// 16-bit lanes of 16 pixels: l = pixels 0..7, h = pixels 8..15.
+struct Lanes16 {
+    __m128i rl, rh, gl, gh, bl, bh;
+};
+// 16-bit lanes of 8 pixels.
+struct Lanes8 {
+    __m128i r, g, b;
+};
+
+// Interleaved source of order O.
+template <class O>
+struct PackedSrc {
+    const u8* p;
+    Lanes16 lanes16(int x) const {
+        const auto c = px::load_px<O::size, 16>(p + ptrdiff_t(x) * O::size);
+        return {px::lo16(c[O::r]), px::hi16(c[O::r]), px::lo16(c[O::g]),
+                px::hi16(c[O::g]), px::lo16(c[O::b]), px::hi16(c[O::b])};
+    }
+    Lanes8 lanes8(int x) const {
+        const auto c = px::load_px<O::size, 8>(p + ptrdiff_t(x) * O::size);
+        return {px::lo16(c[O::r]), px::lo16(c[O::g]), px::lo16(c[O::b])};
+    }
+    void pixel(int x, int& r, int& g, int& b) const {
+        const u8* q = p + ptrdiff_t(x) * O::size;
+        r = q[O::r];
+        g = q[O::g];
+        b = q[O::b];
+    }
+};
+
+// Planar source R, G, B.
+struct PlanarSrc {
+    const u8 *r, *g, *b;
+    Lanes16 lanes16(int x) const {
+        const __m128i vr = loadu(r + x), vg = loadu(g + x), vb = loadu(b + x);
+        return {px::lo16(vr), px::hi16(vr), px::lo16(vg), px::hi16(vg), px::lo16(vb), px::hi16(vb)};
+    }
+    void pixel(int x, int& R, int& G, int& B) const {
+        R = r[x];
+        G = g[x];
+        B = b[x];
+    }
+};
+
+// A group of pixels read into int arrays for the scalar forms.
+template <int N>
+struct Group {
+    int r[N], g[N], b[N];
+    template <class Src>
+    Group(const Src& s, int x) {
+        for (int i = 0; i < N; ++i) s.pixel(x + i, r[i], g[i], b[i]);
+    }
+    // A 2x2 block from two rows.
+    template <class Src>
+    Group(const Src& s0, const Src& s1, int x) {
+        static_assert(N == 4);
+        s0.pixel(x, r[0], g[0], b[0]);
+        s0.pixel(x + 1, r[1], g[1], b[1]);
+        s1.pixel(x, r[2], g[2], b[2]);
+        s1.pixel(x + 1, r[3], g[3], b[3]);
+    }
+};
+
+// Interleaved destination of order O for the inverse kernels; Size 4 writes alpha.
+template <class O>
+struct PackedDst {
+    u8* p;
+    u8 alpha = 0;
+    void store16(int x, const px::Vecs<3>& rgb) const {
+        px::Vecs<O::size> c;
+        c[O::r] = rgb[0];
+        c[O::g] = rgb[1];
+        c[O::b] = rgb[2];
+        if constexpr (O::size == 4) c[3] = _mm_set1_epi8(char(alpha));
+        px::store_px<O::size, 16>(p + ptrdiff_t(x) * O::size, c);
+    }
+    void store8(int x, const px::Vecs<3>& rgb) const {
+        px::Vecs<O::size> c;
+        c[O::r] = rgb[0];
+        c[O::g] = rgb[1];
+        c[O::b] = rgb[2];
+        if constexpr (O::size == 4) c[3] = _mm_set1_epi8(char(alpha));
+        px::store_px<O::size, 8>(p + ptrdiff_t(x) * O::size, c);
+    }
+    u8* pixel(int x) const { return p + ptrdiff_t(x) * O::size; }
+    void finish(int x) const {
+        if constexpr (O::size == 4) p[ptrdiff_t(x) * 4 + 3] = alpha;
+    }
+    // Writes R, G, B from rgb[0..2] into pixel x in this order.
+    void put(int x, const u8* rgb) const {
+        u8* q = pixel(x);
+        q[O::r] = rgb[0];
+        q[O::g] = rgb[1];
+        q[O::b] = rgb[2];
+        finish(x);
+    }
+};
+
+// Planar destination R, G, B.
+struct PlanarDst {
+    u8 *r, *g, *b;
+    void store16(int x, const px::Vecs<3>& rgb) const {
+        storeu(r + x, rgb[0]);
+        storeu(g + x, rgb[1]);
+        storeu(b + x, rgb[2]);
+    }
+    void put(int x, const u8* rgb) const {
+        r[x] = rgb[0];
+        g[x] = rgb[1];
+        b[x] = rgb[2];
+    }
+};
+
+}  // namespace kvr::yuvf

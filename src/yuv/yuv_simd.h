@@ -1,0 +1,115 @@
+// SIMD helpers for interleaved pixels (SSE2/SSSE3 only).
+//
+// load_px<Stride, N>(p) reads exactly N pixels of Stride bytes (N * Stride bytes,
+// a multiple of 8) and returns one byte vector per channel whose first N bytes are
+// the channel's samples in pixel order. store_px<Stride, N>(p, ch) is the inverse:
+// it writes exactly N * Stride bytes. Neither touches a byte outside the pixels,
+// so a row that ends at the end of a page is safe.
+#pragma once
+
+#include "frame/simd.h"
+
+#include <array>
+#include <tmmintrin.h>
+
+namespace kvr::px {
+
+// N vectors (std::array of __m128i would drop the vector type's attributes).
+template <size_t N>
+struct Vecs {
+    __m128i v[N];
+    __m128i& operator[](size_t i) { return v[i]; }
+    const __m128i& operator[](size_t i) const { return v[i]; }
+};
+
+template <int Stride, int N>
+inline constexpr int kBytes = Stride * N;
+
+// Shuffle that gathers channel `ch` of the pixels from input vector `vec`.
+constexpr std::array<int8_t, 16> gather_mask(int stride, int ch, int vec) {
+    std::array<int8_t, 16> m{};
+    for (int i = 0; i < 16; ++i) {
+        const int b = stride * i + ch - 16 * vec;
+        m[size_t(i)] = (b >= 0 && b < 16) ? int8_t(b) : int8_t(-128);
+    }
+    return m;
+}
+// Shuffle that places channel `ch` of the pixels into output vector `vec`.
+constexpr std::array<int8_t, 16> scatter_mask(int stride, int ch, int vec) {
+    std::array<int8_t, 16> m{};
+    for (int j = 0; j < 16; ++j) {
+        const int g = 16 * vec + j;
+        m[size_t(j)] = (g % stride == ch) ? int8_t(g / stride) : int8_t(-128);
+    }
+    return m;
+}
+template <int Stride, int Ch, int Vec>
+alignas(16) inline constexpr std::array<int8_t, 16> kGather = gather_mask(Stride, Ch, Vec);
+template <int Stride, int Ch, int Vec>
+alignas(16) inline constexpr std::array<int8_t, 16> kScatter = scatter_mask(Stride, Ch, Vec);
+
+inline __m128i mask(const std::array<int8_t, 16>& m) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(m.data()));
+}
+
+// Loads `bytes` bytes (a multiple of 8) as full and half vectors, exactly.
+template <int Bytes>
+inline Vecs<(Bytes + 15) / 16> load_exact(const u8* p) {
+    static_assert(Bytes % 8 == 0);
+    Vecs<(Bytes + 15) / 16> v;
+    for (int i = 0; i < Bytes / 16; ++i) v[size_t(i)] = loadu(p + 16 * i);
+    if constexpr (Bytes % 16 == 8) v[Bytes / 16] = loadl(p + Bytes - 8);
+    return v;
+}
+template <int Bytes>
+inline void store_exact(u8* p, const Vecs<(Bytes + 15) / 16>& v) {
+    static_assert(Bytes % 8 == 0);
+    for (int i = 0; i < Bytes / 16; ++i) storeu(p + 16 * i, v[size_t(i)]);
+    if constexpr (Bytes % 16 == 8) storel(p + Bytes - 8, v[Bytes / 16]);
+}
+
+template <int Stride, int Ch, size_t NV, size_t... I>
+inline __m128i gather(const Vecs<NV>& v, std::index_sequence<I...>) {
+    return (_mm_shuffle_epi8(v[I], mask(kGather<Stride, Ch, int(I)>)) | ...);
+}
+template <int Stride, size_t NV, size_t... C>
+inline Vecs<Stride> gather_all(const Vecs<NV>& v, std::index_sequence<C...>) {
+    return {gather<Stride, int(C)>(v, std::make_index_sequence<NV>{})...};
+}
+
+// N pixels (8 or 16) of Stride bytes -> Stride channel vectors.
+template <int Stride, int N>
+inline Vecs<Stride> load_px(const u8* p) {
+    static_assert(N == 8 || N == 16);
+    const auto v = load_exact<kBytes<Stride, N>>(p);
+    return gather_all<Stride>(v, std::make_index_sequence<Stride>{});
+}
+
+template <int Stride, int Vec, size_t... C>
+inline __m128i scatter(const Vecs<Stride>& ch, std::index_sequence<C...>) {
+    return (_mm_shuffle_epi8(ch[C], mask(kScatter<Stride, int(C), Vec>)) | ...);
+}
+template <int Stride, size_t NV, size_t... V>
+inline Vecs<NV> scatter_all(const Vecs<Stride>& ch, std::index_sequence<V...>) {
+    return {scatter<Stride, int(V)>(ch, std::make_index_sequence<Stride>{})...};
+}
+
+// Stride channel vectors (first N bytes used) -> N pixels of Stride bytes.
+template <int Stride, int N>
+inline void store_px(u8* p, const Vecs<Stride>& ch) {
+    static_assert(N == 8 || N == 16);
+    constexpr int kB = kBytes<Stride, N>;
+    store_exact<kB>(p, scatter_all<Stride, (kB + 15) / 16>(ch, std::make_index_sequence<(kB + 15) / 16>{}));
+}
+
+// Byte lanes <-> 16-bit lanes.
+inline __m128i lo16(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+inline __m128i hi16(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+// Each 16-bit lane twice (chroma of a pair applied to both pixels).
+inline __m128i dup_lo(__m128i v) { return _mm_unpacklo_epi16(v, v); }
+inline __m128i dup_hi(__m128i v) { return _mm_unpackhi_epi16(v, v); }
+inline __m128i set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
+// Sums of adjacent 16-bit lanes of a and then b (8 pair sums in order).
+inline __m128i pair_sums(__m128i a, __m128i b) { return _mm_hadd_epi16(a, b); }
+
+}  // namespace kvr::px
