@@ -1,0 +1,249 @@
+// RGB to Cb,Y0,Cr,Y1 with the chroma of each pair filtered 1/4, 1/2, 1/4 around
+// its first pixel: the plain packer (vector blocks, then an exact form for the
+// last pairs) and the gamma-corrected one (one arithmetic for every pair).
+//
+// The quarter term of a pair's second pixel is carried into the next pair of the
+// row. Each row starts with a zero carry, so its first pair is filtered as if its
+// left neighbour were gray.
+#include "packed422/pack601.h"
+#include "packed422/pack601_simd.h"
+
+#include "frame/checks.h"
+#include "frame/drivers.h"
+
+// 255 * V(v / 255) with the BT.709 transfer function V(L) = 4.5 L below 0.018,
+// 1.099 L^0.45 - 0.099 above, rounded to nearest with halves to even.
+extern "C" {
+const int32_t tableFwd8u[256] = {
+    0,   4,   9,   14,  18,  23,  27,  30,  34,  37,  40,  43,  46,  48,  51,  53,  55,  58,  60,  62,  64,  66,
+    68,  70,  72,  73,  75,  77,  78,  80,  82,  83,  85,  86,  88,  89,  91,  92,  94,  95,  97,  98,  99,  101,
+    102, 103, 104, 106, 107, 108, 109, 111, 112, 113, 114, 115, 116, 118, 119, 120, 121, 122, 123, 124, 125, 126,
+    127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 147,
+    148, 149, 150, 151, 152, 153, 154, 154, 155, 156, 157, 158, 159, 159, 160, 161, 162, 163, 164, 164, 165, 166,
+    167, 168, 168, 169, 170, 171, 171, 172, 173, 174, 174, 175, 176, 177, 177, 178, 179, 180, 180, 181, 182, 182,
+    183, 184, 185, 185, 186, 187, 187, 188, 189, 189, 190, 191, 191, 192, 193, 193, 194, 195, 195, 196, 197, 197,
+    198, 199, 199, 200, 201, 201, 202, 203, 203, 204, 205, 205, 206, 206, 207, 208, 208, 209, 209, 210, 211, 211,
+    212, 213, 213, 214, 214, 215, 216, 216, 217, 217, 218, 218, 219, 220, 220, 221, 221, 222, 223, 223, 224, 224,
+    225, 225, 226, 227, 227, 228, 228, 229, 229, 230, 230, 231, 232, 232, 233, 233, 234, 234, 235, 235, 236, 236,
+    237, 238, 238, 239, 239, 240, 240, 241, 241, 242, 242, 243, 243, 244, 244, 245, 245, 246, 246, 247, 247, 248,
+    248, 249, 249, 250, 251, 251, 252, 252, 253, 253, 254, 254, 255, 255,
+};
+}
+
+namespace kvr::p601 {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Plain filtered packer.
+
+// Two 16-bit weights, one for the even (first) and one for the odd (second)
+// pixel of each pair.
+inline __m128i alternate(int16_t first, int16_t second) {
+    return _mm_set1_epi32(int32_t(uint16_t(first)) | (int32_t(uint16_t(second)) << 16));
+}
+
+// Weighted chroma terms of 8 pixels (samples scaled by 128): plus, minus, minus.
+inline __m128i terms(__m128i plus, __m128i minus1, __m128i minus2, __m128i wp, __m128i wm1, __m128i wm2) {
+    return _mm_sub_epi16(_mm_sub_epi16(_mm_mulhrs_epi16(plus, wp), _mm_mulhrs_epi16(minus1, wm1)),
+                         _mm_mulhrs_epi16(minus2, wm2));
+}
+
+// One filtered chroma channel of 8 pairs from the terms of 16 pixels: the pair
+// sums plus the carried quarter term, offset and shifted. `carry` holds in its
+// lane 7 the quarter term of the pixel before the first pair and receives the
+// quarter terms of these pairs.
+inline __m128i filtered(__m128i tlo, __m128i thi, __m128i& carry) {
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i sums = _mm_packs_epi32(_mm_madd_epi16(tlo, ones), _mm_madd_epi16(thi, ones));
+    const __m128i second = _mm_packs_epi32(_mm_srai_epi32(tlo, 16), _mm_srai_epi32(thi, 16));
+    const __m128i prev = _mm_alignr_epi8(second, carry, 14);
+    carry = second;
+    return _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(sums, prev), _mm_set1_epi16(FilterQ15::offset)), 7);
+}
+
+struct FilterCarry {
+    __m128i cb = _mm_setzero_si128(), cr = _mm_setzero_si128();
+};
+
+inline __m128i chroma_filtered(const Px& p, FilterCarry& c) {
+    using F = FilterQ15;
+    const __m128i wcbR = alternate(F::cbR1, F::cbR2), wcbG = alternate(F::cbG1, F::cbG2),
+                  wcbB = alternate(F::cbB1, F::cbB2);
+    const __m128i wcrR = alternate(F::crR1, F::crR2), wcrG = alternate(F::crG1, F::crG2),
+                  wcrB = alternate(F::crB1, F::crB2);
+    const __m128i rl = _mm_slli_epi16(lo16(p.r), 7), gl = _mm_slli_epi16(lo16(p.g), 7), bl = _mm_slli_epi16(lo16(p.b), 7);
+    const __m128i rh = _mm_slli_epi16(hi16(p.r), 7), gh = _mm_slli_epi16(hi16(p.g), 7), bh = _mm_slli_epi16(hi16(p.b), 7);
+    const __m128i cb = filtered(terms(bl, gl, rl, wcbB, wcbG, wcbR), terms(bh, gh, rh, wcbB, wcbG, wcbR), c.cb);
+    const __m128i cr = filtered(terms(rl, gl, bl, wcrR, wcrG, wcrB), terms(rh, gh, bh, wcrR, wcrG, wcrB), c.cr);
+    return _mm_packus_epi16(cb, cr);
+}
+
+void row_filter(const u8* src, u8* dst, int width) {
+    const Interleaved<RGB3> s{src};
+    const Packed<Pack::CbYCr> d{dst};
+    const int pairs = width / 2;
+    const int block = width & ~7;
+    FilterCarry c;
+    int x = 0;
+    for (; x + 16 <= block; x += 16) {
+        const Px p = s.load16(x);
+        d.store16(x, luma_q14(p), chroma_filtered(p, c));
+    }
+    if (x < block) {
+        const Px p = s.load8(x);
+        d.store8(x, luma_q14(p), chroma_filtered(p, c));
+        c.cb = _mm_slli_si128(c.cb, 8);  // the carry of pair 3 into lane 7
+        c.cr = _mm_slli_si128(c.cr, 8);
+        x += 8;
+    }
+    // The exact form takes over the block carry at its scale (Q16 for Q7).
+    int carryCb = int(int16_t(_mm_extract_epi16(c.cb, 7))) * 512;
+    int carryCr = int(int16_t(_mm_extract_epi16(c.cr, 7))) * 512;
+    for (int k = x / 2; k < pairs; ++k) {
+        int r0, g0, b0, r1, g1, b1;
+        s.pixel(2 * k, r0, g0, b0);
+        s.pixel(2 * k + 1, r1, g1, b1);
+        const int cb1 = sum_cb(r1, g1, b1) >> 2, cr1 = sum_cr(r1, g1, b1) >> 2;
+        const int cb = ((sum_cb(r0, g0, b0) >> 1) + carryCb + cb1 + kFilterPairRound) >> 16;
+        const int cr = ((sum_cr(r0, g0, b0) >> 1) + carryCr + cr1 + kFilterPairRound) >> 16;
+        d.pair(k, luma_exact(r0, g0, b0), luma_exact(r1, g1, b1), cb, cr);
+        carryCb = cb1;
+        carryCr = cr1;
+    }
+    if (width & 1) {
+        int r, g, b;
+        s.pixel(width - 1, r, g, b);
+        d.lone(width - 1, lone_cb(r, g, b), luma_exact(r, g, b));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Gamma-corrected filtered packer: Q15 sums of table values, exact in 32 bits.
+
+struct GammaQ15 {
+    static constexpr int16_t yR = 8422, yG = 16515, yB = 3212;
+    static constexpr s32 yOffset = 540672;  // 16.5 * 32768
+    static constexpr int16_t cbR1 = -2426, cbG1 = -4769, cbB1 = 7193, cbR2 = -1213, cbG2 = -2385, cbB2 = 3596;
+    static constexpr int16_t crR1 = 7193, crG1 = -6030, crB1 = -1164, crR2 = 3596, crG2 = -3015, crB2 = -582;
+    static constexpr s32 cOffset = 4210687;  // 128.5 * 32768 - 1
+};
+static_assert(GammaQ15::yOffset == 33 * 16384 && GammaQ15::cOffset == 257 * 16384 - 1);
+// Gray contributes -2 (Cb) and -1 (Cr) per table unit, absorbed by the offset.
+static_assert(GammaQ15::cbR1 + GammaQ15::cbG1 + GammaQ15::cbB1 == -2 && GammaQ15::cbR2 + GammaQ15::cbG2 + GammaQ15::cbB2 == -2);
+static_assert(GammaQ15::crR1 + GammaQ15::crG1 + GammaQ15::crB1 == -1 && GammaQ15::crR2 + GammaQ15::crG2 + GammaQ15::crB2 == -1);
+
+inline int gamma_luma(int r, int g, int b) {
+    return (GammaQ15::yR * r + GammaQ15::yG * g + GammaQ15::yB * b + GammaQ15::yOffset) >> 15;
+}
+
+// Terms of four pixels in 32-bit lanes from (R, G) lane pairs and (B, 0) pairs;
+// the weights alternate between the first and the second pixel of a pair.
+inline __m128i weights(int16_t a1, int16_t b1, int16_t a2, int16_t b2) { return _mm_setr_epi16(a1, b1, a2, b2, a1, b1, a2, b2); }
+inline __m128i madd2(__m128i rg, __m128i b0, __m128i wrg, __m128i wb) {
+    return _mm_add_epi32(_mm_madd_epi16(rg, wrg), _mm_madd_epi16(b0, wb));
+}
+
+// One chroma channel of four pairs from the terms of pixels 0..3 and 4..7.
+inline __m128i gamma_chroma(__m128i t0, __m128i t1, __m128i& carry) {
+    const __m128i sums = _mm_hadd_epi32(t0, t1);
+    const __m128i second = _mm_castps_si128(
+        _mm_shuffle_ps(_mm_castsi128_ps(t0), _mm_castsi128_ps(t1), _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m128i prev = _mm_alignr_epi8(second, carry, 12);
+    carry = second;
+    return _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(sums, prev), _mm_set1_epi32(GammaQ15::cOffset)), 15);
+}
+
+struct GammaCarry {
+    __m128i cb = _mm_setzero_si128(), cr = _mm_setzero_si128();  // lane 3: the carry
+};
+
+// Eight pixels of table values (16-bit lanes): 8 luma and 4 + 4 chroma values as
+// 16-bit lanes (luma) and 32-bit lanes (chroma, pairs 0..3).
+struct Gamma8 {
+    __m128i y, cb, cr;
+};
+inline Gamma8 gamma8(__m128i r, __m128i g, __m128i b, GammaCarry& c) {
+    using G = GammaQ15;
+    const __m128i z = _mm_setzero_si128();
+    const __m128i rg0 = _mm_unpacklo_epi16(r, g), rg1 = _mm_unpackhi_epi16(r, g);
+    const __m128i b0 = _mm_unpacklo_epi16(b, z), b1 = _mm_unpackhi_epi16(b, z);
+    const __m128i yo = _mm_set1_epi32(G::yOffset);
+    const __m128i wyrg = weights(G::yR, G::yG, G::yR, G::yG), wyb = weights(G::yB, 0, G::yB, 0);
+    const __m128i y0 = _mm_srai_epi32(_mm_add_epi32(madd2(rg0, b0, wyrg, wyb), yo), 15);
+    const __m128i y1 = _mm_srai_epi32(_mm_add_epi32(madd2(rg1, b1, wyrg, wyb), yo), 15);
+    const __m128i wcbrg = weights(G::cbR1, G::cbG1, G::cbR2, G::cbG2), wcbb = weights(G::cbB1, 0, G::cbB2, 0);
+    const __m128i wcrrg = weights(G::crR1, G::crG1, G::crR2, G::crG2), wcrb = weights(G::crB1, 0, G::crB2, 0);
+    const __m128i cb = gamma_chroma(madd2(rg0, b0, wcbrg, wcbb), madd2(rg1, b1, wcbrg, wcbb), c.cb);
+    const __m128i cr = gamma_chroma(madd2(rg0, b0, wcrrg, wcrb), madd2(rg1, b1, wcrrg, wcrb), c.cr);
+    return {_mm_packs_epi32(y0, y1), cb, cr};
+}
+
+void row_gamma(const u8* src, u8* dst, int width) {
+    const int32_t* t = tableFwd8u;
+    const Packed<Pack::CbYCr> d{dst};
+    const int pairs = width / 2;
+    const int block = width & ~7;
+    GammaCarry c;
+    alignas(16) u8 buf[48];
+    int x = 0;
+    for (; x + 16 <= block; x += 16) {
+        const u8* p = src + 3 * ptrdiff_t(x);
+        for (int i = 0; i < 48; ++i) buf[i] = u8(t[p[i]]);
+        const Px v = Interleaved<RGB3>::split3(loadu(buf), loadu(buf + 16), loadu(buf + 32));
+        const Gamma8 a = gamma8(lo16(v.r), lo16(v.g), lo16(v.b), c);
+        const Gamma8 b = gamma8(hi16(v.r), hi16(v.g), hi16(v.b), c);
+        d.store16(x, _mm_packus_epi16(a.y, b.y),
+                  _mm_packus_epi16(_mm_packs_epi32(a.cb, b.cb), _mm_packs_epi32(a.cr, b.cr)));
+    }
+    if (x < block) {
+        const u8* p = src + 3 * ptrdiff_t(x);
+        for (int i = 0; i < 24; ++i) buf[i] = u8(t[p[i]]);
+        const Px v = Interleaved<RGB3>::split3(loadu(buf), loadl(buf + 16), _mm_setzero_si128());
+        const Gamma8 a = gamma8(lo16(v.r), lo16(v.g), lo16(v.b), c);
+        const __m128i z = _mm_setzero_si128();
+        d.store8(x, _mm_packus_epi16(a.y, z), _mm_packus_epi16(_mm_packs_epi32(a.cb, z), _mm_packs_epi32(a.cr, z)));
+        x += 8;
+    }
+    int carryCb = _mm_extract_epi32(c.cb, 3), carryCr = _mm_extract_epi32(c.cr, 3);
+    for (int k = x / 2; k < pairs; ++k) {
+        const u8* p = src + 6 * ptrdiff_t(k);
+        const int r0 = t[p[0]], g0 = t[p[1]], b0 = t[p[2]], r1 = t[p[3]], g1 = t[p[4]], b1 = t[p[5]];
+        using G = GammaQ15;
+        const int cb2 = G::cbR2 * r1 + G::cbG2 * g1 + G::cbB2 * b1;
+        const int cr2 = G::crR2 * r1 + G::crG2 * g1 + G::crB2 * b1;
+        const int cb = (G::cbR1 * r0 + G::cbG1 * g0 + G::cbB1 * b0 + cb2 + carryCb + G::cOffset) >> 15;
+        const int cr = (G::crR1 * r0 + G::crG1 * g0 + G::crB1 * b0 + cr2 + carryCr + G::cOffset) >> 15;
+        d.pair(k, gamma_luma(r0, g0, b0), gamma_luma(r1, g1, b1), cb, cr);
+        carryCb = cb2;
+        carryCr = cr2;
+    }
+    if (width & 1) {
+        const u8* p = src + 3 * ptrdiff_t(width - 1);
+        const int r = t[p[0]], g = t[p[1]], b = t[p[2]];
+        d.lone(width - 1, lone_cb(r, g, b), luma_exact(r, g, b));
+    }
+}
+
+}  // namespace
+}  // namespace kvr::p601
+
+using namespace kvr;
+
+KVR_IMPL Status q4_kvriRGBToCbYCr422_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
+                                              ImageSize roiSize) {
+    if (const Status st = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return st;
+    drive(roiSize.height, p601::row_filter, roiSize.width, rows(pSrc, srcStep), rows(pDst, dstStep));
+    return StatusOk;
+}
+
+KVR_IMPL void q4_myRGBToCbYCr422Gamma_8u_C3C2R(const uint8_t* pSrc, uint8_t* pDst, int width, int height, int srcStep,
+                                               int dstStep) {
+    drive(height, p601::row_gamma, width, rows(pSrc, srcStep), rows(pDst, dstStep));
+}
+
+KVR_IMPL Status q4_kvriRGBToCbYCr422Gamma_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
+                                                   ImageSize roiSize) {
+    if (const Status st = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return st;
+    q4_myRGBToCbYCr422Gamma_8u_C3C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
+    return StatusOk;
+}

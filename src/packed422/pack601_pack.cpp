@@ -1,0 +1,218 @@
+// BT.601 studio-range packers of RGB/BGR into 4:2:2 (pair chroma from the sum of
+// the pair's two colours): Y0,Cb,Y1,Cr, Y0,Cr,Y1,Cb, planar, and Cb,Y0,Cr,Y1
+// from four-byte BGR with its aligned path.
+#include "packed422/pack601.h"
+#include "packed422/pack601_simd.h"
+
+#include "frame/checks.h"
+#include "frame/drivers.h"
+
+namespace kvr::p601 {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Plain packers: rounded Q14 products in the blocks, Q16 sums with the member's
+// chroma rounding constant K in the last pairs.
+
+inline __m128i chroma_q14(const Px& p) {
+    const __m128i sr = _mm_slli_epi16(pair_sums(p.r), 6), sg = _mm_slli_epi16(pair_sums(p.g), 6),
+                  sb = _mm_slli_epi16(pair_sums(p.b), 6);
+    const __m128i off = _mm_set1_epi16(ChromaQ14::offset);
+    auto m = [](__m128i v, int16_t w) { return _mm_mulhrs_epi16(v, _mm_set1_epi16(w)); };
+    __m128i cb = _mm_sub_epi16(_mm_sub_epi16(m(sb, ChromaQ14::cbB), m(sg, ChromaQ14::cbG)), m(sr, ChromaQ14::cbR));
+    __m128i cr = _mm_sub_epi16(_mm_sub_epi16(m(sr, ChromaQ14::crR), m(sg, ChromaQ14::crG)), m(sb, ChromaQ14::crB));
+    cb = _mm_srai_epi16(_mm_add_epi16(cb, off), 6);
+    cr = _mm_srai_epi16(_mm_add_epi16(cr, off), 6);
+    return _mm_packus_epi16(cb, cr);
+}
+
+template <int K, class Src, class Dst>
+void row_plain(const Src& s, const Dst& d, int width) {
+    const int pairs = width / 2;
+    const int block = width & ~7;
+    int x = 0;
+    for (; x + 16 <= block; x += 16) {
+        const Px p = s.load16(x);
+        d.store16(x, luma_q14(p), chroma_q14(p));
+    }
+    if (x < block) {
+        const Px p = s.load8(x);
+        d.store8(x, luma_q14(p), chroma_q14(p));
+        x += 8;
+    }
+    for (int k = x / 2; k < pairs; ++k) {
+        int r0, g0, b0, r1, g1, b1;
+        s.pixel(2 * k, r0, g0, b0);
+        s.pixel(2 * k + 1, r1, g1, b1);
+        const int sr = r0 + r1, sg = g0 + g1, sb = b0 + b1;
+        d.pair(k, luma_exact(r0, g0, b0), luma_exact(r1, g1, b1), (sum_cb(sr, sg, sb) + 16777216 + K) >> 17,
+               (sum_cr(sr, sg, sb) + 16777216 + K) >> 17);
+    }
+}
+
+// Chroma rounding constants of the plain packers: an eighth or a half of a step.
+constexpr int kEighth = 16384, kHalf = 65536;
+
+template <class O, Pack P, int K>
+Status packed_to_packed(const u8* pSrc, int srcStep, u8* pDst, int dstStep, ImageSize roi, int minWidth) {
+    if (const Status st = check_ptrs_size(roi, minWidth, 1, pSrc, pDst)) return st;
+    drive(
+        roi.height,
+        [](const u8* s, u8* d, int w) { row_plain<K>(Interleaved<O>{s}, Packed<P>{d}, w); },
+        roi.width, rows(pSrc, srcStep), rows(pDst, dstStep));
+    return StatusOk;
+}
+
+template <class O, int K>
+Status packed_to_planar(const u8* pSrc, int srcStep, u8* const pDst[3], const int dstStep[3], ImageSize roi) {
+    if (any_null(pSrc, pDst) || any_plane_null<3>(pDst)) return StatusNullPointer;
+    if (size_below(roi, 2, 1)) return StatusSizeError;
+    if (dstStep == nullptr) return StatusNullPointer;
+    drive(
+        roi.height,
+        [](const u8* s, u8* y, u8* cb, u8* cr, int w) { row_plain<K>(Interleaved<O>{s}, Planar3Dst{y, cb, cr}, w); },
+        roi.width, rows(pSrc, srcStep), rows(pDst[0], dstStep[0]), rows(pDst[1], dstStep[1]),
+        rows(pDst[2], dstStep[2]));
+    return StatusOk;
+}
+
+template <Pack P>
+Status planar_to_packed(const u8* const pSrc[3], int srcStep, u8* pDst, int dstStep, ImageSize roi) {
+    if (any_null(pSrc, pDst)) return StatusNullPointer;
+    if (size_below(roi, 1, 1)) return StatusSizeError;
+    if (any_plane_null<3>(pSrc)) return StatusNullPointer;
+    drive(
+        roi.height,
+        [](const u8* r, const u8* g, const u8* b, u8* d, int w) {
+            row_plain<kHalf>(Planar3{r, g, b}, Packed<P>{d}, w);
+        },
+        roi.width, rows(pSrc[0], srcStep), rows(pSrc[1], srcStep), rows(pSrc[2], srcStep), rows(pDst, dstStep));
+    return StatusOk;
+}
+
+// ---------------------------------------------------------------------------
+// Four-byte BGR to Cb,Y0,Cr,Y1: truncated high-half products in the blocks.
+
+inline __m128i luma_cbycr(const Px& p) {
+    const __m128i z = _mm_setzero_si128();
+    const __m128i wr = _mm_set1_epi16(short(CbYCrBlockQ16::yR)), wg = _mm_set1_epi16(short(CbYCrBlockQ16::yG)),
+                  wb = _mm_set1_epi16(short(CbYCrBlockQ16::yB)), off = _mm_set1_epi16(short(CbYCrBlockQ16::yOffset));
+    auto half = [&](__m128i r, __m128i g, __m128i b) {  // samples in the high byte of each lane
+        __m128i s = _mm_adds_epu16(_mm_mulhi_epu16(r, wr), _mm_mulhi_epu16(g, wg));
+        s = _mm_adds_epu16(_mm_adds_epu16(s, _mm_mulhi_epu16(b, wb)), off);
+        return _mm_srli_epi16(s, 7);
+    };
+    return _mm_packus_epi16(half(_mm_unpacklo_epi8(z, p.r), _mm_unpacklo_epi8(z, p.g), _mm_unpacklo_epi8(z, p.b)),
+                            half(_mm_unpackhi_epi8(z, p.r), _mm_unpackhi_epi8(z, p.g), _mm_unpackhi_epi8(z, p.b)));
+}
+
+inline __m128i chroma_cbycr(const Px& p) {
+    const __m128i sr = _mm_slli_epi16(pair_sums(p.r), 6), sg = _mm_slli_epi16(pair_sums(p.g), 6),
+                  sb = _mm_slli_epi16(pair_sums(p.b), 6);
+    auto q = [](__m128i v, int16_t w) { return _mm_mulhi_epi16(v, _mm_set1_epi16(w)); };
+    const __m128i off = _mm_set1_epi16(CbYCrBlockQ16::cOffset);
+    __m128i cb = _mm_add_epi16(_mm_add_epi16(q(sr, CbYCrBlockQ16::cbR), q(sg, CbYCrBlockQ16::cbG)),
+                               q(sb, CbYCrBlockQ16::cbB));
+    __m128i cr = _mm_add_epi16(_mm_add_epi16(q(sr, CbYCrBlockQ16::crR), q(sg, CbYCrBlockQ16::crG)),
+                               q(sb, CbYCrBlockQ16::crB));
+    cb = _mm_srai_epi16(_mm_add_epi16(cb, off), 7);
+    cr = _mm_srai_epi16(_mm_add_epi16(cr, off), 7);
+    return _mm_packus_epi16(cb, cr);
+}
+
+// Exact pair chroma of this packer: Cr rounds with 65534, two below the 65536
+// of Cb. Meant as it stands; the documented results depend on it.
+constexpr int kCbYCrCbRound = 16777216 + 65536, kCbYCrCrRound = 16777216 + 65534;
+
+template <bool A>
+void row_bgr_cbycr(const u8* src, u8* dst, int width) {
+    const Interleaved<BGRX4, A> s{src};
+    const Packed<Pack::CbYCr, false> d{dst};
+    const int pairs = width / 2;
+    const int block = width & ~7;
+    int x = 0;
+    for (; x + 16 <= block; x += 16) {
+        const Px p = s.load16(x);
+        d.store16(x, luma_cbycr(p), chroma_cbycr(p));
+    }
+    if (x < block) {
+        const Px p = s.load8(x);
+        d.store8(x, luma_cbycr(p), chroma_cbycr(p));
+        x += 8;
+    }
+    for (int k = x / 2; k < pairs; ++k) {
+        int r0, g0, b0, r1, g1, b1;
+        s.pixel(2 * k, r0, g0, b0);
+        s.pixel(2 * k + 1, r1, g1, b1);
+        const int sr = r0 + r1, sg = g0 + g1, sb = b0 + b1;
+        d.pair(k, luma_exact(r0, g0, b0), luma_exact(r1, g1, b1), (sum_cb(sr, sg, sb) + kCbYCrCbRound) >> 17,
+               (sum_cr(sr, sg, sb) + kCbYCrCrRound) >> 17);
+    }
+    if (width & 1) {
+        int r, g, b;
+        s.pixel(width - 1, r, g, b);
+        d.lone(width - 1, lone_cb(r, g, b), luma_exact(r, g, b));
+    }
+}
+
+}  // namespace
+}  // namespace kvr::p601
+
+using namespace kvr;
+using namespace kvr::p601;
+
+KVR_IMPL Status q4_kvriBGRToYCbCr422_8u_AC4C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
+                                               ImageSize roiSize) {
+    return packed_to_packed<BGRX4, Pack::YCbCr, kEighth>(pSrc, srcStep, pDst, dstStep, roiSize, 2);
+}
+KVR_IMPL Status q4_kvriBGRToYCbCr422_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
+                                              ImageSize roiSize) {
+    return packed_to_packed<BGR3, Pack::YCbCr, kEighth>(pSrc, srcStep, pDst, dstStep, roiSize, 2);
+}
+KVR_IMPL Status q4_kvriRGBToYCbCr422_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
+                                              ImageSize roiSize) {
+    return packed_to_packed<RGB3, Pack::YCbCr, kHalf>(pSrc, srcStep, pDst, dstStep, roiSize, 1);
+}
+KVR_IMPL Status q4_kvriRGBToYCrCb422_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
+                                              ImageSize roiSize) {
+    return packed_to_packed<RGB3, Pack::YCrCb, kHalf>(pSrc, srcStep, pDst, dstStep, roiSize, 1);
+}
+KVR_IMPL Status q4_kvriBGRToYCbCr422_8u_AC4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
+                                               const int dstStep[3], ImageSize roiSize) {
+    return packed_to_planar<BGRX4, kEighth>(pSrc, srcStep, pDst, dstStep, roiSize);
+}
+KVR_IMPL Status q4_kvriBGRToYCbCr422_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
+                                              const int dstStep[3], ImageSize roiSize) {
+    return packed_to_planar<BGR3, kEighth>(pSrc, srcStep, pDst, dstStep, roiSize);
+}
+KVR_IMPL Status q4_kvriRGBToYCbCr422_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
+                                              const int dstStep[3], ImageSize roiSize) {
+    return packed_to_planar<RGB3, kEighth>(pSrc, srcStep, pDst, dstStep, roiSize);
+}
+KVR_IMPL Status q4_kvriRGBToYCbCr422_8u_P3C2R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
+                                              ImageSize roiSize) {
+    return planar_to_packed<Pack::YCbCr>(pSrc, srcStep, pDst, dstStep, roiSize);
+}
+KVR_IMPL Status q4_kvriRGBToYCrCb422_8u_P3C2R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
+                                              ImageSize roiSize) {
+    return planar_to_packed<Pack::YCrCb>(pSrc, srcStep, pDst, dstStep, roiSize);
+}
+
+KVR_IMPL void q4_myAlBGRToCbYCr422_8u_AC4C2R(const uint8_t* pSrc, uint8_t* pDst, int width, int height, int srcStep,
+                                             int dstStep) {
+    drive(height, row_bgr_cbycr<true>, width, rows(pSrc, srcStep), rows(pDst, dstStep));
+}
+KVR_IMPL void q4_myBGRToCbYCr422_8u_AC4C2R(const uint8_t* pSrc, uint8_t* pDst, int width, int height, int srcStep,
+                                           int dstStep) {
+    drive(height, row_bgr_cbycr<false>, width, rows(pSrc, srcStep), rows(pDst, dstStep));
+}
+
+KVR_IMPL Status q4_kvriBGRToCbYCr422_8u_AC4C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
+                                               ImageSize roiSize) {
+    if (const Status st = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return st;
+    if (aligned16(ptrdiff_t(srcStep)) && aligned16(ptrdiff_t(dstStep)) && aligned16(pDst) && aligned16(pSrc))
+        q4_myAlBGRToCbYCr422_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
+    else
+        q4_myBGRToCbYCr422_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
+    return StatusOk;
+}

@@ -1,0 +1,290 @@
+// Shared pieces of the BT.601 4:2:2 packers and the CbYCr unpacker: coefficient
+// sets, the scalar exact forms, source readers (interleaved or planar RGB) and
+// destination writers (packed 4:2:2 in three byte orders, or planar Y, Cb, Cr).
+//
+// Every packer splits a row the same way: the first width & ~7 pixels go through
+// 16-bit vector blocks (16 pixels a step, then one 8-pixel step), the rest through
+// the scalar form of the function, one pair at a time, then an odd last pixel.
+// Readers and writers touch exactly the bytes of the pixels they are given.
+#pragma once
+
+#include "frame/simd.h"
+
+#include <algorithm>
+
+namespace kvr::p601 {
+
+// ---------------------------------------------------------------------------
+// Coefficient sets, as documented.
+
+// Block luma of the plain and filtered packers: Q14 weights on samples scaled by
+// 128, each product rounded (0.257, 0.504, 0.098), plus 16.5 * 64.
+struct LumaQ14 { static constexpr int16_t r = 4211, g = 8258, b = 1606, offset = 1056; };
+static_assert(LumaQ14::offset == 33 * 32);
+
+// Block chroma of the plain packers: Q14 weights on pair sums scaled by 64
+// (0.439, 0.291, 0.148 and 0.439, 0.368, 0.071), plus 128.5 * 64.
+struct ChromaQ14 {
+    static constexpr int16_t cbB = 7193, cbG = 4768, cbR = 2425;
+    static constexpr int16_t crR = 7193, crG = 6029, crB = 1163;
+    static constexpr int16_t offset = 8224;
+};
+static_assert(ChromaQ14::cbB - ChromaQ14::cbG - ChromaQ14::cbR == 0);
+static_assert(ChromaQ14::crR - ChromaQ14::crG - ChromaQ14::crB == 1);  // one unit over, as documented
+static_assert(ChromaQ14::offset == 257 * 32);
+
+// Block form of the CbYCr packer from four-byte BGR: Q15 luma on samples in the
+// high byte of an unsigned lane, Q16 chroma on pair sums scaled by 64, products
+// truncated to their high halves, offsets 16.5 * 128 and 128.5 * 128.
+struct CbYCrBlockQ16 {
+    static constexpr uint16_t yR = 8422, yG = 16515, yB = 3212, yOffset = 2112;
+    static constexpr int16_t cbR = -9699, cbG = -19071, cbB = 28770;
+    static constexpr int16_t crR = 28770, crG = -24117, crB = -4653;
+    static constexpr int16_t cOffset = 16448;
+};
+static_assert(CbYCrBlockQ16::yOffset == 33 * 64 && CbYCrBlockQ16::cOffset == 257 * 64);
+
+// Exact luma and chroma weights, Q16 (32-bit scalar forms).
+struct ExactQ16 {
+    static constexpr s32 yR = 16843, yG = 33030, yB = 6423, yOffset = 1081344;  // 16.5 * 65536
+    static constexpr s32 cbR = -9699, cbG = -19071, cbB = 28770;
+    static constexpr s32 crR = 28770, crG = -24117, crB = -4653;
+};
+static_assert(ExactQ16::yOffset == 33 * 32768);
+static_assert(ExactQ16::cbR + ExactQ16::cbG + ExactQ16::cbB == 0);
+static_assert(ExactQ16::crR + ExactQ16::crG + ExactQ16::crB == 0);
+
+// Filtered chroma, block form: weights of the half (first pixel of a pair) and
+// quarter (its second pixel, and the carry) terms, rounded products on samples
+// scaled by 128; offset 128.5 * 128.
+struct FilterQ15 {
+    static constexpr int16_t cbR1 = 2425, cbG1 = 4768, cbB1 = 7193;
+    static constexpr int16_t cbR2 = 1212, cbG2 = 2384, cbB2 = 3596;
+    static constexpr int16_t crR1 = 7193, crG1 = 6029, crB1 = 1163;
+    static constexpr int16_t crR2 = 3596, crG2 = 3015, crB2 = 582;
+    static constexpr int16_t offset = 16448;
+};
+static_assert(FilterQ15::cbB1 - FilterQ15::cbG1 - FilterQ15::cbR1 == 0);
+static_assert(FilterQ15::cbB2 - FilterQ15::cbG2 - FilterQ15::cbR2 == 0);
+static_assert(FilterQ15::crR2 - FilterQ15::crG2 - FilterQ15::crB2 == -1);
+// Three terms of at most 255 * 7193 / 256 and the offset stay within a signed lane.
+static_assert(7165 + 3582 + 3582 + FilterQ15::offset <= 32767);
+
+// Exact filtered chroma: the pair's offset 128 * 65536 plus a rounding term one
+// below a half; the lone last pixel rounds with a full half.
+inline constexpr s32 kFilterPairRound = 8388608 + 32767;
+inline constexpr s32 kLoneRound = 8388608 + 32768;
+
+// The products of every 16-bit lane form stay within a signed lane.
+static_assert(128 * 255 <= 32767 && 64 * 510 <= 32767 && 256 * 255 <= 65535);
+
+// ---------------------------------------------------------------------------
+// Scalar exact forms.
+
+inline int luma_exact(int r, int g, int b) {
+    return (ExactQ16::yR * r + ExactQ16::yG * g + ExactQ16::yB * b + ExactQ16::yOffset) >> 16;
+}
+// Chroma difference sums (also of pair sums): zero for gray.
+inline int sum_cb(int r, int g, int b) { return ExactQ16::cbR * r + ExactQ16::cbG * g + ExactQ16::cbB * b; }
+inline int sum_cr(int r, int g, int b) { return ExactQ16::crR * r + ExactQ16::crG * g + ExactQ16::crB * b; }
+// Cb of a lone last pixel: its own colour, rounded by a half.
+inline int lone_cb(int r, int g, int b) { return (sum_cb(r, g, b) + kLoneRound) >> 16; }
+
+// ---------------------------------------------------------------------------
+// Vector helpers.
+
+template <bool A>
+inline __m128i ld(const u8* p) {
+    if constexpr (A) return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+    else return loadu(p);
+}
+template <bool A>
+inline void st(u8* p, __m128i v) {
+    if constexpr (A) _mm_store_si128(reinterpret_cast<__m128i*>(p), v);
+    else storeu(p, v);
+}
+inline void store4(u8* p, __m128i v) {
+    const int x = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &x, 4);
+}
+
+// A byte-shuffle control, built at compile time: byte i takes source byte f(i),
+// or zero where f(i) is outside 0..15.
+struct alignas(16) Mask {
+    int8_t b[16];
+};
+template <class F>
+constexpr Mask make_mask(F f) {
+    Mask m{};
+    for (int i = 0; i < 16; ++i) {
+        const int v = f(i);
+        m.b[i] = (v < 0 || v > 15) ? int8_t(-128) : int8_t(v);
+    }
+    return m;
+}
+inline __m128i lm(const Mask& m) { return _mm_load_si128(reinterpret_cast<const __m128i*>(m.b)); }
+
+// 16 pixels split into channels: byte i of r, g, b belongs to pixel i.
+struct Px {
+    __m128i r, g, b;
+};
+
+// Channel order of an interleaved source: byte index of R, G, B and pixel size.
+template <int R, int G, int B, int N>
+struct Order {
+    static constexpr int r = R, g = G, b = B, size = N;
+    static constexpr int at(int c) { return c == 0 ? R : c == 1 ? G : B; }
+};
+using RGB3 = Order<0, 1, 2, 3>;
+using BGR3 = Order<2, 1, 0, 3>;
+using BGRX4 = Order<2, 1, 0, 4>;
+
+// Three-byte pixels: byte i of channel c comes from byte 3i + at(c) of the 48,
+// i.e. from load k at 3i + at(c) - 16k.
+template <class O, int k, int c>
+inline constexpr Mask kC3 = make_mask([](int i) { return 3 * i + O::at(c) - 16 * k; });
+template <class O, int c>
+inline __m128i c3_plane(__m128i v0, __m128i v1, __m128i v2) {
+    return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v0, lm(kC3<O, 0, c>)), _mm_shuffle_epi8(v1, lm(kC3<O, 1, c>))),
+                        _mm_shuffle_epi8(v2, lm(kC3<O, 2, c>)));
+}
+// Four-byte pixels: gather R, G, B of four pixels into 32-bit groups 0, 1, 2.
+template <class O>
+inline constexpr Mask kC4 = make_mask([](int i) { return i < 12 ? 4 * (i & 3) + O::at(i >> 2) : -1; });
+
+// Interleaved RGB/BGR source row (A: every 16-byte load is aligned).
+template <class O, bool A = false>
+struct Interleaved {
+    const u8* s;
+    Px load16(int x) const {
+        const u8* p = s + ptrdiff_t(x) * O::size;
+        if constexpr (O::size == 3) {
+            return split3(loadu(p), loadu(p + 16), loadu(p + 32));
+        } else {
+            return split4(ld<A>(p), ld<A>(p + 16), ld<A>(p + 32), ld<A>(p + 48));
+        }
+    }
+    // Pixels x..x+7 in bytes 0..7 of each channel.
+    Px load8(int x) const {
+        const u8* p = s + ptrdiff_t(x) * O::size;
+        const __m128i z = _mm_setzero_si128();
+        if constexpr (O::size == 3) return split3(loadu(p), loadl(p + 16), z);
+        else return split4(ld<A>(p), ld<A>(p + 16), z, z);
+    }
+    void pixel(int x, int& r, int& g, int& b) const {
+        const u8* p = s + ptrdiff_t(x) * O::size;
+        r = p[O::r];
+        g = p[O::g];
+        b = p[O::b];
+    }
+    static Px split3(__m128i v0, __m128i v1, __m128i v2) {
+        return {c3_plane<O, 0>(v0, v1, v2), c3_plane<O, 1>(v0, v1, v2), c3_plane<O, 2>(v0, v1, v2)};
+    }
+    static Px split4(__m128i v0, __m128i v1, __m128i v2, __m128i v3) {
+        const __m128i m = lm(kC4<O>);
+        const __m128i t0 = _mm_shuffle_epi8(v0, m), t1 = _mm_shuffle_epi8(v1, m);
+        const __m128i t2 = _mm_shuffle_epi8(v2, m), t3 = _mm_shuffle_epi8(v3, m);
+        const __m128i lo01 = _mm_unpacklo_epi32(t0, t1), lo23 = _mm_unpacklo_epi32(t2, t3);
+        const __m128i hi01 = _mm_unpackhi_epi32(t0, t1), hi23 = _mm_unpackhi_epi32(t2, t3);
+        return {_mm_unpacklo_epi64(lo01, lo23), _mm_unpackhi_epi64(lo01, lo23), _mm_unpacklo_epi64(hi01, hi23)};
+    }
+};
+
+// Three colour planes R, G, B.
+struct Planar3 {
+    const u8* r;
+    const u8* g;
+    const u8* b;
+    Px load16(int x) const { return {loadu(r + x), loadu(g + x), loadu(b + x)}; }
+    Px load8(int x) const { return {loadl(r + x), loadl(g + x), loadl(b + x)}; }
+    void pixel(int x, int& rr, int& gg, int& bb) const {
+        rr = r[x];
+        gg = g[x];
+        bb = b[x];
+    }
+};
+
+// Byte order of a packed 4:2:2 destination.
+enum class Pack { YCbCr, YCrCb, CbYCr };
+
+// Packed 4:2:2 destination row. Vector stores take y (16 luma bytes) and c
+// (8 Cb bytes, then 8 Cr bytes); the 8-pixel store uses the low halves.
+template <Pack K, bool A = false>
+struct Packed {
+    u8* d;
+    static __m128i chroma_pairs(__m128i c) {
+        const __m128i cb = c, cr = _mm_srli_si128(c, 8);
+        return K == Pack::YCrCb ? _mm_unpacklo_epi8(cr, cb) : _mm_unpacklo_epi8(cb, cr);
+    }
+    static __m128i lo(__m128i y, __m128i ch) {
+        return K == Pack::CbYCr ? _mm_unpacklo_epi8(ch, y) : _mm_unpacklo_epi8(y, ch);
+    }
+    static __m128i hi(__m128i y, __m128i ch) {
+        return K == Pack::CbYCr ? _mm_unpackhi_epi8(ch, y) : _mm_unpackhi_epi8(y, ch);
+    }
+    void store16(int x, __m128i y, __m128i c) const {
+        const __m128i ch = chroma_pairs(c);
+        st<A>(d + 2 * ptrdiff_t(x), lo(y, ch));
+        st<A>(d + 2 * ptrdiff_t(x) + 16, hi(y, ch));
+    }
+    void store8(int x, __m128i y, __m128i c) const { st<A>(d + 2 * ptrdiff_t(x), lo(y, chroma_pairs(c))); }
+    void pair(int k, int y0, int y1, int cb, int cr) const {
+        u8* p = d + 4 * ptrdiff_t(k);
+        const int c0 = K == Pack::YCrCb ? cr : cb, c1 = K == Pack::YCrCb ? cb : cr;
+        if constexpr (K == Pack::CbYCr) {
+            p[0] = u8(c0), p[1] = u8(y0), p[2] = u8(c1), p[3] = u8(y1);
+        } else {
+            p[0] = u8(y0), p[1] = u8(c0), p[2] = u8(y1), p[3] = u8(c1);
+        }
+    }
+    // The lone last pixel of an odd CbYCr row: its Cb, then its Y.
+    void lone(int x, int cb, int y) const {
+        static_assert(K == Pack::CbYCr);
+        d[2 * ptrdiff_t(x)] = u8(cb);
+        d[2 * ptrdiff_t(x) + 1] = u8(y);
+    }
+};
+
+// Planar Y, Cb, Cr destination rows.
+struct Planar3Dst {
+    u8* y;
+    u8* cb;
+    u8* cr;
+    void store16(int x, __m128i yv, __m128i c) const {
+        storeu(y + x, yv);
+        storel(cb + x / 2, c);
+        storel(cr + x / 2, _mm_srli_si128(c, 8));
+    }
+    void store8(int x, __m128i yv, __m128i c) const {
+        storel(y + x, yv);
+        store4(cb + x / 2, c);
+        store4(cr + x / 2, _mm_srli_si128(c, 8));
+    }
+    void pair(int k, int y0, int y1, int cbv, int crv) const {
+        y[2 * k] = u8(y0);
+        y[2 * k + 1] = u8(y1);
+        cb[k] = u8(cbv);
+        cr[k] = u8(crv);
+    }
+};
+
+// Channel bytes of 8 pixels as 16-bit lanes: lo = pixels 0..7, hi = 8..15.
+inline __m128i lo16(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+inline __m128i hi16(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+
+// Block luma with rounded Q14 products of samples scaled by 128: 16 luma bytes.
+inline __m128i luma_q14(const Px& p) {
+    const __m128i wr = _mm_set1_epi16(LumaQ14::r), wg = _mm_set1_epi16(LumaQ14::g), wb = _mm_set1_epi16(LumaQ14::b);
+    const __m128i off = _mm_set1_epi16(LumaQ14::offset);
+    auto half = [&](__m128i r, __m128i g, __m128i b) {
+        __m128i s = _mm_add_epi16(_mm_mulhrs_epi16(_mm_slli_epi16(r, 7), wr), _mm_mulhrs_epi16(_mm_slli_epi16(g, 7), wg));
+        s = _mm_add_epi16(s, _mm_mulhrs_epi16(_mm_slli_epi16(b, 7), wb));
+        return _mm_srai_epi16(_mm_add_epi16(s, off), 6);
+    };
+    return _mm_packus_epi16(half(lo16(p.r), lo16(p.g), lo16(p.b)), half(hi16(p.r), hi16(p.g), hi16(p.b)));
+}
+
+// Sums of the two bytes of each pixel pair, as 16-bit lanes (8 pairs).
+inline __m128i pair_sums(__m128i v) { return _mm_maddubs_epi16(v, _mm_set1_epi8(1)); }
+
+}  // namespace kvr::p601

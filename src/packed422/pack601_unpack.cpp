@@ -1,0 +1,121 @@
+// Cb,Y0,Cr,Y1 (BT.601 studio range) to four-byte B, G, R, alpha: vector blocks of
+// eight pixels with Q13 high-half products, an exact Q16 form for the last pairs
+// and an odd last pixel, and an aligned driver that gives the same bytes.
+#include "packed422/pack601.h"
+#include "packed422/pack601_simd.h"
+
+#include "frame/checks.h"
+#include "frame/drivers.h"
+
+namespace kvr::p601 {
+namespace {
+
+// Block weights on samples scaled by 128, high halves: 1.164, 1.596, -0.392,
+// -0.813, 2.017 in Q13.
+struct UnpackQ13 {
+    static constexpr int16_t y = 9535, rCr = 13074, gCb = -3211, gCr = -6660, bCb = 16523;
+    static constexpr int16_t round = 8;
+};
+// Exact weights, Q16.
+struct UnpackQ16 {
+    static constexpr s32 y = 76282, rCr = 104593, gCb = 25689, gCr = 53279, bCb = 132184;
+};
+static_assert(UnpackQ13::bCb <= 32767 && 239 * 128 <= 32767 && -128 * 128 >= -32768);
+
+struct Rgb16 {
+    __m128i r, g, b;  // 8 pixels, 16-bit lanes, before saturation to bytes
+};
+
+// Eight pixels from the 16 bytes of four pairs.
+inline Rgb16 block8(__m128i v) {
+    using W = UnpackQ13;
+    const __m128i y = _mm_sub_epi16(_mm_slli_epi16(_mm_srli_epi16(v, 8), 7), _mm_set1_epi16(16 * 128));
+    const __m128i c = _mm_sub_epi16(_mm_slli_epi16(_mm_and_si128(v, _mm_set1_epi16(0xff)), 7),
+                                    _mm_set1_epi16(128 * 128));  // u0 w0 u1 w1 ...
+    const __m128i u = _mm_shuffle_epi8(c, _mm_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13));
+    const __m128i w = _mm_shuffle_epi8(c, _mm_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15));
+    auto h = [](__m128i a, int16_t k) { return _mm_mulhi_epi16(a, _mm_set1_epi16(k)); };
+    const __m128i lum = _mm_adds_epi16(h(y, W::y), _mm_set1_epi16(W::round));
+    const __m128i green = _mm_adds_epi16(h(u, W::gCb), h(w, W::gCr));
+    return {_mm_srai_epi16(_mm_adds_epi16(lum, h(w, W::rCr)), 4), _mm_srai_epi16(_mm_adds_epi16(lum, green), 4),
+            _mm_srai_epi16(_mm_adds_epi16(lum, h(u, W::bCb)), 4)};
+}
+
+// Saturated B, G, R bytes of 16 pixels interleaved with alpha: four stores of four pixels.
+template <bool A>
+inline void store_bgra(u8* d, const Rgb16& p0, const Rgb16& p1, __m128i alpha, int quads) {
+    const __m128i r = _mm_packus_epi16(p0.r, p1.r), g = _mm_packus_epi16(p0.g, p1.g), b = _mm_packus_epi16(p0.b, p1.b);
+    const __m128i bg0 = _mm_unpacklo_epi8(b, g), ra0 = _mm_unpacklo_epi8(r, alpha);
+    st<A>(d, _mm_unpacklo_epi16(bg0, ra0));
+    st<A>(d + 16, _mm_unpackhi_epi16(bg0, ra0));
+    if (quads == 4) {
+        const __m128i bg1 = _mm_unpackhi_epi8(b, g), ra1 = _mm_unpackhi_epi8(r, alpha);
+        st<A>(d + 32, _mm_unpacklo_epi16(bg1, ra1));
+        st<A>(d + 48, _mm_unpackhi_epi16(bg1, ra1));
+    }
+}
+
+inline u8 clamp255(int v) { return u8(std::clamp(v, 0, 255)); }
+
+inline void pixel_exact(u8* d, int y, int cb, int cr, u8 alpha) {
+    using W = UnpackQ16;
+    const int ly = W::y * (y - 16) + 32768;
+    d[0] = clamp255((ly + W::bCb * (cb - 128)) >> 16);
+    d[1] = clamp255((ly - W::gCb * (cb - 128) - W::gCr * (cr - 128)) >> 16);
+    d[2] = clamp255((ly + W::rCr * (cr - 128)) >> 16);
+    d[3] = alpha;
+}
+
+template <bool A>
+void row_unpack(const u8* s, u8* d, int width, u8 alpha) {
+    const __m128i av = _mm_set1_epi8(char(alpha));
+    const int block = width & ~7;
+    int x = 0;
+    for (; x + 16 <= block; x += 16) {
+        const u8* p = s + 2 * ptrdiff_t(x);
+        store_bgra<A>(d + 4 * ptrdiff_t(x), block8(ld<A>(p)), block8(ld<A>(p + 16)), av, 4);
+    }
+    if (x < block) {
+        const Rgb16 z{_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
+        store_bgra<A>(d + 4 * ptrdiff_t(x), block8(ld<A>(s + 2 * ptrdiff_t(x))), z, av, 2);
+        x += 8;
+    }
+    for (; x + 2 <= width; x += 2) {
+        const u8* p = s + 2 * ptrdiff_t(x);
+        pixel_exact(d + 4 * ptrdiff_t(x), p[1], p[0], p[2], alpha);
+        pixel_exact(d + 4 * ptrdiff_t(x) + 4, p[3], p[0], p[2], alpha);
+    }
+    if (width & 1) {
+        // The lone pixel holds Cb and Y; its Cr is the previous pair's, or at
+        // width 1 the Cr byte of the pair it starts.
+        const u8* p = s + 2 * ptrdiff_t(x);
+        const int cr = width == 1 ? p[2] : p[-2];
+        pixel_exact(d + 4 * ptrdiff_t(x), p[1], p[0], cr, alpha);
+    }
+}
+
+}  // namespace
+}  // namespace kvr::p601
+
+using namespace kvr;
+
+KVR_IMPL void q4_myAlCbYCr422ToBGR_8u_C2AC4R(const uint8_t* pSrc, uint8_t* pDst, int width, int height, int srcStep,
+                                             int dstStep, uint8_t alpha) {
+    drive(height, [alpha](const u8* s, u8* d, int w) { p601::row_unpack<true>(s, d, w, alpha); }, width,
+          rows(pSrc, srcStep), rows(pDst, dstStep));
+}
+KVR_IMPL void q4_myCbYCr422ToBGR_8u_C2AC4R(const uint8_t* pSrc, uint8_t* pDst, int width, int height, int srcStep,
+                                           int dstStep, uint8_t alpha) {
+    drive(height, [alpha](const u8* s, u8* d, int w) { p601::row_unpack<false>(s, d, w, alpha); }, width,
+          rows(pSrc, srcStep), rows(pDst, dstStep));
+}
+
+KVR_IMPL Status q4_kvriCbYCr422ToBGR_8u_C2C4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
+                                              ImageSize roiSize, uint8_t alpha) {
+    if (const Status st = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return st;
+    if (((srcStep | dstStep) & 15) == 0 && aligned16(pDst) && aligned16(pSrc))
+        q4_myAlCbYCr422ToBGR_8u_C2AC4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
+    else
+        q4_myCbYCr422ToBGR_8u_C2AC4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
+    return StatusOk;
+}

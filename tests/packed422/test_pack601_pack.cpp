@@ -1,0 +1,371 @@
+// BT.601 packers into Y0,Cb,Y1,Cr / Y0,Cr,Y1,Cb / planar, and four-byte BGR into
+// Cb,Y0,Cr,Y1 with its aligned driver: models against the documented values, the
+// library against the models byte for byte, status tables, peer cross-checks.
+#include "packed422/model_pack601_io.h"
+#include "packed422/pack601.h"
+
+#include <cstring>
+#include <functional>
+
+#ifdef KVRCC_HAVE_LIBYUV
+#include <libyuv.h>
+#endif
+
+namespace {
+
+using namespace t601;
+using m601::Pair;
+using m601::RGB;
+
+// ---------------------------------------------------------------------------
+// The models against the documented values.
+
+TEST(Pack601Model, PlainPackerValues) {
+    namespace P = m601::plain;
+    struct C {
+        const char* name;
+        RGB a, b;
+        bool block;
+        int K;
+        Pair want;
+    };
+    const RGB black{0, 0, 0}, white{255, 255, 255}, red{255, 0, 0}, gray1{1, 1, 1};
+    const std::vector<C> cases = {
+        {"black block", black, black, true, 65536, {16, 16, 128, 128}},
+        {"black exact", black, black, false, 16384, {16, 16, 128, 128}},
+        {"white block", white, white, true, 65536, {235, 235, 128, 128}},
+        {"white exact", white, white, false, 65536, {235, 235, 128, 128}},
+        {"red block", red, red, true, 16384, {82, 82, 90, 240}},
+        {"red exact K/8", red, red, false, 16384, {82, 82, 90, 240}},
+        {"red exact K/2", red, red, false, 65536, {82, 82, 90, 240}},
+        {"blue 1,2 block", {0, 0, 1}, {0, 0, 2}, true, 16384, {16, 16, 129, 128}},
+        {"blue 1,2 exact K/2", {0, 0, 1}, {0, 0, 2}, false, 65536, {16, 16, 129, 128}},
+        {"blue 1,2 exact K/8", {0, 0, 1}, {0, 0, 2}, false, 16384, {16, 16, 128, 128}},
+        {"gray 1 block", gray1, gray1, true, 16384, {17, 17, 128, 128}},
+        {"gray 1 exact", gray1, gray1, false, 65536, {17, 17, 128, 128}},
+    };
+    for (const C& c : cases) {
+        const Pair got = P::pair(c.a, c.b, c.block, c.K);
+        EXPECT_EQ(got.y0, c.want.y0) << c.name;
+        EXPECT_EQ(got.y1, c.want.y1) << c.name;
+        EXPECT_EQ(got.cb, c.want.cb) << c.name;
+        EXPECT_EQ(got.cr, c.want.cr) << c.name;
+    }
+    // Green 124 is where the two luma forms part.
+    EXPECT_EQ(P::block_y({0, 124, 0}), 79);
+    EXPECT_EQ(m601::exact_y({0, 124, 0}), 78);
+}
+
+TEST(Pack601Model, CbYCrPackerValues) {
+    namespace M = m601::cbycr;
+    using V = std::vector<uint8_t>;
+    EXPECT_EQ(M::row({{0, 0, 255}}), (V{240, 41}));
+    EXPECT_EQ(M::row({{227, 14, 0}, {227, 14, 0}, {0, 0, 255}}), (V{90, 81, 222, 81, 240, 41}));
+    // With the Cb rounding constant, the pair's Cr would be 223.
+    EXPECT_EQ((28770 * 454 - 24117 * 28 + 16777216 + 65536) >> 17, 223);
+    EXPECT_EQ(M::block_y({39, 39, 39}), 49);
+    EXPECT_EQ(m601::exact_y({39, 39, 39}), 50);
+    EXPECT_EQ(M::block_y({1, 62, 0}), 47);
+    EXPECT_EQ(m601::exact_y({1, 62, 0}), 48);
+    for (bool block : {true, false}) {
+        const RGB red{255, 0, 0};
+        EXPECT_EQ(block ? M::block_y(red) : m601::exact_y(red), 82);
+        EXPECT_EQ(block ? M::block_cb(510, 0, 0) : M::exact_cb(510, 0, 0), 90);
+        EXPECT_EQ(block ? M::block_cr(510, 0, 0) : M::exact_cr(510, 0, 0), 240);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The nine plain packers.
+
+enum class Src { BGRX4, BGR3, RGB3, RGBPlanar };
+enum class Dst { YCbCr, YCrCb, Planar };
+using FnPacked = Status (*)(const uint8_t*, int, uint8_t*, int, ImageSize);
+using FnToPlanar = Status (*)(const uint8_t*, int, uint8_t* const*, const int*, ImageSize);
+using FnFromPlanar = Status (*)(const uint8_t* const*, int, uint8_t*, int, ImageSize);
+
+struct Member {
+    const char* name;
+    Src src;
+    Dst dst;
+    int minWidth, K;
+    FnPacked packed = nullptr;
+    FnToPlanar toPlanar = nullptr;
+    FnFromPlanar fromPlanar = nullptr;
+};
+
+const std::vector<Member>& members() {
+    static const std::vector<Member> m = {
+        {"BGRToYCbCr422_AC4C2R", Src::BGRX4, Dst::YCbCr, 2, 16384, q4_kvriBGRToYCbCr422_8u_AC4C2R},
+        {"BGRToYCbCr422_AC4P3R", Src::BGRX4, Dst::Planar, 2, 16384, nullptr, q4_kvriBGRToYCbCr422_8u_AC4P3R},
+        {"BGRToYCbCr422_C3C2R", Src::BGR3, Dst::YCbCr, 2, 16384, q4_kvriBGRToYCbCr422_8u_C3C2R},
+        {"BGRToYCbCr422_C3P3R", Src::BGR3, Dst::Planar, 2, 16384, nullptr, q4_kvriBGRToYCbCr422_8u_C3P3R},
+        {"RGBToYCbCr422_C3C2R", Src::RGB3, Dst::YCbCr, 1, 65536, q4_kvriRGBToYCbCr422_8u_C3C2R},
+        {"RGBToYCbCr422_C3P3R", Src::RGB3, Dst::Planar, 2, 16384, nullptr, q4_kvriRGBToYCbCr422_8u_C3P3R},
+        {"RGBToYCbCr422_P3C2R", Src::RGBPlanar, Dst::YCbCr, 1, 65536, nullptr, nullptr,
+         q4_kvriRGBToYCbCr422_8u_P3C2R},
+        {"RGBToYCrCb422_C3C2R", Src::RGB3, Dst::YCrCb, 1, 65536, q4_kvriRGBToYCrCb422_8u_C3C2R},
+        {"RGBToYCrCb422_P3C2R", Src::RGBPlanar, Dst::YCrCb, 1, 65536, nullptr, nullptr,
+         q4_kvriRGBToYCrCb422_8u_P3C2R},
+    };
+    return m;
+}
+
+// Source and destination images of one member at one geometry.
+struct Images {
+    kvt::Planes src, dst;  // one plane each for interleaved sides
+    Images(const Member& m, int w, int h, const Layout& sl, const Layout& dl) {
+        if (m.src == Src::RGBPlanar) {
+            for (int k = 0; k < 3; ++k) src.add(w, h, sl);  // one layout: the planes share a step
+        } else {
+            src.add(w * (m.src == Src::BGRX4 ? 4 : 3), h, sl);
+        }
+        if (m.dst == Dst::Planar) {
+            dst.add(w, h, dl);
+            dst.add(w / 2, h, Layout{dl.pad + 3, dl.offset, dl.negative, dl.pageEnd});  // steps differ per plane
+            dst.add(w / 2, h, Layout{dl.pad + 9, dl.offset, !dl.negative, dl.pageEnd});
+        } else {
+            dst.add(2 * w, h, dl);
+        }
+    }
+    std::vector<RGB> row(const Member& m, int y, int w) const {
+        switch (m.src) {
+        case Src::BGRX4: return pixels(src.p[0], y, w, 2, 1, 0, 4);
+        case Src::BGR3: return pixels(src.p[0], y, w, 2, 1, 0, 3);
+        case Src::RGB3: return pixels(src.p[0], y, w, 0, 1, 2, 3);
+        case Src::RGBPlanar: return pixels(src, y, w);
+        }
+        return {};
+    }
+    Status call(const Member& m, ImageSize roi) {
+        if (m.packed) return m.packed(src.ptrs[0], src.steps[0], dst.ptrs[0], dst.steps[0], roi);
+        if (m.toPlanar) return m.toPlanar(src.ptrs[0], src.steps[0], dst.mptrs(), dst.steps.data(), roi);
+        return m.fromPlanar(src.cptrs(), src.steps[0], dst.ptrs[0], dst.steps[0], roi);
+    }
+};
+
+TEST(Pack601Plain, MatchesModelAtEveryWidthAndLayout) {
+    kvt::Seeded rnd(601);
+    for (const Member& m : members()) {
+        SCOPED_TRACE(m.name);
+        for (const Case& c : sweep(m.minWidth)) {
+            Images im(m, c.width, c.height, c.src, c.dst);
+            for (auto& p : im.src.p) kvt::fill_pattern(p, c.pattern, rnd.rng);
+            for (auto& p : im.dst.p) p.fill_random(rnd.rng);
+            std::vector<std::vector<Pair>> rows;
+            for (int y = 0; y < c.height; ++y) rows.push_back(m601::plain::row(im.row(m, y, c.width), m.K));
+            std::vector<std::vector<uint8_t>> want;
+            if (m.dst == Dst::Planar) {
+                want.push_back(expected(im.dst.p[0], [&](int y) {
+                    std::vector<uint8_t> r;
+                    for (const Pair& p : rows[y]) r.insert(r.end(), {uint8_t(p.y0), uint8_t(p.y1)});
+                    return r;
+                }));
+                want.push_back(expected(im.dst.p[1], [&](int y) {
+                    std::vector<uint8_t> r;
+                    for (const Pair& p : rows[y]) r.push_back(uint8_t(p.cb));
+                    return r;
+                }));
+                want.push_back(expected(im.dst.p[2], [&](int y) {
+                    std::vector<uint8_t> r;
+                    for (const Pair& p : rows[y]) r.push_back(uint8_t(p.cr));
+                    return r;
+                }));
+            } else {
+                const bool crFirst = m.dst == Dst::YCrCb;
+                want.push_back(expected(im.dst.p[0], [&](int y) {
+                    std::vector<uint8_t> r;
+                    for (const Pair& p : rows[y])
+                        r.insert(r.end(), {uint8_t(p.y0), uint8_t(crFirst ? p.cr : p.cb), uint8_t(p.y1),
+                                           uint8_t(crFirst ? p.cb : p.cr)});
+                    return r;
+                }));
+            }
+            ASSERT_EQ(im.call(m, {c.width, c.height}), StatusOk) << c.name();
+            for (size_t k = 0; k < want.size(); ++k) {
+                ASSERT_TRUE(kvt::plane_equals(im.dst.p[k], want[k])) << c.name() << " plane " << k;
+                ASSERT_TRUE(im.dst.p[k].guards_intact()) << c.name() << " plane " << k;
+            }
+        }
+    }
+}
+
+TEST(Pack601Plain, Statuses) {
+    for (const Member& m : members()) {
+        SCOPED_TRACE(m.name);
+        Images im(m, 16, 2, {}, {});
+        for (auto& p : im.dst.p) p.fill(0x5A);
+        const auto before = im.dst.p[0].bytes();
+        std::vector<kvt::StatusCase> cases;
+        const ImageSize ok{16, 2}, narrow{m.minWidth - 1, 2}, flat{16, 0};
+        auto* s = im.src.ptrs[0];
+        auto* d = im.dst.ptrs[0];
+        const int ss = im.src.steps[0], ds = im.dst.steps[0];
+        if (m.packed) {
+            cases = {{"null src", [&] { return m.packed(nullptr, ss, d, ds, ok); }, StatusNullPointer},
+                     {"null dst", [&] { return m.packed(s, ss, nullptr, ds, ok); }, StatusNullPointer},
+                     {"null before size", [&] { return m.packed(nullptr, ss, d, ds, narrow); }, StatusNullPointer},
+                     {"width below minimum", [&] { return m.packed(s, ss, d, ds, narrow); }, StatusSizeError},
+                     {"height 0", [&] { return m.packed(s, ss, d, ds, flat); }, StatusSizeError},
+                     {"negative width", [&] { return m.packed(s, ss, d, ds, {-4, 2}); }, StatusSizeError}};
+        } else if (m.toPlanar) {
+            auto withPlane = [&](int k, ImageSize roi) {
+                uint8_t* p[3] = {im.dst.ptrs[0], im.dst.ptrs[1], im.dst.ptrs[2]};
+                p[k] = nullptr;
+                return m.toPlanar(s, ss, p, im.dst.steps.data(), roi);
+            };
+            auto* dp = im.dst.mptrs();
+            const int* st = im.dst.steps.data();
+            cases = {{"null src", [&] { return m.toPlanar(nullptr, ss, dp, st, ok); }, StatusNullPointer},
+                     {"null plane array", [&] { return m.toPlanar(s, ss, nullptr, st, ok); }, StatusNullPointer},
+                     {"null Y plane", [&] { return withPlane(0, ok); }, StatusNullPointer},
+                     {"null Cb plane", [&] { return withPlane(1, ok); }, StatusNullPointer},
+                     {"null Cr plane before size", [&] { return withPlane(2, narrow); }, StatusNullPointer},
+                     {"width below minimum", [&] { return m.toPlanar(s, ss, dp, st, narrow); }, StatusSizeError},
+                     {"height 0", [&] { return m.toPlanar(s, ss, dp, st, flat); }, StatusSizeError},
+                     {"null step array", [&] { return m.toPlanar(s, ss, dp, nullptr, ok); }, StatusNullPointer},
+                     {"size before null step array", [&] { return m.toPlanar(s, ss, dp, nullptr, flat); },
+                      StatusSizeError}};
+        } else {
+            auto withPlane = [&](int k, ImageSize roi) {
+                const uint8_t* p[3] = {im.src.ptrs[0], im.src.ptrs[1], im.src.ptrs[2]};
+                p[k] = nullptr;
+                return m.fromPlanar(p, ss, d, ds, roi);
+            };
+            const uint8_t* const* sp = im.src.cptrs();
+            cases = {{"null plane array", [&] { return m.fromPlanar(nullptr, ss, d, ds, ok); }, StatusNullPointer},
+                     {"null dst", [&] { return m.fromPlanar(sp, ss, nullptr, ds, flat); }, StatusNullPointer},
+                     {"null R plane", [&] { return withPlane(0, ok); }, StatusNullPointer},
+                     {"null G plane", [&] { return withPlane(1, ok); }, StatusNullPointer},
+                     {"null B plane", [&] { return withPlane(2, ok); }, StatusNullPointer},
+                     {"size before planes", [&] { return withPlane(1, {0, 2}); }, StatusSizeError},
+                     {"height 0", [&] { return m.fromPlanar(sp, ss, d, ds, flat); }, StatusSizeError}};
+        }
+        kvt::expect_statuses(cases);
+        EXPECT_TRUE(kvt::same_bytes(im.dst.p[0].bytes(), before)) << "an error call wrote pixels";
+        // Width 1 is one lone pixel: nothing to write (or below the minimum).
+        const Status one = im.call(m, {1, 2});
+        EXPECT_EQ(one, m.minWidth == 1 ? StatusOk : StatusSizeError);
+        EXPECT_TRUE(kvt::same_bytes(im.dst.p[0].bytes(), before)) << "width 1 wrote pixels";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Four-byte BGR to Cb,Y0,Cr,Y1.
+
+using Driver = void (*)(const uint8_t*, uint8_t*, int, int, int, int);
+
+// Runs one conversion (the implementation or a driver) against the model.
+void check_cbycr(const Case& c, const std::function<Status(const Plane&, Plane&)>& run, std::mt19937& rng) {
+    Plane src(4 * c.width, c.height, c.src), dst(2 * c.width, c.height, c.dst);
+    kvt::fill_pattern(src, c.pattern, rng);
+    dst.fill_random(rng);
+    const auto want = expected(dst, [&](int y) { return m601::cbycr::row(pixels(src, y, c.width, 2, 1, 0, 4)); });
+    ASSERT_EQ(run(src, dst), StatusOk) << c.name();
+    ASSERT_TRUE(kvt::plane_equals(dst, want)) << c.name();
+    ASSERT_TRUE(dst.guards_intact()) << c.name();
+}
+
+TEST(Pack601CbYCr, MatchesModelAtEveryWidthAndLayout) {
+    kvt::Seeded rnd(602);
+    for (const Case& c : sweep())
+        check_cbycr(c, [&](const Plane& s, Plane& d) {
+            return q4_kvriBGRToCbYCr422_8u_AC4C2R(s.base(), s.step(), d.base(), d.step(), {c.width, c.height});
+        }, rnd.rng);
+}
+
+// Aligned images (both steps multiples of 16, also negative ones) through the
+// implementation and through each driver directly: the same bytes as the model.
+TEST(Pack601CbYCr, AlignedAndGeneralDriversAgree) {
+    kvt::Seeded rnd(603);
+    for (int w : kvt::widths(40, {8, 16}, 130, 1)) {
+        for (bool neg : {false, true}) {
+            Layout sl = kvt::aligned_layout(4 * w), dl = kvt::aligned_layout(2 * w);
+            sl.negative = dl.negative = neg;
+            const Case c{w, 3, sl, dl, kvt::Pattern::Random};
+            ASSERT_EQ(ptrdiff_t(Plane(4 * w, 3, sl).step()) & 15, 0);
+            for (Driver drv : {q4_myAlBGRToCbYCr422_8u_AC4C2R, q4_myBGRToCbYCr422_8u_AC4C2R})
+                check_cbycr(c, [&](const Plane& s, Plane& d) {
+                    EXPECT_TRUE(((uintptr_t(s.base()) | uintptr_t(d.base())) & 15) == 0);
+                    drv(s.base(), d.base(), w, 3, s.step(), d.step());
+                    return StatusOk;
+                }, rnd.rng);
+            check_cbycr(c, [&](const Plane& s, Plane& d) {
+                return q4_kvriBGRToCbYCr422_8u_AC4C2R(s.base(), s.step(), d.base(), d.step(), {w, 3});
+            }, rnd.rng);
+            // The same source one byte off alignment takes the general driver.
+            Layout off = sl;
+            off.offset = 1;
+            check_cbycr({w, 3, off, dl, kvt::Pattern::Random}, [&](const Plane& s, Plane& d) {
+                return q4_kvriBGRToCbYCr422_8u_AC4C2R(s.base(), s.step(), d.base(), d.step(), {w, 3});
+            }, rnd.rng);
+        }
+    }
+}
+
+// Documented rows through the library: the Cr rounding of the exact pairs, the
+// lone pixel, and the luma of block and exact columns of one row.
+TEST(Pack601CbYCr, DocumentedRows) {
+    using V = std::vector<uint8_t>;
+    auto run = [](const std::vector<RGB>& px) {
+        std::vector<uint8_t> src, dst(2 * px.size());
+        for (const RGB& p : px) src.insert(src.end(), {uint8_t(p.b), uint8_t(p.g), uint8_t(p.r), 0x77});
+        const int w = int(px.size());
+        EXPECT_EQ(q4_kvriBGRToCbYCr422_8u_AC4C2R(src.data(), 4 * w, dst.data(), 2 * w, {w, 1}), StatusOk);
+        return dst;
+    };
+    EXPECT_EQ(run({{0, 0, 255}}), (V{240, 41}));
+    EXPECT_EQ(run({{227, 14, 0}, {227, 14, 0}, {0, 0, 255}}), (V{90, 81, 222, 81, 240, 41}));
+    const V gray = run(std::vector<RGB>(10, RGB{39, 39, 39}));
+    const V green = run(std::vector<RGB>(10, RGB{1, 62, 0}));
+    for (int x = 0; x < 10; ++x) {
+        EXPECT_EQ(gray[2 * x + 1], x < 8 ? 49 : 50) << x;
+        EXPECT_EQ(green[2 * x + 1], x < 8 ? 47 : 48) << x;
+    }
+}
+
+TEST(Pack601CbYCr, Statuses) {
+    Plane src(64, 2), dst(32, 2);
+    dst.fill(0x5A);
+    const auto before = dst.bytes();
+    auto f = [&](const uint8_t* s, uint8_t* d, ImageSize roi) {
+        return q4_kvriBGRToCbYCr422_8u_AC4C2R(s, src.step(), d, dst.step(), roi);
+    };
+    kvt::expect_statuses({
+        {"null src", [&] { return f(nullptr, dst.base(), {16, 2}); }, StatusNullPointer},
+        {"null dst", [&] { return f(src.base(), nullptr, {16, 2}); }, StatusNullPointer},
+        {"null before size", [&] { return f(nullptr, dst.base(), {0, 0}); }, StatusNullPointer},
+        {"width 0", [&] { return f(src.base(), dst.base(), {0, 2}); }, StatusSizeError},
+        {"height 0", [&] { return f(src.base(), dst.base(), {16, 0}); }, StatusSizeError},
+        {"height negative", [&] { return f(src.base(), dst.base(), {16, -1}); }, StatusSizeError},
+    });
+    EXPECT_TRUE(kvt::same_bytes(dst.bytes(), before));
+}
+
+// ---------------------------------------------------------------------------
+// Luma against an independent implementation of the same matrix.
+
+#ifdef KVRCC_HAVE_LIBYUV
+TEST(Pack601Peer, LumaWithinOneOfLibyuv) {
+    kvt::Seeded rnd(604);
+    const int w = 258, h = 4;
+    Plane src(4 * w, h);
+    src.fill_random(rnd.rng);
+    std::vector<uint8_t> ours(size_t(2 * w) * h), peer(size_t(2 * w) * h);
+    struct P {
+        const char* name;
+        int lumaAt;  // byte of Y0 within a pair
+        Status (*ours)(const uint8_t*, int, uint8_t*, int, ImageSize);
+        int (*peer)(const uint8_t*, int, uint8_t*, int, int, int);
+    };
+    for (const P& p : {P{"YUY2", 0, q4_kvriBGRToYCbCr422_8u_AC4C2R, libyuv::ARGBToYUY2},
+                       P{"UYVY", 1, q4_kvriBGRToCbYCr422_8u_AC4C2R, libyuv::ARGBToUYVY}}) {
+        ASSERT_EQ(p.ours(src.base(), src.step(), ours.data(), 2 * w, {w, h}), StatusOk);
+        ASSERT_EQ(p.peer(src.base(), src.step(), peer.data(), 2 * w, w, h), 0);
+        for (size_t i = size_t(p.lumaAt); i < ours.size(); i += 2)
+            ASSERT_LE(std::abs(int(ours[i]) - int(peer[i])), 1) << p.name << " byte " << i;
+    }
+}
+#endif
+
+}  // namespace
