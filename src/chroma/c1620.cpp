@@ -3,6 +3,7 @@
 // chroma plane goes through one row-pair kernel per direction. Upsampling uses
 // pair averages that round up on the wide column blocks and down on the columns
 // after them; downsampling keeps every other sample or averages two rows.
+#include "chroma/interlace_api.h"
 #include "chroma/interlace_simd.h"
 #include "frame/checks.h"
 #include "frame/primitives.h"

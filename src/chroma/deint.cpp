@@ -11,6 +11,7 @@
 // A frame may come as slices (top, middles, bottom): every call filters the rows
 // it can and finishes the two luma rows (one chroma row) the call before it had
 // to leave open, reading the rows around the slice from the caller's frame.
+#include "chroma/interlace_api.h"
 #include "chroma/interlace_simd.h"
 #include "frame/checks.h"
 

@@ -1,6 +1,7 @@
 // Field-aware (interlaced) 4:2:2 <-> 4:2:0 conversions. The even rows (top
 // field) and the odd rows (bottom field) are re-sampled separately with fixed
 // vertical weights; luma is copied; horizontal chroma sampling is unchanged.
+#include "chroma/interlace_api.h"
 #include "chroma/interlace_simd.h"
 #include "frame/checks.h"
 #include "frame/primitives.h"

@@ -2,6 +2,7 @@
 // becomes an even destination row unchanged, every odd destination row takes the
 // four-tap filter (-1, 9, 9, -1) / 16 over the two rows around it and the next row
 // beyond each (clamped at the top and bottom of the plane). Luma is copied.
+#include "chroma/interlace_api.h"
 #include "chroma/interlace_simd.h"
 #include "frame/checks.h"
 #include "frame/primitives.h"

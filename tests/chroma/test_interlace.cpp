@@ -1,0 +1,194 @@
+// Field-aware 4:2:2 <-> 4:2:0 conversions against the reference model.
+#include "chroma/model_chromaint_planes.h"
+
+#include "chroma/interlace_api.h"
+
+#include <string>
+
+namespace {
+
+using mci::In;
+using mci::Out;
+using mci::u8;
+
+// One column of a chroma plane through a field model.
+std::vector<int> column(void (*model)(In, Out, int, int), std::vector<u8> src, int outRows, int H) {
+    std::vector<u8> d(size_t(outRows), 0);
+    model({src.data(), 1}, {d.data(), 1}, 1, H);
+    return {d.begin(), d.end()};
+}
+
+TEST(InterlaceModel, WorkedValues) {
+    EXPECT_EQ(column(mci::field_422_to_420, {0, 0, 2, 0}, 2, 4), (std::vector<int>{1, 0}));
+    EXPECT_EQ(column(mci::field_420_to_422, {10, 20}, 4, 4), (std::vector<int>{10, 20, 10, 20}));
+    const auto eight = column(mci::field_420_to_422, {0, 7, 255, 9}, 8, 8);
+    EXPECT_EQ(eight[2], 96);   // (5 * 0 + 3 * 255 + 4) >> 3
+    EXPECT_EQ(eight[4], 223);  // (0 + 7 * 255 + 4) >> 3
+    EXPECT_EQ((std::vector<int>{eight[0], eight[1], eight[6], eight[7]}), (std::vector<int>{0, 7, 255, 9}));
+}
+
+// The planes of one call: sizes are the caller's, so the column and rows beyond
+// the working size exist and must keep their bytes.
+struct Geometry {
+    int w, h, W, H, cw;
+};
+Geometry geometry(int w, int h) { return {w, h, w & ~1, h & ~3, (w + 1) / 2}; }
+
+kvt::Planes planar(const Geometry& g, int chromaRows, const kvt::Layout& L) {
+    kvt::Planes p;
+    p.add(g.w, g.h, L);
+    p.add(g.cw, chromaRows, L);
+    p.add(g.cw, chromaRows, L);
+    return p;
+}
+
+// Luma rows 0..H-1, pixels 0..W-1, copied.
+void copy_luma(In s, Out d, const Geometry& g) {
+    for (int r = 0; r < g.H; ++r)
+        for (int x = 0; x < g.W; ++x) d(r)[x] = s(r)[x];
+}
+
+Status expected_status(const Geometry& g) { return ((g.w & 1) || (g.h & 3)) ? WarningOddSize : StatusOk; }
+
+TEST(Interlace, AllExportsMatchModel) {
+    kvt::Seeded seed(105);
+    const auto ws = kvt::widths(6, {16, 32, 64}, 64);  // width 1 is a size error
+    for (const auto& L : kvt::standard_layouts())
+        for (int w : ws)
+            for (int h : {4, 5, 6, 7, 8, 10, 12, 13, 16, 19, 20}) {
+                if (w < 2) continue;
+                SCOPED_TRACE(L.name() + " w=" + std::to_string(w) + " h=" + std::to_string(h));
+                const Geometry g = geometry(w, h);
+                const int rows420 = (h + 1) / 2;
+
+                // Packed Cb, Y0, Cr, Y1 4:2:2 -> planar 4:2:0.
+                {
+                    kvt::Plane src(2 * w, h, L);
+                    src.fill_random(seed.rng);
+                    kvt::Planes dst = planar(g, rows420, L);
+                    mci::fill(dst, seed.rng);
+                    mci::Expects want(dst);
+                    // Split the packed rows by the byte layout, then the field model.
+                    std::vector<u8> cb(size_t(g.cw) * h), cr(size_t(g.cw) * h);
+                    for (int r = 0; r < g.H; ++r)
+                        for (int j = 0; j < g.W / 2; ++j) {
+                            const u8* q = src.row(r) + 4 * j;
+                            want.out(0)(r)[2 * j] = q[1];
+                            want.out(0)(r)[2 * j + 1] = q[3];
+                            cb[size_t(r) * g.cw + j] = q[0];
+                            cr[size_t(r) * g.cw + j] = q[2];
+                        }
+                    mci::field_422_to_420({cb.data(), g.cw}, want.out(1), g.W / 2, g.H);
+                    mci::field_422_to_420({cr.data(), g.cw}, want.out(2), g.W / 2, g.H);
+                    EXPECT_EQ(q4_kvriCbYCr422ToYCbCr420_Interlace_8u_C2P3R(src.base(), src.step(), dst.mptrs(),
+                                                                        dst.steps.data(), {w, h}),
+                              expected_status(g));
+                    EXPECT_TRUE(want.matches(dst)) << "C2P3R";
+                }
+                // Planar 4:2:2 -> planar 4:2:0.
+                {
+                    kvt::Planes src = planar(g, h, L);
+                    mci::fill(src, seed.rng);
+                    kvt::Planes dst = planar(g, rows420, L);
+                    mci::fill(dst, seed.rng);
+                    mci::Expects want(dst);
+                    copy_luma(mci::in(src.p[0]), want.out(0), g);
+                    for (int pl = 1; pl <= 2; ++pl)
+                        mci::field_422_to_420(mci::in(src.p[pl]), want.out(pl), g.W / 2, g.H);
+                    EXPECT_EQ(q4_kvriYCbCr422To420_Interlace_8u_P3R(src.cptrs(), src.steps.data(), dst.mptrs(),
+                                                                 dst.steps.data(), {w, h}),
+                              expected_status(g));
+                    EXPECT_TRUE(want.matches(dst)) << "422To420 P3R";
+                }
+                // Planar 4:2:0 -> planar 4:2:2 and -> packed Cb, Y0, Cr, Y1.
+                {
+                    kvt::Planes src = planar(g, rows420, L);
+                    mci::fill(src, seed.rng);
+                    kvt::Planes dst = planar(g, h, L);
+                    mci::fill(dst, seed.rng);
+                    mci::Expects want(dst);
+                    copy_luma(mci::in(src.p[0]), want.out(0), g);
+                    for (int pl = 1; pl <= 2; ++pl)
+                        mci::field_420_to_422(mci::in(src.p[pl]), want.out(pl), g.W / 2, g.H);
+                    EXPECT_EQ(q4_kvriYCbCr420To422_Interlace_8u_P3R(src.cptrs(), src.steps.data(), dst.mptrs(),
+                                                                 dst.steps.data(), {w, h}),
+                              expected_status(g));
+                    EXPECT_TRUE(want.matches(dst)) << "420To422 P3R";
+
+                    kvt::Plane packed(2 * w, h, L);
+                    packed.fill_random(seed.rng);
+                    mci::Expect pw(packed);
+                    const mci::In y = want.e[0].in(), cb = want.e[1].in(), cr = want.e[2].in();
+                    for (int r = 0; r < g.H; ++r)
+                        for (int j = 0; j < g.W / 2; ++j) {
+                            u8* q = pw.out()(r) + 4 * j;
+                            q[0] = cb(r)[j];
+                            q[1] = y(r)[2 * j];
+                            q[2] = cr(r)[j];
+                            q[3] = y(r)[2 * j + 1];
+                        }
+                    EXPECT_EQ(q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(src.cptrs(), src.steps.data(), packed.base(),
+                                                                        packed.step(), {w, h}),
+                              expected_status(g));
+                    EXPECT_TRUE(kvt::plane_equals(packed, pw.px)) << "P3C2R";
+                    EXPECT_TRUE(packed.guards_intact());
+                }
+            }
+}
+
+TEST(Interlace, Statuses) {
+    u8 buf[4][256] = {};
+    u8* p[3] = {buf[0], buf[1], buf[2]};
+    const u8* cp[3] = {buf[0], buf[1], buf[2]};
+    int st[3] = {32, 16, 16};
+    u8* pn[3] = {buf[0], buf[1], nullptr};       // null Cr plane
+    const u8* cpn[3] = {nullptr, buf[1], buf[2]};  // null luma plane
+    const ImageSize ok{4, 4};
+    using F = Status (*)(const u8* const*, const int*, u8* const*, const int*, ImageSize);
+    std::vector<kvt::StatusCase> cases;
+    for (auto [name, f] : {std::pair<const char*, F>{"422To420", q4_kvriYCbCr422To420_Interlace_8u_P3R},
+                           std::pair<const char*, F>{"420To422", q4_kvriYCbCr420To422_Interlace_8u_P3R}}) {
+        const std::string n = name;
+        cases.push_back({n + " ok", [=] { return f(cp, st, p, st, ok); }, StatusOk});
+        cases.push_back({n + " null src", [=] { return f(nullptr, st, p, st, ok); }, StatusNullPointer});
+        cases.push_back({n + " null dst", [=] { return f(cp, st, nullptr, st, ok); }, StatusNullPointer});
+        cases.push_back({n + " null src plane", [=] { return f(cpn, st, p, st, ok); }, StatusNullPointer});
+        cases.push_back({n + " null dst Cr, width 0", [=] { return f(cp, st, pn, st, {0, 4}); }, StatusNullPointer});
+        cases.push_back({n + " null src steps", [=] { return f(cp, nullptr, p, st, ok); }, StatusNullPointer});
+        cases.push_back({n + " null dst steps", [=] { return f(cp, st, p, nullptr, ok); }, StatusNullPointer});
+        cases.push_back({n + " width 1", [=] { return f(cp, st, p, st, {1, 4}); }, StatusSizeError});
+        cases.push_back({n + " height 3", [=] { return f(cp, st, p, st, {4, 3}); }, StatusSizeError});
+        cases.push_back({n + " 3 x 5", [=] { return f(cp, st, p, st, {3, 5}); }, WarningOddSize});
+    }
+    cases.push_back({"C2P3R ok", [&] { return q4_kvriCbYCr422ToYCbCr420_Interlace_8u_C2P3R(buf[3], 16, p, st, ok); },
+                     StatusOk});
+    cases.push_back({"C2P3R null src",
+                     [&] { return q4_kvriCbYCr422ToYCbCr420_Interlace_8u_C2P3R(nullptr, 16, p, st, ok); },
+                     StatusNullPointer});
+    cases.push_back({"C2P3R null dst Cr, width 0",
+                     [&] { return q4_kvriCbYCr422ToYCbCr420_Interlace_8u_C2P3R(buf[3], 16, pn, st, {0, 4}); },
+                     StatusNullPointer});
+    cases.push_back({"C2P3R null dst steps",
+                     [&] { return q4_kvriCbYCr422ToYCbCr420_Interlace_8u_C2P3R(buf[3], 16, p, nullptr, ok); },
+                     StatusNullPointer});
+    cases.push_back({"C2P3R width 1",
+                     [&] { return q4_kvriCbYCr422ToYCbCr420_Interlace_8u_C2P3R(buf[3], 16, p, st, {1, 4}); },
+                     StatusSizeError});
+    cases.push_back({"P3C2R ok", [&] { return q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(cp, st, buf[3], 16, ok); },
+                     StatusOk});
+    cases.push_back({"P3C2R null src plane",
+                     [&] { return q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(cpn, st, buf[3], 16, {0, 0}); },
+                     StatusNullPointer});
+    cases.push_back({"P3C2R null dst",
+                     [&] { return q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(cp, st, nullptr, 16, ok); },
+                     StatusNullPointer});
+    cases.push_back({"P3C2R null src steps",
+                     [&] { return q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(cp, nullptr, buf[3], 16, ok); },
+                     StatusNullPointer});
+    cases.push_back({"P3C2R height 3",
+                     [&] { return q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(cp, st, buf[3], 16, {4, 3}); },
+                     StatusSizeError});
+    kvt::expect_statuses(cases);
+}
+
+}  // namespace
