@@ -315,6 +315,7 @@ TEST(Pack601CbYCr, DocumentedRows) {
         return dst;
     };
     EXPECT_EQ(run({{0, 0, 255}}), (V{240, 41}));
+    EXPECT_EQ(run({{12, 164, 0}})[0], 79);  // the lone Cb rounds with a full half (78 below it)
     EXPECT_EQ(run({{227, 14, 0}, {227, 14, 0}, {0, 0, 255}}), (V{90, 81, 222, 81, 240, 41}));
     const V gray = run(std::vector<RGB>(10, RGB{39, 39, 39}));
     const V green = run(std::vector<RGB>(10, RGB{1, 62, 0}));
