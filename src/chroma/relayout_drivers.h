@@ -1,0 +1,146 @@
+// Row drivers of the byte-moving chroma conversions: each walks the rows of the
+// reduced region and hands them to the row kernels. A driver takes the two
+// normalised sides, the reduced size and the chroma order flag of its table row.
+//
+// Loop counters are signed and rows are addressed with 64-bit offsets, so a
+// height of 0 or less runs no row.
+#pragma once
+
+#include "chroma/relayout_kernels.h"
+
+namespace kvr::cc {
+
+using Driver = void (*)(const Src&, const Dst&, ImageSize, int order);
+
+// The same driver with the chroma planes of one side exchanged (Y, Cr, Cb sides).
+template <Driver D>
+void swap_src(const Src& s, const Dst& d, ImageSize r, int order) { D(swap_chroma(s), d, r, order); }
+template <Driver D>
+void swap_dst(const Src& s, const Dst& d, ImageSize r, int order) { D(s, swap_chroma(d), r, order); }
+// One driver for two exports: order 0 runs A, order 1 runs B.
+template <Driver A, Driver B>
+void by_order(const Src& s, const Dst& d, ImageSize r, int order) { (order ? B : A)(s, d, r, order); }
+
+// Sum of the row steps of a call (64-bit), for the packed writers' store policy.
+inline s64 step_sum(const Src& s, int srcPlanes, const Dst& d, int dstPlanes) {
+    s64 sum = 0;
+    for (int i = 0; i < srcPlanes; ++i) sum += s.s[i];
+    for (int i = 0; i < dstPlanes; ++i) sum += d.s[i];
+    return sum;
+}
+
+// Non-temporal policy of a driver.
+enum class Nt { None, Own, OwnBytes };
+
+// ---------------------------------------------------------------------------
+// Packed 4:2:2 source -> semi-planar (COut::Semi, chroma in dst plane 1) or
+// planar (COut::Planar, Cb in plane 1, Cr in plane 2) destination of sampling S.
+
+template <C2Order O, COut C, Sampling S, bool NT>
+void split_rows(const Src& s, const Dst& d, int W, int H) {
+    auto c1 = [&](ptrdiff_t k) { return C == COut::Planar ? d.row(2, k) : nullptr; };
+    if constexpr (S == Sampling::S420) {
+        for (ptrdiff_t k = 0; k < H / 2; ++k) {
+            split_row<O, C, 1, NT>(s.row(0, 2 * k), d.row(0, 2 * k), d.row(1, k), c1(k), W);
+            luma_row<O>(s.row(0, 2 * k + 1), d.row(0, 2 * k + 1), W);
+        }
+    } else {
+        constexpr int dec = S == Sampling::S411 ? 2 : 1;
+        for (ptrdiff_t y = 0; y < H; ++y) split_row<O, C, dec, NT>(s.row(0, y), d.row(0, y), d.row(1, y), c1(y), W);
+    }
+}
+
+template <C2Order O, COut C, Sampling S, Nt N = Nt::None>
+void drv_split(const Src& s, const Dst& d, ImageSize r, int) {
+    const int W = r.width, H = r.height;
+    if constexpr (N == Nt::OwnBytes) {
+        // Both destination planes aligned and the bytes read and written above the limit.
+        const bool nt = aligned16(d.p[0]) && aligned16(d.s[0]) && aligned16(d.p[1]) && aligned16(d.s[1]) &&
+                        (3 * s64(W) + W / 2) * s64(H) > kNtMovedBytes;
+        if (nt) {
+            split_rows<O, C, S, true>(s, d, W, H);
+            _mm_sfence();
+            return;
+        }
+    }
+    split_rows<O, C, S, false>(s, d, W, H);
+}
+
+// ---------------------------------------------------------------------------
+// Semi-planar (CIn::Semi) or planar (CIn::Planar, Cb plane 1, Cr plane 2) source
+// of sampling S -> packed 4:2:2 destination of order O.
+
+template <C2Order O, CIn C, Sampling S, bool NT>
+void merge_rows(const Src& s, const Dst& d, int W, int H) {
+    constexpr int dup = S == Sampling::S411 ? 2 : 1;
+    for (ptrdiff_t y = 0; y < H; ++y) {
+        const ptrdiff_t k = S == Sampling::S420 ? y / 2 : y;
+        merge_row<O, C, dup, NT>(s.row(0, y), s.row(1, k), C == CIn::Planar ? s.row(2, k) : nullptr, d.row(0, y), W);
+    }
+}
+
+template <C2Order O, CIn C, Sampling S, Nt N = Nt::None>
+void drv_merge(const Src& s, const Dst& d, ImageSize r, int) {
+    const int W = r.width, H = r.height;
+    if constexpr (N == Nt::Own) {
+        if (nt_own(d.p[0], d.s[0], step_sum(s, C == CIn::Planar ? 3 : 2, d, 1), H)) {
+            merge_rows<O, C, S, true>(s, d, W, H);
+            _mm_sfence();
+            return;
+        }
+    }
+    merge_rows<O, C, S, false>(s, d, W, H);
+}
+
+// ---------------------------------------------------------------------------
+// Packed 4:2:2 -> packed 4:2:2 in another byte order.
+
+template <C2Order From, C2Order To, Nt N = Nt::None>
+void drv_reorder(const Src& s, const Dst& d, ImageSize r, int) {
+    const int W = r.width, H = r.height;
+    if constexpr (N == Nt::Own) {
+        if (nt_own(d.p[0], d.s[0], step_sum(s, 1, d, 1), H)) {
+            for (ptrdiff_t y = 0; y < H; ++y) reorder_row<From, To, true>(s.row(0, y), d.row(0, y), W);
+            _mm_sfence();
+            return;
+        }
+    }
+    for (ptrdiff_t y = 0; y < H; ++y) reorder_row<From, To, false>(s.row(0, y), d.row(0, y), W);
+}
+
+// The luma of a packed 4:2:2 image as a one-channel image: any width.
+void drv_gray(const Src& s, const Dst& d, ImageSize r, int);
+
+// ---------------------------------------------------------------------------
+// Planar and semi-planar sides: luma rows by the row copy (non-temporal above
+// NtLimit pixels, 0: never), then the chroma rows by Chroma(s, d, W, H).
+
+using ChromaRows = void (*)(const Src&, const Dst&, int W, int H);
+
+template <ChromaRows Chroma, s64 NtLimit = 0>
+void drv_planar(const Src& s, const Dst& d, ImageSize r, int) {
+    const int W = r.width, H = r.height;
+    copy_rows(s.p[0], s.s[0], d.p[0], d.s[0], W, H, NtLimit > 0 && nt_pixels(W, H, NtLimit));
+    Chroma(s, d, W, H);
+}
+
+// Chroma row walks, one per sample mapping (planes as the Src / Dst say).
+void rows_422p_to_420sp(const Src&, const Dst&, int W, int H);   // P3 4:2:2 -> P2 4:2:0
+void rows_422p_to_420p(const Src&, const Dst&, int W, int H);    // P3 4:2:2 -> P3 4:2:0
+void rows_420sp_to_422p(const Src&, const Dst&, int W, int H);   // P2 4:2:0 -> P3 4:2:2
+void rows_420p_to_422p(const Src&, const Dst&, int W, int H);    // P3 4:2:0 -> P3 4:2:2
+void rows_411sp_to_420p(const Src&, const Dst&, int W, int H);   // P2 4:1:1 -> P3 4:2:0
+void rows_411p_to_420sp(const Src&, const Dst&, int W, int H);   // P3 4:1:1 -> P2 4:2:0
+void rows_411p_to_420p(const Src&, const Dst&, int W, int H);    // P3 4:1:1 -> P3 4:2:0
+void rows_420sp_to_411p(const Src&, const Dst&, int W, int H);   // P2 4:2:0 -> P3 4:1:1
+void rows_420p_to_411sp(const Src&, const Dst&, int W, int H);   // P3 4:2:0 -> P2 4:1:1
+void rows_411sp_to_422p(const Src&, const Dst&, int W, int H);   // P2 4:1:1 -> P3 4:2:2
+void rows_411p_to_422p(const Src&, const Dst&, int W, int H);    // P3 4:1:1 -> P3 4:2:2
+void rows_422p_to_411sp(const Src&, const Dst&, int W, int H);   // P3 4:2:2 -> P2 4:1:1
+void rows_422p_to_411p(const Src&, const Dst&, int W, int H);    // P3 4:2:2 -> P3 4:1:1
+void rows_411sp_to_411p(const Src&, const Dst&, int W, int H);   // P2 4:1:1 -> P3 4:1:1
+void rows_411p_to_411sp(const Src&, const Dst&, int W, int H);   // P3 4:1:1 -> P2 4:1:1
+void rows_420sp_to_420p(const Src&, const Dst&, int W, int H);   // P2 4:2:0 -> P3 4:2:0
+void rows_420p_to_420sp(const Src&, const Dst&, int W, int H);   // P3 4:2:0 -> P2 4:2:0
+
+}  // namespace kvr::cc

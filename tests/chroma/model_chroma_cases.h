@@ -1,0 +1,271 @@
+// The byte-moving chroma conversions as the tests see them: every export with
+// its source and destination formats and its documented size rules, a uniform
+// way to call it, and guarded images in any format.
+#pragma once
+
+#include "chroma/model_chroma.h"
+#include "support/harness.h"
+
+#include <kvrcc.h>
+
+#include <climits>
+
+// The implementations behind the exported entries, with the public signatures.
+#define KVT_CHROMA_EXPORTS(X) \
+    X(kvriCbYCr422ToYCbCr420_8u_C2P2R) \
+    X(kvriCbYCr422ToYCbCr420_8u_C2P3R) \
+    X(kvriCbYCr422ToYCrCb420_8u_C2P3R) \
+    X(kvriYCbCr422ToYCbCr420_8u_C2P2R) \
+    X(kvriYCbCr422ToYCrCb420_8u_C2P2R) \
+    X(kvriYCbCr422ToYCbCr420_8u_C2P3R) \
+    X(kvriYCrCb422ToYCbCr420_8u_C2P3R) \
+    X(kvriYCbCr422ToYCrCb420_8u_C2P3R) \
+    X(kvriYCbCr422ToYCbCr420_8u_P3P2R) \
+    X(kvriYCbCr422ToYCbCr420_8u_P3R) \
+    X(kvriYCbCr420ToCbYCr422_8u_P2C2R) \
+    X(kvriYCbCr420ToYCbCr422_8u_P2C2R) \
+    X(kvriYCrCb420ToCbYCr422_8u_P3C2R) \
+    X(kvriYCrCb420ToYCbCr422_8u_P3C2R) \
+    X(kvriYCbCr420ToYCbCr422_8u_P2P3R) \
+    X(kvriYCbCr420ToYCbCr422_8u_P3R) \
+    X(kvriYCrCb420ToYCbCr422_8u_P3R) \
+    X(kvriYCbCr411ToYCbCr420_8u_P2P3R) \
+    X(kvriYCbCr411ToYCrCb420_8u_P2P3R) \
+    X(kvriYCbCr411ToYCbCr420_8u_P3P2R) \
+    X(kvriYCbCr411ToYCbCr420_8u_P3R) \
+    X(kvriYCbCr420ToYCbCr411_8u_P2P3R) \
+    X(kvriYCbCr420ToYCbCr411_8u_P3P2R) \
+    X(kvriYCrCb420ToYCbCr411_8u_P3P2R) \
+    X(kvriYCbCr411ToYCbCr422_8u_P2C2R) \
+    X(kvriYCbCr411ToYCbCr422_8u_P2P3R) \
+    X(kvriYCbCr411ToYCbCr422_8u_P3C2R) \
+    X(kvriYCbCr411ToYCrCb422_8u_P3C2R) \
+    X(kvriYCbCr411ToYCbCr422_8u_P3R) \
+    X(kvriYCbCr411ToYCrCb422_8u_P3R) \
+    X(kvriCbYCr422ToYCbCr411_8u_C2P3R) \
+    X(kvriYCbCr422ToYCbCr411_8u_C2P2R) \
+    X(kvriYCbCr422ToYCbCr411_8u_C2P3R) \
+    X(kvriYCrCb422ToYCbCr411_8u_C2P3R) \
+    X(kvriYCbCr422ToYCbCr411_8u_P3P2R) \
+    X(kvriYCbCr422ToYCbCr411_8u_P3R) \
+    X(kvriCbYCr422ToYCbCr422_8u_C2R) \
+    X(kvriYCbCr422ToCbYCr422_8u_C2R) \
+    X(kvriYCbCr422ToYCrCb422_8u_C2R) \
+    X(kvriCbYCr422ToYCbCr422_8u_C2P3R) \
+    X(kvriYCbCr422_8u_C2P3R) \
+    X(kvriYCrCb422ToYCbCr422_8u_C2P3R) \
+    X(kvriYCbCr422_8u_P3C2R) \
+    X(kvriYCbCr422ToCbYCr422_8u_P3C2R) \
+    X(kvriYCbCr422ToYCrCb422_8u_P3C2R) \
+    X(kvriYCbCr411_8u_P2P3R) \
+    X(kvriYCbCr411_8u_P3P2R) \
+    X(kvriYCbCr420_8u_P2P3R) \
+    X(kvriYCbCr420_8u_P3P2R) \
+    X(kvriYCbCr420ToYCrCb420_8u_P2P3R) \
+    X(kvriYCrCb420ToYCbCr420_8u_P3P2R) \
+    X(kvriYCbCr422ToGray_8u_C2C1R)
+
+#define KVT_DECLARE_Q4(n) extern "C" decltype(n) q4_##n;
+KVT_CHROMA_EXPORTS(KVT_DECLARE_Q4)
+#undef KVT_DECLARE_Q4
+
+namespace kvt::chroma {
+
+using model::Format;
+using std::size_t;
+using model::Lay;
+using model::Samp;
+
+using Fn = void (*)();
+template <class T>
+Fn F(T* f) { return reinterpret_cast<Fn>(f); }
+
+inline constexpr int kAny = INT_MIN;  // height not tested
+
+enum class Special {
+    None,
+    StepsFirst,  // the destination step array is tested with the pointers
+    PlanesLate,  // pointers and array, size >= 1, destination planes, then 2 x 2
+    WarnOdd,     // WarningOddSize for an odd width
+};
+
+struct Case {
+    const char* name;
+    Fn fn;
+    Format from, to;
+    int minW, minH;  // minH may be kAny
+    int roundW;      // width rounded down to a multiple of this
+    bool hEven;      // height rounded down to even
+    Special special;
+    int W(int w) const { return w / roundW * roundW; }
+    int H(int h) const { return hEven ? h / 2 * 2 : h; }
+};
+
+inline const std::vector<Case>& cases() {
+    static const std::vector<Case> v = {
+    {"kvriCbYCr422ToYCbCr420_8u_C2P2R", F(q4_kvriCbYCr422ToYCbCr420_8u_C2P2R), {Samp::S422, Lay::C2_CbYCr}, {Samp::S420, Lay::P2_CbCr}, 2, 2, 2, true, Special::None},
+    {"kvriCbYCr422ToYCbCr420_8u_C2P3R", F(q4_kvriCbYCr422ToYCbCr420_8u_C2P3R), {Samp::S422, Lay::C2_CbYCr}, {Samp::S420, Lay::P3_YCbCr}, 2, 2, 2, true, Special::None},
+    {"kvriCbYCr422ToYCrCb420_8u_C2P3R", F(q4_kvriCbYCr422ToYCrCb420_8u_C2P3R), {Samp::S422, Lay::C2_CbYCr}, {Samp::S420, Lay::P3_YCrCb}, 2, 2, 2, true, Special::None},
+    {"kvriYCbCr422ToYCbCr420_8u_C2P2R", F(q4_kvriYCbCr422ToYCbCr420_8u_C2P2R), {Samp::S422, Lay::C2_YCbCr}, {Samp::S420, Lay::P2_CbCr}, 2, 2, 2, true, Special::None},
+    {"kvriYCbCr422ToYCrCb420_8u_C2P2R", F(q4_kvriYCbCr422ToYCrCb420_8u_C2P2R), {Samp::S422, Lay::C2_YCbCr}, {Samp::S420, Lay::P2_CrCb}, 2, 2, 2, true, Special::None},
+    {"kvriYCbCr422ToYCbCr420_8u_C2P3R", F(q4_kvriYCbCr422ToYCbCr420_8u_C2P3R), {Samp::S422, Lay::C2_YCbCr}, {Samp::S420, Lay::P3_YCbCr}, 2, 2, 2, true, Special::None},
+    {"kvriYCrCb422ToYCbCr420_8u_C2P3R", F(q4_kvriYCrCb422ToYCbCr420_8u_C2P3R), {Samp::S422, Lay::C2_YCrCb}, {Samp::S420, Lay::P3_YCbCr}, 2, 2, 2, true, Special::None},
+    {"kvriYCbCr422ToYCrCb420_8u_C2P3R", F(q4_kvriYCbCr422ToYCrCb420_8u_C2P3R), {Samp::S422, Lay::C2_YCbCr}, {Samp::S420, Lay::P3_YCrCb}, 2, 2, 2, true, Special::None},
+    {"kvriYCbCr422ToYCbCr420_8u_P3P2R", F(q4_kvriYCbCr422ToYCbCr420_8u_P3P2R), {Samp::S422, Lay::P3_YCbCr}, {Samp::S420, Lay::P2_CbCr}, 2, 2, 2, true, Special::None},
+    {"kvriYCbCr422ToYCbCr420_8u_P3R", F(q4_kvriYCbCr422ToYCbCr420_8u_P3R), {Samp::S422, Lay::P3_YCbCr}, {Samp::S420, Lay::P3_YCbCr}, 2, 2, 2, true, Special::None},
+    {"kvriYCbCr420ToCbYCr422_8u_P2C2R", F(q4_kvriYCbCr420ToCbYCr422_8u_P2C2R), {Samp::S420, Lay::P2_CbCr}, {Samp::S422, Lay::C2_CbYCr}, 2, 2, 2, true, Special::None},
+    {"kvriYCbCr420ToYCbCr422_8u_P2C2R", F(q4_kvriYCbCr420ToYCbCr422_8u_P2C2R), {Samp::S420, Lay::P2_CbCr}, {Samp::S422, Lay::C2_YCbCr}, 2, 2, 2, true, Special::None},
+    {"kvriYCrCb420ToCbYCr422_8u_P3C2R", F(q4_kvriYCrCb420ToCbYCr422_8u_P3C2R), {Samp::S420, Lay::P3_YCrCb}, {Samp::S422, Lay::C2_CbYCr}, 2, 2, 2, true, Special::None},
+    {"kvriYCrCb420ToYCbCr422_8u_P3C2R", F(q4_kvriYCrCb420ToYCbCr422_8u_P3C2R), {Samp::S420, Lay::P3_YCrCb}, {Samp::S422, Lay::C2_YCbCr}, 2, 2, 2, true, Special::None},
+    {"kvriYCbCr420ToYCbCr422_8u_P2P3R", F(q4_kvriYCbCr420ToYCbCr422_8u_P2P3R), {Samp::S420, Lay::P2_CbCr}, {Samp::S422, Lay::P3_YCbCr}, 2, 2, 2, true, Special::None},
+    {"kvriYCbCr420ToYCbCr422_8u_P3R", F(q4_kvriYCbCr420ToYCbCr422_8u_P3R), {Samp::S420, Lay::P3_YCbCr}, {Samp::S422, Lay::P3_YCbCr}, 2, 2, 2, true, Special::None},
+    {"kvriYCrCb420ToYCbCr422_8u_P3R", F(q4_kvriYCrCb420ToYCbCr422_8u_P3R), {Samp::S420, Lay::P3_YCrCb}, {Samp::S422, Lay::P3_YCbCr}, 2, 2, 2, true, Special::None},
+    {"kvriYCbCr411ToYCbCr420_8u_P2P3R", F(q4_kvriYCbCr411ToYCbCr420_8u_P2P3R), {Samp::S411, Lay::P2_CbCr}, {Samp::S420, Lay::P3_YCbCr}, 4, 2, 4, true, Special::None},
+    {"kvriYCbCr411ToYCrCb420_8u_P2P3R", F(q4_kvriYCbCr411ToYCrCb420_8u_P2P3R), {Samp::S411, Lay::P2_CbCr}, {Samp::S420, Lay::P3_YCrCb}, 4, 2, 4, true, Special::None},
+    {"kvriYCbCr411ToYCbCr420_8u_P3P2R", F(q4_kvriYCbCr411ToYCbCr420_8u_P3P2R), {Samp::S411, Lay::P3_YCbCr}, {Samp::S420, Lay::P2_CbCr}, 4, 2, 4, true, Special::None},
+    {"kvriYCbCr411ToYCbCr420_8u_P3R", F(q4_kvriYCbCr411ToYCbCr420_8u_P3R), {Samp::S411, Lay::P3_YCbCr}, {Samp::S420, Lay::P3_YCbCr}, 4, 2, 4, true, Special::None},
+    {"kvriYCbCr420ToYCbCr411_8u_P2P3R", F(q4_kvriYCbCr420ToYCbCr411_8u_P2P3R), {Samp::S420, Lay::P2_CbCr}, {Samp::S411, Lay::P3_YCbCr}, 4, 2, 4, true, Special::None},
+    {"kvriYCbCr420ToYCbCr411_8u_P3P2R", F(q4_kvriYCbCr420ToYCbCr411_8u_P3P2R), {Samp::S420, Lay::P3_YCbCr}, {Samp::S411, Lay::P2_CbCr}, 4, 2, 4, true, Special::None},
+    {"kvriYCrCb420ToYCbCr411_8u_P3P2R", F(q4_kvriYCrCb420ToYCbCr411_8u_P3P2R), {Samp::S420, Lay::P3_YCrCb}, {Samp::S411, Lay::P2_CbCr}, 4, 2, 4, true, Special::None},
+    {"kvriYCbCr411ToYCbCr422_8u_P2C2R", F(q4_kvriYCbCr411ToYCbCr422_8u_P2C2R), {Samp::S411, Lay::P2_CbCr}, {Samp::S422, Lay::C2_YCbCr}, 4, kAny, 4, false, Special::None},
+    {"kvriYCbCr411ToYCbCr422_8u_P2P3R", F(q4_kvriYCbCr411ToYCbCr422_8u_P2P3R), {Samp::S411, Lay::P2_CbCr}, {Samp::S422, Lay::P3_YCbCr}, 4, kAny, 4, false, Special::None},
+    {"kvriYCbCr411ToYCbCr422_8u_P3C2R", F(q4_kvriYCbCr411ToYCbCr422_8u_P3C2R), {Samp::S411, Lay::P3_YCbCr}, {Samp::S422, Lay::C2_YCbCr}, 4, kAny, 4, false, Special::None},
+    {"kvriYCbCr411ToYCrCb422_8u_P3C2R", F(q4_kvriYCbCr411ToYCrCb422_8u_P3C2R), {Samp::S411, Lay::P3_YCbCr}, {Samp::S422, Lay::C2_YCrCb}, 4, kAny, 4, false, Special::None},
+    {"kvriYCbCr411ToYCbCr422_8u_P3R", F(q4_kvriYCbCr411ToYCbCr422_8u_P3R), {Samp::S411, Lay::P3_YCbCr}, {Samp::S422, Lay::P3_YCbCr}, 4, kAny, 4, false, Special::None},
+    {"kvriYCbCr411ToYCrCb422_8u_P3R", F(q4_kvriYCbCr411ToYCrCb422_8u_P3R), {Samp::S411, Lay::P3_YCbCr}, {Samp::S422, Lay::P3_YCrCb}, 4, kAny, 4, false, Special::None},
+    {"kvriCbYCr422ToYCbCr411_8u_C2P3R", F(q4_kvriCbYCr422ToYCbCr411_8u_C2P3R), {Samp::S422, Lay::C2_CbYCr}, {Samp::S411, Lay::P3_YCbCr}, 4, kAny, 4, false, Special::None},
+    {"kvriYCbCr422ToYCbCr411_8u_C2P2R", F(q4_kvriYCbCr422ToYCbCr411_8u_C2P2R), {Samp::S422, Lay::C2_YCbCr}, {Samp::S411, Lay::P2_CbCr}, 4, kAny, 4, false, Special::None},
+    {"kvriYCbCr422ToYCbCr411_8u_C2P3R", F(q4_kvriYCbCr422ToYCbCr411_8u_C2P3R), {Samp::S422, Lay::C2_YCbCr}, {Samp::S411, Lay::P3_YCbCr}, 4, 1, 4, false, Special::None},
+    {"kvriYCrCb422ToYCbCr411_8u_C2P3R", F(q4_kvriYCrCb422ToYCbCr411_8u_C2P3R), {Samp::S422, Lay::C2_YCrCb}, {Samp::S411, Lay::P3_YCbCr}, 4, kAny, 4, false, Special::None},
+    {"kvriYCbCr422ToYCbCr411_8u_P3P2R", F(q4_kvriYCbCr422ToYCbCr411_8u_P3P2R), {Samp::S422, Lay::P3_YCbCr}, {Samp::S411, Lay::P2_CbCr}, 4, kAny, 4, false, Special::None},
+    {"kvriYCbCr422ToYCbCr411_8u_P3R", F(q4_kvriYCbCr422ToYCbCr411_8u_P3R), {Samp::S422, Lay::P3_YCbCr}, {Samp::S411, Lay::P3_YCbCr}, 4, kAny, 4, false, Special::None},
+    {"kvriCbYCr422ToYCbCr422_8u_C2R", F(q4_kvriCbYCr422ToYCbCr422_8u_C2R), {Samp::S422, Lay::C2_CbYCr}, {Samp::S422, Lay::C2_YCbCr}, 2, 1, 2, false, Special::None},
+    {"kvriYCbCr422ToCbYCr422_8u_C2R", F(q4_kvriYCbCr422ToCbYCr422_8u_C2R), {Samp::S422, Lay::C2_YCbCr}, {Samp::S422, Lay::C2_CbYCr}, 2, 1, 2, false, Special::None},
+    {"kvriYCbCr422ToYCrCb422_8u_C2R", F(q4_kvriYCbCr422ToYCrCb422_8u_C2R), {Samp::S422, Lay::C2_YCbCr}, {Samp::S422, Lay::C2_YCrCb}, 2, kAny, 2, false, Special::None},
+    {"kvriCbYCr422ToYCbCr422_8u_C2P3R", F(q4_kvriCbYCr422ToYCbCr422_8u_C2P3R), {Samp::S422, Lay::C2_CbYCr}, {Samp::S422, Lay::P3_YCbCr}, 2, 1, 2, false, Special::None},
+    {"kvriYCbCr422_8u_C2P3R", F(q4_kvriYCbCr422_8u_C2P3R), {Samp::S422, Lay::C2_YCbCr}, {Samp::S422, Lay::P3_YCbCr}, 2, 1, 2, false, Special::StepsFirst},
+    {"kvriYCrCb422ToYCbCr422_8u_C2P3R", F(q4_kvriYCrCb422ToYCbCr422_8u_C2P3R), {Samp::S422, Lay::C2_YCrCb}, {Samp::S422, Lay::P3_YCbCr}, 2, 1, 2, false, Special::StepsFirst},
+    {"kvriYCbCr422_8u_P3C2R", F(q4_kvriYCbCr422_8u_P3C2R), {Samp::S422, Lay::P3_YCbCr}, {Samp::S422, Lay::C2_YCbCr}, 2, 1, 2, false, Special::None},
+    {"kvriYCbCr422ToCbYCr422_8u_P3C2R", F(q4_kvriYCbCr422ToCbYCr422_8u_P3C2R), {Samp::S422, Lay::P3_YCbCr}, {Samp::S422, Lay::C2_CbYCr}, 2, 1, 2, false, Special::WarnOdd},
+    {"kvriYCbCr422ToYCrCb422_8u_P3C2R", F(q4_kvriYCbCr422ToYCrCb422_8u_P3C2R), {Samp::S422, Lay::P3_YCbCr}, {Samp::S422, Lay::C2_YCrCb}, 2, kAny, 2, false, Special::None},
+    {"kvriYCbCr411_8u_P2P3R", F(q4_kvriYCbCr411_8u_P2P3R), {Samp::S411, Lay::P2_CbCr}, {Samp::S411, Lay::P3_YCbCr}, 4, kAny, 4, false, Special::None},
+    {"kvriYCbCr411_8u_P3P2R", F(q4_kvriYCbCr411_8u_P3P2R), {Samp::S411, Lay::P3_YCbCr}, {Samp::S411, Lay::P2_CbCr}, 4, kAny, 4, false, Special::None},
+    {"kvriYCbCr420_8u_P2P3R", F(q4_kvriYCbCr420_8u_P2P3R), {Samp::S420, Lay::P2_CbCr}, {Samp::S420, Lay::P3_YCbCr}, 2, 2, 2, true, Special::None},
+    {"kvriYCbCr420_8u_P3P2R", F(q4_kvriYCbCr420_8u_P3P2R), {Samp::S420, Lay::P3_YCbCr}, {Samp::S420, Lay::P2_CbCr}, 2, 2, 2, true, Special::None},
+    {"kvriYCbCr420ToYCrCb420_8u_P2P3R", F(q4_kvriYCbCr420ToYCrCb420_8u_P2P3R), {Samp::S420, Lay::P2_CbCr}, {Samp::S420, Lay::P3_YCbCr}, 2, 2, 2, true, Special::PlanesLate},
+    {"kvriYCrCb420ToYCbCr420_8u_P3P2R", F(q4_kvriYCrCb420ToYCbCr420_8u_P3P2R), {Samp::S420, Lay::P3_YCrCb}, {Samp::S420, Lay::P2_CbCr}, 2, 2, 2, true, Special::None},
+    {"kvriYCbCr422ToGray_8u_C2C1R", F(q4_kvriYCbCr422ToGray_8u_C2C1R), {Samp::S422, Lay::C2_YCbCr}, {Samp::S422, Lay::C1_Gray}, 1, 1, 1, false, Special::None},
+    };
+    return v;
+}
+
+inline const Case& find_case(const std::string& name) {
+    for (const auto& c : cases())
+        if (name == c.name) return c;
+    ADD_FAILURE() << "no case " << name;
+    return cases().front();
+}
+
+enum class Kind { C, P2, P3 };
+inline Kind kind(Lay l) {
+    const int n = model::plane_count(l);
+    return n == 1 ? Kind::C : n == 2 ? Kind::P2 : Kind::P3;
+}
+
+// A guarded image of one format for a w x h region.
+struct Image {
+    Format f;
+    kvt::Planes planes;
+    // aligned: every plane 16-byte aligned with a step that is a multiple of 16.
+    Image(Format fmt, int w, int h, const kvt::Layout& lay = {}, bool aligned = false) : f(fmt) {
+        for (int i = 0; i < model::plane_count(f.l); ++i) {
+            int rb, rows;
+            model::plane_geometry(f, i, w, h, rb, rows);
+            planes.add(rb, rows, aligned ? kvt::aligned_layout(rb) : lay);
+        }
+    }
+    void fill(std::mt19937& rng) {
+        for (auto& p : planes.p) p.fill_random(rng);
+    }
+    void copy_from(const Image& o) {
+        for (size_t i = 0; i < planes.p.size(); ++i) planes.p[i].copy_from(o.planes.p[i]);
+    }
+    model::View view() const {
+        model::View v;
+        for (size_t i = 0; i < planes.p.size(); ++i) {
+            v.p[i] = planes.p[i].base();
+            v.s[i] = planes.p[i].step();
+        }
+        return v;
+    }
+    ::testing::AssertionResult equals(const Image& want) const {
+        for (size_t i = 0; i < planes.p.size(); ++i) {
+            auto r = kvt::plane_equals(planes.p[i], want.planes.p[i].bytes());
+            if (!r) return ::testing::AssertionFailure() << "plane " << i << ": " << r.message();
+        }
+        return planes.guards_intact();
+    }
+};
+
+// Arguments of one call, with any pointer replaceable by null.
+struct Args {
+    const uint8_t* sp[3] = {};
+    int ss[3] = {};
+    uint8_t* dp[3] = {};
+    int ds[3] = {};
+    bool srcArrayNull = false, dstArrayNull = false, srcStepsNull = false, dstStepsNull = false;
+    Args() = default;
+    Args(const Image& s, const Image& d) {
+        for (size_t i = 0; i < s.planes.p.size(); ++i) { sp[i] = s.planes.ptrs[i]; ss[i] = s.planes.steps[i]; }
+        for (size_t i = 0; i < d.planes.p.size(); ++i) { dp[i] = d.planes.ptrs[i]; ds[i] = d.planes.steps[i]; }
+    }
+};
+
+using FnC2P2 = Status (*)(const uint8_t*, int, uint8_t*, int, uint8_t*, int, ImageSize);
+using FnC2P3 = Status (*)(const uint8_t*, int, uint8_t* const*, const int*, ImageSize);
+using FnP3P2 = Status (*)(const uint8_t* const*, const int*, uint8_t*, int, uint8_t*, int, ImageSize);
+using FnP3P3 = Status (*)(const uint8_t* const*, const int*, uint8_t* const*, const int*, ImageSize);
+using FnP2C2 = Status (*)(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize);
+using FnP3C2 = Status (*)(const uint8_t* const*, const int*, uint8_t*, int, ImageSize);
+using FnP2P3 = Status (*)(const uint8_t*, int, const uint8_t*, int, uint8_t* const*, const int*, ImageSize);
+using FnC2C2 = Status (*)(const uint8_t*, int, uint8_t*, int, ImageSize);
+
+inline Status call(const Case& c, const Args& a, ImageSize roi) {
+    const uint8_t* const* sArr = a.srcArrayNull ? nullptr : a.sp;
+    const int* sSt = a.srcStepsNull ? nullptr : a.ss;
+    uint8_t* const* dArr = a.dstArrayNull ? nullptr : a.dp;
+    const int* dSt = a.dstStepsNull ? nullptr : a.ds;
+    const Kind s = kind(c.from.l), d = kind(c.to.l);
+    if (s == Kind::C && d == Kind::P2) return reinterpret_cast<FnC2P2>(c.fn)(a.sp[0], a.ss[0], a.dp[0], a.ds[0], a.dp[1], a.ds[1], roi);
+    if (s == Kind::C && d == Kind::P3) return reinterpret_cast<FnC2P3>(c.fn)(a.sp[0], a.ss[0], dArr, dSt, roi);
+    if (s == Kind::P3 && d == Kind::P2) return reinterpret_cast<FnP3P2>(c.fn)(sArr, sSt, a.dp[0], a.ds[0], a.dp[1], a.ds[1], roi);
+    if (s == Kind::P3 && d == Kind::P3) return reinterpret_cast<FnP3P3>(c.fn)(sArr, sSt, dArr, dSt, roi);
+    if (s == Kind::P2 && d == Kind::C) return reinterpret_cast<FnP2C2>(c.fn)(a.sp[0], a.ss[0], a.sp[1], a.ss[1], a.dp[0], a.ds[0], roi);
+    if (s == Kind::P3 && d == Kind::C) return reinterpret_cast<FnP3C2>(c.fn)(sArr, sSt, a.dp[0], a.ds[0], roi);
+    if (s == Kind::P2 && d == Kind::P3) return reinterpret_cast<FnP2P3>(c.fn)(a.sp[0], a.ss[0], a.sp[1], a.ss[1], dArr, dSt, roi);
+    return reinterpret_cast<FnC2C2>(c.fn)(a.sp[0], a.ss[0], a.dp[0], a.ds[0], roi);
+}
+
+// Runs one export on a random w x h image and compares every destination plane
+// (and its guards) with the model applied to the same source.
+inline ::testing::AssertionResult matches_model(const Case& c, int w, int h, const kvt::Layout& lay, std::mt19937& rng,
+                                                Status want = StatusOk, bool aligned = false) {
+    Image src(c.from, w, h, lay, aligned), dst(c.to, w, h, lay, aligned), expect(c.to, w, h, lay, aligned),
+        before(c.from, w, h, lay, aligned);
+    src.fill(rng);
+    dst.fill(rng);
+    before.copy_from(src);
+    expect.copy_from(dst);
+    model::convert(c.from, src.view(), c.to, expect.view(), c.W(w), c.H(h));
+    const Status st = call(c, Args(src, dst), {w, h});
+    if (st != want) return ::testing::AssertionFailure() << c.name << " returned " << st << ", want " << want;
+    if (auto r = dst.equals(expect); !r) return ::testing::AssertionFailure() << c.name << ": " << r.message();
+    if (auto r = src.equals(before); !r) return ::testing::AssertionFailure() << c.name << " changed its source: " << r.message();
+    return ::testing::AssertionSuccess();
+}
+
+inline Status expected_ok(const Case& c, int w) {
+    return c.special == Special::WarnOdd && (w & 1) ? WarningOddSize : StatusOk;
+}
+
+}  // namespace kvt::chroma
