@@ -1,0 +1,133 @@
+// RGB / BGR -> BT.601 YCbCr planar 4:2:0 and 4:1:1 (three destination planes,
+// one step each). The YCrCb forms run the YCbCr drivers with the chroma planes
+// and their steps swapped.
+#include "frame/checks.h"
+#include "yuv/ycbcr601_fwd_sub.h"
+
+namespace kvr::ycf {
+namespace {
+
+// Source, plane array and step array present, then every plane, then the size.
+Status check_planes_size(const u8* src, u8* const* dst, const int* steps, ImageSize roi, int minW, int minH) {
+    if (src == nullptr || dst == nullptr || steps == nullptr || any_plane_null<3>(dst)) return StatusNullPointer;
+    return size_below(roi, minW, minH) ? StatusSizeError : StatusOk;
+}
+
+template <class Ord, class Form, bool TwoBlockStep>
+void drive_420_planar(const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
+    drive_420<Ord, Form, TwoBlockStep>(
+        src, srcStep, dst[0], steps[0],
+        [&](int k) { return PlanarChroma{row_at(dst[1], steps[1], k), row_at(dst[2], steps[2], k)}; }, roi);
+}
+
+template <class Ord, class Form, bool LeftoverLuma>
+void drive_411(const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
+    for (int y = 0; y < roi.height; ++y)
+        row_411<Ord, Form, LeftoverLuma>(row_at(src, srcStep, y), row_at(dst[0], steps[0], y), row_at(dst[1], steps[1], y),
+                                         row_at(dst[2], steps[2], y), roi.width);
+}
+
+// Runs a Y,Cb,Cr driver for a Y,Cr,Cb destination.
+template <class Driver>
+void swapped_chroma(Driver drv, const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
+    u8* const planes[3] = {dst[0], dst[2], dst[1]};
+    const int planeSteps[3] = {steps[0], steps[2], steps[1]};
+    drv(src, srcStep, planes, planeSteps, roi);
+}
+
+Status odd_420(ImageSize roi) { return (roi.width | roi.height) & 1 ? WarningOddSize : StatusOk; }
+Status odd_411(ImageSize roi) { return roi.width % 4 ? WarningOddSize : StatusOk; }
+
+}  // namespace
+}  // namespace kvr::ycf
+
+using namespace kvr;
+using namespace kvr::ycf;
+
+// Row-pair kernel and driver of the RGB 4:2:0 form (luma offset 16 units + 2/64).
+KVR_IMPL void q4_innerRGBToYCbCr420_8u_C3P3R(const u8* s0, const u8* s1, u8* y0, u8* y1, u8* cb, u8* cr, int n) {
+    row_pair_420<RGB3, Q14RoundedLow, false>(s0, s1, y0, y1, PlanarChroma{cb, cr}, n);
+}
+KVR_IMPL void q4_myRGBToYCbCr420_8u_C3P3R(const u8* src, u8* y, u8* cb, u8* cr, int n, int m, int srcStep, int yStep,
+                                          int cbStep, int crStep) {
+    for (int k = 0; k < m; ++k)
+        q4_innerRGBToYCbCr420_8u_C3P3R(row_at(src, srcStep, 2 * k), row_at(src, srcStep, 2 * k + 1), row_at(y, yStep, 2 * k),
+                                       row_at(y, yStep, 2 * k + 1), row_at(cb, cbStep, k), row_at(cr, crStep, k), n);
+}
+
+// Drivers writing Y, Cb, Cr into planes 0, 1, 2 of the arrays they receive.
+KVR_IMPL void q4_ownBGRToYCbCr420_8u_C3P3R(const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
+    drive_420_planar<BGR3, Q14RoundedHalf, false>(src, srcStep, dst, steps, roi);
+}
+KVR_IMPL void q4_ownBGRToYCbCr420_8u_AC4P3R(const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
+    drive_420_planar<BGR4, Q15FloorForm, true>(src, srcStep, dst, steps, roi);
+}
+KVR_IMPL void q4_ownRGBToYCrCb420_8u_AC4P3R(const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
+    drive_420_planar<RGB4, Q15FloorForm, true>(src, srcStep, dst, steps, roi);
+}
+KVR_IMPL void q4_ownBGRToYCbCr411_8u_AC4P3R(const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
+    drive_411<BGR4, Q15FloorForm, true>(src, srcStep, dst, steps, roi);
+}
+KVR_IMPL void q4_ownBGRToYCbCr411_8u_C3P3R(const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
+    drive_411<BGR3, Q14LateOffset, false>(src, srcStep, dst, steps, roi);
+}
+
+// Implementations.
+KVR_IMPL Status q4_kvriRGBToYCbCr420_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
+                                              ImageSize roi) {
+    if (src == nullptr || dst == nullptr || dstSteps == nullptr) return StatusNullPointer;
+    if (size_below(roi, 1, 1)) return StatusSizeError;
+    if (any_plane_null<3>(dst)) return StatusNullPointer;
+    q4_myRGBToYCbCr420_8u_C3P3R(src, dst[0], dst[1], dst[2], roi.width / 2, roi.height / 2, srcStep, dstSteps[0],
+                                dstSteps[1], dstSteps[2]);
+    return odd_420(roi);
+}
+
+KVR_IMPL Status q4_kvriBGRToYCbCr420_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
+                                              ImageSize roi) {
+    if (Status st = check_planes_size(src, dst, dstSteps, roi, 2, 2)) return st;
+    q4_ownBGRToYCbCr420_8u_C3P3R(src, srcStep, dst, dstSteps, roi);
+    return odd_420(roi);
+}
+
+KVR_IMPL Status q4_kvriBGRToYCrCb420_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
+                                              ImageSize roi) {
+    if (Status st = check_planes_size(src, dst, dstSteps, roi, 2, 2)) return st;
+    swapped_chroma(q4_ownBGRToYCbCr420_8u_C3P3R, src, srcStep, dst, dstSteps, roi);
+    return odd_420(roi);
+}
+
+KVR_IMPL Status q4_kvriBGRToYCbCr420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
+                                               ImageSize roi) {
+    if (Status st = check_planes_size(src, dst, dstSteps, roi, 2, 2)) return st;
+    q4_ownBGRToYCbCr420_8u_AC4P3R(src, srcStep, dst, dstSteps, roi);
+    return odd_420(roi);
+}
+
+KVR_IMPL Status q4_kvriBGRToYCrCb420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
+                                               ImageSize roi) {
+    if (Status st = check_planes_size(src, dst, dstSteps, roi, 2, 2)) return st;
+    swapped_chroma(q4_ownBGRToYCbCr420_8u_AC4P3R, src, srcStep, dst, dstSteps, roi);
+    return odd_420(roi);
+}
+
+KVR_IMPL Status q4_kvriRGBToYCrCb420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
+                                               ImageSize roi) {
+    if (Status st = check_planes_size(src, dst, dstSteps, roi, 2, 2)) return st;
+    swapped_chroma(q4_ownRGBToYCrCb420_8u_AC4P3R, src, srcStep, dst, dstSteps, roi);
+    return odd_420(roi);
+}
+
+KVR_IMPL Status q4_kvriBGRToYCbCr411_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
+                                               ImageSize roi) {
+    if (Status st = check_planes_size(src, dst, dstSteps, roi, 4, 1)) return st;
+    q4_ownBGRToYCbCr411_8u_AC4P3R(src, srcStep, dst, dstSteps, roi);
+    return odd_411(roi);
+}
+
+KVR_IMPL Status q4_kvriBGRToYCbCr411_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
+                                              ImageSize roi) {
+    if (Status st = check_planes_size(src, dst, dstSteps, roi, 4, 1)) return st;
+    q4_ownBGRToYCbCr411_8u_C3P3R(src, srcStep, dst, dstSteps, roi);
+    return odd_411(roi);
+}

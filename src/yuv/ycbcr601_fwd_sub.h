@@ -1,0 +1,141 @@
+// Subsampled RGB -> BT.601 YCbCr row kernels: 4:2:0 row pairs (planar or
+// interleaved chroma) and 4:1:1 rows.
+//
+// Chroma of a block is computed from the sums of its four pixels. Blocks inside
+// vector steps take the kernel's vector form for luma and chroma; every other
+// whole block takes the 32-bit Q16 block-sum form.
+#pragma once
+
+#include "yuv/ycbcr601_fwd_simd.h"
+
+namespace kvr::ycf {
+
+// Where the chroma of a row pair goes: two planes, or one plane of Cb,Cr pairs.
+struct PlanarChroma {
+    u8* cb;
+    u8* cr;
+    template <int Blocks>
+    void store(int block, __m128i cb16, __m128i cr16) const {
+        store_bytes<Blocks>(cb + block, _mm_packus_epi16(cb16, cb16));
+        store_bytes<Blocks>(cr + block, _mm_packus_epi16(cr16, cr16));
+    }
+    void put(int block, u8 u, u8 v) const { cb[block] = u, cr[block] = v; }
+};
+struct InterleavedChroma {
+    u8* cbcr;
+    template <int Blocks>
+    void store(int block, __m128i cb16, __m128i cr16) const {
+        const __m128i u = _mm_packus_epi16(cb16, cb16), v = _mm_packus_epi16(cr16, cr16);
+        store_bytes<2 * Blocks>(cbcr + 2 * block, _mm_unpacklo_epi8(u, v));
+    }
+    void put(int block, u8 u, u8 v) const { cbcr[2 * block] = u, cbcr[2 * block + 1] = v; }
+};
+
+// Luma of P pixels (P <= 16) from channel bytes, stored to y.
+template <class Form, int P>
+inline void store_luma(u8* y, __m128i r, __m128i g, __m128i b) {
+    __m128i l = Form::luma(lo16(r), lo16(g), lo16(b));
+    l = _mm_packus_epi16(l, P > 8 ? Form::luma(hi16(r), hi16(g), hi16(b)) : l);
+    store_bytes<P>(y, l);
+}
+
+// One whole 2x2 block in the Q16 block-sum form.
+template <class Ord, class Chroma>
+inline void block_420_scalar(const u8* s0, const u8* s1, u8* y0, u8* y1, const Chroma& out, int i) {
+    const u8* p[4] = {s0 + ptrdiff_t(2 * i) * Ord::bpp, s0 + ptrdiff_t(2 * i + 1) * Ord::bpp,
+                      s1 + ptrdiff_t(2 * i) * Ord::bpp, s1 + ptrdiff_t(2 * i + 1) * Ord::bpp};
+    u8* y[4] = {y0 + 2 * i, y0 + 2 * i + 1, y1 + 2 * i, y1 + 2 * i + 1};
+    int sr = 0, sg = 0, sb = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int r = p[k][Ord::r], g = p[k][Ord::g], b = p[k][Ord::b];
+        *y[k] = luma_q16(r, g, b);
+        sr += r, sg += g, sb += b;
+    }
+    out.put(i, cb_sum_q16(sr, sg, sb), cr_sum_q16(sr, sg, sb));
+}
+
+// One vector step of P pixels (P / 2 blocks) of a row pair starting at block i.
+template <class Ord, class Form, int P, class Chroma>
+inline void step_420(const u8* s0, const u8* s1, u8* y0, u8* y1, const Chroma& out, int i) {
+    const ptrdiff_t px = 2 * ptrdiff_t(i);
+    __m128i r0, g0, b0, r1, g1, b1;
+    gather<Ord, P>(s0 + px * Ord::bpp, r0, g0, b0);
+    gather<Ord, P>(s1 + px * Ord::bpp, r1, g1, b1);
+    store_luma<Form, P>(y0 + px, r0, g0, b0);
+    store_luma<Form, P>(y1 + px, r1, g1, b1);
+    __m128i cb, cr;
+    Form::chroma_sums(_mm_add_epi16(pair_sums(r0), pair_sums(r1)), _mm_add_epi16(pair_sums(g0), pair_sums(g1)),
+                      _mm_add_epi16(pair_sums(b0), pair_sums(b1)), cb, cr);
+    out.template store<P / 2>(i, cb, cr);
+}
+
+// A 4:2:0 row pair of n whole blocks: vector steps of 8 blocks, one of 4 blocks,
+// (with TwoBlockStep) one of 2 blocks, then the remaining blocks one at a time.
+template <class Ord, class Form, bool TwoBlockStep, class Chroma>
+inline void row_pair_420(const u8* s0, const u8* s1, u8* y0, u8* y1, const Chroma& out, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) step_420<Ord, Form, 16>(s0, s1, y0, y1, out, i);
+    if (n - i >= 4) step_420<Ord, Form, 8>(s0, s1, y0, y1, out, i), i += 4;
+    if constexpr (TwoBlockStep)
+        if (n - i >= 2) step_420<Ord, Form, 4>(s0, s1, y0, y1, out, i), i += 2;
+    for (; i < n; ++i) block_420_scalar<Ord>(s0, s1, y0, y1, out, i);
+}
+
+// Sums of four adjacent samples of channel bytes a (columns 0..15) and b (16..31).
+inline __m128i quad_sums(__m128i a, __m128i b) { return _mm_hadd_epi16(pair_sums(a), pair_sums(b)); }
+
+// A 4:1:1 row: vector steps of 32 columns, one of 16, then the remaining whole
+// blocks in the Q16 block-sum form; with LeftoverLuma the columns after the last
+// whole block get their Q16 luma (and no chroma).
+template <class Ord, class Form, bool LeftoverLuma>
+inline void row_411(const u8* s, u8* y, u8* cb, u8* cr, int width) {
+    const PlanarChroma out{cb, cr};
+    const int n = width / 4;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const ptrdiff_t px = 4 * ptrdiff_t(i);
+        __m128i r0, g0, b0, r1, g1, b1;
+        gather<Ord, 16>(s + px * Ord::bpp, r0, g0, b0);
+        gather<Ord, 16>(s + (px + 16) * Ord::bpp, r1, g1, b1);
+        store_luma<Form, 16>(y + px, r0, g0, b0);
+        store_luma<Form, 16>(y + px + 16, r1, g1, b1);
+        __m128i u, v;
+        Form::chroma_sums(quad_sums(r0, r1), quad_sums(g0, g1), quad_sums(b0, b1), u, v);
+        out.store<8>(i, u, v);
+    }
+    if (n - i >= 4) {
+        const ptrdiff_t px = 4 * ptrdiff_t(i);
+        __m128i r0, g0, b0;
+        gather<Ord, 16>(s + px * Ord::bpp, r0, g0, b0);
+        store_luma<Form, 16>(y + px, r0, g0, b0);
+        __m128i u, v;
+        Form::chroma_sums(quad_sums(r0, r0), quad_sums(g0, g0), quad_sums(b0, b0), u, v);
+        out.store<4>(i, u, v);
+        i += 4;
+    }
+    for (; i < n; ++i) {
+        int sr = 0, sg = 0, sb = 0;
+        for (int k = 4 * i; k < 4 * i + 4; ++k) {
+            const u8* p = s + ptrdiff_t(k) * Ord::bpp;
+            y[k] = luma_q16(p[Ord::r], p[Ord::g], p[Ord::b]);
+            sr += p[Ord::r], sg += p[Ord::g], sb += p[Ord::b];
+        }
+        out.put(i, cb_sum_q16(sr, sg, sb), cr_sum_q16(sr, sg, sb));
+    }
+    if constexpr (LeftoverLuma)
+        for (int k = 4 * n; k < width; ++k) {
+            const u8* p = s + ptrdiff_t(k) * Ord::bpp;
+            y[k] = luma_q16(p[Ord::r], p[Ord::g], p[Ord::b]);
+        }
+}
+
+// Walks the row pairs of a 4:2:0 region; make_chroma(k) gives chroma row k's target.
+template <class Ord, class Form, bool TwoBlockStep, class MakeChroma>
+inline void drive_420(const u8* src, int srcStep, u8* y, int yStep, MakeChroma make_chroma, ImageSize roi) {
+    const int n = roi.width / 2;
+    for (int k = 0; k < roi.height / 2; ++k)
+        row_pair_420<Ord, Form, TwoBlockStep>(row_at(src, srcStep, 2 * k), row_at(src, srcStep, 2 * k + 1),
+                                              row_at(y, yStep, 2 * k), row_at(y, yStep, 2 * k + 1), make_chroma(k), n);
+}
+
+}  // namespace kvr::ycf

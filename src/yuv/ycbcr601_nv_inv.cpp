@@ -1,0 +1,129 @@
+// BT.601 YCbCr 4:2:0 semi-planar (a luma plane and one plane of Cb,Cr or Cr,Cb
+// pairs) -> RGB / BGR, 3-byte pixels or 4-byte pixels with a given alpha. Every
+// pixel takes the 12-bit folded form: 16-pixel vector blocks, and the same form
+// per pixel for the last pairs of a row; each chroma pair serves its 2x2 block.
+#include "frame/checks.h"
+#include "yuv/ycbcr601_inv_simd.h"
+
+namespace kvr::ycc {
+namespace {
+
+// The Cr,Cb family's own folded set: luma 4768, Cb weights 1606 and 8262, and the
+// green and blue offsets 1084 and -2210 (the Cb,Cr family uses kFolded12).
+inline constexpr BlockForm kFolded12_CrCbPairs{0, 0, 4768, 6537, 1606, 3330, 8262, true, -1779, 1084, -2210, 3};
+static_assert(block_fits(kFolded12_CrCbPairs));
+
+// Two luma rows and the interleaved chroma row they share.
+template <bool CrFirst>
+struct SemiPlanarSource {
+    static constexpr int kRows = 2;
+    const u8* y[2];
+    const u8* c;
+    int Y(int r, int x) const { return y[r][x]; }
+    int Cb(int x) const { return c[(x & ~1) + (CrFirst ? 1 : 0)]; }
+    int Cr(int x) const { return c[(x & ~1) + (CrFirst ? 0 : 1)]; }
+    template <const BlockForm& F>
+    void block(int x, Block<2>& b) const {
+        for (int r = 0; r < 2; ++r) {
+            const __m128i v = loadu(y[r] + x);
+            b.ylo[r] = widen_lo(v);
+            b.yhi[r] = widen_hi(v);
+        }
+        const __m128i v = loadu(c + x);  // 8 pairs
+        const __m128i first = _mm_and_si128(v, _mm_set1_epi16(0x00FF)), second = _mm_srli_epi16(v, 8);
+        dup2(Lanes<F>::chroma(CrFirst ? second : first, CrFirst ? first : second), b.lo, b.hi);
+    }
+};
+
+template <const BlockForm& F, bool CrFirst, class O, int Bytes>
+void pair_row(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs, u8 alpha) {
+    const SemiPlanarSource<CrFirst> s{{y0, y1}, c};
+    const PixelSink<O, Bytes, 2> o{{d0, d1}, alpha};
+    block_span<F>(s, o, 0, 2 * pairs);
+}
+
+using PairKernel = void (*)(const u8*, const u8*, const u8*, u8*, u8*, int, u8);
+
+// Checks in the given order, then one kernel call per row pair.
+template <bool SizesFirst>
+Status convert(PairKernel k, const u8* y, int yStep, const u8* c, int cStep, u8* dst, int dstStep, ImageSize roi,
+               u8 alpha) {
+    const Status st = SizesFirst ? check_size_ptrs(roi, 1, 1, y, c, dst) : check_ptrs_size(roi, 1, 1, y, c, dst);
+    if (st != StatusOk) return st;
+    const int pairs = roi.width / 2;
+    for (int i = 0; i < roi.height / 2; ++i)
+        k(row_at(y, yStep, 2 * i), row_at(y, yStep, 2 * i + 1), row_at(c, cStep, i), row_at(dst, dstStep, 2 * i),
+          row_at(dst, dstStep, 2 * i + 1), pairs, alpha);
+    return (roi.width | roi.height) & 1 ? WarningOddSize : StatusOk;
+}
+
+}  // namespace
+}  // namespace kvr::ycc
+
+using namespace kvr;
+using namespace kvr::ycc;
+
+// Row-pair kernels: luma rows, chroma row, destination rows, pairs (, alpha).
+KVR_IMPL void q4_innerYCbCr420ToBGR_8u_P2C3R(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs) {
+    pair_row<kFolded12, false, OrderBGR, 3>(y0, y1, c, d0, d1, pairs, 0);
+}
+KVR_IMPL void q4_innerYCbCr420ToBGR_8u_P2C4R(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs, u8 a) {
+    pair_row<kFolded12, false, OrderBGR, 4>(y0, y1, c, d0, d1, pairs, a);
+}
+KVR_IMPL void q4_innerYCbCr420ToRGB_8u_P2C3R(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs) {
+    pair_row<kFolded12, false, OrderRGB, 3>(y0, y1, c, d0, d1, pairs, 0);
+}
+KVR_IMPL void q4_innerYCbCr420ToRGB_8u_P2C4R(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs, u8 a) {
+    pair_row<kFolded12, false, OrderRGB, 4>(y0, y1, c, d0, d1, pairs, a);
+}
+KVR_IMPL void q4_innerYCrCb420ToBGR_8u_P2C3R(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs) {
+    pair_row<kFolded12_CrCbPairs, true, OrderBGR, 3>(y0, y1, c, d0, d1, pairs, 0);
+}
+KVR_IMPL void q4_innerYCrCb420ToBGR_8u_P2C4R(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs, u8 a) {
+    pair_row<kFolded12_CrCbPairs, true, OrderBGR, 4>(y0, y1, c, d0, d1, pairs, a);
+}
+KVR_IMPL void q4_innerYCrCb420ToRGB_8u_P2C3R(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs) {
+    pair_row<kFolded12_CrCbPairs, true, OrderRGB, 3>(y0, y1, c, d0, d1, pairs, 0);
+}
+KVR_IMPL void q4_innerYCrCb420ToRGB_8u_P2C4R(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs, u8 a) {
+    pair_row<kFolded12_CrCbPairs, true, OrderRGB, 4>(y0, y1, c, d0, d1, pairs, a);
+}
+
+namespace {
+// The three-byte kernels take no alpha.
+template <void (*K)(const u8*, const u8*, const u8*, u8*, u8*, int)>
+void no_alpha(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs, u8) { K(y0, y1, c, d0, d1, pairs); }
+}  // namespace
+
+KVR_IMPL Status q4_kvriYCbCr420ToBGR_8u_P2C3R(const u8* srcY, int srcYStep, const u8* srcCbCr, int srcCbCrStep, u8* dst,
+                                              int dstStep, ImageSize roi) {
+    return convert<false>(no_alpha<q4_innerYCbCr420ToBGR_8u_P2C3R>, srcY, srcYStep, srcCbCr, srcCbCrStep, dst, dstStep, roi, 0);
+}
+KVR_IMPL Status q4_kvriYCbCr420ToBGR_8u_P2C4R(const u8* srcY, int srcYStep, const u8* srcCbCr, int srcCbCrStep, u8* dst,
+                                              int dstStep, ImageSize roi, u8 alpha) {
+    return convert<false>(q4_innerYCbCr420ToBGR_8u_P2C4R, srcY, srcYStep, srcCbCr, srcCbCrStep, dst, dstStep, roi, alpha);
+}
+KVR_IMPL Status q4_kvriYCbCr420ToRGB_8u_P2C3R(const u8* srcY, int srcYStep, const u8* srcCbCr, int srcCbCrStep, u8* dst,
+                                              int dstStep, ImageSize roi) {
+    return convert<false>(no_alpha<q4_innerYCbCr420ToRGB_8u_P2C3R>, srcY, srcYStep, srcCbCr, srcCbCrStep, dst, dstStep, roi, 0);
+}
+KVR_IMPL Status q4_kvriYCbCr420ToRGB_8u_P2C4R(const u8* srcY, int srcYStep, const u8* srcCbCr, int srcCbCrStep, u8* dst,
+                                              int dstStep, ImageSize roi, u8 alpha) {
+    return convert<false>(q4_innerYCbCr420ToRGB_8u_P2C4R, srcY, srcYStep, srcCbCr, srcCbCrStep, dst, dstStep, roi, alpha);
+}
+KVR_IMPL Status q4_kvriYCrCb420ToBGR_8u_P2C3R(const u8* srcY, int srcYStep, const u8* srcCrCb, int srcCrCbStep, u8* dst,
+                                              int dstStep, ImageSize roi) {
+    return convert<false>(no_alpha<q4_innerYCrCb420ToBGR_8u_P2C3R>, srcY, srcYStep, srcCrCb, srcCrCbStep, dst, dstStep, roi, 0);
+}
+KVR_IMPL Status q4_kvriYCrCb420ToBGR_8u_P2C4R(const u8* srcY, int srcYStep, const u8* srcCrCb, int srcCrCbStep, u8* dst,
+                                              int dstStep, ImageSize roi, u8 alpha) {
+    return convert<true>(q4_innerYCrCb420ToBGR_8u_P2C4R, srcY, srcYStep, srcCrCb, srcCrCbStep, dst, dstStep, roi, alpha);
+}
+KVR_IMPL Status q4_kvriYCrCb420ToRGB_8u_P2C3R(const u8* srcY, int srcYStep, const u8* srcCrCb, int srcCrCbStep, u8* dst,
+                                              int dstStep, ImageSize roi) {
+    return convert<false>(no_alpha<q4_innerYCrCb420ToRGB_8u_P2C3R>, srcY, srcYStep, srcCrCb, srcCrCbStep, dst, dstStep, roi, 0);
+}
+KVR_IMPL Status q4_kvriYCrCb420ToRGB_8u_P2C4R(const u8* srcY, int srcYStep, const u8* srcCrCb, int srcCrCbStep, u8* dst,
+                                              int dstStep, ImageSize roi, u8 alpha) {
+    return convert<true>(q4_innerYCrCb420ToRGB_8u_P2C4R, srcY, srcYStep, srcCrCb, srcCrCbStep, dst, dstStep, roi, alpha);
+}

@@ -1,0 +1,208 @@
+// RGB / BGR -> BT.601 YCbCr planar 4:2:0 and 4:1:1: the forms against the
+// documented values, the library against the models, documented whole-image
+// results, the status table.
+#include "yuv/model_ycbcr601_fwd_sweep.h"
+
+#include <kvrcc/types.h>
+
+extern "C" {
+Status q4_kvriRGBToYCbCr420_8u_C3P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], const int dstSteps[3], ImageSize roi);
+Status q4_kvriBGRToYCbCr420_8u_C3P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], const int dstSteps[3], ImageSize roi);
+Status q4_kvriBGRToYCrCb420_8u_C3P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], const int dstSteps[3], ImageSize roi);
+Status q4_kvriBGRToYCbCr420_8u_AC4P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], const int dstSteps[3], ImageSize roi);
+Status q4_kvriBGRToYCrCb420_8u_AC4P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], const int dstSteps[3], ImageSize roi);
+Status q4_kvriRGBToYCrCb420_8u_AC4P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], const int dstSteps[3], ImageSize roi);
+Status q4_kvriBGRToYCbCr411_8u_AC4P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], const int dstSteps[3], ImageSize roi);
+Status q4_kvriBGRToYCbCr411_8u_C3P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], const int dstSteps[3], ImageSize roi);
+}
+
+namespace {
+
+using ycm::Form;
+using ycm::Image;
+using ycm::Ycc;
+using Fn = Status (*)(const uint8_t*, int, uint8_t* const[3], const int[3], ImageSize);
+
+TEST(SubsampledForms, DocumentedValues) {
+    // Red, green, blue, black, white in every form.
+    EXPECT_EQ(ycm::uniform(Form::Rounded1026, 255, 0, 0), (Ycc{81, 90, 239}));
+    EXPECT_EQ(ycm::uniform(Form::Rounded1056, 255, 0, 0), (Ycc{82, 90, 239}));
+    EXPECT_EQ(ycm::uniform(Form::BlockSum, 255, 0, 0), (Ycc{82, 90, 240}));
+    EXPECT_EQ(ycm::uniform(Form::FloorTerm, 255, 0, 0), (Ycc{82, 90, 240}));
+    EXPECT_EQ(ycm::uniform(Form::LateOffset, 255, 0, 0), (Ycc{81, 90, 239}));
+    EXPECT_EQ(ycm::uniform(Form::Rounded1026, 0, 255, 0), (Ycc{144, 53, 34}));
+    EXPECT_EQ(ycm::uniform(Form::BlockSum, 0, 255, 0), (Ycc{145, 53, 34}));
+    EXPECT_EQ(ycm::uniform(Form::Rounded1026, 0, 0, 255), (Ycc{41, 239, 109}));
+    EXPECT_EQ(ycm::uniform(Form::BlockSum, 0, 0, 255), (Ycc{41, 240, 110}));
+    EXPECT_EQ(ycm::uniform(Form::LateOffset, 4, 4, 4), (Ycc{19, 127, 128}));
+    EXPECT_EQ(ycm::uniform(Form::BlockSum, 4, 4, 4), (Ycc{19, 128, 128}));
+    EXPECT_EQ(ycm::uniform(Form::LateOffset, 1, 1, 1), (Ycc{16, 128, 127}));
+    EXPECT_EQ(ycm::uniform(Form::BlockSum, 1, 1, 1), (Ycc{17, 128, 128}));
+    for (Form f : {Form::BlockSum, Form::Rounded1026, Form::Rounded1056, Form::LateOffset, Form::FloorTerm}) {
+        EXPECT_EQ(ycm::uniform(f, 0, 0, 0), (Ycc{16, 128, 128}));
+        EXPECT_EQ(ycm::uniform(f, 255, 255, 255), (Ycc{235, 128, 128}));
+    }
+}
+
+// Over every block of four equal pixels and a sample of mixed blocks: results in
+// range, the Q14 rounded-term form at the block-sum value or one below (semi-planar
+// documentation), gray always neutral in the Q16 and Q14 rounded forms.
+TEST(SubsampledForms, RangesAndOrdering) {
+    kvt::Seeded s;
+    std::uniform_int_distribution<int> d(0, 255);
+    for (int i = 0; i < 300000; ++i) {
+        int r[4], g[4], b[4], sr = 0, sg = 0, sb = 0;
+        for (int k = 0; k < 4; ++k) r[k] = d(s.rng), g[k] = d(s.rng), b[k] = d(s.rng), sr += r[k], sg += g[k], sb += b[k];
+        for (Form f : {Form::BlockSum, Form::Rounded1026, Form::Rounded1056, Form::LateOffset, Form::FloorTerm}) {
+            const int y = ycm::luma(f, r[0], g[0], b[0]), u = ycm::cb(f, sr, sg, sb), v = ycm::cr(f, sr, sg, sb);
+            ASSERT_TRUE(y >= 16 && y <= 235 && u >= 16 && u <= 240 && v >= 16 && v <= 240) << int(f);
+        }
+        const int dy = ycm::luma(Form::BlockSum, r[0], g[0], b[0]) - ycm::luma(Form::Rounded1026, r[0], g[0], b[0]);
+        const int du = ycm::cb(Form::BlockSum, sr, sg, sb) - ycm::cb(Form::Rounded1026, sr, sg, sb);
+        const int dv = ycm::cr(Form::BlockSum, sr, sg, sb) - ycm::cr(Form::Rounded1026, sr, sg, sb);
+        ASSERT_TRUE(dy >= 0 && dy <= 1 && du >= 0 && du <= 1 && dv >= 0 && dv <= 1);
+        const int gray = r[0];
+        for (Form f : {Form::BlockSum, Form::Rounded1026, Form::Rounded1056}) {
+            ASSERT_EQ(ycm::cb(f, 4 * gray, 4 * gray, 4 * gray), 128);
+            ASSERT_EQ(ycm::cr(f, 4 * gray, 4 * gray, 4 * gray), 128);
+        }
+    }
+}
+
+struct Sub {
+    const char* name;
+    Fn fn;
+    ycm::Channels ch;
+    int bpp;
+    bool is411;
+    bool crFirst;   // dst[1] is Cr
+    Form form;
+    int minW, minH;
+};
+
+// Vector blocks of a row (pair) per the documented column split.
+int vector_blocks(const Sub& f, int w) {
+    if (f.is411) return (32 * (w / 32) + (w % 32 >= 16 ? 16 : 0)) / 4;
+    if (f.bpp == 3) {
+        const int n = w / 2;
+        return 8 * (n / 8) + (n % 8 >= 4 ? 4 : 0);
+    }
+    return (16 * (w / 16) + (w % 16 >= 8 ? 8 : 0) + (w % 8 >= 4 ? 4 : 0)) / 2;
+}
+
+const Sub kSubs[] = {
+    {"RGBToYCbCr420_C3P3R", q4_kvriRGBToYCbCr420_8u_C3P3R, ycm::kRGB, 3, false, false, Form::Rounded1026, 1, 1},
+    {"BGRToYCbCr420_C3P3R", q4_kvriBGRToYCbCr420_8u_C3P3R, ycm::kBGR, 3, false, false, Form::Rounded1056, 2, 2},
+    {"BGRToYCrCb420_C3P3R", q4_kvriBGRToYCrCb420_8u_C3P3R, ycm::kBGR, 3, false, true, Form::Rounded1056, 2, 2},
+    {"BGRToYCbCr420_AC4P3R", q4_kvriBGRToYCbCr420_8u_AC4P3R, ycm::kBGR, 4, false, false, Form::FloorTerm, 2, 2},
+    {"BGRToYCrCb420_AC4P3R", q4_kvriBGRToYCrCb420_8u_AC4P3R, ycm::kBGR, 4, false, true, Form::FloorTerm, 2, 2},
+    {"RGBToYCrCb420_AC4P3R", q4_kvriRGBToYCrCb420_8u_AC4P3R, ycm::kRGB, 4, false, true, Form::FloorTerm, 2, 2},
+    {"BGRToYCbCr411_AC4P3R", q4_kvriBGRToYCbCr411_8u_AC4P3R, ycm::kBGR, 4, true, false, Form::FloorTerm, 4, 1},
+    {"BGRToYCbCr411_C3P3R", q4_kvriBGRToYCbCr411_8u_C3P3R, ycm::kBGR, 3, true, false, Form::LateOffset, 4, 1},
+};
+
+ycm::Geometry geometry(const Sub& f, int w, int h) {
+    const ycm::Dim chroma = f.is411 ? ycm::Dim{w / 4, h, 1} : ycm::Dim{w / 2, h / 2, 1};
+    return {{{w, h, f.bpp}}, {{w, h, 1}, chroma, chroma}};
+}
+
+Status model(const Sub& f, const std::vector<Image>& s, std::vector<Image>& d, int w, int h) {
+    if (w < f.minW || h < f.minH) return StatusSizeError;
+    Image* cb = &d[f.crFirst ? 2 : 1];
+    Image* cr = &d[f.crFirst ? 1 : 2];
+    if (f.is411) {
+        ycm::model411(s[0], f.ch, f.form, vector_blocks(f, w), f.bpp == 4, d[0], *cb, *cr);
+        return w % 4 ? WarningOddSize : StatusOk;
+    }
+    ycm::model420(s[0], f.ch, f.form, vector_blocks(f, w), d[0], cb, cr, nullptr);
+    return (w | h) & 1 ? WarningOddSize : StatusOk;
+}
+
+TEST(RGBToYCbCrSubsampled, MatchesModel) {
+    for (const Sub& f : kSubs) {
+        SCOPED_TRACE(f.name);
+        const auto ws = f.is411 ? kvt::widths(70, {8, 16, 32, 64}, 140) : kvt::widths(70, {8, 16, 32}, 100);
+        ycm::sweep(
+            ws, kvt::kHeights, [&](int w, int h) { return geometry(f, w, h); },
+            [&](kvt::Planes& s, kvt::Planes& d, int w, int h) { return f.fn(s.ptrs[0], s.steps[0], d.mptrs(), d.steps.data(), {w, h}); },
+            [&](const std::vector<Image>& s, std::vector<Image>& d, int w, int h) { return model(f, s, d, w, h); });
+    }
+}
+
+// Whole-image results as documented, independent of the models.
+TEST(RGBToYCbCrSubsampled, DocumentedImages) {
+    struct Case {
+        Fn fn;
+        int bpp;
+        bool bgr;
+        int w, h;
+        std::vector<int> y;   // expected luma per column (every row)
+        std::vector<int> c1;  // expected dst[1] per sample, -1 untouched
+        std::vector<int> c2;
+        Status st;
+    };
+    auto rep = [](std::initializer_list<std::pair<int, int>> runs) {
+        std::vector<int> v;
+        for (auto [n, x] : runs) v.insert(v.end(), size_t(n), x);
+        return v;
+    };
+    const Case cases[] = {
+        {q4_kvriRGBToYCbCr420_8u_C3P3R, 3, false, 20, 2, rep({{16, 81}, {4, 82}}), rep({{10, 90}}), rep({{8, 239}, {2, 240}}), StatusOk},
+        {q4_kvriBGRToYCbCr420_8u_C3P3R, 3, true, 20, 2, rep({{20, 82}}), rep({{10, 90}}), rep({{8, 239}, {2, 240}}), StatusOk},
+        {q4_kvriBGRToYCrCb420_8u_C3P3R, 3, true, 20, 2, rep({{20, 82}}), rep({{8, 239}, {2, 240}}), rep({{10, 90}}), StatusOk},
+        {q4_kvriBGRToYCbCr420_8u_AC4P3R, 4, true, 20, 2, rep({{20, 82}}), rep({{10, 90}}), rep({{10, 240}}), StatusOk},
+        {q4_kvriRGBToYCrCb420_8u_AC4P3R, 4, false, 20, 2, rep({{20, 82}}), rep({{10, 240}}), rep({{10, 90}}), StatusOk},
+        {q4_kvriBGRToYCbCr411_8u_C3P3R, 3, true, 36, 1, rep({{32, 81}, {4, 82}}), rep({{9, 90}}), rep({{8, 239}, {1, 240}}), StatusOk},
+        {q4_kvriBGRToYCbCr411_8u_AC4P3R, 4, true, 38, 1, rep({{38, 82}}), rep({{9, 90}, {1, -1}}), rep({{9, 240}, {1, -1}}), WarningOddSize},
+        {q4_kvriBGRToYCbCr411_8u_C3P3R, 3, true, 38, 1, rep({{32, 81}, {4, 82}, {2, -1}}), rep({{9, 90}}), rep({{8, 239}, {1, 240}}), WarningOddSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        std::vector<uint8_t> src(size_t(c.w) * c.h * c.bpp, 0);
+        for (size_t i = 0; i < src.size(); i += c.bpp) src[i + (c.bgr ? 2 : 0)] = 255;
+        const int cw = int(c.c1.size());
+        std::vector<uint8_t> y(size_t(c.w) * c.h, 7), u(size_t(cw) * c.h, 7), v(size_t(cw) * c.h, 7);
+        uint8_t* dst[3] = {y.data(), u.data(), v.data()};
+        const int steps[3] = {c.w, cw, cw};
+        ASSERT_EQ(c.fn(src.data(), c.w * c.bpp, dst, steps, {c.w, c.h}), c.st);
+        for (int r = 0; r < c.h; ++r)
+            for (int x = 0; x < c.w; ++x) EXPECT_EQ(y[size_t(r) * c.w + x], c.y[x] < 0 ? 7 : c.y[x]) << "column " << x;
+        for (int i = 0; i < cw; ++i) {
+            EXPECT_EQ(u[i], c.c1[i] < 0 ? 7 : c.c1[i]) << "sample " << i;
+            EXPECT_EQ(v[i], c.c2[i] < 0 ? 7 : c.c2[i]) << "sample " << i;
+        }
+    }
+}
+
+TEST(RGBToYCbCrSubsampled, StatusTable) {
+    std::vector<uint8_t> mem(256);
+    uint8_t* const buf = mem.data();
+    uint8_t* planes[3] = {buf + 64, buf + 128, buf + 192};
+    uint8_t* holed[3] = {buf + 64, nullptr, buf + 192};
+    const int steps[3] = {8, 4, 4};
+    std::vector<kvt::StatusCase> cases;
+    auto add = [&](const Sub& f, const char* what, uint8_t* const* p, const int* st, ImageSize roi, Status want) {
+        cases.push_back({std::string(f.name) + ": " + what, [=] { return f.fn(buf, 16, p, st, roi); }, want});
+    };
+    for (const Sub& f : kSubs) {
+        const bool rgbC3 = f.fn == q4_kvriRGBToYCbCr420_8u_C3P3R;
+        add(f, "null dst array", nullptr, steps, {4, 2}, StatusNullPointer);
+        add(f, "null step array", planes, nullptr, {4, 2}, StatusNullPointer);
+        add(f, "null dst[1]", holed, steps, {4, 2}, StatusNullPointer);
+        add(f, "null dst[1], width 0", holed, steps, {0, 2}, rgbC3 ? StatusSizeError : StatusNullPointer);
+        add(f, "width 0", planes, steps, {0, 2}, StatusSizeError);
+        add(f, "height -1", planes, steps, {4, -1}, StatusSizeError);
+        add(f, "4x2", planes, steps, {4, 2}, StatusOk);
+        add(f, "3x3", planes, steps, {3, 3}, f.is411 ? StatusSizeError : WarningOddSize);
+        add(f, "1x1", planes, steps, {1, 1}, rgbC3 ? WarningOddSize : StatusSizeError);
+        add(f, "1x5", planes, steps, {1, 5}, rgbC3 ? WarningOddSize : StatusSizeError);
+        add(f, "4x1", planes, steps, {4, 1}, f.is411 ? StatusOk : rgbC3 ? WarningOddSize : StatusSizeError);
+        add(f, "5x1", planes, steps, {5, 1}, f.is411 || rgbC3 ? WarningOddSize : StatusSizeError);
+        add(f, "2x2", planes, steps, {2, 2}, f.is411 ? StatusSizeError : StatusOk);
+        cases.push_back({std::string(f.name) + ": null src", [=] { return f.fn(nullptr, 16, planes, steps, {4, 2}); },
+                         StatusNullPointer});
+    }
+    kvt::expect_statuses(cases);
+}
+
+}  // namespace
