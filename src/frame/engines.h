@@ -45,6 +45,14 @@ Status copy_rows_in_pieces(const uint8_t* src, int64_t srcStep, uint8_t* dst, in
 // Whether a fill of `area` bytes streams its stores; calls `query` only when the
 // area is above the threshold.
 bool plane_fill_streams(int64_t area, CoreCacheQuery query);
+// How the fill walks a region: `runs` runs of `length` bytes, `dstStep` apart. Rows
+// merge into one run only when the region is contiguous and its size fits the
+// 32-bit run length of the row kernel.
+struct FillRuns {
+    int64_t runs;
+    uint32_t length;
+};
+FillRuns fill_runs(int width, int dstStep, int height);
 void fill_plane(uint8_t value, uint8_t* dst, int dstStep, int width, int height, CoreCacheQuery query);
 
 // ---- Vector engines ----

@@ -14,19 +14,18 @@ bool plane_fill_streams(int64_t area, CoreCacheQuery query) {
     return area >= int64_t(size);
 }
 
-void fill_plane(uint8_t value, uint8_t* dst, int dstStep, int width, int height, CoreCacheQuery query) {
+FillRuns fill_runs(int width, int dstStep, int height) {
     const int64_t area = int64_t(width) * height;
-    // Rows merge into one run only when the region is contiguous and its size fits
-    // the run length of the row kernel.
-    const bool oneRun = int64_t(width) == int64_t(dstStep) && area <= int64_t(UINT32_MAX);
-    const int nonTemporal = plane_fill_streams(area, query) ? 1 : 0;
+    if (int64_t(width) == int64_t(dstStep) && area <= int64_t(UINT32_MAX)) return {1, uint32_t(area)};
+    return {height, uint32_t(width)};
+}
+
+void fill_plane(uint8_t value, uint8_t* dst, int dstStep, int width, int height, CoreCacheQuery query) {
+    const int nonTemporal = plane_fill_streams(int64_t(width) * height, query) ? 1 : 0;
     alignas(16) uint8_t pattern[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(pattern), _mm_set1_epi8(char(value)));
-    if (oneRun) {
-        q4_owniSet_8u_C1_R2(pattern, dst, uint32_t(area), nonTemporal);
-        return;
-    }
-    for (int64_t r = 0; r < height; ++r) q4_owniSet_8u_C1_R2(pattern, row_at(dst, dstStep, r), uint32_t(width), nonTemporal);
+    const FillRuns plan = fill_runs(width, dstStep, height);
+    for (int64_t r = 0; r < plan.runs; ++r) q4_owniSet_8u_C1_R2(pattern, row_at(dst, dstStep, r), plan.length, nonTemporal);
 }
 
 }  // namespace kvr
