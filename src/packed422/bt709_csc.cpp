@@ -1,0 +1,196 @@
+// BT.709 studio-range conversions: B, G, R to 4:2:0 (planar and semi-planar) and
+// planar 4:2:0 and 4:4:4 back to B, G, R.
+#include "packed422/bt709.h"
+#include "packed422/bt709_kernels.h"
+
+using namespace kvr;
+using namespace kvr::bt709;
+
+namespace {
+
+using u8 = uint8_t;
+
+// ---------------------------------------------------------------------------
+// Forward: rows 2i, 2i+1 of the source to luma rows 2i, 2i+1 and chroma row i.
+
+template <class L>
+void fwd_planar(const u8* src, int srcStep, u8* const dst[3], const int dstStep[3], ImageSize roi) {
+    drive(roi.height / 2, Fwd420<CscFwdArith, L, false>::row, roi.width, pairs(src, srcStep),
+          pairs(dst[0], dstStep[0]), rows(dst[1], dstStep[1]), rows(dst[2], dstStep[2]));
+}
+
+template <class L>
+void fwd_semi(const u8* src, int srcStep, u8* dstY, int dstYStep, u8* dstCbCr, int dstCbCrStep, ImageSize roi) {
+    auto row = [](const u8* s0, const u8* s1, u8* y0, u8* y1, u8* c, int w) {
+        Fwd420<CscFwdArith, L, true>::row(s0, s1, y0, y1, c, nullptr, w);
+    };
+    drive(roi.height / 2, row, roi.width, pairs(src, srcStep), pairs(dstY, dstYStep), rows(dstCbCr, dstCbCrStep));
+}
+
+// ---------------------------------------------------------------------------
+// Inverse 4:4:4: every pixel in the block arithmetic, the last ones in its
+// scalar form.
+
+constexpr int sat255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+template <Form F>
+void csc_block_px(int Y, int Cb, int Cr, int& b, int& g, int& r) {
+    using K = CscInv;
+    const int y4 = term9(Y - K::yOff, K::bY), cb = Cb - 128, cr = Cr - 128;
+    b = sat255((y4 + term9(cb, K::bBcb) + 8) >> 4);
+    r = sat255((y4 + term9(cr, K::bRcr) + 8) >> 4);
+    if constexpr (F == Form::Negative)
+        g = sat255((y4 + term9(cb, -K::bGcb) + term9(cr, -K::bGcr) + 8) >> 4);
+    else
+        g = sat255((y4 - term9(cb, K::bGcb) - term9(cr, K::bGcr) + 8) >> 4);
+}
+
+template <Form F, class L>
+void csc444_row(const u8* y, const u8* cb, const u8* cr, u8* d, int w, u8 alpha) {
+    constexpr int P = L::size;
+    const __m128i a = _mm_set1_epi8(char(alpha));
+    int x = 0;
+    for (; x + 16 <= w; x += 16) {
+        const __m128i Y = loadu(y + x), U = loadu(cb + x), V = loadu(cr + x);
+        const InvTerms lo = inv_terms<CscInv, F>(widen_lo(U), widen_lo(V));
+        const InvTerms hi = inv_terms<CscInv, F>(widen_hi(U), widen_hi(V));
+        store_bgr16<L>(d + x * P, inv_combine(CscLuma::y4(widen_lo(Y)), lo), inv_combine(CscLuma::y4(widen_hi(Y)), hi),
+                       a);
+    }
+    if (w - x >= 8) {
+        const InvTerms t = inv_terms<CscInv, F>(widen_lo(loadl(cb + x)), widen_lo(loadl(cr + x)));
+        store_bgr8<L>(d + x * P, inv_combine(CscLuma::y4(widen_lo(loadl(y + x))), t), a);
+        x += 8;
+    }
+    for (; x < w; ++x) {
+        int b, g, r;
+        csc_block_px<F>(y[x], cb[x], cr[x], b, g, r);
+        store_pixel<L>(d + x * P, b, g, r, alpha);
+    }
+}
+
+template <Form F, class L>
+void inv444(const u8* const src[3], int srcStep, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
+    for (int i = 0; i < roi.height; ++i)
+        csc444_row<F, L>(row_at(src[0], srcStep, i), row_at(src[1], srcStep, i), row_at(src[2], srcStep, i),
+                         row_at(dst, dstStep, i), roi.width, alpha);
+}
+
+Status check_inv444(const u8* const src[3], const u8* dst, ImageSize roi) {
+    if (src == nullptr || dst == nullptr || any_plane_null<3>(src)) return StatusNullPointer;
+    if (roi.height < 1 || roi.width < 1) return StatusSizeError;
+    return StatusOk;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// B, G, R to 4:2:0.
+
+KVR_IMPL void q4_ownBGRToYCbCr420_709CSC_8u_AC4P2R(const u8* pSrc, int srcStep, u8* pDstY, int dstYStep,
+                                                    u8* pDstCbCr, int dstCbCrStep, ImageSize roiSize) {
+    fwd_semi<BGRA4>(pSrc, srcStep, pDstY, dstYStep, pDstCbCr, dstCbCrStep, roiSize);
+}
+KVR_IMPL void q4_ownBGRToYCbCr420_709CSC_8u_C3P2R(const u8* pSrc, int srcStep, u8* pDstY, int dstYStep,
+                                                   u8* pDstCbCr, int dstCbCrStep, ImageSize roiSize) {
+    fwd_semi<BGR3>(pSrc, srcStep, pDstY, dstYStep, pDstCbCr, dstCbCrStep, roiSize);
+}
+KVR_IMPL void q4_ownBGRToYCbCr420_709CSC_8u_AC4P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
+                                                    const int dstStep[3], ImageSize roiSize) {
+    fwd_planar<BGRA4>(pSrc, srcStep, pDst, dstStep, roiSize);
+}
+KVR_IMPL void q4_ownBGRToYCbCr420_709CSC_8u_C3P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
+                                                   const int dstStep[3], ImageSize roiSize) {
+    fwd_planar<BGR3>(pSrc, srcStep, pDst, dstStep, roiSize);
+}
+
+KVR_IMPL Status q4_kvriBGRToYCbCr420_709CSC_8u_AC4P2R(const u8* pSrc, int srcStep, u8* pDstY, int dstYStep,
+                                                      u8* pDstCbCr, int dstCbCrStep, ImageSize roiSize) {
+    if (const Status s = check_ptrs_size(roiSize, 2, 2, pSrc, pDstY, pDstCbCr)) return s;
+    q4_ownBGRToYCbCr420_709CSC_8u_AC4P2R(pSrc, srcStep, pDstY, dstYStep, pDstCbCr, dstCbCrStep, roiSize);
+    return odd_size_status(roiSize);
+}
+KVR_IMPL Status q4_kvriBGRToYCbCr420_709CSC_8u_C3P2R(const u8* pSrc, int srcStep, u8* pDstY, int dstYStep,
+                                                     u8* pDstCbCr, int dstCbCrStep, ImageSize roiSize) {
+    if (const Status s = check_ptrs_size(roiSize, 2, 2, pSrc, pDstY, pDstCbCr)) return s;
+    q4_ownBGRToYCbCr420_709CSC_8u_C3P2R(pSrc, srcStep, pDstY, dstYStep, pDstCbCr, dstCbCrStep, roiSize);
+    return odd_size_status(roiSize);
+}
+KVR_IMPL Status q4_kvriBGRToYCbCr420_709CSC_8u_AC4P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
+                                                      const int dstStep[3], ImageSize roiSize) {
+    if (const Status s = check_fwd_planar(pSrc, pDst, dstStep, roiSize)) return s;
+    q4_ownBGRToYCbCr420_709CSC_8u_AC4P3R(pSrc, srcStep, pDst, dstStep, roiSize);
+    return odd_size_status(roiSize);
+}
+KVR_IMPL Status q4_kvriBGRToYCbCr420_709CSC_8u_C3P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
+                                                     const int dstStep[3], ImageSize roiSize) {
+    if (const Status s = check_fwd_planar(pSrc, pDst, dstStep, roiSize)) return s;
+    q4_ownBGRToYCbCr420_709CSC_8u_C3P3R(pSrc, srcStep, pDst, dstStep, roiSize);
+    return odd_size_status(roiSize);
+}
+
+// The Y, Cr, Cb names: the caller's planes 0, 2, 1 (and their steps) are Y, Cb, Cr.
+KVR_IMPL Status q4_kvriBGRToYCrCb420_709CSC_8u_AC4P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
+                                                      const int dstStep[3], ImageSize roiSize) {
+    if (const Status s = check_fwd_planar(pSrc, pDst, dstStep, roiSize)) return s;
+    u8* const planes[3] = {pDst[0], pDst[2], pDst[1]};
+    const int steps[3] = {dstStep[0], dstStep[2], dstStep[1]};
+    q4_ownBGRToYCbCr420_709CSC_8u_AC4P3R(pSrc, srcStep, planes, steps, roiSize);
+    return odd_size_status(roiSize);
+}
+KVR_IMPL Status q4_kvriBGRToYCrCb420_709CSC_8u_C3P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
+                                                     const int dstStep[3], ImageSize roiSize) {
+    if (const Status s = check_fwd_planar(pSrc, pDst, dstStep, roiSize)) return s;
+    u8* const planes[3] = {pDst[0], pDst[2], pDst[1]};
+    const int steps[3] = {dstStep[0], dstStep[2], dstStep[1]};
+    q4_ownBGRToYCbCr420_709CSC_8u_C3P3R(pSrc, srcStep, planes, steps, roiSize);
+    return odd_size_status(roiSize);
+}
+
+// ---------------------------------------------------------------------------
+// Planar 4:2:0 to B, G, R.
+
+KVR_IMPL void q4_innerYCbCr420ToBGR_709CSC_8u_P3C3R(const u8* y0, const u8* y1, const u8* cb, const u8* cr, u8* d0,
+                                                     u8* d1, int n) {
+    Inv420<CscInvArith, Form::Negative, BGR3>::row(y0, y1, cb, cr, d0, d1, n, 0);
+}
+
+KVR_IMPL void q4_myYCbCr420ToBGR_709CSC_8u_P3C3R(const u8* y, const u8* cb, const u8* cr, u8* dst, int n, int m,
+                                                  int yStep, int cbStep, int crStep, int dstStep) {
+    drive(m, [](const u8* y0, const u8* y1, const u8* u, const u8* v, u8* d0, u8* d1, int w) {
+        q4_innerYCbCr420ToBGR_709CSC_8u_P3C3R(y0, y1, u, v, d0, d1, w);
+    }, n, pairs(y, yStep), rows(cb, cbStep), rows(cr, crStep), pairs(dst, dstStep));
+}
+
+KVR_IMPL Status q4_kvriYCbCr420ToBGR_709CSC_8u_P3C3R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,
+                                                     int dstStep, ImageSize roiSize) {
+    if (const Status s = check_inv_planar(pSrc, srcStep, pDst, roiSize)) return s;
+    q4_myYCbCr420ToBGR_709CSC_8u_P3C3R(pSrc[0], pSrc[1], pSrc[2], pDst, roiSize.width / 2, roiSize.height / 2,
+                                       srcStep[0], srcStep[1], srcStep[2], dstStep);
+    return odd_size_status(roiSize);
+}
+
+// ---------------------------------------------------------------------------
+// Planar 4:4:4 to B, G, R.
+
+KVR_IMPL void q4_ownYCbCrToBGR_709CSC_8u_P3C3R(const u8* const pSrc[3], int srcStep, u8* pDst, int dstStep,
+                                               ImageSize roiSize) {
+    inv444<Form::Negative, BGR3>(pSrc, srcStep, pDst, dstStep, roiSize, 0);
+}
+KVR_IMPL void q4_ownYCbCrToBGR_709CSC_8u_P3C4R(const u8* const pSrc[3], int srcStep, u8* pDst, int dstStep,
+                                               ImageSize roiSize, u8 alpha) {
+    inv444<Form::Subtracted, BGRA4>(pSrc, srcStep, pDst, dstStep, roiSize, alpha);
+}
+
+KVR_IMPL Status q4_kvriYCbCrToBGR_709CSC_8u_P3C3R(const u8* const pSrc[3], int srcStep, u8* pDst, int dstStep,
+                                                  ImageSize roiSize) {
+    if (const Status s = check_inv444(pSrc, pDst, roiSize)) return s;
+    q4_ownYCbCrToBGR_709CSC_8u_P3C3R(pSrc, srcStep, pDst, dstStep, roiSize);
+    return StatusOk;
+}
+KVR_IMPL Status q4_kvriYCbCrToBGR_709CSC_8u_P3C4R(const u8* const pSrc[3], int srcStep, u8* pDst, int dstStep,
+                                                  ImageSize roiSize, u8 alpha) {
+    if (const Status s = check_inv444(pSrc, pDst, roiSize)) return s;
+    q4_ownYCbCrToBGR_709CSC_8u_P3C4R(pSrc, srcStep, pDst, dstStep, roiSize, alpha);
+    return StatusOk;
+}

@@ -1,0 +1,241 @@
+// BT.709 with full-range luma: B, G, R to packed Cb, Y0, Cr, Y1 and to planar
+// 4:2:0 (every output in 1..254), and both back to B, G, R.
+#include "packed422/bt709.h"
+#include "packed422/bt709_kernels.h"
+
+using namespace kvr;
+using namespace kvr::bt709;
+
+namespace {
+
+using u8 = uint8_t;
+using A = HdtvFwdArith;
+
+// ---------------------------------------------------------------------------
+// B, G, R rows (layout L) to Cb, Y0, Cr, Y1 rows. The columns below bEnd take the
+// block arithmetic (16 or 8 at a time, chroma in form F), the remaining pairs the
+// exact one; an odd row ends with the last pixel's own Cb and its Y.
+template <class L, Form F, bool Aligned>
+struct Fwd422 {
+    template <int N>
+    static void block(const u8* s, u8* d) {
+        __m128i r[4];
+        load_exact<N * L::size, Aligned>(s, r);
+        const Px8 a = px8<L, 0>(r);
+        __m128i luma;
+        Px8 sums;
+        if constexpr (N == 16) {
+            const Px8 b = px8<L, 8>(r);
+            luma = _mm_packus_epi16(fwd_luma<A>(a), fwd_luma<A>(b));
+            sums = pair_sums(a, b);
+        } else {
+            luma = _mm_packus_epi16(fwd_luma<A>(a), fwd_luma<A>(a));
+            sums = pair_sums(a, a);
+        }
+        __m128i cb, cr;
+        fwd_chroma<A, F, 6>(sums.b, sums.g, sums.r, cb, cr);
+        luma = A::finish(luma);
+        const __m128i chroma =
+            _mm_unpacklo_epi8(A::finish(_mm_packus_epi16(cb, cb)), A::finish(_mm_packus_epi16(cr, cr)));
+        store16<Aligned>(d, _mm_unpacklo_epi8(chroma, luma));
+        if constexpr (N == 16) store16<Aligned>(d + 16, _mm_unpackhi_epi8(chroma, luma));
+    }
+
+    static void row(const u8* s, u8* d, int w, int bEnd) {
+        constexpr int P = L::size;
+        int x = 0;
+        for (; x + 16 <= bEnd; x += 16) block<16>(s + x * P, d + 2 * x);
+        if (bEnd - x >= 8) {
+            block<8>(s + x * P, d + 2 * x);
+            x += 8;
+        }
+        for (; x + 2 <= w; x += 2) {
+            const u8* p0 = s + x * P;
+            const u8* p1 = p0 + P;
+            const int sb = p0[L::B] + p1[L::B], sg = p0[L::G] + p1[L::G], sr = p0[L::R] + p1[L::R];
+            d[2 * x] = u8(A::cb422(sb, sg, sr));
+            d[2 * x + 1] = u8(A::y(p0[L::R], p0[L::G], p0[L::B]));
+            d[2 * x + 2] = u8(A::cr422(sb, sg, sr));
+            d[2 * x + 3] = u8(A::y(p1[L::R], p1[L::G], p1[L::B]));
+        }
+        if (x < w) {
+            const u8* p = s + x * P;
+            d[2 * x] = u8(A::cb1(p[L::B], p[L::G], p[L::R]));
+            d[2 * x + 1] = u8(A::y(p[L::R], p[L::G], p[L::B]));
+        }
+    }
+};
+
+template <class L, Form F, bool Aligned, int (*Split)(int)>
+void fwd422(const u8* src, u8* dst, int width, int height, int srcStep, int dstStep) {
+    const int bEnd = Split(width);
+    for (int i = 0; i < height; ++i)
+        Fwd422<L, F, Aligned>::row(row_at(src, srcStep, i), row_at(dst, dstStep, i), width, bEnd);
+}
+
+int split_by8(int w) { return w & ~7; }
+int split_c3(int w) { return block_cols_32(w); }
+
+Status check_422(const void* src, const void* dst, ImageSize roi) { return check_ptrs_size(roi, 1, 1, src, dst); }
+
+// ---------------------------------------------------------------------------
+// Cb, Y0, Cr, Y1 rows to B, G, R (and alpha): 8 * floor(w / 8) columns in the block
+// arithmetic (negative-coefficient green), the remaining pairs exact, then the
+// last pixel of an odd row with its own Cb and the Cr of the pair before it.
+
+// Bytes 0, 4, 8, 12 (Cb) then 2, 6, 10, 14 (Cr) of eight packed pixels.
+constexpr Mask kChromaBytes = {{0, 4, 8, 12, 2, 6, 10, 14, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}};
+
+template <class L, bool Aligned>
+void inv422_row(const u8* s, u8* d, int w, u8 alpha) {
+    using K = HdtvInvArith;
+    constexpr int P = L::size;
+    const __m128i a = _mm_set1_epi8(char(alpha)), cm = kChromaBytes.v();
+    const int bEnd = w & ~7;
+    int x = 0;
+    for (; x + 16 <= bEnd; x += 16) {
+        const __m128i v0 = load16<Aligned>(s + 2 * x), v1 = load16<Aligned>(s + 2 * x + 16);
+        const __m128i u = _mm_unpacklo_epi32(_mm_shuffle_epi8(v0, cm), _mm_shuffle_epi8(v1, cm));
+        const InvTerms t = inv_terms<K, Form::Negative>(widen_lo(u), widen_hi(u));
+        store_bgr16<L, Aligned>(d + x * P, inv_combine(HdtvLuma::y4(_mm_srli_epi16(v0, 8)), dup_lo(t)),
+                                inv_combine(HdtvLuma::y4(_mm_srli_epi16(v1, 8)), dup_hi(t)), a);
+    }
+    if (bEnd - x >= 8) {
+        const __m128i v = load16<Aligned>(s + 2 * x);
+        const __m128i u = _mm_shuffle_epi8(v, cm);
+        const InvTerms t = inv_terms<K, Form::Negative>(widen_lo(u), widen_lo(_mm_srli_si128(u, 4)));
+        store_bgr8<L, Aligned>(d + x * P, inv_combine(HdtvLuma::y4(_mm_srli_epi16(v, 8)), dup_lo(t)), a);
+        x += 8;
+    }
+    int b, g, r;
+    for (; x + 2 <= w; x += 2) {
+        const u8* p = s + 2 * x;
+        K::exact(p[1], p[0], p[2], b, g, r);
+        store_pixel<L>(d + x * P, b, g, r, alpha);
+        K::exact(p[3], p[0], p[2], b, g, r);
+        store_pixel<L>(d + (x + 1) * P, b, g, r, alpha);
+    }
+    if (x < w) {
+        // A row of one pixel takes the Cr of its own pair (byte 2); a longer odd row
+        // the Cr of the pair before its last pixel.
+        const u8* p = s + 2 * x;
+        const int cr = w == 1 ? s[2] : p[-2];
+        K::exact(p[1], p[0], cr, b, g, r);
+        store_pixel<L>(d + x * P, b, g, r, alpha);
+    }
+}
+
+template <class L, bool Aligned>
+void inv422(const u8* src, u8* dst, int width, int height, int srcStep, int dstStep, u8 alpha) {
+    for (int i = 0; i < height; ++i)
+        inv422_row<L, Aligned>(row_at(src, srcStep, i), row_at(dst, dstStep, i), width, alpha);
+}
+
+bool all_aligned(const void* src, const void* dst, int srcStep, int dstStep) {
+    return aligned16(src) && aligned16(dst) && aligned16(ptrdiff_t(srcStep)) && aligned16(ptrdiff_t(dstStep));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// B, G, R to Cb, Y0, Cr, Y1.
+
+KVR_IMPL void q4_myAlBGRToCbYCr422_709HDTV_8u_AC4C2R(const u8* pSrc, u8* pDst, int width, int height, int srcStep,
+                                                     int dstStep) {
+    fwd422<BGRA4, Form::Negative, true, split_by8>(pSrc, pDst, width, height, srcStep, dstStep);
+}
+KVR_IMPL void q4_myBGRToCbYCr422_709HDTV_8u_AC4C2R(const u8* pSrc, u8* pDst, int width, int height, int srcStep,
+                                                   int dstStep) {
+    fwd422<BGRA4, Form::Negative, false, split_by8>(pSrc, pDst, width, height, srcStep, dstStep);
+}
+KVR_IMPL void q4_myBGRToCbYCr422_709HDTV_8u_C3C2R(const u8* pSrc, u8* pDst, int width, int height, int srcStep,
+                                                  int dstStep) {
+    fwd422<BGR3, Form::Subtracted, false, split_c3>(pSrc, pDst, width, height, srcStep, dstStep);
+}
+
+KVR_IMPL Status q4_kvriBGRToCbYCr422_709HDTV_8u_AC4C2R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
+                                                       ImageSize roiSize) {
+    if (const Status s = check_422(pSrc, pDst, roiSize)) return s;
+    if (all_aligned(pSrc, pDst, srcStep, dstStep))
+        q4_myAlBGRToCbYCr422_709HDTV_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
+    else
+        q4_myBGRToCbYCr422_709HDTV_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
+    return StatusOk;
+}
+KVR_IMPL Status q4_kvriBGRToCbYCr422_709HDTV_8u_C3C2R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
+                                                      ImageSize roiSize) {
+    if (const Status s = check_422(pSrc, pDst, roiSize)) return s;
+    q4_myBGRToCbYCr422_709HDTV_8u_C3C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
+    return StatusOk;
+}
+
+// ---------------------------------------------------------------------------
+// B, G, R, unused to planar 4:2:0.
+
+KVR_IMPL void q4_ownBGRToYCbCr420_709HDTV_8u_AC4P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
+                                                    const int dstStep[3], ImageSize roiSize) {
+    drive(roiSize.height / 2, Fwd420<A, BGRA4, false>::row, roiSize.width, pairs(pSrc, srcStep),
+          pairs(pDst[0], dstStep[0]), rows(pDst[1], dstStep[1]), rows(pDst[2], dstStep[2]));
+}
+
+KVR_IMPL Status q4_kvriBGRToYCbCr420_709HDTV_8u_AC4P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
+                                                       const int dstStep[3], ImageSize roiSize) {
+    if (const Status s = check_fwd_planar(pSrc, pDst, dstStep, roiSize)) return s;
+    q4_ownBGRToYCbCr420_709HDTV_8u_AC4P3R(pSrc, srcStep, pDst, dstStep, roiSize);
+    return odd_size_status(roiSize);
+}
+
+// ---------------------------------------------------------------------------
+// Cb, Y0, Cr, Y1 to B, G, R and B, G, R, alpha.
+
+KVR_IMPL void q4_myCbYCr422ToBGR_709HDTV_8u_C2C3R(const u8* pSrc, u8* pDst, int width, int height, int srcStep,
+                                                  int dstStep) {
+    inv422<BGR3, false>(pSrc, pDst, width, height, srcStep, dstStep, 0);
+}
+KVR_IMPL void q4_myAlCbYCr422ToBGR_709HDTV_8u_C2C4R(const u8* pSrc, u8* pDst, int width, int height, int srcStep,
+                                                    int dstStep, u8 alpha) {
+    inv422<BGRA4, true>(pSrc, pDst, width, height, srcStep, dstStep, alpha);
+}
+KVR_IMPL void q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R(const u8* pSrc, u8* pDst, int width, int height, int srcStep,
+                                                  int dstStep, u8 alpha) {
+    inv422<BGRA4, false>(pSrc, pDst, width, height, srcStep, dstStep, alpha);
+}
+
+KVR_IMPL Status q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
+                                                      ImageSize roiSize) {
+    if (const Status s = check_422(pSrc, pDst, roiSize)) return s;
+    q4_myCbYCr422ToBGR_709HDTV_8u_C2C3R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
+    return StatusOk;
+}
+KVR_IMPL Status q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
+                                                      ImageSize roiSize, u8 alpha) {
+    if (const Status s = check_422(pSrc, pDst, roiSize)) return s;
+    if (all_aligned(pSrc, pDst, srcStep, dstStep))
+        q4_myAlCbYCr422ToBGR_709HDTV_8u_C2C4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
+    else
+        q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
+    return StatusOk;
+}
+
+// ---------------------------------------------------------------------------
+// Planar 4:2:0 to B, G, R, alpha.
+
+KVR_IMPL void q4_innerYCbCr420ToBGR_709HDTV_8u_P3C4R(const u8* y0, const u8* y1, const u8* cb, const u8* cr,
+                                                     u8* d0, u8* d1, int n, u8 alpha) {
+    Inv420<HdtvInvArith, Form::Subtracted, BGRA4>::row(y0, y1, cb, cr, d0, d1, n, alpha);
+}
+
+KVR_IMPL void q4_myYCbCr420ToBGR_709HDTV_8u_P3C4R(const u8* y, const u8* cb, const u8* cr, u8* dst, int n, int m,
+                                                  int yStep, int cbStep, int crStep, int dstStep, u8 alpha) {
+    drive(m, [alpha](const u8* y0, const u8* y1, const u8* u, const u8* v, u8* d0, u8* d1, int w) {
+        q4_innerYCbCr420ToBGR_709HDTV_8u_P3C4R(y0, y1, u, v, d0, d1, w, alpha);
+    }, n, pairs(y, yStep), rows(cb, cbStep), rows(cr, crStep), pairs(dst, dstStep));
+}
+
+KVR_IMPL Status q4_kvriYCbCr420ToBGR_709HDTV_8u_P3C4R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,
+                                                      int dstStep, ImageSize roiSize, u8 alpha) {
+    if (const Status s = check_inv_planar(pSrc, srcStep, pDst, roiSize)) return s;
+    q4_myYCbCr420ToBGR_709HDTV_8u_P3C4R(pSrc[0], pSrc[1], pSrc[2], pDst, roiSize.width / 2, roiSize.height / 2,
+                                        srcStep[0], srcStep[1], srcStep[2], dstStep, alpha);
+    return odd_size_status(roiSize);
+}

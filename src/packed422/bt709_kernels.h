@@ -1,0 +1,206 @@
+// Row kernels shared by the BT.709 conversions: RGB to planar or semi-planar
+// 4:2:0, and planar 4:2:0 back to interleaved RGB. Each kernel takes the block
+// arithmetic on its block columns and the exact arithmetic on the rest.
+#pragma once
+
+#include "frame/checks.h"
+#include "frame/drivers.h"
+#include "packed422/bt709_simd.h"
+
+namespace kvr::bt709 {
+
+// ---------------------------------------------------------------------------
+// Exact and block arithmetic sets of the forward conversions.
+
+constexpr int clamp1_254(int v) { return v < 1 ? 1 : v > 254 ? 254 : v; }
+
+// Studio range: nothing needs clamping; the block chroma subtracts its products.
+struct CscFwdArith : CscFwd {
+    static constexpr Form form = Form::Subtracted;
+    static __m128i finish(__m128i bytes) { return bytes; }
+    static int y(int r, int g, int b) { return (yR * r + yG * g + yB * b + yOff) >> 16; }
+    static int cb420(int sb, int sg, int sr) { return (cbB * sb - cbG * sg - cbR * sr + cOff) >> 18; }
+    static int cr420(int sb, int sg, int sr) { return (crR * sr - crG * sg - crB * sb + cOff) >> 18; }
+};
+
+// Full-range luma: every output limited to 1..254.
+struct HdtvFwdArith : HdtvFwd {
+    static constexpr Form form = Form::Subtracted;  // the 4:2:0 blocks
+    static __m128i finish(__m128i bytes) {
+        return _mm_min_epu8(_mm_max_epu8(bytes, _mm_set1_epi8(1)), _mm_set1_epi8(char(254)));
+    }
+    static int y(int r, int g, int b) { return clamp1_254((yB * b + yG * g + yR * r + 32768) >> 16); }
+    static int cb420(int sb, int sg, int sr) { return clamp1_254((cbB * sb - cbG * sg - cbR * sr + cOff420) >> 18); }
+    static int cr420(int sb, int sg, int sr) { return clamp1_254((crR * sr - crG * sg - crB * sb + cOff420) >> 18); }
+    static int cb422(int sb, int sg, int sr) { return clamp1_254((cbB * sb - cbG * sg - cbR * sr + cbOff422) >> 17); }
+    static int cr422(int sb, int sg, int sr) { return clamp1_254((crR * sr - crG * sg - crB * sb + crOff422) >> 17); }
+    static int cb1(int b, int g, int r) { return clamp1_254((cbB * b - cbG * g - cbR * r + cbOff1) >> 16); }
+};
+
+// ---------------------------------------------------------------------------
+// B, G, R rows (layout L) to 4:2:0: a luma row pair and one chroma row, either
+// two planes (c0 Cb, c1 Cr) or one plane of Cb, Cr pairs (Semi, c0 only).
+// Block columns: 16 * floor(w / 16), then 4 more (planar) or 8 more (semi-planar)
+// columns when w mod 8 >= 4 (w mod 16 >= 8); exact blocks below the even width.
+template <class A, class L, bool Semi>
+struct Fwd420 {
+    template <int N>
+    static void block(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* c0, uint8_t* c1) {
+        __m128i r0[4], r1[4];
+        load_exact<N * L::size>(s0, r0);
+        load_exact<N * L::size>(s1, r1);
+        const Px8 a0 = px8<L, 0>(r0), a1 = px8<L, 0>(r1);
+        __m128i l0, l1;
+        Px8 s;
+        if constexpr (N == 16) {
+            const Px8 b0 = px8<L, 8>(r0), b1 = px8<L, 8>(r1);
+            l0 = _mm_packus_epi16(fwd_luma<A>(a0), fwd_luma<A>(b0));
+            l1 = _mm_packus_epi16(fwd_luma<A>(a1), fwd_luma<A>(b1));
+            s = pair_sums(add(a0, a1), add(b0, b1));
+        } else {
+            l0 = _mm_packus_epi16(fwd_luma<A>(a0), fwd_luma<A>(a0));
+            l1 = _mm_packus_epi16(fwd_luma<A>(a1), fwd_luma<A>(a1));
+            const Px8 v = add(a0, a1);
+            s = pair_sums(v, v);
+        }
+        store_low<N>(y0, A::finish(l0));
+        store_low<N>(y1, A::finish(l1));
+        __m128i cb, cr;
+        fwd_chroma<A, A::form, 5>(s.b, s.g, s.r, cb, cr);
+        cb = A::finish(_mm_packus_epi16(cb, cb));
+        cr = A::finish(_mm_packus_epi16(cr, cr));
+        if constexpr (Semi) {
+            store_low<N>(c0, _mm_unpacklo_epi8(cb, cr));
+        } else {
+            store_low<N / 2>(c0, cb);
+            store_low<N / 2>(c1, cr);
+        }
+    }
+
+    static void exact(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* cb, uint8_t* cr) {
+        const uint8_t* p[4] = {s0, s0 + L::size, s1, s1 + L::size};
+        uint8_t* yo[4] = {y0, y0 + 1, y1, y1 + 1};
+        int sb = 0, sg = 0, sr = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int b = p[k][L::B], g = p[k][L::G], r = p[k][L::R];
+            *yo[k] = uint8_t(A::y(r, g, b));
+            sb += b;
+            sg += g;
+            sr += r;
+        }
+        *cb = uint8_t(A::cb420(sb, sg, sr));
+        *cr = uint8_t(A::cr420(sb, sg, sr));
+    }
+
+    static void row(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* c0, uint8_t* c1,
+                    int w) {
+        constexpr int P = L::size;
+        const int bEnd = block_cols_16(w, Semi ? 8 : 4);
+        auto cptr0 = [&](int x) { return Semi ? c0 + x : c0 + x / 2; };
+        int x = 0;
+        for (; x + 16 <= bEnd; x += 16) block<16>(s0 + x * P, s1 + x * P, y0 + x, y1 + x, cptr0(x), c1 + x / 2);
+        if (bEnd - x >= 8) {
+            block<8>(s0 + x * P, s1 + x * P, y0 + x, y1 + x, cptr0(x), c1 + x / 2);
+            x += 8;
+        }
+        if (bEnd - x >= 4) {
+            block<4>(s0 + x * P, s1 + x * P, y0 + x, y1 + x, cptr0(x), c1 + x / 2);
+            x += 4;
+        }
+        for (const int we = w & ~1; x < we; x += 2) {
+            if constexpr (Semi) exact(s0 + x * P, s1 + x * P, y0 + x, y1 + x, c0 + x, c0 + x + 1);
+            else exact(s0 + x * P, s1 + x * P, y0 + x, y1 + x, c0 + x / 2, c1 + x / 2);
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Exact arithmetic sets of the inverse conversions (Q16, saturated through the
+// shared table).
+
+struct CscInvArith : CscInv {
+    using Luma = CscLuma;
+    static void exact(int Y, int Cb, int Cr, int& b, int& g, int& r) {
+        const int y = eY * (Y - yOff), cb = Cb - 128, cr = Cr - 128;
+        r = CHOP_ARRAY[(y + eRcr * cr + 32768) >> 16];
+        g = CHOP_ARRAY[(y - eGcb * cb - eGcr * cr + 32768) >> 16];
+        b = CHOP_ARRAY[(y + eBcb * cb + 32768) >> 16];
+    }
+};
+
+struct HdtvInvArith : HdtvInv {
+    using Luma = HdtvLuma;
+    static void exact(int Y, int Cb, int Cr, int& b, int& g, int& r) {
+        const int y = Y << 16, cb = Cb - 128, cr = Cr - 128;
+        r = CHOP_ARRAY[(y + eRcr * cr + 32768) >> 16];
+        g = CHOP_ARRAY[(y - eGcb * cb - eGcr * cr + 32768) >> 16];
+        b = CHOP_ARRAY[(y + eBcb * cb + 32768) >> 16];
+    }
+};
+
+// Planar 4:2:0 rows (two luma rows, one Cb and one Cr row of n samples) to two
+// interleaved destination rows of 2n pixels. Block columns: 8 * floor(2n / 8);
+// the remaining samples exact, each serving two pixels of both rows.
+template <class K, Form F, class L>
+struct Inv420 {
+    static void exact_px(uint8_t* d, int Y, int Cb, int Cr, uint8_t alpha) {
+        int b, g, r;
+        K::exact(Y, Cb, Cr, b, g, r);
+        store_pixel<L>(d, b, g, r, alpha);
+    }
+
+    static void row(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, uint8_t* d0,
+                    uint8_t* d1, int n, uint8_t alpha) {
+        constexpr int P = L::size;
+        const __m128i a = _mm_set1_epi8(char(alpha));
+        const int w = 2 * n, bEnd = w & ~7;
+        int x = 0;
+        for (; x + 16 <= bEnd; x += 16) {
+            const InvTerms t = inv_terms<K, F>(widen_lo(loadl(cb + x / 2)), widen_lo(loadl(cr + x / 2)));
+            const InvTerms lo = dup_lo(t), hi = dup_hi(t);
+            const __m128i v0 = loadu(y0 + x), v1 = loadu(y1 + x);
+            store_bgr16<L>(d0 + x * P, inv_combine(K::Luma::y4(widen_lo(v0)), lo),
+                           inv_combine(K::Luma::y4(widen_hi(v0)), hi), a);
+            store_bgr16<L>(d1 + x * P, inv_combine(K::Luma::y4(widen_lo(v1)), lo),
+                           inv_combine(K::Luma::y4(widen_hi(v1)), hi), a);
+        }
+        if (bEnd - x >= 8) {
+            const InvTerms t = dup_lo(inv_terms<K, F>(widen_lo(load4(cb + x / 2)), widen_lo(load4(cr + x / 2))));
+            store_bgr8<L>(d0 + x * P, inv_combine(K::Luma::y4(widen_lo(loadl(y0 + x))), t), a);
+            store_bgr8<L>(d1 + x * P, inv_combine(K::Luma::y4(widen_lo(loadl(y1 + x))), t), a);
+            x += 8;
+        }
+        for (; x < w; x += 2) {
+            const int u = cb[x / 2], v = cr[x / 2];
+            exact_px(d0 + x * P, y0[x], u, v, alpha);
+            exact_px(d0 + (x + 1) * P, y0[x + 1], u, v, alpha);
+            exact_px(d1 + x * P, y1[x], u, v, alpha);
+            exact_px(d1 + (x + 1) * P, y1[x + 1], u, v, alpha);
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Argument checks and results shared by the 4:2:0 conversions.
+
+// Source, then the plane-pointer array, its planes and the step array; then the size
+// (at least 2 by 2).
+inline Status check_fwd_planar(const uint8_t* src, uint8_t* const dst[3], const int dstStep[3], ImageSize roi) {
+    if (src == nullptr || dst == nullptr || any_plane_null<3>(dst) || dstStep == nullptr) return StatusNullPointer;
+    if (size_below(roi, 2, 2)) return StatusSizeError;
+    return StatusOk;
+}
+
+// The plane-pointer array and the destination; then the size (at least 1 by 1); then
+// the planes and the step array.
+inline Status check_inv_planar(const uint8_t* const src[3], const int srcStep[3], const uint8_t* dst, ImageSize roi) {
+    if (src == nullptr || dst == nullptr) return StatusNullPointer;
+    if (size_below(roi, 1, 1)) return StatusSizeError;
+    if (any_plane_null<3>(src) || srcStep == nullptr) return StatusNullPointer;
+    return StatusOk;
+}
+
+// After the even part of a 4:2:0 region is converted.
+inline Status odd_size_status(ImageSize roi) { return ((roi.width | roi.height) & 1) ? WarningOddSize : StatusOk; }
+
+}  // namespace kvr::bt709

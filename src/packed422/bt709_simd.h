@@ -1,0 +1,307 @@
+// SIMD building blocks of the BT.709 conversions: pixel layouts, exact loads,
+// channel lanes, interleaving stores, the column splits and the 16-bit lane
+// arithmetic shared by the forward and inverse kernels.
+#pragma once
+
+#include "frame/simd.h"
+#include "packed422/bt709_coefs.h"
+
+#include <cstring>
+
+namespace kvr::bt709 {
+
+// Byte layouts of interleaved pixels: the index of each channel and the size.
+struct BGR3 {
+    static constexpr int B = 0, G = 1, R = 2, A = -1, size = 3;
+};
+struct BGRA4 {
+    static constexpr int B = 0, G = 1, R = 2, A = 3, size = 4;
+};
+
+// The two ways the block arithmetic combines the negative weights of an output:
+// add the products of negated weights, or subtract the products of the weights.
+// floor(-w v / d) and -floor(w v / d) differ whenever w v / d is not whole.
+enum class Form { Negative, Subtracted };
+
+// ---------------------------------------------------------------------------
+// Loads and stores that touch exactly the bytes they are given.
+
+template <bool Aligned>
+inline __m128i load16(const void* p) {
+    if constexpr (Aligned) return _mm_load_si128(static_cast<const __m128i*>(p));
+    else return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
+template <bool Aligned>
+inline void store16(void* p, __m128i v) {
+    if constexpr (Aligned) _mm_store_si128(static_cast<__m128i*>(p), v);
+    else _mm_storeu_si128(static_cast<__m128i*>(p), v);
+}
+
+inline __m128i load4(const void* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+}
+inline void store4(void* p, __m128i v) {
+    const int32_t x = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &x, 4);
+}
+inline void store2(void* p, __m128i v) {
+    const uint16_t x = uint16_t(_mm_cvtsi128_si32(v));
+    std::memcpy(p, &x, 2);
+}
+
+// The low N bytes (2, 4, 8 or 16) of v.
+template <int N>
+inline void store_low(void* p, __m128i v) {
+    static_assert(N == 2 || N == 4 || N == 8 || N == 16);
+    if constexpr (N == 16) storeu(p, v);
+    else if constexpr (N == 8) storel(p, v);
+    else if constexpr (N == 4) store4(p, v);
+    else store2(p, v);
+}
+
+// Exactly N bytes from p into r[0..3], the registers beyond them zero.
+template <int N, bool Aligned = false>
+inline void load_exact(const uint8_t* p, __m128i (&r)[4]) {
+    static_assert(N % 4 == 0 && N <= 64);
+    constexpr int full = N / 16, rest = N % 16;
+    for (int i = 0; i < 4; ++i) r[i] = _mm_setzero_si128();
+    for (int i = 0; i < full; ++i) r[i] = load16<Aligned>(p + 16 * i);
+    if constexpr (rest == 4) r[full] = load4(p + 16 * full);
+    if constexpr (rest >= 8) r[full] = loadl(p + 16 * full);
+    if constexpr (rest == 12) r[full] = _mm_insert_epi32(r[full], _mm_cvtsi128_si32(load4(p + 16 * full + 8)), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Shuffle masks computed from the layouts.
+
+struct Mask {
+    alignas(16) uint8_t m[16];
+    __m128i v() const { return _mm_load_si128(reinterpret_cast<const __m128i*>(m)); }
+};
+
+// 16-bit lane i (0..7) receives byte (first + i) * size + ch of a run of pixels,
+// taken from the 16-byte register `reg` of that run (zero where it lies elsewhere).
+constexpr Mask lane_mask(int size, int ch, int first, int reg) {
+    Mask k{};
+    for (int i = 0; i < 8; ++i) {
+        const int rel = (first + i) * size + ch - 16 * reg;
+        k.m[2 * i] = (rel >= 0 && rel < 16) ? uint8_t(rel) : 0x80;
+        k.m[2 * i + 1] = 0x80;
+    }
+    return k;
+}
+
+template <int Size, int Ch, int First>
+struct LaneMasks {
+    static constexpr int reg = (First * Size + Ch) / 16;
+    static_assert(((First + 7) * Size + Ch) / 16 <= reg + 1, "a lane run spans at most two registers");
+    static constexpr Mask a = lane_mask(Size, Ch, First, reg);
+    static constexpr Mask b = lane_mask(Size, Ch, First, reg + 1);
+};
+
+// Channel Ch of pixels First..First+7 of a run loaded into r, as 16-bit lanes.
+template <int Size, int Ch, int First>
+inline __m128i channel_lanes(const __m128i (&r)[4]) {
+    using M = LaneMasks<Size, Ch, First>;
+    const __m128i lo = _mm_shuffle_epi8(r[M::reg], M::a.v());
+    if constexpr (M::reg + 1 < 4) return _mm_or_si128(lo, _mm_shuffle_epi8(r[M::reg + 1], M::b.v()));
+    else return lo;
+}
+
+// Eight pixels as 16-bit lanes of B, G and R values.
+struct Px8 {
+    __m128i b, g, r;
+};
+template <class L, int First>
+inline Px8 px8(const __m128i (&r)[4]) {
+    return {channel_lanes<L::size, L::B, First>(r), channel_lanes<L::size, L::G, First>(r),
+            channel_lanes<L::size, L::R, First>(r)};
+}
+
+// Byte j of output register k of three-byte pixels B, G, R: mask of channel ch.
+constexpr Mask c3_out_mask(int k, int ch) {
+    Mask m{};
+    for (int j = 0; j < 16; ++j) {
+        const int o = 16 * k + j;
+        m.m[j] = (o % 3 == ch) ? uint8_t(o / 3) : 0x80;
+    }
+    return m;
+}
+template <int K>
+struct C3Out {
+    static constexpr Mask b = c3_out_mask(K, 0), g = c3_out_mask(K, 1), r = c3_out_mask(K, 2);
+    static __m128i merge(__m128i B, __m128i G, __m128i R) {
+        return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(B, b.v()), _mm_shuffle_epi8(G, g.v())),
+                            _mm_shuffle_epi8(R, r.v()));
+    }
+};
+
+// N (8 or 16) pixels of B, G, R bytes (lanes 0..N-1 of each register) to an
+// interleaved destination: three bytes per pixel, or four with the alpha byte.
+template <class L, int N, bool Aligned = false>
+inline void store_pixels(uint8_t* d, __m128i B, __m128i G, __m128i R, __m128i A) {
+    static_assert(N == 8 || N == 16);
+    if constexpr (L::size == 3) {
+        static_assert(!Aligned);
+        storeu(d, C3Out<0>::merge(B, G, R));
+        if constexpr (N == 16) {
+            storeu(d + 16, C3Out<1>::merge(B, G, R));
+            storeu(d + 32, C3Out<2>::merge(B, G, R));
+        } else {
+            storel(d + 16, C3Out<1>::merge(B, G, R));
+        }
+    } else {
+        const __m128i bgLo = _mm_unpacklo_epi8(B, G), raLo = _mm_unpacklo_epi8(R, A);
+        store16<Aligned>(d, _mm_unpacklo_epi16(bgLo, raLo));
+        store16<Aligned>(d + 16, _mm_unpackhi_epi16(bgLo, raLo));
+        if constexpr (N == 16) {
+            const __m128i bgHi = _mm_unpackhi_epi8(B, G), raHi = _mm_unpackhi_epi8(R, A);
+            store16<Aligned>(d + 32, _mm_unpacklo_epi16(bgHi, raHi));
+            store16<Aligned>(d + 48, _mm_unpackhi_epi16(bgHi, raHi));
+        }
+    }
+}
+
+// One pixel of an interleaved destination.
+template <class L>
+inline void store_pixel(uint8_t* d, int b, int g, int r, uint8_t alpha) {
+    d[L::B] = uint8_t(b);
+    d[L::G] = uint8_t(g);
+    d[L::R] = uint8_t(r);
+    if constexpr (L::A >= 0) d[L::A] = alpha;
+}
+
+// ---------------------------------------------------------------------------
+// Column splits: the columns below the returned count take the block arithmetic.
+
+// 16 * floor(w / 16), then `extra` more columns when w mod (2 extra) >= extra.
+constexpr int block_cols_16(int w, int extra) {
+    return (w & ~15) + ((w % (2 * extra)) >= extra ? extra : 0);
+}
+// 32 * floor(w / 32), then 8 more columns when w mod 16 >= 8.
+constexpr int block_cols_32(int w) { return (w & ~31) + ((w % 16) >= 8 ? 8 : 0); }
+static_assert(block_cols_16(28, 4) == 20 && block_cols_16(28, 8) == 24);
+static_assert(block_cols_32(48) == 32 && block_cols_32(56) == 40 && block_cols_32(24) == 8);
+
+// ---------------------------------------------------------------------------
+// Forward block arithmetic (from B, G, R to Y, Cb, Cr) in 16-bit lanes.
+
+// floor(x w / 256) for byte values x: the high half of (x << 8) * w.
+inline __m128i mul_byte(__m128i x, int32_t w) {
+    return _mm_mulhi_epu16(_mm_slli_epi16(x, 8), _mm_set1_epi16(int16_t(w)));
+}
+
+// Luma of eight pixels, before saturation to bytes.
+template <class K>
+inline __m128i fwd_luma(const Px8& p) {
+    const __m128i s = _mm_add_epi16(_mm_add_epi16(mul_byte(p.r, K::bR), mul_byte(p.g, K::bG)),
+                                    _mm_add_epi16(mul_byte(p.b, K::bB), _mm_set1_epi16(int16_t(K::bYOff))));
+    return _mm_srli_epi16(s, K::bYShift);
+}
+
+// floor(w S / 2^(16 - Sh)) for sums S: the high half of (S << Sh) * w.
+template <int Sh>
+inline __m128i mul_sum(__m128i s, int32_t w) {
+    return _mm_mulhi_epi16(_mm_slli_epi16(s, Sh), _mm_set1_epi16(int16_t(w)));
+}
+
+// Cb and Cr from channel sums (of pairs, Sh 6, or blocks, Sh 5), before saturation.
+template <class K, Form F, int Sh>
+inline void fwd_chroma(__m128i sB, __m128i sG, __m128i sR, __m128i& cb, __m128i& cr) {
+    const __m128i off = _mm_set1_epi16(int16_t(K::bCOff));
+    __m128i b, r;
+    if constexpr (F == Form::Subtracted) {
+        b = _mm_sub_epi16(_mm_sub_epi16(mul_sum<Sh>(sB, K::bcbB), mul_sum<Sh>(sR, K::bcbR)), mul_sum<Sh>(sG, K::bcbG));
+        r = _mm_sub_epi16(_mm_sub_epi16(mul_sum<Sh>(sR, K::bcrR), mul_sum<Sh>(sG, K::bcrG)), mul_sum<Sh>(sB, K::bcrB));
+    } else {
+        b = _mm_add_epi16(_mm_add_epi16(mul_sum<Sh>(sB, K::bcbB), mul_sum<Sh>(sR, -K::bcbR)), mul_sum<Sh>(sG, -K::bcbG));
+        r = _mm_add_epi16(_mm_add_epi16(mul_sum<Sh>(sR, K::bcrR), mul_sum<Sh>(sG, -K::bcrG)), mul_sum<Sh>(sB, -K::bcrB));
+    }
+    cb = _mm_srai_epi16(_mm_add_epi16(b, off), K::bCShift);
+    cr = _mm_srai_epi16(_mm_add_epi16(r, off), K::bCShift);
+}
+
+// Sums of horizontally adjacent pixel pairs: lanes 0..3 from a, 4..7 from b.
+inline Px8 pair_sums(const Px8& a, const Px8& b) {
+    return {_mm_hadd_epi16(a.b, b.b), _mm_hadd_epi16(a.g, b.g), _mm_hadd_epi16(a.r, b.r)};
+}
+inline Px8 add(const Px8& a, const Px8& b) {
+    return {_mm_add_epi16(a.b, b.b), _mm_add_epi16(a.g, b.g), _mm_add_epi16(a.r, b.r)};
+}
+
+// ---------------------------------------------------------------------------
+// Inverse block arithmetic (from Y, Cb, Cr to B, G, R), Q4 in 16-bit lanes.
+
+// Chroma terms of eight samples, each with the rounding 8 folded in.
+struct InvTerms {
+    __m128i b, g, r;
+};
+
+// floor(v w / 512) for a centred sample v: the high half of (v << 7) * w.
+inline __m128i mul_c7(__m128i c7, int32_t w) { return _mm_mulhi_epi16(c7, _mm_set1_epi16(int16_t(w))); }
+
+// cb, cr: byte values as 16-bit lanes.
+template <class K, Form F>
+inline InvTerms inv_terms(__m128i cb, __m128i cr) {
+    const __m128i c128 = _mm_set1_epi16(128), rnd = _mm_set1_epi16(8);
+    const __m128i cb7 = _mm_slli_epi16(_mm_sub_epi16(cb, c128), 7);
+    const __m128i cr7 = _mm_slli_epi16(_mm_sub_epi16(cr, c128), 7);
+    InvTerms t;
+    t.b = _mm_add_epi16(mul_c7(cb7, K::bBcb), rnd);
+    t.r = _mm_add_epi16(mul_c7(cr7, K::bRcr), rnd);
+    if constexpr (F == Form::Negative)
+        t.g = _mm_add_epi16(_mm_add_epi16(mul_c7(cb7, -K::bGcb), mul_c7(cr7, -K::bGcr)), rnd);
+    else
+        t.g = _mm_sub_epi16(_mm_sub_epi16(rnd, mul_c7(cb7, K::bGcb)), mul_c7(cr7, K::bGcr));
+    return t;
+}
+
+// Each term of samples 0..3 (lo) or 4..7 (hi) repeated for the two pixels it serves.
+inline InvTerms dup_lo(const InvTerms& t) {
+    return {_mm_unpacklo_epi16(t.b, t.b), _mm_unpacklo_epi16(t.g, t.g), _mm_unpacklo_epi16(t.r, t.r)};
+}
+inline InvTerms dup_hi(const InvTerms& t) {
+    return {_mm_unpackhi_epi16(t.b, t.b), _mm_unpackhi_epi16(t.g, t.g), _mm_unpackhi_epi16(t.r, t.r)};
+}
+
+// Q4 luma: 16-bit lanes of Y values to the luma term of the coefficient set.
+struct CscLuma {
+    static __m128i y4(__m128i y) {
+        return mul_c7(_mm_slli_epi16(_mm_sub_epi16(y, _mm_set1_epi16(CscInv::yOff)), 7), CscInv::bY);
+    }
+};
+struct HdtvLuma {
+    static __m128i y4(__m128i y) { return _mm_slli_epi16(y, 4); }
+};
+
+// B, G, R words of eight pixels (saturated to bytes by the caller's pack).
+struct Bgr16 {
+    __m128i b, g, r;
+};
+inline Bgr16 inv_combine(__m128i y4, const InvTerms& t) {
+    return {_mm_srai_epi16(_mm_add_epi16(y4, t.b), 4), _mm_srai_epi16(_mm_add_epi16(y4, t.g), 4),
+            _mm_srai_epi16(_mm_add_epi16(y4, t.r), 4)};
+}
+
+// Sixteen pixels (lo: 0..7, hi: 8..15) to an interleaved destination.
+template <class L, bool Aligned = false>
+inline void store_bgr16(uint8_t* d, const Bgr16& lo, const Bgr16& hi, __m128i alpha) {
+    store_pixels<L, 16, Aligned>(d, _mm_packus_epi16(lo.b, hi.b), _mm_packus_epi16(lo.g, hi.g),
+                                 _mm_packus_epi16(lo.r, hi.r), alpha);
+}
+template <class L, bool Aligned = false>
+inline void store_bgr8(uint8_t* d, const Bgr16& p, __m128i alpha) {
+    store_pixels<L, 8, Aligned>(d, _mm_packus_epi16(p.b, p.b), _mm_packus_epi16(p.g, p.g),
+                                _mm_packus_epi16(p.r, p.r), alpha);
+}
+
+// Bytes 0..7 (lo) or 8..15 (hi) of v as 16-bit lanes.
+inline __m128i widen_lo(__m128i v) { return _mm_cvtepu8_epi16(v); }
+inline __m128i widen_hi(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+
+// Scalar form of the Q4 block arithmetic: floor(v w / 512).
+constexpr int term9(int v, int w) { return (v * w) >> 9; }
+
+}  // namespace kvr::bt709

@@ -1,0 +1,342 @@
+// Studio-range BT.709: B, G, R to 4:2:0 and planar 4:2:0 / 4:4:4 back to B, G, R,
+// checked byte for byte against the reference model.
+#include "packed422/bt709.h"
+#include "packed422/model_bt709_harness.h"
+
+#include <array>
+#include <functional>
+
+#ifdef KVRCC_HAVE_LIBYUV
+#include <libyuv.h>
+#endif
+
+using namespace ref709;
+using t709::Case;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The model against the documented values.
+
+TEST(Bt709CscModel, ForwardColours) {
+    struct C {
+        const char* name;
+        int b, g, r, y, cb, cr;
+    };
+    const C table[] = {
+        {"black", 0, 0, 0, 16, 128, 128},   {"white", 255, 255, 255, 235, 128, 128},
+        {"blue", 255, 0, 0, 32, 240, 117},  {"red", 0, 0, 255, 63, 102, 240},
+        {"green", 0, 255, 0, 173, 41, 26},
+    };
+    for (const C& c : table) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(csc::ey(c.r, c.g, c.b), c.y);
+        EXPECT_EQ(csc::by(c.r, c.g, c.b), c.y);
+        EXPECT_EQ(csc::ecb(4 * c.b, 4 * c.g, 4 * c.r), c.cb);
+        EXPECT_EQ(csc::bcb(4 * c.b, 4 * c.g, 4 * c.r), c.cb);
+        EXPECT_EQ(csc::ecr(4 * c.b, 4 * c.g, 4 * c.r), c.cr);
+        EXPECT_EQ(csc::bcr(4 * c.b, 4 * c.g, 4 * c.r), c.cr);
+    }
+    // Which columns take the block form.
+    EXPECT_EQ(cols_planar420(28), 20);
+    EXPECT_EQ(cols_semi420(28), 24);
+}
+
+TEST(Bt709CscModel, InverseValues) {
+    struct C {
+        const char* name;
+        int Y, Cb, Cr, b, g, r;
+        int gSub;  // green of the subtracted block form
+    };
+    const C table[] = {
+        {"black", 16, 128, 128, 0, 0, 0, 0},       {"white", 235, 128, 128, 255, 255, 255, 255},
+        {"grey", 128, 128, 128, 130, 130, 130, 130}, {"zero", 0, 0, 0, 0, 77, 0, 77},
+        {"g1", 16, 121, 128, 0, 1, 0, 2},
+    };
+    for (const C& c : table) {
+        SCOPED_TRACE(c.name);
+        int b, g, r;
+        csci::exact(c.Y, c.Cb, c.Cr, b, g, r);
+        EXPECT_EQ((std::array{b, g, r}), (std::array{c.b, c.g, c.r}));
+        csci::block(G::Neg, c.Y, c.Cb, c.Cr, b, g, r);
+        EXPECT_EQ((std::array{b, g, r}), (std::array{c.b, c.g, c.r}));
+        csci::block(G::Sub, c.Y, c.Cb, c.Cr, b, g, r);
+        EXPECT_EQ((std::array{b, g, r}), (std::array{c.b, c.gSub, c.r}));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Forward: six exports against the model.
+
+enum class Dst { Semi, Planar, PlanarCrCb };
+struct FwdExport {
+    const char* name;
+    int ch;
+    Dst dst;
+    Status (*semi)(const uint8_t*, int, uint8_t*, int, uint8_t*, int, ImageSize);
+    Status (*planar)(const uint8_t*, int, uint8_t* const[3], const int[3], ImageSize);
+};
+const FwdExport kFwd[] = {
+    {"AC4P2R", 4, Dst::Semi, q4_kvriBGRToYCbCr420_709CSC_8u_AC4P2R, nullptr},
+    {"C3P2R", 3, Dst::Semi, q4_kvriBGRToYCbCr420_709CSC_8u_C3P2R, nullptr},
+    {"AC4P3R", 4, Dst::Planar, nullptr, q4_kvriBGRToYCbCr420_709CSC_8u_AC4P3R},
+    {"C3P3R", 3, Dst::Planar, nullptr, q4_kvriBGRToYCbCr420_709CSC_8u_C3P3R},
+    {"YCrCb AC4P3R", 4, Dst::PlanarCrCb, nullptr, q4_kvriBGRToYCrCb420_709CSC_8u_AC4P3R},
+    {"YCrCb C3P3R", 3, Dst::PlanarCrCb, nullptr, q4_kvriBGRToYCrCb420_709CSC_8u_C3P3R},
+};
+
+// Runs one forward export on a case and compares every destination plane.
+void check_forward(const FwdExport& e, const Case& c, std::mt19937& rng) {
+    SCOPED_TRACE(std::string(e.name) + " " + c.name());
+    kvt::Plane src = t709::make_src(c.w * e.ch, c.h, c.src, c.pattern, rng);
+    const Img s = t709::image(src, e.ch);
+    const int cw = std::max(c.w / 2, 1), chh = std::max(c.h / 2, 1);
+    kvt::Planes d;
+    d.add(c.w, c.h, c.dst);
+    if (e.dst == Dst::Semi) {
+        d.add(2 * cw, chh, c.dst);
+    } else {
+        d.add(cw, chh, c.dst);
+        d.add(cw, chh, c.dst);
+    }
+    for (auto& p : d.p) p.fill_random(rng);
+    std::vector<Img> want;
+    for (size_t i = 0; i < d.p.size(); ++i) want.push_back(t709::image(d.p[i], 1));
+
+    const ImageSize roi{c.w, c.h};
+    Status st;
+    if (e.dst == Dst::Semi) {
+        st = e.semi(src.base(), src.step(), d.ptrs[0], d.steps[0], d.ptrs[1], d.steps[1], roi);
+        if (c.w >= 2 && c.h >= 2) csc_fwd420(s, cols_semi420(c.w), want[0], want[1], nullptr);
+    } else {
+        st = e.planar(src.base(), src.step(), d.mptrs(), d.steps.data(), roi);
+        const int cbI = e.dst == Dst::Planar ? 1 : 2, crI = 3 - cbI;
+        if (c.w >= 2 && c.h >= 2) csc_fwd420(s, cols_planar420(c.w), want[0], want[cbI], &want[crI]);
+    }
+    const Status expect = (c.w < 2 || c.h < 2) ? StatusSizeError : ((c.w | c.h) & 1) ? WarningOddSize : StatusOk;
+    EXPECT_EQ(st, expect);
+    for (size_t i = 0; i < d.p.size(); ++i) EXPECT_TRUE(t709::matches(d.p[i], want[i])) << "plane " << i;
+}
+
+TEST(Bt709CscForward, MatchesModel) {
+    kvt::Seeded seed(1709);
+    for (const Case& c : t709::cases())
+        for (const FwdExport& e : kFwd) check_forward(e, c, seed.rng);
+}
+
+// Uniform colours through both arithmetics of the library (2x2 exact; 16x2 block).
+TEST(Bt709CscForward, UniformColours) {
+    const std::array<std::array<int, 6>, 5> table = {{
+        {0, 0, 0, 16, 128, 128}, {255, 255, 255, 235, 128, 128}, {255, 0, 0, 32, 240, 117},
+        {0, 0, 255, 63, 102, 240}, {0, 255, 0, 173, 41, 26},
+    }};
+    for (const auto& c : table)
+        for (int w : {2, 16}) {
+            std::vector<uint8_t> src(size_t(w) * 2 * 3);
+            for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(c[i % 3]);
+            std::vector<uint8_t> y(size_t(w) * 2), u(size_t(w / 2)), v(size_t(w / 2));
+            uint8_t* planes[3] = {y.data(), u.data(), v.data()};
+            const int steps[3] = {w, w / 2, w / 2};
+            ASSERT_EQ(q4_kvriBGRToYCbCr420_709CSC_8u_C3P3R(src.data(), w * 3, planes, steps, {w, 2}), StatusOk);
+            for (uint8_t b : y) EXPECT_EQ(b, c[3]) << "w " << w;
+            for (uint8_t b : u) EXPECT_EQ(b, c[4]) << "w " << w;
+            for (uint8_t b : v) EXPECT_EQ(b, c[5]) << "w " << w;
+        }
+}
+
+TEST(Bt709CscForward, Statuses) {
+    uint8_t src[64] = {}, y[64], c[64], cr[64];
+    uint8_t* planes[3] = {y, c, cr};
+    uint8_t* nullY[3] = {nullptr, c, cr};
+    uint8_t* nullCb[3] = {y, nullptr, cr};
+    uint8_t* nullCr[3] = {y, c, nullptr};
+    const int steps[3] = {8, 4, 4};
+    const ImageSize ok{4, 4};
+    auto semi = [&](const uint8_t* s, uint8_t* py, uint8_t* pc, ImageSize r) {
+        return [=] { return q4_kvriBGRToYCbCr420_709CSC_8u_C3P2R(s, 12, py, 4, pc, 4, r); };
+    };
+    auto planar = [&](const uint8_t* s, uint8_t* const* p, const int* st, ImageSize r) {
+        return [=] { return q4_kvriBGRToYCrCb420_709CSC_8u_AC4P3R(s, 16, p, st, r); };
+    };
+    kvt::expect_statuses({
+        {"semi null src", semi(nullptr, y, c, ok), StatusNullPointer},
+        {"semi null Y", semi(src, nullptr, c, ok), StatusNullPointer},
+        {"semi null CbCr", semi(src, y, nullptr, ok), StatusNullPointer},
+        {"semi null before size", semi(src, nullptr, c, {0, 0}), StatusNullPointer},
+        {"semi width 1", semi(src, y, c, {1, 4}), StatusSizeError},
+        {"semi height 1", semi(src, y, c, {4, 1}), StatusSizeError},
+        {"semi negative width", semi(src, y, c, {-2, 4}), StatusSizeError},
+        {"semi 2x2", semi(src, y, c, {2, 2}), StatusOk},
+        {"semi 3x2", semi(src, y, c, {3, 2}), WarningOddSize},
+        {"semi 2x3", semi(src, y, c, {2, 3}), WarningOddSize},
+        {"planar null src", planar(nullptr, planes, steps, ok), StatusNullPointer},
+        {"planar null array", planar(src, nullptr, steps, ok), StatusNullPointer},
+        {"planar null plane 0", planar(src, nullY, steps, ok), StatusNullPointer},
+        {"planar null plane 1", planar(src, nullCb, steps, ok), StatusNullPointer},
+        {"planar null plane 2", planar(src, nullCr, steps, ok), StatusNullPointer},
+        {"planar null steps", planar(src, planes, nullptr, ok), StatusNullPointer},
+        {"planar null before size", planar(src, nullCr, steps, {1, 1}), StatusNullPointer},
+        {"planar width 1", planar(src, planes, steps, {1, 2}), StatusSizeError},
+        {"planar height 1", planar(src, planes, steps, {2, 1}), StatusSizeError},
+        {"planar 3x3", planar(src, planes, steps, {3, 3}), WarningOddSize},
+        {"planar 4x4", planar(src, planes, steps, ok), StatusOk},
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Inverse: the 4:2:0 and two 4:4:4 exports against the model.
+
+enum class Inv { P420, C3, C4 };
+
+void check_inverse(Inv kind, const Case& c, std::mt19937& rng) {
+    SCOPED_TRACE(std::string(kind == Inv::P420 ? "420" : kind == Inv::C3 ? "444 C3" : "444 C4") + " " + c.name());
+    const bool sub = kind == Inv::P420;
+    const int cw = sub ? std::max(c.w / 2, 1) : c.w, chh = sub ? std::max(c.h / 2, 1) : c.h;
+    kvt::Planes s;
+    s.add(c.w, c.h, c.src);
+    s.add(cw, chh, c.src);
+    s.add(cw, chh, c.src);
+    for (auto& p : s.p) kvt::fill_pattern(p, c.pattern, rng);
+    const int ch = kind == Inv::C4 ? 4 : 3;
+    kvt::Plane d = t709::make_dst(c.w * ch, c.h, c.dst, rng);
+    Img want = t709::image(d, ch);
+    const Img y = t709::image(s.p[0], 1), u = t709::image(s.p[1], 1), v = t709::image(s.p[2], 1);
+    const uint8_t alpha = uint8_t(rng());
+    const ImageSize roi{c.w, c.h};
+    Status st;
+    if (kind == Inv::P420) {
+        st = q4_kvriYCbCr420ToBGR_709CSC_8u_P3C3R(s.cptrs(), s.steps.data(), d.base(), d.step(), roi);
+        inv420(false, G::Neg, y, u, v, want, 0);
+    } else {
+        // One step shared by the three planes, which have the same geometry.
+        ASSERT_TRUE(s.steps[0] == s.steps[1] && s.steps[0] == s.steps[2]);
+        if (kind == Inv::C3) {
+            st = q4_kvriYCbCrToBGR_709CSC_8u_P3C3R(s.cptrs(), s.steps[0], d.base(), d.step(), roi);
+            csc_inv444(G::Neg, y, u, v, want, 0);
+        } else {
+            st = q4_kvriYCbCrToBGR_709CSC_8u_P3C4R(s.cptrs(), s.steps[0], d.base(), d.step(), roi, alpha);
+            csc_inv444(G::Sub, y, u, v, want, alpha);
+        }
+    }
+    const Status expect = (kind == Inv::P420 && ((c.w | c.h) & 1)) ? WarningOddSize : StatusOk;
+    EXPECT_EQ(st, expect);
+    EXPECT_TRUE(t709::matches(d, want));
+}
+
+TEST(Bt709CscInverse, MatchesModel) {
+    kvt::Seeded seed(709);
+    for (const Case& c : t709::cases())
+        for (Inv k : {Inv::P420, Inv::C3, Inv::C4}) check_inverse(k, c, seed.rng);
+}
+
+// The documented pixels, through the exact columns (4:2:0 width 2) and the block
+// columns (4:2:0 width 8, negative form; 4:4:4 C3 negative, C4 subtracted).
+TEST(Bt709CscInverse, DocumentedPixels) {
+    struct C {
+        int Y, Cb, Cr, b, g, r, gSub;
+    };
+    const C table[] = {{16, 128, 128, 0, 0, 0, 0},      {235, 128, 128, 255, 255, 255, 255},
+                       {128, 128, 128, 130, 130, 130, 130}, {0, 0, 0, 0, 77, 0, 77},
+                       {16, 121, 128, 0, 1, 0, 2}};
+    for (const C& c : table)
+        for (int w : {2, 8, 16}) {
+            SCOPED_TRACE("Y " + std::to_string(c.Y) + " Cb " + std::to_string(c.Cb) + " w " + std::to_string(w));
+            std::vector<uint8_t> y(size_t(2 * w), uint8_t(c.Y)), u(size_t(w), uint8_t(c.Cb)), v(size_t(w), uint8_t(c.Cr));
+            const uint8_t* src[3] = {y.data(), u.data(), v.data()};
+            const int steps[3] = {w, w / 2, w / 2};
+            std::vector<uint8_t> d3(size_t(w) * 2 * 3), d4(size_t(w) * 4);
+            ASSERT_EQ(q4_kvriYCbCr420ToBGR_709CSC_8u_P3C3R(src, steps, d3.data(), w * 3, {w, 2}), StatusOk);
+            for (size_t i = 0; i < d3.size(); i += 3)
+                EXPECT_EQ((std::array<int, 3>{d3[i], d3[i + 1], d3[i + 2]}), (std::array{c.b, c.g, c.r}));
+            ASSERT_EQ(q4_kvriYCbCrToBGR_709CSC_8u_P3C3R(src, 0, d3.data(), 0, {w, 1}), StatusOk);
+            for (int i = 0; i < w * 3; i += 3)
+                EXPECT_EQ((std::array<int, 3>{d3[i], d3[i + 1], d3[i + 2]}), (std::array{c.b, c.g, c.r}));
+            ASSERT_EQ(q4_kvriYCbCrToBGR_709CSC_8u_P3C4R(src, 0, d4.data(), 0, {w, 1}, 200), StatusOk);
+            for (size_t i = 0; i < d4.size(); i += 4)
+                EXPECT_EQ((std::array<int, 4>{d4[i], d4[i + 1], d4[i + 2], d4[i + 3]}),
+                          (std::array{c.b, c.gSub, c.r, 200}));
+        }
+}
+
+TEST(Bt709CscInverse, Statuses) {
+    uint8_t y[64] = {}, u[64] = {}, v[64] = {}, d[256];
+    const uint8_t* planes[3] = {y, u, v};
+    const uint8_t* nullY[3] = {nullptr, u, v};
+    const uint8_t* nullCb[3] = {y, nullptr, v};
+    const uint8_t* nullCr[3] = {y, u, nullptr};
+    const int steps[3] = {4, 2, 2};
+    auto p420 = [&](const uint8_t* const* p, const int* st, uint8_t* dst, ImageSize r) {
+        return [=] { return q4_kvriYCbCr420ToBGR_709CSC_8u_P3C3R(p, st, dst, 12, r); };
+    };
+    auto p444 = [&](const uint8_t* const* p, uint8_t* dst, ImageSize r) {
+        return [=] { return q4_kvriYCbCrToBGR_709CSC_8u_P3C4R(p, 4, dst, 16, r, 0); };
+    };
+    kvt::expect_statuses({
+        {"420 null array", p420(nullptr, steps, d, {4, 4}), StatusNullPointer},
+        {"420 null dst", p420(planes, steps, nullptr, {4, 4}), StatusNullPointer},
+        {"420 size before planes", p420(nullY, steps, d, {0, 4}), StatusSizeError},
+        {"420 height 0", p420(planes, steps, d, {4, 0}), StatusSizeError},
+        {"420 null plane 0", p420(nullY, steps, d, {4, 4}), StatusNullPointer},
+        {"420 null plane 1", p420(nullCb, steps, d, {4, 4}), StatusNullPointer},
+        {"420 null plane 2", p420(nullCr, steps, d, {4, 4}), StatusNullPointer},
+        {"420 null steps", p420(planes, nullptr, d, {4, 4}), StatusNullPointer},
+        {"420 width 1", p420(planes, steps, d, {1, 4}), WarningOddSize},
+        {"420 height 1", p420(planes, steps, d, {4, 1}), WarningOddSize},
+        {"420 3x2", p420(planes, steps, d, {3, 2}), WarningOddSize},
+        {"420 4x4", p420(planes, steps, d, {4, 4}), StatusOk},
+        {"444 null array", p444(nullptr, d, {4, 4}), StatusNullPointer},
+        {"444 null dst", p444(planes, nullptr, {4, 4}), StatusNullPointer},
+        {"444 planes before size", p444(nullY, d, {0, 4}), StatusNullPointer},
+        {"444 null plane 1", p444(nullCb, d, {4, 4}), StatusNullPointer},
+        {"444 null plane 2", p444(nullCr, d, {4, 4}), StatusNullPointer},
+        {"444 height 0", p444(planes, d, {4, 0}), StatusSizeError},
+        {"444 width 0", p444(planes, d, {0, 4}), StatusSizeError},
+        {"444 1x1", p444(planes, d, {1, 1}), StatusOk},
+        {"444 C3 null plane", [&] { return q4_kvriYCbCrToBGR_709CSC_8u_P3C3R(nullCr, 4, d, 12, {4, 4}); },
+         StatusNullPointer},
+    });
+}
+
+#ifdef KVRCC_HAVE_LIBYUV
+// A second opinion on the matrix, range and channel order: the peer's BT.709
+// studio-range conversions agree within 2. The peer holds the blue weight of Cb
+// (2.115) as 2.0, so blue is compared where Cb stays within 16 of 128, green and
+// red over the whole nominal range.
+int max_diff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int ch, int first, int last) {
+    int m = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (int(i % ch) >= first && int(i % ch) <= last) m = std::max(m, std::abs(int(a[i]) - int(b[i])));
+    return m;
+}
+
+TEST(Bt709CscInverse, AgreesWithPeer) {
+    kvt::Seeded seed(7090);
+    for (bool nearGrey : {false, true})
+        for (int w : {8, 16, 30, 64, 130}) {
+            SCOPED_TRACE(std::string(nearGrey ? "Cb near 128" : "nominal range") + " w " + std::to_string(w));
+            const int h = 6, firstCh = nearGrey ? 0 : 1;
+            std::vector<uint8_t> y(size_t(w) * h), u(size_t(w) * h), v(size_t(w) * h);
+            for (auto& b : y) b = uint8_t(16 + seed.rng() % 220);
+            for (auto& b : u) b = uint8_t(nearGrey ? 112 + seed.rng() % 33 : 16 + seed.rng() % 225);
+            for (auto& b : v) b = uint8_t(16 + seed.rng() % 225);
+            const uint8_t* p[3] = {y.data(), u.data(), v.data()};
+            const int s420[3] = {w, w / 2, w / 2};
+            std::vector<uint8_t> ours(size_t(w) * h * 3), peer(ours.size());
+            ASSERT_EQ(q4_kvriYCbCr420ToBGR_709CSC_8u_P3C3R(p, s420, ours.data(), w * 3, {w, h}), StatusOk);
+            ASSERT_EQ(libyuv::H420ToRGB24(y.data(), w, u.data(), w / 2, v.data(), w / 2, peer.data(), w * 3, w, h), 0);
+            EXPECT_LE(max_diff(ours, peer, 3, firstCh, 2), 2) << "4:2:0";
+
+            std::vector<uint8_t> o4(size_t(w) * h * 4), p4(o4.size()), o3(size_t(w) * h * 3);
+            ASSERT_EQ(q4_kvriYCbCrToBGR_709CSC_8u_P3C4R(p, w, o4.data(), w * 4, {w, h}, 255), StatusOk);
+            ASSERT_EQ(libyuv::H444ToARGB(y.data(), w, u.data(), w, v.data(), w, p4.data(), w * 4, w, h), 0);
+            EXPECT_LE(max_diff(o4, p4, 4, firstCh, 3), 2) << "4:4:4 C4";
+            ASSERT_EQ(q4_kvriYCbCrToBGR_709CSC_8u_P3C3R(p, w, o3.data(), w * 3, {w, h}), StatusOk);
+            std::vector<uint8_t> p3;
+            for (size_t i = 0; i < p4.size(); ++i)
+                if (i % 4 != 3) p3.push_back(p4[i]);
+            EXPECT_LE(max_diff(o3, p3, 3, firstCh, 2), 2) << "4:4:4 C3";
+        }
+}
+#endif
+
+}  // namespace
