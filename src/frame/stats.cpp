@@ -3,6 +3,7 @@
 #include "frame/primitives.h"
 
 #include <cfloat>
+#include <cstring>
 #include <smmintrin.h>
 #include <tuple>
 
@@ -36,6 +37,13 @@ inline __m128 partial(const float* p, int count, float fill) {
     case 3: return _mm_insert_ps(_mm_loadl_pi(f, reinterpret_cast<const __m64*>(p)), _mm_load_ss(p + 2), 0x20);
     default: return _mm_loadu_ps(p);
     }
+}
+
+// Rows need not be 4-byte aligned: scalar reads go through memcpy.
+inline float ld(const float* p) {
+    float v;
+    std::memcpy(&v, p, 4);
+    return v;
 }
 
 inline float lane(__m128 v, int i) {
@@ -254,8 +262,8 @@ double sum_c1_double(const float* src, int step, int width, int height) {
     for (int y = 0; y < height; ++y) {
         const float* p = row_at(src, step, y);
         int x = 0;
-        for (; x + 1 < width; x += 2) e += double(p[x]), o += double(p[x + 1]);
-        if (x < width) e += double(p[x]);
+        for (; x + 1 < width; x += 2) e += double(ld(p + x)), o += double(ld(p + x + 1));
+        if (x < width) e += double(ld(p + x));
     }
     return o + e;
 }
@@ -272,11 +280,12 @@ int index_strided(const float* src, int len, int stride, float target) {
     const __m128 t = _mm_set1_ps(target);
     int i = 0;
     for (; i + 4 <= len; i += 4) {
-        const __m128 v = _mm_setr_ps(src[i * stride], src[(i + 1) * stride], src[(i + 2) * stride], src[(i + 3) * stride]);
+        const __m128 v = _mm_setr_ps(ld(src + i * stride), ld(src + (i + 1) * stride), ld(src + (i + 2) * stride),
+                                     ld(src + (i + 3) * stride));
         if (const int m = _mm_movemask_ps(_mm_cmpeq_ps(v, t)); m != 0) return i + __builtin_ctz(unsigned(m));
     }
     for (; i < len; ++i)
-        if (src[i * stride] == target) return i;
+        if (ld(src + i * stride) == target) return i;
     return len;
 }
 

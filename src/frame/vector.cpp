@@ -174,20 +174,29 @@ Status copy_words(const void* src, void* dst, int len) {
 
 // dst[i] = src[i] op value: scalar below 11 elements; otherwise scalar up to a
 // 16-byte-aligned destination (when it is 4-byte aligned), blocks of 8, scalar rest.
+// Vectors need not be 4-byte aligned: single elements go through memcpy.
+template <class Op>
+inline void offset_one(const float* src, float* dst, float value, Op op) {
+    float x;
+    std::memcpy(&x, src, 4);
+    x = op(x, value);
+    std::memcpy(dst, &x, 4);
+}
+
 template <class Op>
 void offset_kernel(const float* src, float* dst, int len, float value, Op op) {
     int i = 0;
     if (len >= 11) {
         const __m128 v = _mm_set1_ps(value);
         if ((reinterpret_cast<uintptr_t>(dst) & 3) == 0)
-            for (; (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i) dst[i] = op(src[i], value);
+            for (; (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i) offset_one(src + i, dst + i, value, op);
         for (; len - i >= 8; i += 8) {
             const __m128 a = _mm_loadu_ps(src + i), b = _mm_loadu_ps(src + i + 4);
             _mm_storeu_ps(dst + i, op(a, v));
             _mm_storeu_ps(dst + i + 4, op(b, v));
         }
     }
-    for (; i < len; ++i) dst[i] = op(src[i], value);
+    for (; i < len; ++i) offset_one(src + i, dst + i, value, op);
 }
 
 struct Add {
