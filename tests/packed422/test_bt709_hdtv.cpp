@@ -1,0 +1,412 @@
+// BT.709 with full-range luma: B, G, R to packed Cb, Y0, Cr, Y1 and planar 4:2:0,
+// and both back to B, G, R, checked byte for byte against the reference model.
+#include "packed422/bt709.h"
+#include "packed422/model_bt709_harness.h"
+
+#include <array>
+
+using namespace ref709;
+using t709::Case;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The model against the documented values.
+
+TEST(Bt709HdtvModel, ForwardValues) {
+    struct C {
+        const char* name;
+        int b, g, r, y, cb, cr;
+    };
+    const C pairs[] = {
+        {"black", 0, 0, 0, 1, 128, 128},    {"white", 255, 255, 255, 254, 128, 128},
+        {"grey", 128, 128, 128, 128, 128, 128}, {"blue", 255, 0, 0, 18, 254, 116},
+        {"red", 0, 0, 255, 54, 98, 254},    {"yellow", 0, 255, 255, 237, 1, 140},
+    };
+    for (const C& c : pairs) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hdtv::ey(c.r, c.g, c.b), c.y);
+        EXPECT_EQ(hdtv::by(c.r, c.g, c.b), c.y);
+        EXPECT_EQ(hdtv::ecb2(2 * c.b, 2 * c.g, 2 * c.r), c.cb);
+        EXPECT_EQ(hdtv::ecr2(2 * c.b, 2 * c.g, 2 * c.r), c.cr);
+        EXPECT_EQ(hdtv::ecb4(4 * c.b, 4 * c.g, 4 * c.r), c.cb);
+        EXPECT_EQ(hdtv::ecr4(4 * c.b, 4 * c.g, 4 * c.r), c.cr);
+        for (G f : {G::Neg, G::Sub}) {
+            EXPECT_EQ(hdtv::bcb(f, 1024, 2 * c.b, 2 * c.g, 2 * c.r), c.cb);
+            EXPECT_EQ(hdtv::bcr(f, 1024, 2 * c.b, 2 * c.g, 2 * c.r), c.cr);
+        }
+        EXPECT_EQ(hdtv::bcb(G::Sub, 2048, 4 * c.b, 4 * c.g, 4 * c.r), c.cb);
+        EXPECT_EQ(hdtv::bcr(G::Sub, 2048, 4 * c.b, 4 * c.g, 4 * c.r), c.cr);
+    }
+    // The Cr offset of the pairs is 2 below that of Cb.
+    EXPECT_EQ(hdtv::ecr2(296, 192, 0), 76);
+    // Green 4:2:0 blocks: exact and block arithmetic differ by one.
+    EXPECT_EQ(hdtv::ecb4(0, 1020, 0), 27);
+    EXPECT_EQ(hdtv::ecr4(0, 1020, 0), 9);
+    EXPECT_EQ(hdtv::bcb(G::Sub, 2048, 0, 1020, 0), 28);
+    EXPECT_EQ(hdtv::bcr(G::Sub, 2048, 0, 1020, 0), 10);
+}
+
+TEST(Bt709HdtvModel, InverseValues) {
+    struct C {
+        int Y, Cb, Cr, b, g, r, gSub;
+    };
+    const C table[] = {{16, 128, 128, 16, 16, 16, 16},   {235, 128, 128, 235, 235, 235, 235},
+                       {128, 128, 128, 128, 128, 128, 128}, {0, 0, 0, 0, 82, 0, 82},
+                       {255, 255, 255, 255, 173, 255, 174}, {0, 120, 128, 0, 1, 0, 2}};
+    for (const C& c : table) {
+        SCOPED_TRACE("Y " + std::to_string(c.Y) + " Cb " + std::to_string(c.Cb));
+        int b, g, r;
+        hdtvi::exact(c.Y, c.Cb, c.Cr, b, g, r);
+        EXPECT_EQ((std::array{b, g, r}), (std::array{c.b, c.g, c.r}));
+        hdtvi::block(G::Neg, c.Y, c.Cb, c.Cr, b, g, r);
+        EXPECT_EQ((std::array{b, g, r}), (std::array{c.b, c.g, c.r}));
+        hdtvi::block(G::Sub, c.Y, c.Cb, c.Cr, b, g, r);
+        EXPECT_EQ((std::array{b, g, r}), (std::array{c.b, c.gSub, c.r}));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// B, G, R to Cb, Y0, Cr, Y1.
+
+using Fwd422Fn = Status (*)(const uint8_t*, int, uint8_t*, int, ImageSize);
+
+struct Fwd422Export {
+    const char* name;
+    Fwd422Fn fn;
+    int ch;
+    int (*cols)(int);
+    G form;
+};
+const Fwd422Export kFwd422[] = {
+    {"AC4C2R", q4_kvriBGRToCbYCr422_709HDTV_8u_AC4C2R, 4, cols_by8, G::Neg},
+    {"C3C2R", q4_kvriBGRToCbYCr422_709HDTV_8u_C3C2R, 3, cols_c3_422, G::Sub},
+};
+
+void check_fwd422(const Fwd422Export& e, int w, int h, const kvt::Layout& ls, const kvt::Layout& ld,
+                  kvt::Pattern pat, std::mt19937& rng) {
+    kvt::Plane src = t709::make_src(w * e.ch, h, ls, pat, rng);
+    kvt::Plane dst = t709::make_dst(2 * w, h, ld, rng);
+    Img want = t709::image(dst, 1);
+    hdtv_fwd422(t709::image(src, e.ch), e.cols(w), e.form, want);
+    EXPECT_EQ(e.fn(src.base(), src.step(), dst.base(), dst.step(), {w, h}), StatusOk);
+    EXPECT_TRUE(t709::matches(dst, want));
+}
+
+TEST(Bt709HdtvForward, Packed422MatchesModel) {
+    kvt::Seeded seed(422);
+    for (const Case& c : t709::cases())
+        for (const Fwd422Export& e : kFwd422) {
+            SCOPED_TRACE(std::string(e.name) + " " + c.name());
+            check_fwd422(e, c.w, c.h, c.src, c.dst, c.pattern, seed.rng);
+        }
+    // Pointers and steps all multiples of 16 take the aligned driver of AC4C2R.
+    for (int w : kvt::widths(40, {16}, 130, 1))
+        for (int h : {1, 3}) {
+            SCOPED_TRACE("aligned w=" + std::to_string(w) + " h=" + std::to_string(h));
+            check_fwd422(kFwd422[0], w, h, kvt::aligned_layout(4 * w), kvt::aligned_layout(2 * w),
+                         kvt::Pattern::Random, seed.rng);
+        }
+}
+
+// Both AC4C2R drivers give the same bytes on the same aligned image.
+TEST(Bt709HdtvForward, AlignedAndPlainDriversAgree) {
+    kvt::Seeded seed(4221);
+    for (int w : {8, 16, 24, 33, 64, 130}) {
+        kvt::Plane src = t709::make_src(4 * w, 3, kvt::aligned_layout(4 * w), kvt::Pattern::Random, seed.rng);
+        kvt::Plane a(2 * w, 3, kvt::aligned_layout(2 * w)), b(2 * w, 3, kvt::aligned_layout(2 * w));
+        q4_myAlBGRToCbYCr422_709HDTV_8u_AC4C2R(src.base(), a.base(), w, 3, src.step(), a.step());
+        q4_myBGRToCbYCr422_709HDTV_8u_AC4C2R(src.base(), b.base(), w, 3, src.step(), b.step());
+        EXPECT_TRUE(kvt::same_bytes(a.bytes(), b.bytes())) << "w " << w;
+    }
+}
+
+// The three-byte driver's split read literally: W = 48 converts columns 32..47
+// exactly; W = 56 takes columns 32..39 in the block form.
+TEST(Bt709HdtvForward, ThreeByteSplitAt48And56) {
+    kvt::Seeded seed(4856);
+    kvt::Plane src(3 * 56, 1);
+    Img exact32, block40;
+    bool differs = false;
+    for (int tries = 0; tries < 100 && !differs; ++tries) {
+        src.fill_random(seed.rng);
+        const Img s = t709::image(src, 3);
+        exact32 = Img(112, 1, 1), block40 = Img(112, 1, 1);
+        hdtv_fwd422(s, 32, G::Sub, exact32);
+        hdtv_fwd422(s, 40, G::Sub, block40);
+        for (int i = 64; i < 80; ++i) differs |= exact32.px[size_t(i)] != block40.px[size_t(i)];
+    }
+    ASSERT_TRUE(differs) << "no input found whose columns 32..39 differ between the forms";
+    for (int w : {48, 56}) {
+        SCOPED_TRACE("w " + std::to_string(w));
+        kvt::Plane dst(2 * w, 1);
+        ASSERT_EQ(q4_kvriBGRToCbYCr422_709HDTV_8u_C3C2R(src.base(), src.step(), dst.base(), dst.step(), {w, 1}),
+                  StatusOk);
+        const Img& want = w == 48 ? exact32 : block40;
+        EXPECT_TRUE(kvt::same_bytes(dst.bytes(), std::vector<uint8_t>(want.px.begin(), want.px.begin() + 2 * w)));
+    }
+}
+
+// Uniform pairs through the exact pairs (width 2) and the blocks (width 8, 16) of
+// both exports; the odd pixel at width 1 and 3.
+TEST(Bt709HdtvForward, DocumentedPairs) {
+    const std::array<std::array<int, 6>, 6> table = {{{0, 0, 0, 1, 128, 128},
+                                                       {255, 255, 255, 254, 128, 128},
+                                                       {128, 128, 128, 128, 128, 128},
+                                                       {255, 0, 0, 18, 254, 116},
+                                                       {0, 0, 255, 54, 98, 254},
+                                                       {0, 255, 255, 237, 1, 140}}};
+    for (const Fwd422Export& e : kFwd422)
+        for (const auto& c : table)
+            for (int w : {2, 8, 16}) {
+                SCOPED_TRACE(std::string(e.name) + " B " + std::to_string(c[0]) + " w " + std::to_string(w));
+                std::vector<uint8_t> src(size_t(w) * e.ch), dst(size_t(2 * w));
+                for (int x = 0; x < w; ++x)
+                    for (int k = 0; k < 3; ++k) src[size_t(x * e.ch + k)] = uint8_t(c[k]);
+                ASSERT_EQ(e.fn(src.data(), w * e.ch, dst.data(), 2 * w, {w, 1}), StatusOk);
+                for (int x = 0; x < 2 * w; x += 4)
+                    EXPECT_EQ((std::array<int, 4>{dst[x], dst[x + 1], dst[x + 2], dst[x + 3]}),
+                              (std::array{c[4], c[3], c[5], c[3]}));
+            }
+    // B 148, G 96, R 0: Cr 76 from the exact pair in both exports.
+    for (const Fwd422Export& e : kFwd422) {
+        const uint8_t px[8] = {148, 96, 0, 0, 148, 96, 0, 0};
+        uint8_t src[8], dst[4];
+        for (int i = 0; i < 2 * e.ch; ++i) src[i] = px[(i / e.ch) * 4 + i % e.ch];
+        ASSERT_EQ(e.fn(src, 2 * e.ch, dst, 4, {2, 1}), StatusOk);
+        EXPECT_EQ(dst[2], 76) << e.name;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// B, G, R, unused to planar 4:2:0.
+
+TEST(Bt709HdtvForward, Planar420MatchesModel) {
+    kvt::Seeded seed(420);
+    for (const Case& c : t709::cases()) {
+        SCOPED_TRACE(c.name());
+        kvt::Plane src = t709::make_src(4 * c.w, c.h, c.src, c.pattern, seed.rng);
+        kvt::Planes d;
+        d.add(c.w, c.h, c.dst);
+        d.add(std::max(c.w / 2, 1), std::max(c.h / 2, 1), c.dst);
+        d.add(std::max(c.w / 2, 1), std::max(c.h / 2, 1), c.dst);
+        for (auto& p : d.p) p.fill_random(seed.rng);
+        Img y = t709::image(d.p[0], 1), u = t709::image(d.p[1], 1), v = t709::image(d.p[2], 1);
+        const Status st = q4_kvriBGRToYCbCr420_709HDTV_8u_AC4P3R(src.base(), src.step(), d.mptrs(), d.steps.data(),
+                                                                 {c.w, c.h});
+        if (c.w < 2 || c.h < 2) {
+            EXPECT_EQ(st, StatusSizeError);
+        } else {
+            EXPECT_EQ(st, ((c.w | c.h) & 1) ? WarningOddSize : StatusOk);
+            hdtv_fwd420(t709::image(src, 4), y, u, v);
+        }
+        EXPECT_TRUE(t709::matches(d.p[0], y));
+        EXPECT_TRUE(t709::matches(d.p[1], u));
+        EXPECT_TRUE(t709::matches(d.p[2], v));
+    }
+}
+
+TEST(Bt709HdtvForward, GreenBlocksAndNoExtremes) {
+    // Pure green: Cb 27, Cr 9 from the exact block (2 x 2), 28, 10 from the blocks (4 x 2).
+    for (int w : {2, 4}) {
+        std::vector<uint8_t> src(size_t(w) * 2 * 4, 0), y(size_t(w) * 2), u(2), v(2);
+        for (size_t i = 1; i < src.size(); i += 4) src[i] = 255;
+        uint8_t* planes[3] = {y.data(), u.data(), v.data()};
+        const int steps[3] = {w, 2, 2};
+        ASSERT_EQ(q4_kvriBGRToYCbCr420_709HDTV_8u_AC4P3R(src.data(), 4 * w, planes, steps, {w, 2}), StatusOk);
+        EXPECT_EQ(u[0], w == 2 ? 27 : 28);
+        EXPECT_EQ(v[0], w == 2 ? 9 : 10);
+    }
+    // Saturating inputs never give 0 or 255 in any of the three conversions.
+    kvt::Seeded seed(254);
+    const int w = 37, h = 4;
+    kvt::Plane s4(4 * w, h), s3(3 * w, h);
+    kvt::fill_pattern(s4, kvt::Pattern::Corners, seed.rng);
+    kvt::fill_pattern(s3, kvt::Pattern::Corners, seed.rng);
+    std::vector<uint8_t> a(size_t(2 * w) * h), b(a.size()), y(size_t(w) * h), u(size_t(w) * h), v(u.size());
+    uint8_t* planes[3] = {y.data(), u.data(), v.data()};
+    const int steps[3] = {w, w, w};
+    std::fill(y.begin(), y.end(), 100);
+    ASSERT_EQ(q4_kvriBGRToCbYCr422_709HDTV_8u_AC4C2R(s4.base(), s4.step(), a.data(), 2 * w, {w, h}), StatusOk);
+    ASSERT_EQ(q4_kvriBGRToCbYCr422_709HDTV_8u_C3C2R(s3.base(), s3.step(), b.data(), 2 * w, {w, h}), StatusOk);
+    ASSERT_EQ(q4_kvriBGRToYCbCr420_709HDTV_8u_AC4P3R(s4.base(), s4.step(), planes, steps, {w - 1, h}), StatusOk);
+    for (const auto* vec : {&a, &b})
+        for (uint8_t x : *vec) EXPECT_TRUE(x != 0 && x != 255);
+    for (int r = 0; r < h; ++r)
+        for (int x = 0; x < w - 1; ++x) EXPECT_TRUE(y[size_t(r * w + x)] != 0 && y[size_t(r * w + x)] != 255);
+}
+
+TEST(Bt709HdtvForward, Statuses) {
+    uint8_t src[256] = {}, d[256], y[64], u[64], v[64];
+    uint8_t* planes[3] = {y, u, v};
+    uint8_t* nullU[3] = {y, nullptr, v};
+    uint8_t* nullV[3] = {y, u, nullptr};
+    const int steps[3] = {4, 2, 2};
+    auto p422 = [&](Fwd422Fn f, const uint8_t* s, uint8_t* dst, ImageSize r) {
+        return [=] { return f(s, 16, dst, 8, r); };
+    };
+    auto p420 = [&](const uint8_t* s, uint8_t* const* p, const int* st, ImageSize r) {
+        return [=] { return q4_kvriBGRToYCbCr420_709HDTV_8u_AC4P3R(s, 16, p, st, r); };
+    };
+    const Fwd422Fn ac4 = q4_kvriBGRToCbYCr422_709HDTV_8u_AC4C2R, c3 = q4_kvriBGRToCbYCr422_709HDTV_8u_C3C2R;
+    kvt::expect_statuses({
+        {"AC4C2R null src", p422(ac4, nullptr, d, {4, 4}), StatusNullPointer},
+        {"AC4C2R null dst", p422(ac4, src, nullptr, {4, 4}), StatusNullPointer},
+        {"AC4C2R null before size", p422(ac4, src, nullptr, {0, 0}), StatusNullPointer},
+        {"AC4C2R width 0", p422(ac4, src, d, {0, 4}), StatusSizeError},
+        {"AC4C2R height 0", p422(ac4, src, d, {4, 0}), StatusSizeError},
+        {"AC4C2R 1x1", p422(ac4, src, d, {1, 1}), StatusOk},
+        {"AC4C2R 3x3", p422(ac4, src, d, {3, 3}), StatusOk},
+        {"C3C2R null src", p422(c3, nullptr, d, {4, 4}), StatusNullPointer},
+        {"C3C2R null dst", p422(c3, src, nullptr, {4, 4}), StatusNullPointer},
+        {"C3C2R height -1", p422(c3, src, d, {4, -1}), StatusSizeError},
+        {"C3C2R 3x1", p422(c3, src, d, {3, 1}), StatusOk},
+        {"420 null src", p420(nullptr, planes, steps, {4, 4}), StatusNullPointer},
+        {"420 null array", p420(src, nullptr, steps, {4, 4}), StatusNullPointer},
+        {"420 null plane 1", p420(src, nullU, steps, {4, 4}), StatusNullPointer},
+        {"420 null plane 2", p420(src, nullV, steps, {4, 4}), StatusNullPointer},
+        {"420 null steps", p420(src, planes, nullptr, {4, 4}), StatusNullPointer},
+        {"420 null before size", p420(src, nullV, steps, {1, 1}), StatusNullPointer},
+        {"420 width 1", p420(src, planes, steps, {1, 4}), StatusSizeError},
+        {"420 height 1", p420(src, planes, steps, {4, 1}), StatusSizeError},
+        {"420 3x3", p420(src, planes, steps, {3, 3}), WarningOddSize},
+        {"420 4x4", p420(src, planes, steps, {4, 4}), StatusOk},
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Cb, Y0, Cr, Y1 to B, G, R and B, G, R, alpha.
+
+void check_inv422(bool four, int w, int h, const kvt::Layout& ls, const kvt::Layout& ld, kvt::Pattern pat,
+                  std::mt19937& rng) {
+    // A row of one pixel is read with its pair's Cr at byte 2.
+    kvt::Plane src = t709::make_src(w == 1 ? 4 : 2 * w, h, ls, pat, rng);
+    const int ch = four ? 4 : 3;
+    kvt::Plane dst = t709::make_dst(ch * w, h, ld, rng);
+    Img want = t709::image(dst, ch);
+    const uint8_t alpha = uint8_t(rng());
+    hdtv_inv422(t709::image(src, 1), want, alpha);
+    const Status st = four ? q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(src.base(), src.step(), dst.base(), dst.step(),
+                                                                   {w, h}, alpha)
+                           : q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(src.base(), src.step(), dst.base(), dst.step(),
+                                                                   {w, h});
+    EXPECT_EQ(st, StatusOk);
+    EXPECT_TRUE(t709::matches(dst, want));
+}
+
+TEST(Bt709HdtvInverse, Packed422MatchesModel) {
+    kvt::Seeded seed(2422);
+    for (const Case& c : t709::cases())
+        for (bool four : {false, true}) {
+            SCOPED_TRACE(std::string(four ? "C2C4R " : "C2C3R ") + c.name());
+            check_inv422(four, c.w, c.h, c.src, c.dst, c.pattern, seed.rng);
+        }
+    for (int w : kvt::widths(40, {16}, 130, 1))
+        for (int h : {1, 3}) {
+            SCOPED_TRACE("aligned C2C4R w=" + std::to_string(w) + " h=" + std::to_string(h));
+            check_inv422(true, w, h, kvt::aligned_layout(w == 1 ? 4 : 2 * w), kvt::aligned_layout(4 * w),
+                         kvt::Pattern::Random, seed.rng);
+        }
+}
+
+TEST(Bt709HdtvInverse, AlignedAndPlainDriversAgree) {
+    kvt::Seeded seed(24221);
+    for (int w : {8, 16, 24, 33, 64, 130}) {
+        kvt::Plane src = t709::make_src(2 * w, 3, kvt::aligned_layout(2 * w), kvt::Pattern::Random, seed.rng);
+        kvt::Plane a(4 * w, 3, kvt::aligned_layout(4 * w)), b(4 * w, 3, kvt::aligned_layout(4 * w));
+        q4_myAlCbYCr422ToBGR_709HDTV_8u_C2C4R(src.base(), a.base(), w, 3, src.step(), a.step(), 7);
+        q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R(src.base(), b.base(), w, 3, src.step(), b.step(), 7);
+        EXPECT_TRUE(kvt::same_bytes(a.bytes(), b.bytes())) << "w " << w;
+    }
+}
+
+// Width 1 takes the pair's own Cr; width 3 ends with the Cr of the first pair.
+TEST(Bt709HdtvInverse, OddPixel) {
+    const uint8_t src[8] = {90, 100, 200, 110, 60, 120, 30, 130};
+    uint8_t d[12];
+    int b, g, r;
+    ASSERT_EQ(q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(src, 8, d, 12, {1, 1}), StatusOk);
+    hdtvi::exact(100, 90, 200, b, g, r);
+    EXPECT_EQ((std::array<int, 3>{d[0], d[1], d[2]}), (std::array{b, g, r}));
+    ASSERT_EQ(q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(src, 8, d, 12, {3, 1}, 9), StatusOk);
+    hdtvi::exact(120, 60, 200, b, g, r);
+    EXPECT_EQ((std::array<int, 4>{d[8], d[9], d[10], d[11]}), (std::array{b, g, r, 9}));
+}
+
+// Width 12: pixels 0..7 in the block form, 8..11 exact, on a sample whose two
+// forms differ.
+TEST(Bt709HdtvInverse, Width12Split) {
+    int Y = 0, U = 0, V = 0, bb = 0, bg = 0, br = 0, eb = 0, eg = 0, er = 0;
+    for (int k = 0; k < 1 << 16 && std::array{bb, bg, br} == std::array{eb, eg, er}; ++k) {
+        Y = (k * 37) & 255, U = (k * 101 + 7) & 255, V = (k * 53 + 3) & 255;
+        hdtvi::block(G::Neg, Y, U, V, bb, bg, br);
+        hdtvi::exact(Y, U, V, eb, eg, er);
+    }
+    ASSERT_NE((std::array{bb, bg, br}), (std::array{eb, eg, er}));
+    std::vector<uint8_t> src(24);
+    for (size_t i = 0; i < src.size(); i += 4)
+        src[i] = uint8_t(U), src[i + 1] = uint8_t(Y), src[i + 2] = uint8_t(V), src[i + 3] = uint8_t(Y);
+    std::vector<uint8_t> d(36);
+    ASSERT_EQ(q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(src.data(), 24, d.data(), 36, {12, 1}), StatusOk);
+    for (int x = 0; x < 12; ++x)
+        EXPECT_EQ((std::array<int, 3>{d[3 * x], d[3 * x + 1], d[3 * x + 2]}),
+                  x < 8 ? (std::array{bb, bg, br}) : (std::array{eb, eg, er}))
+            << "x " << x;
+}
+
+TEST(Bt709HdtvInverse, Planar420MatchesModel) {
+    kvt::Seeded seed(2420);
+    for (const Case& c : t709::cases()) {
+        SCOPED_TRACE(c.name());
+        kvt::Planes s;
+        s.add(c.w, c.h, c.src);
+        s.add(std::max(c.w / 2, 1), std::max(c.h / 2, 1), c.src);
+        s.add(std::max(c.w / 2, 1), std::max(c.h / 2, 1), c.src);
+        for (auto& p : s.p) kvt::fill_pattern(p, c.pattern, seed.rng);
+        kvt::Plane d = t709::make_dst(4 * c.w, c.h, c.dst, seed.rng);
+        Img want = t709::image(d, 4);
+        const uint8_t alpha = uint8_t(seed.rng());
+        inv420(true, G::Sub, t709::image(s.p[0], 1), t709::image(s.p[1], 1), t709::image(s.p[2], 1), want, alpha);
+        EXPECT_EQ(q4_kvriYCbCr420ToBGR_709HDTV_8u_P3C4R(s.cptrs(), s.steps.data(), d.base(), d.step(), {c.w, c.h},
+                                                        alpha),
+                  ((c.w | c.h) & 1) ? WarningOddSize : StatusOk);
+        EXPECT_TRUE(t709::matches(d, want));
+    }
+}
+
+TEST(Bt709HdtvInverse, Statuses) {
+    uint8_t s[256] = {}, d[256];
+    const uint8_t* planes[3] = {s, s, s};
+    const uint8_t* nullY[3] = {nullptr, s, s};
+    const uint8_t* nullV[3] = {s, s, nullptr};
+    const int steps[3] = {8, 4, 4};
+    auto p422 = [&](bool four, const uint8_t* src, uint8_t* dst, ImageSize r) {
+        return [=]() -> Status {
+            return four ? q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(src, 8, dst, 16, r, 0)
+                        : q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(src, 8, dst, 12, r);
+        };
+    };
+    auto p420 = [&](const uint8_t* const* p, const int* st, uint8_t* dst, ImageSize r) {
+        return [=] { return q4_kvriYCbCr420ToBGR_709HDTV_8u_P3C4R(p, st, dst, 16, r, 0); };
+    };
+    kvt::expect_statuses({
+        {"C2C3R null src", p422(false, nullptr, d, {4, 4}), StatusNullPointer},
+        {"C2C3R null dst", p422(false, s, nullptr, {4, 4}), StatusNullPointer},
+        {"C2C3R width 0", p422(false, s, d, {0, 4}), StatusSizeError},
+        {"C2C4R null src", p422(true, nullptr, d, {4, 4}), StatusNullPointer},
+        {"C2C4R null before size", p422(true, s, nullptr, {0, 4}), StatusNullPointer},
+        {"C2C4R height 0", p422(true, s, d, {4, 0}), StatusSizeError},
+        {"C2C4R 1x1", p422(true, s, d, {1, 1}), StatusOk},
+        {"420 null array", p420(nullptr, steps, d, {4, 4}), StatusNullPointer},
+        {"420 null dst", p420(planes, steps, nullptr, {4, 4}), StatusNullPointer},
+        {"420 size before planes", p420(nullY, steps, d, {0, 4}), StatusSizeError},
+        {"420 null plane 0", p420(nullY, steps, d, {4, 4}), StatusNullPointer},
+        {"420 null plane 2", p420(nullV, steps, d, {4, 4}), StatusNullPointer},
+        {"420 null steps", p420(planes, nullptr, d, {4, 4}), StatusNullPointer},
+        {"420 width 1", p420(planes, steps, d, {1, 2}), WarningOddSize},
+        {"420 height 1", p420(planes, steps, d, {2, 1}), WarningOddSize},
+        {"420 2x2", p420(planes, steps, d, {2, 2}), StatusOk},
+    });
+}
+
+}  // namespace
