@@ -1,0 +1,122 @@
+// 4:2:0 to planar 4:2:2 with four-tap interpolated chroma rows, against the model.
+#include "chroma/interlace_api.h"
+#include "chroma/model_chromaint_planes.h"
+
+#include <string>
+
+namespace {
+
+using mci::u8;
+
+std::vector<int> interp_column(std::vector<u8> src) {
+    const int n = int(src.size());
+    std::vector<u8> d(size_t(2 * n), 0);
+    mci::interp_rows({src.data(), 1}, {d.data(), 1}, 1, n);
+    return {d.begin(), d.end()};
+}
+
+TEST(InterpModel, WorkedValues) {
+    EXPECT_EQ(interp_column({0, 0, 255, 255}), (std::vector<int>{0, 0, 0, 128, 255, 255, 255, 255}));
+    const auto v = interp_column({255, 0, 0, 0});
+    EXPECT_EQ(v[1], 128);
+    EXPECT_EQ(v[3], 0);
+    EXPECT_EQ(interp_column({77, 77, 77, 77, 77}), std::vector<int>(10, 77));
+}
+
+enum class Src { SemiPlanar, Planar, PlanarCrCb };
+
+TEST(Interp, AllExportsMatchModel) {
+    kvt::Seeded seed(107);
+    const auto ws = kvt::widths(4, {32, 64, 128}, 128);
+    for (Src kind : {Src::SemiPlanar, Src::Planar, Src::PlanarCrCb})
+        for (const auto& L : kvt::standard_layouts())
+            for (int w : ws)
+                for (int h : {8, 9, 10, 15, 16, 17, 20, 24}) {
+                    if (w < 2) continue;
+                    SCOPED_TRACE(std::to_string(int(kind)) + " " + L.name() + " w=" + std::to_string(w) +
+                                 " h=" + std::to_string(h));
+                    const int W = w & ~1, H = h & ~7, n = H / 2, m = W / 2, cw = (w + 1) / 2;
+                    kvt::Planes src;
+                    src.add(w, h, L);
+                    if (kind == Src::SemiPlanar) {
+                        src.add(W, h / 2, L);
+                    } else {
+                        src.add(cw, h / 2, L);
+                        src.add(cw, h / 2, L);
+                    }
+                    mci::fill(src, seed.rng);
+                    kvt::Planes dst;
+                    dst.add(w, h, L);
+                    dst.add(cw, h, L);
+                    dst.add(cw, h, L);
+                    mci::fill(dst, seed.rng);
+                    mci::Expects want(dst);
+                    for (int r = 0; r < H; ++r)
+                        for (int x = 0; x < W; ++x) want.out(0)(r)[x] = src.p[0].row(r)[x];
+                    if (kind == Src::SemiPlanar) {
+                        // The interleaved pairs split into Cb and Cr source rows first.
+                        std::vector<u8> cb(size_t(m) * n + 1), cr(size_t(m) * n + 1);
+                        for (int k = 0; k < n; ++k)
+                            for (int i = 0; i < m; ++i) {
+                                cb[size_t(k) * m + i] = src.p[1].row(k)[2 * i];
+                                cr[size_t(k) * m + i] = src.p[1].row(k)[2 * i + 1];
+                            }
+                        mci::interp_rows({cb.data(), m}, want.out(1), m, n);
+                        mci::interp_rows({cr.data(), m}, want.out(2), m, n);
+                        ASSERT_EQ(q4_kvriYCbCr420ToYCbCr422_Filter_8u_P2P3R(src.p[0].base(), src.p[0].step(),
+                                                                            src.p[1].base(), src.p[1].step(),
+                                                                            dst.mptrs(), dst.steps.data(), {w, h}),
+                                  StatusOk);
+                    } else {
+                        // Y, Cr, Cb sources: destination plane 1 still receives Cb.
+                        const bool swap = kind == Src::PlanarCrCb;
+                        mci::interp_rows(mci::in(src.p[swap ? 2 : 1]), want.out(1), m, n);
+                        mci::interp_rows(mci::in(src.p[swap ? 1 : 2]), want.out(2), m, n);
+                        auto f = swap ? q4_kvriYCrCb420ToYCbCr422_Filter_8u_P3R : q4_kvriYCbCr420ToYCbCr422_Filter_8u_P3R;
+                        ASSERT_EQ(f(src.cptrs(), src.steps.data(), dst.mptrs(), dst.steps.data(), {w, h}), StatusOk);
+                    }
+                    ASSERT_TRUE(want.matches(dst));
+                }
+}
+
+TEST(Interp, Statuses) {
+    u8 buf[4][1024] = {};
+    u8* p[3] = {buf[0], buf[1], buf[2]};
+    const u8* cp[3] = {buf[0], buf[1], buf[2]};
+    u8* pn[3] = {buf[0], nullptr, buf[2]};
+    const u8* cpn[3] = {buf[0], buf[1], nullptr};
+    int st[3] = {32, 16, 16};
+    const ImageSize ok{4, 8};
+    auto sp = [&](const u8* y, const u8* c, u8* const* d, const int* s, ImageSize r) {
+        return [=] { return q4_kvriYCbCr420ToYCbCr422_Filter_8u_P2P3R(y, 32, c, 32, d, s, r); };
+    };
+    std::vector<kvt::StatusCase> cases = {
+        {"P2P3R ok", sp(buf[0], buf[3], p, st, ok), StatusOk},
+        {"P2P3R null luma", sp(nullptr, buf[3], p, st, ok), StatusNullPointer},
+        {"P2P3R null chroma", sp(buf[0], nullptr, p, st, ok), StatusNullPointer},
+        {"P2P3R null array", sp(buf[0], buf[3], nullptr, st, ok), StatusNullPointer},
+        {"P2P3R null plane", sp(buf[0], buf[3], pn, st, ok), StatusNullPointer},
+        {"P2P3R null steps", sp(buf[0], buf[3], p, nullptr, ok), StatusNullPointer},
+        {"P2P3R null plane, width 0", sp(buf[0], buf[3], pn, st, {0, 8}), StatusNullPointer},
+        {"P2P3R width 1", sp(buf[0], buf[3], p, st, {1, 8}), StatusSizeError},
+        {"P2P3R height 7", sp(buf[0], buf[3], p, st, {4, 7}), StatusSizeError},
+    };
+    using F = Status (*)(const u8* const*, const int*, u8* const*, const int*, ImageSize);
+    for (auto [name, f] : {std::pair<const char*, F>{"P3R", q4_kvriYCbCr420ToYCbCr422_Filter_8u_P3R},
+                           std::pair<const char*, F>{"CrCb P3R", q4_kvriYCrCb420ToYCbCr422_Filter_8u_P3R}}) {
+        const std::string n = name;
+        cases.push_back({n + " ok", [=] { return f(cp, st, p, st, ok); }, StatusOk});
+        cases.push_back({n + " null src", [=] { return f(nullptr, st, p, st, ok); }, StatusNullPointer});
+        cases.push_back({n + " null dst", [=] { return f(cp, st, nullptr, st, ok); }, StatusNullPointer});
+        cases.push_back({n + " null src plane", [=] { return f(cpn, st, p, st, ok); }, StatusNullPointer});
+        cases.push_back({n + " null dst plane", [=] { return f(cp, st, pn, st, {0, 0}); }, StatusNullPointer});
+        cases.push_back({n + " null src steps", [=] { return f(cp, nullptr, p, st, ok); }, StatusNullPointer});
+        cases.push_back({n + " null dst steps", [=] { return f(cp, st, p, nullptr, ok); }, StatusNullPointer});
+        cases.push_back({n + " width 1", [=] { return f(cp, st, p, st, {1, 8}); }, StatusSizeError});
+        cases.push_back({n + " height 7", [=] { return f(cp, st, p, st, {4, 7}); }, StatusSizeError});
+        cases.push_back({n + " 3 x 15", [=] { return f(cp, st, p, st, {3, 15}); }, StatusOk});
+    }
+    kvt::expect_statuses(cases);
+}
+
+}  // namespace
