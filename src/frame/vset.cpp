@@ -3,6 +3,7 @@
 #include "frame/cpu.h"
 #include "frame/engines.h"
 #include "frame/primitives.h"
+#include "frame/rowkernels.h"
 #include "frame/simd.h"
 
 #include <cstring>

@@ -2,6 +2,7 @@
 // at every length around the block sizes and every address offset.
 #include "frame/engines.h"
 #include "frame/primitives.h"
+#include "frame/rowkernels.h"
 #include "frame/simd.h"
 #include "support/harness.h"
 
@@ -9,9 +10,6 @@
 #include <cstring>
 #include <limits>
 
-KVR_IMPL void* q4_ownsSet_16u_R2(const uint16_t* pattern, void* dst, uint32_t len);
-KVR_IMPL void* q4_ownsSet_64s_R2(const uint64_t* pattern, void* dst, uint32_t len);
-KVR_IMPL void* q4_ownsSet_64sc_R2(const uint64_t* pattern, void* dst, uint32_t len);
 
 namespace {
 
