@@ -144,7 +144,6 @@ constexpr Entry kTable[kCount] = {
 template <Id I, class Sides>
 Status run(bool nullPtr, bool planesNull, std::initializer_list<const int*> steps, ImageSize roi, Sides sides) {
     constexpr const Entry& e = kTable[I];
-    static_assert(e.drive != nullptr);
     if constexpr (e.test == Test::DstStepsFirst) {
         if (nullPtr || !std::data(steps)[std::size(steps) - 1]) return StatusNullPointer;
     } else if constexpr (e.test == Test::PlanesLate) {

@@ -1,0 +1,235 @@
+// The byte-moving chroma conversions on a 1920x1080 frame, each beside memcpy of
+// the same bytes ((read + written) / 2, so that both move as much memory) and,
+// where libyuv has the same operation, beside libyuv (as installed, or limited
+// to SSE4.1 with --peers_sse41).
+#include "common.h"
+
+#include <kvrcc.h>
+
+#ifdef KVRCC_HAVE_LIBYUV
+#include <libyuv.h>
+#endif
+
+#include <string>
+
+namespace {
+
+using kvb::kH;
+using kvb::kW;
+
+enum Kind { C1, C2, P2, P3 };
+struct Fmt {
+    Kind k;
+    int samp;  // 422, 420 or 411
+};
+
+// A tightly packed 1920x1080 image of one format.
+struct Img {
+    std::vector<kvb::Buf> bufs;
+    uint8_t* p[3] = {};
+    int s[3] = {};
+    size_t bytes = 0;
+    explicit Img(Fmt f) {
+        auto add = [&](int rowBytes, int rows) {
+            bufs.emplace_back(size_t(rowBytes) * rows, uint32_t(bufs.size() + 7));
+            bytes += size_t(rowBytes) * rows;
+        };
+        const int cw = f.samp == 411 ? kW / 4 : kW / 2, ch = f.samp == 420 ? kH / 2 : kH;
+        if (f.k == C2) add(2 * kW, kH);
+        else add(kW, kH);
+        if (f.k == P2) add(2 * cw, ch);
+        if (f.k == P3) { add(cw, ch); add(cw, ch); }
+        for (size_t i = 0; i < bufs.size(); ++i) {
+            p[i] = bufs[i].data();
+            s[i] = i == 0 ? (f.k == C2 ? 2 * kW : kW) : (f.k == P2 ? 2 * cw : cw);
+        }
+    }
+};
+
+using Fn = void (*)();
+template <class T>
+Fn F(T* f) { return reinterpret_cast<Fn>(f); }
+
+Status call(Fn fn, Fmt from, Fmt to, const Img& a, const Img& b) {
+    const ImageSize roi{kW, kH};
+    const uint8_t* const sp[3] = {a.p[0], a.p[1], a.p[2]};
+    uint8_t* const* dp = b.p;
+    const Kind s = from.k == C1 ? C2 : from.k, d = to.k == C1 ? C2 : to.k;
+    if (s == C2 && d == P2) return reinterpret_cast<Status (*)(const uint8_t*, int, uint8_t*, int, uint8_t*, int, ImageSize)>(fn)(a.p[0], a.s[0], b.p[0], b.s[0], b.p[1], b.s[1], roi);
+    if (s == C2 && d == P3) return reinterpret_cast<Status (*)(const uint8_t*, int, uint8_t* const*, const int*, ImageSize)>(fn)(a.p[0], a.s[0], dp, b.s, roi);
+    if (s == P3 && d == P2) return reinterpret_cast<Status (*)(const uint8_t* const*, const int*, uint8_t*, int, uint8_t*, int, ImageSize)>(fn)(sp, a.s, b.p[0], b.s[0], b.p[1], b.s[1], roi);
+    if (s == P3 && d == P3) return reinterpret_cast<Status (*)(const uint8_t* const*, const int*, uint8_t* const*, const int*, ImageSize)>(fn)(sp, a.s, dp, b.s, roi);
+    if (s == P2 && d == C2) return reinterpret_cast<Status (*)(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize)>(fn)(a.p[0], a.s[0], a.p[1], a.s[1], b.p[0], b.s[0], roi);
+    if (s == P3 && d == C2) return reinterpret_cast<Status (*)(const uint8_t* const*, const int*, uint8_t*, int, ImageSize)>(fn)(sp, a.s, b.p[0], b.s[0], roi);
+    if (s == P2 && d == P3) return reinterpret_cast<Status (*)(const uint8_t*, int, const uint8_t*, int, uint8_t* const*, const int*, ImageSize)>(fn)(a.p[0], a.s[0], a.p[1], a.s[1], dp, b.s, roi);
+    return reinterpret_cast<Status (*)(const uint8_t*, int, uint8_t*, int, ImageSize)>(fn)(a.p[0], a.s[0], b.p[0], b.s[0], roi);
+}
+
+using Peer = int (*)(const Img&, const Img&);
+
+#ifdef KVRCC_HAVE_LIBYUV
+template <auto f> int I3C(const Img& s, const Img& d) { return f(s.p[0], s.s[0], s.p[1], s.s[1], s.p[2], s.s[2], d.p[0], d.s[0], kW, kH); }
+template <auto f> int CI3(const Img& s, const Img& d) { return f(s.p[0], s.s[0], d.p[0], d.s[0], d.p[1], d.s[1], d.p[2], d.s[2], kW, kH); }
+template <auto f> int N2I3(const Img& s, const Img& d) { return f(s.p[0], s.s[0], s.p[1], s.s[1], d.p[0], d.s[0], d.p[1], d.s[1], d.p[2], d.s[2], kW, kH); }
+template <auto f> int I3N2(const Img& s, const Img& d) { return f(s.p[0], s.s[0], s.p[1], s.s[1], s.p[2], s.s[2], d.p[0], d.s[0], d.p[1], d.s[1], kW, kH); }
+template <auto f> int I3I3(const Img& s, const Img& d) { return f(s.p[0], s.s[0], s.p[1], s.s[1], s.p[2], s.s[2], d.p[0], d.s[0], d.p[1], d.s[1], d.p[2], d.s[2], kW, kH); }
+template <auto f> int CC(const Img& s, const Img& d) { return f(s.p[0], s.s[0], d.p[0], d.s[0], kW, kH); }
+template <auto f> int CN2(const Img& s, const Img& d) { return f(s.p[0], s.s[0], d.p[0], d.s[0], d.p[1], d.s[1], kW, kH); }
+// Packed 4:2:2 re-orders as 4-byte pixel shuffles.
+constexpr uint8_t kSwap16[16] = {1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14};
+constexpr uint8_t kSwap13[16] = {0, 3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12, 15, 14, 13};
+template <const uint8_t* M> int Shuffle(const Img& s, const Img& d) { return libyuv::ARGBShuffle(s.p[0], s.s[0], d.p[0], d.s[0], M, kW / 2, kH); }
+#endif
+
+struct Row {
+    const char* name;
+    Fn fn;
+    Fmt from, to;
+    const char* peerName;
+    Peer peer;
+};
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row> v = {
+#ifdef KVRCC_HAVE_LIBYUV
+        {"kvriCbYCr422ToYCbCr420_8u_C2P2R", F(kvriCbYCr422ToYCbCr420_8u_C2P2R), {C2, 422}, {P2, 420}, "UYVYToNV12", &CN2<libyuv::UYVYToNV12>},
+        {"kvriCbYCr422ToYCbCr420_8u_C2P3R", F(kvriCbYCr422ToYCbCr420_8u_C2P3R), {C2, 422}, {P3, 420}, "UYVYToI420", &CI3<libyuv::UYVYToI420>},
+        {"kvriCbYCr422ToYCrCb420_8u_C2P3R", F(kvriCbYCr422ToYCrCb420_8u_C2P3R), {C2, 422}, {P3, 420}, "UYVYToI420", &CI3<libyuv::UYVYToI420>},
+        {"kvriYCbCr422ToYCbCr420_8u_C2P2R", F(kvriYCbCr422ToYCbCr420_8u_C2P2R), {C2, 422}, {P2, 420}, "YUY2ToNV12", &CN2<libyuv::YUY2ToNV12>},
+        {"kvriYCbCr422ToYCrCb420_8u_C2P2R", F(kvriYCbCr422ToYCrCb420_8u_C2P2R), {C2, 422}, {P2, 420}, "YUY2ToNV12", &CN2<libyuv::YUY2ToNV12>},
+        {"kvriYCbCr422ToYCbCr420_8u_C2P3R", F(kvriYCbCr422ToYCbCr420_8u_C2P3R), {C2, 422}, {P3, 420}, "YUY2ToI420", &CI3<libyuv::YUY2ToI420>},
+        {"kvriYCrCb422ToYCbCr420_8u_C2P3R", F(kvriYCrCb422ToYCbCr420_8u_C2P3R), {C2, 422}, {P3, 420}, "YUY2ToI420", &CI3<libyuv::YUY2ToI420>},
+        {"kvriYCbCr422ToYCrCb420_8u_C2P3R", F(kvriYCbCr422ToYCrCb420_8u_C2P3R), {C2, 422}, {P3, 420}, "YUY2ToI420", &CI3<libyuv::YUY2ToI420>},
+        {"kvriYCbCr422ToYCbCr420_8u_P3P2R", F(kvriYCbCr422ToYCbCr420_8u_P3P2R), {P3, 422}, {P2, 420}, "I422ToNV21", &I3N2<libyuv::I422ToNV21>},
+        {"kvriYCbCr422ToYCbCr420_8u_P3R", F(kvriYCbCr422ToYCbCr420_8u_P3R), {P3, 422}, {P3, 420}, "I422ToI420", &I3I3<libyuv::I422ToI420>},
+        {"kvriYCbCr420ToCbYCr422_8u_P2C2R", F(kvriYCbCr420ToCbYCr422_8u_P2C2R), {P2, 420}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCbCr420ToYCbCr422_8u_P2C2R", F(kvriYCbCr420ToYCbCr422_8u_P2C2R), {P2, 420}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCrCb420ToCbYCr422_8u_P3C2R", F(kvriYCrCb420ToCbYCr422_8u_P3C2R), {P3, 420}, {C2, 422}, "I420ToUYVY", &I3C<libyuv::I420ToUYVY>},
+        {"kvriYCrCb420ToYCbCr422_8u_P3C2R", F(kvriYCrCb420ToYCbCr422_8u_P3C2R), {P3, 420}, {C2, 422}, "I420ToYUY2", &I3C<libyuv::I420ToYUY2>},
+        {"kvriYCbCr420ToYCbCr422_8u_P2P3R", F(kvriYCbCr420ToYCbCr422_8u_P2P3R), {P2, 420}, {P3, 422}, nullptr, nullptr},
+        {"kvriYCbCr420ToYCbCr422_8u_P3R", F(kvriYCbCr420ToYCbCr422_8u_P3R), {P3, 420}, {P3, 422}, "I420ToI422", &I3I3<libyuv::I420ToI422>},
+        {"kvriYCrCb420ToYCbCr422_8u_P3R", F(kvriYCrCb420ToYCbCr422_8u_P3R), {P3, 420}, {P3, 422}, "I420ToI422", &I3I3<libyuv::I420ToI422>},
+        {"kvriYCbCr411ToYCbCr420_8u_P2P3R", F(kvriYCbCr411ToYCbCr420_8u_P2P3R), {P2, 411}, {P3, 420}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCrCb420_8u_P2P3R", F(kvriYCbCr411ToYCrCb420_8u_P2P3R), {P2, 411}, {P3, 420}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCbCr420_8u_P3P2R", F(kvriYCbCr411ToYCbCr420_8u_P3P2R), {P3, 411}, {P2, 420}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCbCr420_8u_P3R", F(kvriYCbCr411ToYCbCr420_8u_P3R), {P3, 411}, {P3, 420}, nullptr, nullptr},
+        {"kvriYCbCr420ToYCbCr411_8u_P2P3R", F(kvriYCbCr420ToYCbCr411_8u_P2P3R), {P2, 420}, {P3, 411}, nullptr, nullptr},
+        {"kvriYCbCr420ToYCbCr411_8u_P3P2R", F(kvriYCbCr420ToYCbCr411_8u_P3P2R), {P3, 420}, {P2, 411}, nullptr, nullptr},
+        {"kvriYCrCb420ToYCbCr411_8u_P3P2R", F(kvriYCrCb420ToYCbCr411_8u_P3P2R), {P3, 420}, {P2, 411}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCbCr422_8u_P2C2R", F(kvriYCbCr411ToYCbCr422_8u_P2C2R), {P2, 411}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCbCr422_8u_P2P3R", F(kvriYCbCr411ToYCbCr422_8u_P2P3R), {P2, 411}, {P3, 422}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCbCr422_8u_P3C2R", F(kvriYCbCr411ToYCbCr422_8u_P3C2R), {P3, 411}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCrCb422_8u_P3C2R", F(kvriYCbCr411ToYCrCb422_8u_P3C2R), {P3, 411}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCbCr422_8u_P3R", F(kvriYCbCr411ToYCbCr422_8u_P3R), {P3, 411}, {P3, 422}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCrCb422_8u_P3R", F(kvriYCbCr411ToYCrCb422_8u_P3R), {P3, 411}, {P3, 422}, nullptr, nullptr},
+        {"kvriCbYCr422ToYCbCr411_8u_C2P3R", F(kvriCbYCr422ToYCbCr411_8u_C2P3R), {C2, 422}, {P3, 411}, nullptr, nullptr},
+        {"kvriYCbCr422ToYCbCr411_8u_C2P2R", F(kvriYCbCr422ToYCbCr411_8u_C2P2R), {C2, 422}, {P2, 411}, nullptr, nullptr},
+        {"kvriYCbCr422ToYCbCr411_8u_C2P3R", F(kvriYCbCr422ToYCbCr411_8u_C2P3R), {C2, 422}, {P3, 411}, nullptr, nullptr},
+        {"kvriYCrCb422ToYCbCr411_8u_C2P3R", F(kvriYCrCb422ToYCbCr411_8u_C2P3R), {C2, 422}, {P3, 411}, nullptr, nullptr},
+        {"kvriYCbCr422ToYCbCr411_8u_P3P2R", F(kvriYCbCr422ToYCbCr411_8u_P3P2R), {P3, 422}, {P2, 411}, nullptr, nullptr},
+        {"kvriYCbCr422ToYCbCr411_8u_P3R", F(kvriYCbCr422ToYCbCr411_8u_P3R), {P3, 422}, {P3, 411}, nullptr, nullptr},
+        {"kvriCbYCr422ToYCbCr422_8u_C2R", F(kvriCbYCr422ToYCbCr422_8u_C2R), {C2, 422}, {C2, 422}, "ARGBShuffle", &Shuffle<kSwap16>},
+        {"kvriYCbCr422ToCbYCr422_8u_C2R", F(kvriYCbCr422ToCbYCr422_8u_C2R), {C2, 422}, {C2, 422}, "ARGBShuffle", &Shuffle<kSwap16>},
+        {"kvriYCbCr422ToYCrCb422_8u_C2R", F(kvriYCbCr422ToYCrCb422_8u_C2R), {C2, 422}, {C2, 422}, "ARGBShuffle", &Shuffle<kSwap13>},
+        {"kvriCbYCr422ToYCbCr422_8u_C2P3R", F(kvriCbYCr422ToYCbCr422_8u_C2P3R), {C2, 422}, {P3, 422}, "UYVYToI422", &CI3<libyuv::UYVYToI422>},
+        {"kvriYCbCr422_8u_C2P3R", F(kvriYCbCr422_8u_C2P3R), {C2, 422}, {P3, 422}, "YUY2ToI422", &CI3<libyuv::YUY2ToI422>},
+        {"kvriYCrCb422ToYCbCr422_8u_C2P3R", F(kvriYCrCb422ToYCbCr422_8u_C2P3R), {C2, 422}, {P3, 422}, "YUY2ToI422", &CI3<libyuv::YUY2ToI422>},
+        {"kvriYCbCr422_8u_P3C2R", F(kvriYCbCr422_8u_P3C2R), {P3, 422}, {C2, 422}, "I422ToYUY2", &I3C<libyuv::I422ToYUY2>},
+        {"kvriYCbCr422ToCbYCr422_8u_P3C2R", F(kvriYCbCr422ToCbYCr422_8u_P3C2R), {P3, 422}, {C2, 422}, "I422ToUYVY", &I3C<libyuv::I422ToUYVY>},
+        {"kvriYCbCr422ToYCrCb422_8u_P3C2R", F(kvriYCbCr422ToYCrCb422_8u_P3C2R), {P3, 422}, {C2, 422}, "I422ToYUY2", &I3C<libyuv::I422ToYUY2>},
+        {"kvriYCbCr411_8u_P2P3R", F(kvriYCbCr411_8u_P2P3R), {P2, 411}, {P3, 411}, nullptr, nullptr},
+        {"kvriYCbCr411_8u_P3P2R", F(kvriYCbCr411_8u_P3P2R), {P3, 411}, {P2, 411}, nullptr, nullptr},
+        {"kvriYCbCr420_8u_P2P3R", F(kvriYCbCr420_8u_P2P3R), {P2, 420}, {P3, 420}, "NV12ToI420", &N2I3<libyuv::NV12ToI420>},
+        {"kvriYCbCr420_8u_P3P2R", F(kvriYCbCr420_8u_P3P2R), {P3, 420}, {P2, 420}, "I420ToNV12", &I3N2<libyuv::I420ToNV12>},
+        {"kvriYCbCr420ToYCrCb420_8u_P2P3R", F(kvriYCbCr420ToYCrCb420_8u_P2P3R), {P2, 420}, {P3, 420}, "NV12ToI420", &N2I3<libyuv::NV12ToI420>},
+        {"kvriYCrCb420ToYCbCr420_8u_P3P2R", F(kvriYCrCb420ToYCbCr420_8u_P3P2R), {P3, 420}, {P2, 420}, "I420ToNV12", &I3N2<libyuv::I420ToNV12>},
+        {"kvriYCbCr422ToGray_8u_C2C1R", F(kvriYCbCr422ToGray_8u_C2C1R), {C2, 422}, {C1, 422}, "YUY2ToY", &CC<libyuv::YUY2ToY>},
+#else
+        {"kvriCbYCr422ToYCbCr420_8u_C2P2R", F(kvriCbYCr422ToYCbCr420_8u_C2P2R), {C2, 422}, {P2, 420}, nullptr, nullptr},
+        {"kvriCbYCr422ToYCbCr420_8u_C2P3R", F(kvriCbYCr422ToYCbCr420_8u_C2P3R), {C2, 422}, {P3, 420}, nullptr, nullptr},
+        {"kvriCbYCr422ToYCrCb420_8u_C2P3R", F(kvriCbYCr422ToYCrCb420_8u_C2P3R), {C2, 422}, {P3, 420}, nullptr, nullptr},
+        {"kvriYCbCr422ToYCbCr420_8u_C2P2R", F(kvriYCbCr422ToYCbCr420_8u_C2P2R), {C2, 422}, {P2, 420}, nullptr, nullptr},
+        {"kvriYCbCr422ToYCrCb420_8u_C2P2R", F(kvriYCbCr422ToYCrCb420_8u_C2P2R), {C2, 422}, {P2, 420}, nullptr, nullptr},
+        {"kvriYCbCr422ToYCbCr420_8u_C2P3R", F(kvriYCbCr422ToYCbCr420_8u_C2P3R), {C2, 422}, {P3, 420}, nullptr, nullptr},
+        {"kvriYCrCb422ToYCbCr420_8u_C2P3R", F(kvriYCrCb422ToYCbCr420_8u_C2P3R), {C2, 422}, {P3, 420}, nullptr, nullptr},
+        {"kvriYCbCr422ToYCrCb420_8u_C2P3R", F(kvriYCbCr422ToYCrCb420_8u_C2P3R), {C2, 422}, {P3, 420}, nullptr, nullptr},
+        {"kvriYCbCr422ToYCbCr420_8u_P3P2R", F(kvriYCbCr422ToYCbCr420_8u_P3P2R), {P3, 422}, {P2, 420}, nullptr, nullptr},
+        {"kvriYCbCr422ToYCbCr420_8u_P3R", F(kvriYCbCr422ToYCbCr420_8u_P3R), {P3, 422}, {P3, 420}, nullptr, nullptr},
+        {"kvriYCbCr420ToCbYCr422_8u_P2C2R", F(kvriYCbCr420ToCbYCr422_8u_P2C2R), {P2, 420}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCbCr420ToYCbCr422_8u_P2C2R", F(kvriYCbCr420ToYCbCr422_8u_P2C2R), {P2, 420}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCrCb420ToCbYCr422_8u_P3C2R", F(kvriYCrCb420ToCbYCr422_8u_P3C2R), {P3, 420}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCrCb420ToYCbCr422_8u_P3C2R", F(kvriYCrCb420ToYCbCr422_8u_P3C2R), {P3, 420}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCbCr420ToYCbCr422_8u_P2P3R", F(kvriYCbCr420ToYCbCr422_8u_P2P3R), {P2, 420}, {P3, 422}, nullptr, nullptr},
+        {"kvriYCbCr420ToYCbCr422_8u_P3R", F(kvriYCbCr420ToYCbCr422_8u_P3R), {P3, 420}, {P3, 422}, nullptr, nullptr},
+        {"kvriYCrCb420ToYCbCr422_8u_P3R", F(kvriYCrCb420ToYCbCr422_8u_P3R), {P3, 420}, {P3, 422}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCbCr420_8u_P2P3R", F(kvriYCbCr411ToYCbCr420_8u_P2P3R), {P2, 411}, {P3, 420}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCrCb420_8u_P2P3R", F(kvriYCbCr411ToYCrCb420_8u_P2P3R), {P2, 411}, {P3, 420}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCbCr420_8u_P3P2R", F(kvriYCbCr411ToYCbCr420_8u_P3P2R), {P3, 411}, {P2, 420}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCbCr420_8u_P3R", F(kvriYCbCr411ToYCbCr420_8u_P3R), {P3, 411}, {P3, 420}, nullptr, nullptr},
+        {"kvriYCbCr420ToYCbCr411_8u_P2P3R", F(kvriYCbCr420ToYCbCr411_8u_P2P3R), {P2, 420}, {P3, 411}, nullptr, nullptr},
+        {"kvriYCbCr420ToYCbCr411_8u_P3P2R", F(kvriYCbCr420ToYCbCr411_8u_P3P2R), {P3, 420}, {P2, 411}, nullptr, nullptr},
+        {"kvriYCrCb420ToYCbCr411_8u_P3P2R", F(kvriYCrCb420ToYCbCr411_8u_P3P2R), {P3, 420}, {P2, 411}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCbCr422_8u_P2C2R", F(kvriYCbCr411ToYCbCr422_8u_P2C2R), {P2, 411}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCbCr422_8u_P2P3R", F(kvriYCbCr411ToYCbCr422_8u_P2P3R), {P2, 411}, {P3, 422}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCbCr422_8u_P3C2R", F(kvriYCbCr411ToYCbCr422_8u_P3C2R), {P3, 411}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCrCb422_8u_P3C2R", F(kvriYCbCr411ToYCrCb422_8u_P3C2R), {P3, 411}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCbCr422_8u_P3R", F(kvriYCbCr411ToYCbCr422_8u_P3R), {P3, 411}, {P3, 422}, nullptr, nullptr},
+        {"kvriYCbCr411ToYCrCb422_8u_P3R", F(kvriYCbCr411ToYCrCb422_8u_P3R), {P3, 411}, {P3, 422}, nullptr, nullptr},
+        {"kvriCbYCr422ToYCbCr411_8u_C2P3R", F(kvriCbYCr422ToYCbCr411_8u_C2P3R), {C2, 422}, {P3, 411}, nullptr, nullptr},
+        {"kvriYCbCr422ToYCbCr411_8u_C2P2R", F(kvriYCbCr422ToYCbCr411_8u_C2P2R), {C2, 422}, {P2, 411}, nullptr, nullptr},
+        {"kvriYCbCr422ToYCbCr411_8u_C2P3R", F(kvriYCbCr422ToYCbCr411_8u_C2P3R), {C2, 422}, {P3, 411}, nullptr, nullptr},
+        {"kvriYCrCb422ToYCbCr411_8u_C2P3R", F(kvriYCrCb422ToYCbCr411_8u_C2P3R), {C2, 422}, {P3, 411}, nullptr, nullptr},
+        {"kvriYCbCr422ToYCbCr411_8u_P3P2R", F(kvriYCbCr422ToYCbCr411_8u_P3P2R), {P3, 422}, {P2, 411}, nullptr, nullptr},
+        {"kvriYCbCr422ToYCbCr411_8u_P3R", F(kvriYCbCr422ToYCbCr411_8u_P3R), {P3, 422}, {P3, 411}, nullptr, nullptr},
+        {"kvriCbYCr422ToYCbCr422_8u_C2R", F(kvriCbYCr422ToYCbCr422_8u_C2R), {C2, 422}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCbCr422ToCbYCr422_8u_C2R", F(kvriYCbCr422ToCbYCr422_8u_C2R), {C2, 422}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCbCr422ToYCrCb422_8u_C2R", F(kvriYCbCr422ToYCrCb422_8u_C2R), {C2, 422}, {C2, 422}, nullptr, nullptr},
+        {"kvriCbYCr422ToYCbCr422_8u_C2P3R", F(kvriCbYCr422ToYCbCr422_8u_C2P3R), {C2, 422}, {P3, 422}, nullptr, nullptr},
+        {"kvriYCbCr422_8u_C2P3R", F(kvriYCbCr422_8u_C2P3R), {C2, 422}, {P3, 422}, nullptr, nullptr},
+        {"kvriYCrCb422ToYCbCr422_8u_C2P3R", F(kvriYCrCb422ToYCbCr422_8u_C2P3R), {C2, 422}, {P3, 422}, nullptr, nullptr},
+        {"kvriYCbCr422_8u_P3C2R", F(kvriYCbCr422_8u_P3C2R), {P3, 422}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCbCr422ToCbYCr422_8u_P3C2R", F(kvriYCbCr422ToCbYCr422_8u_P3C2R), {P3, 422}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCbCr422ToYCrCb422_8u_P3C2R", F(kvriYCbCr422ToYCrCb422_8u_P3C2R), {P3, 422}, {C2, 422}, nullptr, nullptr},
+        {"kvriYCbCr411_8u_P2P3R", F(kvriYCbCr411_8u_P2P3R), {P2, 411}, {P3, 411}, nullptr, nullptr},
+        {"kvriYCbCr411_8u_P3P2R", F(kvriYCbCr411_8u_P3P2R), {P3, 411}, {P2, 411}, nullptr, nullptr},
+        {"kvriYCbCr420_8u_P2P3R", F(kvriYCbCr420_8u_P2P3R), {P2, 420}, {P3, 420}, nullptr, nullptr},
+        {"kvriYCbCr420_8u_P3P2R", F(kvriYCbCr420_8u_P3P2R), {P3, 420}, {P2, 420}, nullptr, nullptr},
+        {"kvriYCbCr420ToYCrCb420_8u_P2P3R", F(kvriYCbCr420ToYCrCb420_8u_P2P3R), {P2, 420}, {P3, 420}, nullptr, nullptr},
+        {"kvriYCrCb420ToYCbCr420_8u_P3P2R", F(kvriYCrCb420ToYCbCr420_8u_P3P2R), {P3, 420}, {P2, 420}, nullptr, nullptr},
+        {"kvriYCbCr422ToGray_8u_C2C1R", F(kvriYCbCr422ToGray_8u_C2C1R), {C2, 422}, {C1, 422}, nullptr, nullptr},
+#endif
+    };
+    return v;
+}
+
+const int registered = [] {
+    for (const Row& r : rows()) {
+        const Img probeS(r.from), probeD(r.to);
+        const size_t bytes = (probeS.bytes + probeD.bytes) / 2;
+        const std::string base = std::string("chroma/") + (r.name + 4);
+        benchmark::RegisterBenchmark(base.c_str(), [r](benchmark::State& st) {
+            Img s(r.from), d(r.to);
+            for (auto _ : st) {
+                benchmark::DoNotOptimize(call(r.fn, r.from, r.to, s, d));
+                benchmark::ClobberMemory();
+            }
+            kvb::set_rate(st, double(kW) * kH, double(s.bytes + d.bytes));
+        });
+        benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [bytes](benchmark::State& st) {
+            kvb::memcpy_baseline(st, bytes, double(kW) * kH);
+        });
+        if (r.peer)
+            benchmark::RegisterBenchmark((base + "/libyuv " + r.peerName).c_str(), [r](benchmark::State& st) {
+                st.SetLabel(kvb::peer_label("libyuv"));
+                Img s(r.from), d(r.to);
+                for (auto _ : st) {
+                    benchmark::DoNotOptimize(r.peer(s, d));
+                    benchmark::ClobberMemory();
+                }
+                kvb::set_rate(st, double(kW) * kH, double(s.bytes + d.bytes));
+            });
+    }
+    return 0;
+}();
+
+}  // namespace
