@@ -99,25 +99,23 @@ inline constexpr Shuffle3 kShuffle3{};
 
 inline __m128i mask(const std::array<int8_t, 16>& m) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m.data())); }
 
+template <int K, int C>
+inline __m128i pack_part(__m128i c) { return _mm_shuffle_epi8(c, mask(kShuffle3.pack[K][C])); }
+template <int C, int K>
+inline __m128i unpack_part(__m128i v) { return _mm_shuffle_epi8(v, mask(kShuffle3.unpack[C][K])); }
+
 // Three channel vectors (bytes 0, 1, 2 of each pixel) to 48 bytes.
 inline void store3x16(u8* p, __m128i c0, __m128i c1, __m128i c2) {
-    const __m128i c[3] = {c0, c1, c2};
-    for (int k = 0; k < 3; ++k) {
-        __m128i v = _mm_shuffle_epi8(c[0], mask(kShuffle3.pack[k][0]));
-        v = _mm_or_si128(v, _mm_shuffle_epi8(c[1], mask(kShuffle3.pack[k][1])));
-        v = _mm_or_si128(v, _mm_shuffle_epi8(c[2], mask(kShuffle3.pack[k][2])));
-        storeu(p + 16 * k, v);
-    }
+    storeu(p, _mm_or_si128(_mm_or_si128(pack_part<0, 0>(c0), pack_part<0, 1>(c1)), pack_part<0, 2>(c2)));
+    storeu(p + 16, _mm_or_si128(_mm_or_si128(pack_part<1, 0>(c0), pack_part<1, 1>(c1)), pack_part<1, 2>(c2)));
+    storeu(p + 32, _mm_or_si128(_mm_or_si128(pack_part<2, 0>(c0), pack_part<2, 1>(c1)), pack_part<2, 2>(c2)));
 }
 // 48 bytes of 3-byte pixels to the three channel vectors.
 inline void load3x16(const u8* p, __m128i& c0, __m128i& c1, __m128i& c2) {
-    const __m128i in[3] = {loadu(p), loadu(p + 16), loadu(p + 32)};
-    __m128i* out[3] = {&c0, &c1, &c2};
-    for (int c = 0; c < 3; ++c) {
-        __m128i v = _mm_shuffle_epi8(in[0], mask(kShuffle3.unpack[c][0]));
-        v = _mm_or_si128(v, _mm_shuffle_epi8(in[1], mask(kShuffle3.unpack[c][1])));
-        *out[c] = _mm_or_si128(v, _mm_shuffle_epi8(in[2], mask(kShuffle3.unpack[c][2])));
-    }
+    const __m128i a = loadu(p), b = loadu(p + 16), c = loadu(p + 32);
+    c0 = _mm_or_si128(_mm_or_si128(unpack_part<0, 0>(a), unpack_part<0, 1>(b)), unpack_part<0, 2>(c));
+    c1 = _mm_or_si128(_mm_or_si128(unpack_part<1, 0>(a), unpack_part<1, 1>(b)), unpack_part<1, 2>(c));
+    c2 = _mm_or_si128(_mm_or_si128(unpack_part<2, 0>(a), unpack_part<2, 1>(b)), unpack_part<2, 2>(c));
 }
 // Four channel vectors to 64 bytes of 4-byte pixels.
 inline void store4x16(u8* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3) {
@@ -344,12 +342,14 @@ inline void block_span(const Src& s, const Sink& o, int x0, int x1) {
     for (; x + 16 <= x1; x += 16) {
         Block<R> b;
         s.template block<F>(x, b);
-        for (int r = 0; r < R; ++r) {
+        auto emit = [&](int r) {
             const __m128i yl = L::luma(b.ylo[r]), yh = L::luma(b.yhi[r]);
             o.store16(r, x, _mm_packus_epi16(L::channel(yl, b.lo.r), L::channel(yh, b.hi.r)),
                       _mm_packus_epi16(L::channel(yl, b.lo.g), L::channel(yh, b.hi.g)),
                       _mm_packus_epi16(L::channel(yl, b.lo.b), L::channel(yh, b.hi.b)));
-        }
+        };
+        emit(0);
+        if constexpr (R == 2) emit(1);
     }
     for (; x < x1; ++x) {
         const ChromaTerms t = chroma_terms(F, s.Cb(x), s.Cr(x));
