@@ -157,16 +157,14 @@ struct GammaCarry {
     __m128i cb = _mm_setzero_si128(), cr = _mm_setzero_si128();  // lane 3: the carry
 };
 
-// Eight pixels of table values (16-bit lanes): 8 luma and 4 + 4 chroma values as
-// 16-bit lanes (luma) and 32-bit lanes (chroma, pairs 0..3).
+// Results of eight pixels: 8 luma values in 16-bit lanes, the Cb and Cr of
+// pairs 0..3 in 32-bit lanes.
 struct Gamma8 {
     __m128i y, cb, cr;
 };
-inline Gamma8 gamma8(__m128i r, __m128i g, __m128i b, GammaCarry& c) {
+// rg: (R', G') lane pairs of pixels 0..3 and 4..7; b: (B', 0) pairs of the same.
+inline Gamma8 gamma8(__m128i rg0, __m128i rg1, __m128i b0, __m128i b1, GammaCarry& c) {
     using G = GammaQ15;
-    const __m128i z = _mm_setzero_si128();
-    const __m128i rg0 = _mm_unpacklo_epi16(r, g), rg1 = _mm_unpackhi_epi16(r, g);
-    const __m128i b0 = _mm_unpacklo_epi16(b, z), b1 = _mm_unpackhi_epi16(b, z);
     const __m128i yo = _mm_set1_epi32(G::yOffset);
     const __m128i wyrg = weights(G::yR, G::yG, G::yR, G::yG), wyb = weights(G::yB, 0, G::yB, 0);
     const __m128i y0 = _mm_srai_epi32(_mm_add_epi32(madd2(rg0, b0, wyrg, wyb), yo), 15);
@@ -178,28 +176,47 @@ inline Gamma8 gamma8(__m128i r, __m128i g, __m128i b, GammaCarry& c) {
     return {_mm_packs_epi32(y0, y1), cb, cr};
 }
 
+// Table values of four pixels p[0..11], fetched one by one into 16-bit lanes:
+// (R', G') pairs, and B' in the low lane of each 32-bit lane.
+inline void gather4(const int32_t* t, const u8* p, __m128i& rg, __m128i& b) {
+    rg = _mm_cvtsi32_si128(t[p[0]]);
+    rg = _mm_insert_epi16(rg, t[p[1]], 1);
+    rg = _mm_insert_epi16(rg, t[p[3]], 2);
+    rg = _mm_insert_epi16(rg, t[p[4]], 3);
+    rg = _mm_insert_epi16(rg, t[p[6]], 4);
+    rg = _mm_insert_epi16(rg, t[p[7]], 5);
+    rg = _mm_insert_epi16(rg, t[p[9]], 6);
+    rg = _mm_insert_epi16(rg, t[p[10]], 7);
+    b = _mm_cvtsi32_si128(t[p[2]]);
+    b = _mm_insert_epi16(b, t[p[5]], 2);
+    b = _mm_insert_epi16(b, t[p[8]], 4);
+    b = _mm_insert_epi16(b, t[p[11]], 6);
+}
+
+// Eight pixels from p: table lookups and the pair arithmetic.
+inline Gamma8 gamma_block8(const int32_t* t, const u8* p, GammaCarry& c) {
+    __m128i rg0, rg1, b0, b1;
+    gather4(t, p, rg0, b0);
+    gather4(t, p + 12, rg1, b1);
+    return gamma8(rg0, rg1, b0, b1, c);
+}
+
 void row_gamma(const u8* src, u8* dst, int width) {
     const int32_t* t = tableFwd8u;
     const Packed<Pack::CbYCr> d{dst};
     const int pairs = width / 2;
     const int block = width & ~7;
     GammaCarry c;
-    alignas(16) u8 buf[48];
     int x = 0;
     for (; x + 16 <= block; x += 16) {
         const u8* p = src + 3 * ptrdiff_t(x);
-        for (int i = 0; i < 48; ++i) buf[i] = u8(t[p[i]]);
-        const Px v = Interleaved<RGB3>::split3(loadu(buf), loadu(buf + 16), loadu(buf + 32));
-        const Gamma8 a = gamma8(lo16(v.r), lo16(v.g), lo16(v.b), c);
-        const Gamma8 b = gamma8(hi16(v.r), hi16(v.g), hi16(v.b), c);
+        const Gamma8 a = gamma_block8(t, p, c);
+        const Gamma8 b = gamma_block8(t, p + 24, c);
         d.store16(x, _mm_packus_epi16(a.y, b.y),
                   _mm_packus_epi16(_mm_packs_epi32(a.cb, b.cb), _mm_packs_epi32(a.cr, b.cr)));
     }
     if (x < block) {
-        const u8* p = src + 3 * ptrdiff_t(x);
-        for (int i = 0; i < 24; ++i) buf[i] = u8(t[p[i]]);
-        const Px v = Interleaved<RGB3>::split3(loadu(buf), loadl(buf + 16), _mm_setzero_si128());
-        const Gamma8 a = gamma8(lo16(v.r), lo16(v.g), lo16(v.b), c);
+        const Gamma8 a = gamma_block8(t, src + 3 * ptrdiff_t(x), c);
         const __m128i z = _mm_setzero_si128();
         d.store8(x, _mm_packus_epi16(a.y, z), _mm_packus_epi16(_mm_packs_epi32(a.cb, z), _mm_packs_epi32(a.cr, z)));
         x += 8;

@@ -14,7 +14,6 @@ namespace {
 // -0.813, 2.017 in Q13.
 struct UnpackQ13 {
     static constexpr int16_t y = 9535, rCr = 13074, gCb = -3211, gCr = -6660, bCb = 16523;
-    static constexpr int16_t round = 8;
 };
 // Exact weights, Q16.
 struct UnpackQ16 {
@@ -29,16 +28,25 @@ struct Rgb16 {
 // Eight pixels from the 16 bytes of four pairs.
 inline Rgb16 block8(__m128i v) {
     using W = UnpackQ13;
-    const __m128i y = _mm_sub_epi16(_mm_slli_epi16(_mm_srli_epi16(v, 8), 7), _mm_set1_epi16(16 * 128));
-    const __m128i c = _mm_sub_epi16(_mm_slli_epi16(_mm_and_si128(v, _mm_set1_epi16(0xff)), 7),
+    // (Y - 16) * 128 per pixel; (Cb - 128) * 128, (Cr - 128) * 128 per pair.
+    const __m128i y = _mm_sub_epi16(_mm_and_si128(_mm_srli_epi16(v, 1), _mm_set1_epi16(0x7f80)),
+                                    _mm_set1_epi16(16 * 128));
+    const __m128i c = _mm_sub_epi16(_mm_and_si128(_mm_slli_epi16(v, 7), _mm_set1_epi16(0x7f80)),
                                     _mm_set1_epi16(128 * 128));  // u0 w0 u1 w1 ...
-    const __m128i u = _mm_shuffle_epi8(c, _mm_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13));
-    const __m128i w = _mm_shuffle_epi8(c, _mm_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15));
-    auto h = [](__m128i a, int16_t k) { return _mm_mulhi_epi16(a, _mm_set1_epi16(k)); };
-    const __m128i lum = _mm_adds_epi16(h(y, W::y), _mm_set1_epi16(W::round));
-    const __m128i green = _mm_adds_epi16(h(u, W::gCb), h(w, W::gCr));
-    return {_mm_srai_epi16(_mm_adds_epi16(lum, h(w, W::rCr)), 4), _mm_srai_epi16(_mm_adds_epi16(lum, green), 4),
-            _mm_srai_epi16(_mm_adds_epi16(lum, h(u, W::bCb)), 4)};
+    auto w2 = [](int16_t onU, int16_t onW) {
+        return _mm_set1_epi32(int32_t(uint16_t(onU)) | (int32_t(uint16_t(onW)) << 16));
+    };
+    // Blue and red terms of each pair, then the two green products summed per pair.
+    const __m128i br = _mm_mulhi_epi16(c, w2(W::bCb, W::rCr));
+    const __m128i g = _mm_madd_epi16(_mm_mulhi_epi16(c, w2(W::gCb, W::gCr)), _mm_set1_epi16(1));
+    // Each pair's term for both of its pixels.
+    const __m128i dupLo = _mm_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13);
+    const __m128i dupHi = _mm_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15);
+    const __m128i lum = _mm_mulhi_epi16(y, _mm_set1_epi16(W::y));
+    // (luma + chroma + 8) >> 4 as the rounding multiply by 2048 (exact floor).
+    const __m128i sixteenth = _mm_set1_epi16(2048);
+    auto out = [&](__m128i term) { return _mm_mulhrs_epi16(_mm_adds_epi16(lum, term), sixteenth); };
+    return {out(_mm_shuffle_epi8(br, dupHi)), out(_mm_shuffle_epi8(g, dupLo)), out(_mm_shuffle_epi8(br, dupLo))};
 }
 
 // Saturated B, G, R bytes of 16 pixels interleaved with alpha: four stores of four pixels.
