@@ -1,0 +1,239 @@
+// v210 to 5-6-5 colour and gray, checked word for word against the reference
+// model, with sources that end right after the last word a row may read.
+#include "packed422/bt709.h"
+#include "packed422/model_v210.h"
+#include "support/harness.h"
+
+#include <xmmintrin.h>
+
+#include <array>
+#include <cstring>
+
+using namespace refv210;
+
+namespace {
+
+using Fn = Status (*)(const uint32_t*, int, uint16_t*, int, ImageSize);
+
+struct Export {
+    const char* name;
+    Fn fn;
+    bool gray, rLow;
+};
+const Export kExports[] = {
+    {"BGR", q4_kvriYUV422v210ToBGR_709HDTV_32u16u_C3, false, false},
+    {"RGB", q4_kvriYUV422v210ToRGB_709HDTV_32u16u_C3, false, true},
+    {"Gray", q4_kvriYUV422v210ToGray_709HDTV_32u16u_C3C1, true, false},
+};
+
+uint16_t model_value(const Export& e, Pixel p) { return e.gray ? uint16_t(p.y) : colour(p, e.rLow); }
+
+// Words a row of w pixels reads.
+int row_words(int w, bool gray) { return 4 * (w / 6) + tail_words(w % 6, gray); }
+
+// Layouts whose steps and bases keep the element alignment (steps count elements).
+const std::vector<kvt::Layout>& src_layouts() {
+    static const std::vector<kvt::Layout> v = {
+        {0, 0, false, false}, {8, 4, false, false}, {16, 12, false, false}, {0, 0, false, true}, {4, 0, false, true}};
+    return v;
+}
+const std::vector<kvt::Layout>& dst_layouts() {
+    static const std::vector<kvt::Layout> v = {
+        {0, 0, false, false}, {6, 2, false, false}, {16, 14, false, false}, {0, 0, false, true}, {2, 0, false, true}};
+    return v;
+}
+
+// The expected destination bytes: the model's values over the destination's own.
+std::vector<uint8_t> expected(const Export& e, const kvt::Plane& src, const kvt::Plane& dst, int w) {
+    std::vector<uint8_t> want = dst.bytes();
+    const size_t rowBytes = size_t(dst.row_bytes());
+    for (int y = 0; y < src.rows(); ++y) {
+        std::vector<uint32_t> words(size_t(4 * (w / 6 + 1)), 0);
+        std::memcpy(words.data(), src.row(y), size_t(src.row_bytes()));
+        for (int x = 0; x < w; ++x) {
+            const uint16_t v = model_value(e, pixel(&words[size_t(4 * (x / 6))], x % 6));
+            std::memcpy(&want[y * rowBytes + 2 * size_t(x)], &v, 2);
+        }
+    }
+    return want;
+}
+
+Status run(const Export& e, const kvt::Plane& src, kvt::Plane& dst, int w) {
+    return e.fn(src.as<const uint32_t>(), src.step() / 4, dst.as<uint16_t>(), dst.step() / 2, {w, src.rows()});
+}
+
+TEST(V210Model, DocumentedValues) {
+    // Gray: the six Y fields come back unchanged.
+    const uint32_t g[4] = {0u << 10, 1023u | 64u << 20, 940u << 10, 512u | 3u << 20};
+    const int ys[6] = {0, 1023, 64, 940, 512, 3};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(pixel(g, i).y, ys[i]);
+    // Neutral chroma leaves R = G = B = Y.
+    for (int y : {0, 1, 511, 512, 1023}) {
+        const Rgb c = rgb({y, 512, 512});
+        EXPECT_EQ((std::array{c.r, c.g, c.b}), (std::array{y, y, y}));
+    }
+    // Y 0 and Cr 0: R is -788 and its field 0.
+    EXPECT_EQ(rgb({0, 512, 0}).r, -788);
+    EXPECT_EQ(colour({0, 512, 0}, true) & 31, 0);
+    // The fifth pixel: Cb from bits 20..29 of w2, Cr from bits 10..19 of w3.
+    const uint32_t t[4] = {0, 0, 700u << 20, 300u << 10 | 5u};
+    EXPECT_EQ(pixel(t, 4).cb, 700);
+    EXPECT_EQ(pixel(t, 4).cr, 300);
+    EXPECT_EQ(pixel(t, 4).y, 5);
+    EXPECT_EQ(round_even(2.5f), 2);
+    EXPECT_EQ(round_even(3.5f), 4);
+    EXPECT_EQ(round_even(-2.5f), -2);
+}
+
+TEST(V210, MatchesModel) {
+    kvt::Seeded seed(210);
+    const auto& ls = src_layouts();
+    const auto& ld = dst_layouts();
+    int k = 0;
+    for (const Export& e : kExports)
+        for (int w : kvt::widths(70, {6, 12}, 130, 1))
+            for (int h : {1, 2, 3, 4, 5, 7}) {
+                const kvt::Layout& a = ls[size_t(k) % ls.size()];
+                const kvt::Layout& b = ld[size_t(k / 3) % ld.size()];
+                ++k;
+                SCOPED_TRACE(std::string(e.name) + " w=" + std::to_string(w) + " h=" + std::to_string(h) +
+                             " src{" + a.name() + "} dst{" + b.name() + "}");
+                kvt::Plane src(4 * row_words(w, e.gray), h, a);
+                kvt::fill_pattern(src, k % 4 == 1 ? kvt::Pattern::Corners : kvt::Pattern::Random, seed.rng);
+                kvt::Plane dst(2 * w, h, b);
+                dst.fill_random(seed.rng);
+                const std::vector<uint8_t> want = expected(e, src, dst, w);
+                ASSERT_EQ(run(e, src, dst, w), StatusOk);
+                EXPECT_TRUE(dst.guards_intact());
+                EXPECT_TRUE(kvt::plane_equals(dst, want));
+            }
+}
+
+// Pixels whose products and sums, rounded in another mode, would give another
+// 5-6-5 word: the model evaluated under round-down or round-up differs from nearest.
+// (The pixel is read after the mode is set, so no arithmetic is shared between modes.)
+__attribute__((noinline)) uint16_t colour_in_mode(Pixel p, unsigned csr) {
+    const unsigned base = _mm_getcsr();
+    _mm_setcsr(csr);
+    volatile int y = p.y, cb = p.cb, cr = p.cr;
+    volatile uint16_t c = colour({y, cb, cr}, false);
+    _mm_setcsr(base);
+    return c;
+}
+
+std::vector<Pixel> mode_sensitive_pixels(size_t n) {
+    std::vector<Pixel> v;
+    const unsigned base = _mm_getcsr();
+    for (int y = 0; y < 1024 && v.size() < n; ++y)
+        for (int c = 0; c < 1024 && v.size() < n; ++c) {
+            const Pixel p{y, 1023 - c, c};
+            const uint16_t nearest = colour_in_mode(p, base & ~0x6000u);
+            for (unsigned m : {unsigned(_MM_ROUND_DOWN), unsigned(_MM_ROUND_UP)})
+                if (colour_in_mode(p, (base & ~0x6000u) | m) != nearest) {
+                    v.push_back(p);
+                    break;
+                }
+        }
+    return v;
+}
+
+// Every rounding mode (and flush-to-zero) of the caller gives the same words, and
+// the caller's control register is left as it was.
+TEST(V210, IndependentOfRoundingMode) {
+    kvt::Seeded seed(2101);
+    const unsigned base = _mm_getcsr();
+    const unsigned modes[] = {_MM_ROUND_NEAREST, _MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO,
+                              _MM_ROUND_UP | _MM_FLUSH_ZERO_ON | 0x40u /* denormals are zero */};
+    const std::vector<Pixel> sensitive = mode_sensitive_pixels(48);
+    ASSERT_GE(sensitive.size(), 8u) << "too few pixels whose words depend on the rounding mode";
+    for (const Export& e : kExports)
+        for (int w : {1, 5, 6, 7, 17, 64}) {
+            kvt::Plane src(4 * row_words(w, e.gray), 3);
+            src.fill_random(seed.rng);
+            // Row 1: groups of one mode-sensitive pixel each (all six pixels alike).
+            for (int g = 0; 4 * g < src.row_bytes() / 4; ++g) {
+                const Pixel p = sensitive[size_t(g) % sensitive.size()];
+                const uint32_t y = uint32_t(p.y), u = uint32_t(p.cb), v = uint32_t(p.cr);
+                const uint32_t words[4] = {u | y << 10 | v << 20, y | u << 10 | y << 20, v | y << 10 | u << 20,
+                                           y | v << 10 | y << 20};
+                std::memcpy(src.row(1) + 16 * g, words, std::min<size_t>(16, size_t(src.row_bytes() - 16 * g)));
+            }
+            kvt::Plane dst(2 * w, 3);
+            const std::vector<uint8_t> want = expected(e, src, dst, w);
+            for (unsigned m : modes) {
+                const unsigned csr = (base & ~(0x6000u | 0x8040u)) | m;
+                _mm_setcsr(csr);
+                const Status st = run(e, src, dst, w);
+                const unsigned after = _mm_getcsr();
+                _mm_setcsr(base);
+                EXPECT_EQ(st, StatusOk);
+                EXPECT_EQ(after & ~0x3fu, csr & ~0x3fu) << "control register changed";
+                EXPECT_TRUE(kvt::plane_equals(dst, want)) << e.name << " w " << w << " mode " << std::hex << m;
+            }
+        }
+}
+
+// Fields of 0 and 1023 drive colours far outside 0..1023: each is limited before it
+// is cut to its field, so nothing spills into the neighbouring field.
+TEST(V210, ExtremeChromaStaysInItsField) {
+    struct C {
+        int y, cb, cr;
+        uint16_t bgr;
+    };
+    const C table[] = {
+        {1023, 1023, 1023, uint16_t(31 | 43 << 5 | 31 << 11)},  // G = 1023 - 0.459 * 511 - 0.183 * 511 = 695
+        {0, 0, 0, uint16_t(0 | 20 << 5 | 0 << 11)},             // G = 0.459 * 512 + 0.183 * 512 = 329
+        {1023, 0, 1023, uint16_t(2 | 55 << 5 | 31 << 11)},      // B = 93, R = 1810, G = 1023 - 234.5 + 93.7
+    };
+    for (const C& c : table) {
+        // One pixel of the first group: Cb, Y, Cr all in w0.
+        const uint32_t w0 = uint32_t(c.cb) | uint32_t(c.y) << 10 | uint32_t(c.cr) << 20 | 0xC0000000u;
+        uint16_t out[2] = {0, 0xBEEF};
+        ASSERT_EQ(q4_kvriYUV422v210ToBGR_709HDTV_32u16u_C3(&w0, 1, out, 1, {1, 1}), StatusOk);
+        EXPECT_EQ(out[0], c.bgr) << "Y " << c.y << " Cb " << c.cb << " Cr " << c.cr;
+        EXPECT_EQ(out[0], colour({c.y, c.cb, c.cr}, false));
+        EXPECT_EQ(out[1], 0xBEEF);
+    }
+}
+
+// Bits 30 and 31 of every word change nothing.
+TEST(V210, TopBitsIgnored) {
+    kvt::Seeded seed(2102);
+    const int w = 23, words = row_words(w, false);
+    std::vector<uint32_t> a(static_cast<size_t>(words)), b(a.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        a[i] = uint32_t(seed.rng()) & 0x3fffffffu;
+        b[i] = a[i] | (uint32_t(seed.rng()) & 0xc0000000u) | 0x80000000u;
+    }
+    for (const Export& e : kExports) {
+        std::vector<uint16_t> da(static_cast<size_t>(w)), db(static_cast<size_t>(w));
+        ASSERT_EQ(e.fn(a.data(), words, da.data(), w, {w, 1}), StatusOk);
+        ASSERT_EQ(e.fn(b.data(), words, db.data(), w, {w, 1}), StatusOk);
+        EXPECT_EQ(da, db) << e.name;
+    }
+}
+
+TEST(V210, Statuses) {
+    uint32_t s[16] = {};
+    uint16_t d[16];
+    std::vector<kvt::StatusCase> cases;
+    for (const Export& e : kExports) {
+        auto c = [&](const char* what, const uint32_t* src, int ss, uint16_t* dst, int ds, ImageSize r, Status want) {
+            cases.push_back({std::string(e.name) + " " + what, [=] { return e.fn(src, ss, dst, ds, r); }, want});
+        };
+        c("null src", nullptr, 4, d, 6, {6, 1}, StatusNullPointer);
+        c("null dst", s, 4, nullptr, 6, {6, 1}, StatusNullPointer);
+        c("null before size", nullptr, 0, d, 0, {0, 0}, StatusNullPointer);
+        c("width 0", s, 4, d, 6, {0, 1}, StatusSizeError);
+        c("height 0", s, 4, d, 6, {6, 0}, StatusSizeError);
+        c("srcStep 0", s, 0, d, 6, {6, 1}, StatusSizeError);
+        c("srcStep -4", s, -4, d, 6, {6, 1}, StatusSizeError);
+        c("dstStep 0", s, 4, d, 0, {6, 1}, StatusSizeError);
+        c("dstStep -6", s, 4, d, -6, {6, 1}, StatusSizeError);
+        c("steps 1", s, 1, d, 1, {1, 2}, StatusOk);
+        c("width 7", s, 16, d, 16, {7, 1}, StatusOk);
+    }
+    kvt::expect_statuses(cases);
+}
+
+}  // namespace
