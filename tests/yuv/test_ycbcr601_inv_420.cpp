@@ -1,17 +1,6 @@
 // Planar YCbCr 4:2:0 and 4:1:1 to RGB against the reference model.
 #include "yuv/model_ycbcr601_inv_image.h"
-
-#include <kvrcc.h>
-
-extern "C" {
-decltype(kvriYCbCr420ToBGR_8u_P3C4R) q4_kvriYCbCr420ToBGR_8u_P3C4R;
-decltype(kvriYCrCb420ToRGB_8u_P3C4R) q4_kvriYCrCb420ToRGB_8u_P3C4R;
-decltype(kvriYCbCr420ToBGR_8u_P3C3R) q4_kvriYCbCr420ToBGR_8u_P3C3R;
-decltype(kvriYCbCr420ToRGB_8u_P3C3R) q4_kvriYCbCr420ToRGB_8u_P3C3R;
-decltype(kvriYCrCb420ToBGR_Filter_8u_P3C4R) q4_kvriYCrCb420ToBGR_Filter_8u_P3C4R;
-decltype(kvriYCbCr411ToBGR_8u_P3C3R) q4_kvriYCbCr411ToBGR_8u_P3C3R;
-decltype(kvriYCbCr411ToBGR_8u_P3C4R) q4_kvriYCbCr411ToBGR_8u_P3C4R;
-}
+#include "yuv/model_ycbcr601_inv_impls.h"
 
 using namespace ref601;
 

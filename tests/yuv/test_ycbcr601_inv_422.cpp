@@ -1,23 +1,6 @@
 // Packed and planar YCbCr 4:2:2 to RGB against the reference model.
 #include "yuv/model_ycbcr601_inv_image.h"
-
-#include <kvrcc.h>
-
-extern "C" {
-decltype(kvriYCbCr422ToBGR_8u_C2C4R) q4_kvriYCbCr422ToBGR_8u_C2C4R;
-decltype(kvriYCbCr422ToRGB_8u_C2C4R) q4_kvriYCbCr422ToRGB_8u_C2C4R;
-decltype(kvriYCrCb422ToBGR_8u_C2C3R) q4_kvriYCrCb422ToBGR_8u_C2C3R;
-decltype(kvriYCrCb422ToBGR_8u_C2C4R) q4_kvriYCrCb422ToBGR_8u_C2C4R;
-decltype(kvriYCrCb422ToRGB_8u_C2C3R) q4_kvriYCrCb422ToRGB_8u_C2C3R;
-decltype(kvriYCrCb422ToRGB_8u_C2C4R) q4_kvriYCrCb422ToRGB_8u_C2C4R;
-decltype(kvriCbYCr422ToRGB_8u_C2C3R) q4_kvriCbYCr422ToRGB_8u_C2C3R;
-decltype(kvriYCbCr422ToBGR_8u_C2C3R) q4_kvriYCbCr422ToBGR_8u_C2C3R;
-decltype(kvriYCbCr422ToRGB_8u_C2C3R) q4_kvriYCbCr422ToRGB_8u_C2C3R;
-decltype(kvriYCbCr422ToRGB_8u_C2P3R) q4_kvriYCbCr422ToRGB_8u_C2P3R;
-decltype(kvriYCrCb422ToRGB_8u_C2P3R) q4_kvriYCrCb422ToRGB_8u_C2P3R;
-decltype(kvriYCbCr422ToBGR_8u_P3C3R) q4_kvriYCbCr422ToBGR_8u_P3C3R;
-decltype(kvriYCbCr422ToRGB_8u_P3C3R) q4_kvriYCbCr422ToRGB_8u_P3C3R;
-}
+#include "yuv/model_ycbcr601_inv_impls.h"
 
 using namespace ref601;
 

@@ -1,18 +1,7 @@
 // YCbCr 4:4:4 to RGB against the reference model; the model against the
 // documented values.
 #include "yuv/model_ycbcr601_inv_image.h"
-
-#include <kvrcc.h>
-
-extern "C" {
-decltype(kvriYCbCrToBGR_8u_P3C4R) q4_kvriYCbCrToBGR_8u_P3C4R;
-decltype(kvriYCbCrToRGB_8u_P3C4R) q4_kvriYCbCrToRGB_8u_P3C4R;
-decltype(kvriYCbCrToBGR_8u_P3C3R) q4_kvriYCbCrToBGR_8u_P3C3R;
-decltype(kvriYCbCrToRGB_8u_P3C3R) q4_kvriYCbCrToRGB_8u_P3C3R;
-decltype(kvriYCbCrToRGB_8u_C3R) q4_kvriYCbCrToRGB_8u_C3R;
-decltype(kvriYCbCrToRGB_8u_P3R) q4_kvriYCbCrToRGB_8u_P3R;
-decltype(kvriYCbCrToRGB_8u_AC4R) q4_kvriYCbCrToRGB_8u_AC4R;
-}
+#include "yuv/model_ycbcr601_inv_impls.h"
 
 using namespace ref601;
 

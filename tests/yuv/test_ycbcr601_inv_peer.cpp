@@ -14,23 +14,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-extern "C" {
-decltype(kvriYCbCr420ToBGR_8u_P3C4R) q4_kvriYCbCr420ToBGR_8u_P3C4R;
-decltype(kvriYCrCb420ToRGB_8u_P3C4R) q4_kvriYCrCb420ToRGB_8u_P3C4R;
-decltype(kvriYCbCr420ToBGR_8u_P3C3R) q4_kvriYCbCr420ToBGR_8u_P3C3R;
-decltype(kvriYCbCr420ToRGB_8u_P3C3R) q4_kvriYCbCr420ToRGB_8u_P3C3R;
-decltype(kvriYCbCr422ToBGR_8u_C2C4R) q4_kvriYCbCr422ToBGR_8u_C2C4R;
-decltype(kvriYCbCr422ToRGB_8u_C2C4R) q4_kvriYCbCr422ToRGB_8u_C2C4R;
-decltype(kvriYCrCb422ToBGR_8u_C2C3R) q4_kvriYCrCb422ToBGR_8u_C2C3R;
-decltype(kvriYCrCb422ToBGR_8u_C2C4R) q4_kvriYCrCb422ToBGR_8u_C2C4R;
-decltype(kvriYCrCb422ToRGB_8u_C2C3R) q4_kvriYCrCb422ToRGB_8u_C2C3R;
-decltype(kvriYCrCb422ToRGB_8u_C2C4R) q4_kvriYCrCb422ToRGB_8u_C2C4R;
-decltype(kvriCbYCr422ToRGB_8u_C2C3R) q4_kvriCbYCr422ToRGB_8u_C2C3R;
-decltype(kvriYCbCr422ToBGR_8u_C2C3R) q4_kvriYCbCr422ToBGR_8u_C2C3R;
-decltype(kvriYCbCr422ToRGB_8u_C2C3R) q4_kvriYCbCr422ToRGB_8u_C2C3R;
-decltype(kvriYCbCr422ToRGB_8u_C2P3R) q4_kvriYCbCr422ToRGB_8u_C2P3R;
-decltype(kvriYCrCb422ToRGB_8u_C2P3R) q4_kvriYCrCb422ToRGB_8u_C2P3R;
-}
+#include "yuv/model_ycbcr601_inv_impls.h"
+
 
 namespace {
 

@@ -1,0 +1,35 @@
+// The library's implementations behind the exported YCbCr-to-RGB entries, called
+// directly by the tests (they link the internal library, not the shared one).
+#pragma once
+
+#include <kvrcc.h>
+
+extern "C" {
+decltype(kvriYCbCrToBGR_8u_P3C4R) q4_kvriYCbCrToBGR_8u_P3C4R;
+decltype(kvriYCbCrToRGB_8u_P3C4R) q4_kvriYCbCrToRGB_8u_P3C4R;
+decltype(kvriYCbCrToBGR_8u_P3C3R) q4_kvriYCbCrToBGR_8u_P3C3R;
+decltype(kvriYCbCrToRGB_8u_P3C3R) q4_kvriYCbCrToRGB_8u_P3C3R;
+decltype(kvriYCbCrToRGB_8u_C3R) q4_kvriYCbCrToRGB_8u_C3R;
+decltype(kvriYCbCrToRGB_8u_P3R) q4_kvriYCbCrToRGB_8u_P3R;
+decltype(kvriYCbCrToRGB_8u_AC4R) q4_kvriYCbCrToRGB_8u_AC4R;
+decltype(kvriYCbCr420ToBGR_8u_P3C4R) q4_kvriYCbCr420ToBGR_8u_P3C4R;
+decltype(kvriYCrCb420ToRGB_8u_P3C4R) q4_kvriYCrCb420ToRGB_8u_P3C4R;
+decltype(kvriYCbCr420ToBGR_8u_P3C3R) q4_kvriYCbCr420ToBGR_8u_P3C3R;
+decltype(kvriYCbCr420ToRGB_8u_P3C3R) q4_kvriYCbCr420ToRGB_8u_P3C3R;
+decltype(kvriYCrCb420ToBGR_Filter_8u_P3C4R) q4_kvriYCrCb420ToBGR_Filter_8u_P3C4R;
+decltype(kvriYCbCr411ToBGR_8u_P3C3R) q4_kvriYCbCr411ToBGR_8u_P3C3R;
+decltype(kvriYCbCr411ToBGR_8u_P3C4R) q4_kvriYCbCr411ToBGR_8u_P3C4R;
+decltype(kvriYCbCr422ToBGR_8u_C2C4R) q4_kvriYCbCr422ToBGR_8u_C2C4R;
+decltype(kvriYCbCr422ToRGB_8u_C2C4R) q4_kvriYCbCr422ToRGB_8u_C2C4R;
+decltype(kvriYCrCb422ToBGR_8u_C2C3R) q4_kvriYCrCb422ToBGR_8u_C2C3R;
+decltype(kvriYCrCb422ToBGR_8u_C2C4R) q4_kvriYCrCb422ToBGR_8u_C2C4R;
+decltype(kvriYCrCb422ToRGB_8u_C2C3R) q4_kvriYCrCb422ToRGB_8u_C2C3R;
+decltype(kvriYCrCb422ToRGB_8u_C2C4R) q4_kvriYCrCb422ToRGB_8u_C2C4R;
+decltype(kvriCbYCr422ToRGB_8u_C2C3R) q4_kvriCbYCr422ToRGB_8u_C2C3R;
+decltype(kvriYCbCr422ToBGR_8u_C2C3R) q4_kvriYCbCr422ToBGR_8u_C2C3R;
+decltype(kvriYCbCr422ToRGB_8u_C2C3R) q4_kvriYCbCr422ToRGB_8u_C2C3R;
+decltype(kvriYCbCr422ToRGB_8u_C2P3R) q4_kvriYCbCr422ToRGB_8u_C2P3R;
+decltype(kvriYCrCb422ToRGB_8u_C2P3R) q4_kvriYCrCb422ToRGB_8u_C2P3R;
+decltype(kvriYCbCr422ToBGR_8u_P3C3R) q4_kvriYCbCr422ToBGR_8u_P3C3R;
+decltype(kvriYCbCr422ToRGB_8u_P3C3R) q4_kvriYCbCr422ToRGB_8u_P3C3R;
+}
