@@ -139,21 +139,26 @@ struct V3 {
     __m128i a, b, c;  // R, G, B (or Y, U, V, or per-channel terms)
 };
 
-// Q15 direct form: Y from unsigned high products of X << 8, U and V from signed
-// high products of X << 7, each term floored before the sum.
-inline V3 q15_direct_simd(__m128i r, __m128i g, __m128i b) {
-    const __m128i r8 = _mm_slli_epi16(r, 8), g8 = _mm_slli_epi16(g, 8), b8 = _mm_slli_epi16(b, 8);
-    const __m128i r7 = _mm_slli_epi16(r, 7), g7 = _mm_slli_epi16(g, 7), b7 = _mm_slli_epi16(b, 7);
+// Q15 direct form on samples given as X << 8: Y from unsigned high products of
+// X << 8, U and V from signed high products of X << 7, each term floored before
+// the sum. U and V are returned before their offset of 128 (see pack_chroma).
+inline V3 q15_direct_simd(__m128i r8, __m128i g8, __m128i b8) {
     const __m128i y = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mulhi_epu16(r8, px::set16(kDirect.yr)),
                                                                  _mm_mulhi_epu16(g8, px::set16(kDirect.yg))),
                                                    _mm_mulhi_epu16(b8, px::set16(kDirect.yb))),
                                      8);
+    const __m128i r7 = _mm_srli_epi16(r8, 1), g7 = _mm_srli_epi16(g8, 1), b7 = _mm_srli_epi16(b8, 1);
     auto row = [&](int kr, int kg, int kb) {
         const __m128i s = _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epi16(r7, px::set16(kr)), _mm_mulhi_epi16(g7, px::set16(kg))),
                                         _mm_mulhi_epi16(b7, px::set16(kb)));
-        return _mm_add_epi16(_mm_srai_epi16(s, 6), px::set16(128));
+        return _mm_srai_epi16(s, 6);
     };
     return {y, row(kDirect.ur, kDirect.ug, kDirect.ub), row(kDirect.vr, kDirect.vg, kDirect.vb)};
+}
+// Chroma bytes from lanes holding the value before its offset of 128: a signed
+// saturating pack to -128..127 and a flip of the top bit give clamp(v + 128).
+inline __m128i pack_chroma(__m128i lo, __m128i hi) {
+    return _mm_xor_si128(_mm_packs_epi16(lo, hi), _mm_set1_epi8(char(0x80)));
 }
 
 // Q6 term-rounded luma: Y6 = sum of (w X + 128) >> 8 (rounded high products of X << 7).

@@ -90,9 +90,9 @@ KVR_IMPL void q4_innerRGBToYUV_8u_C3R(const u8* src, u8* dst, int w) {
     const PackedSrc<RGB3> s{src};
     int x = 0;
     for (; x < (w & ~15); x += 16) {
-        const Lanes16 l = s.lanes16(x);
-        const V3 lo = q15_direct_simd(l.rl, l.gl, l.bl), hi = q15_direct_simd(l.rh, l.gh, l.bh);
-        px::store_px<3, 16>(dst + 3 * ptrdiff_t(x), {pack(lo.a, hi.a), pack(lo.b, hi.b), pack(lo.c, hi.c)});
+        const auto c = px::load_px16<3, 16, true>(src + 3 * ptrdiff_t(x));
+        const V3 lo = q15_direct_simd(c[0], c[2], c[4]), hi = q15_direct_simd(c[1], c[3], c[5]);
+        px::store_px<3, 16>(dst + 3 * ptrdiff_t(x), {pack(lo.a, hi.a), pack_chroma(lo.b, hi.b), pack_chroma(lo.c, hi.c)});
     }
     const Q16Diff<1> tail{0, 0x7FFF, true};
     for (; x < w; ++x) {
@@ -106,11 +106,11 @@ KVR_IMPL void q4_innerRGBToYUV_8u_C3P3R(const u8* src, u8* y, u8* u, u8* v, int 
     const PackedSrc<RGB3> s{src};
     int x = 0;
     for (; x < (w & ~7); x += 8) {
-        const Lanes8 l = s.lanes8(x);
-        const V3 o = q15_direct_simd(l.r, l.g, l.b);
+        const auto c = px::load_px16<3, 8, true>(src + 3 * ptrdiff_t(x));
+        const V3 o = q15_direct_simd(c[0], c[1], c[2]);
         storel(y + x, pack(o.a, o.a));
-        storel(u + x, pack(o.b, o.b));
-        storel(v + x, pack(o.c, o.c));
+        storel(u + x, pack_chroma(o.b, o.b));
+        storel(v + x, pack_chroma(o.c, o.c));
     }
     const Q16Diff<1> tail{0, 0x7FFF};
     for (; x < w; ++x) {
@@ -120,14 +120,15 @@ KVR_IMPL void q4_innerRGBToYUV_8u_C3P3R(const u8* src, u8* y, u8* u, u8* v, int 
 }
 
 KVR_IMPL void q4_innerRGBToYUV_8u_P3R(const u8* r, const u8* g, const u8* b, u8* y, u8* u, u8* v, int w) {
-    const PlanarSrc s{r, g, b};
+    const __m128i z = _mm_setzero_si128();
     int x = 0;
     for (; x < (w & ~15); x += 16) {
-        const Lanes16 l = s.lanes16(x);
-        const V3 lo = q15_direct_simd(l.rl, l.gl, l.bl), hi = q15_direct_simd(l.rh, l.gh, l.bh);
+        const __m128i vr = loadu(r + x), vg = loadu(g + x), vb = loadu(b + x);
+        const V3 lo = q15_direct_simd(_mm_unpacklo_epi8(z, vr), _mm_unpacklo_epi8(z, vg), _mm_unpacklo_epi8(z, vb));
+        const V3 hi = q15_direct_simd(_mm_unpackhi_epi8(z, vr), _mm_unpackhi_epi8(z, vg), _mm_unpackhi_epi8(z, vb));
         storeu(y + x, pack(lo.a, hi.a));
-        storeu(u + x, pack(lo.b, hi.b));
-        storeu(v + x, pack(lo.c, hi.c));
+        storeu(u + x, pack_chroma(lo.b, hi.b));
+        storeu(v + x, pack_chroma(lo.c, hi.c));
     }
     for (; x < w; ++x) q15_direct(r[x], g[x], b[x], y[x], u[x], v[x]);
 }

@@ -88,11 +88,20 @@ void row420_half(const InvForm& f, const u8* y0, const u8* y1, const u8* u, cons
 // 4:4:4 kernels.
 
 KVR_IMPL void q4_innerYUVToRGB_8u_C3R(const u8* src, u8* dst, int w) {
+    const int blocks = w & ~7;
     int x = 0;
-    for (; x < (w & ~7); x += 8) {
-        const auto c = px::load_px<3, 8>(src + 3 * ptrdiff_t(x));
-        const V3 t = inv_terms(kUnit, px::lo16(c[1]), px::lo16(c[2]));
-        px::store_px<3, 8>(dst + 3 * ptrdiff_t(x), inv_apply8(kUnit, px::lo16(c[0]), t));
+    // Two 8-pixel blocks per step share one load and one store pattern.
+    for (; x + 16 <= blocks; x += 16) {
+        const auto c = px::load_px16<3, 16, false>(src + 3 * ptrdiff_t(x));
+        const V3 lo = inv_terms(kUnit, c[2], c[4]), hi = inv_terms(kUnit, c[3], c[5]);
+        const V3 a = inv_apply(kUnit, c[0], lo), b = inv_apply(kUnit, c[1], hi);
+        px::store_px<3, 16>(dst + 3 * ptrdiff_t(x), {_mm_packus_epi16(a.a, b.a), _mm_packus_epi16(a.b, b.b),
+                                                     _mm_packus_epi16(a.c, b.c)});
+    }
+    if (x < blocks) {
+        const auto c = px::load_px16<3, 8, false>(src + 3 * ptrdiff_t(x));
+        px::store_px<3, 8>(dst + 3 * ptrdiff_t(x), inv_apply8(kUnit, c[0], inv_terms(kUnit, c[1], c[2])));
+        x += 8;
     }
     for (; x < w; ++x) {
         const u8* s = src + 3 * ptrdiff_t(x);
@@ -139,16 +148,15 @@ KVR_IMPL void q4_ownYUVToRGB_8u_C3C4R(const u8* src, int srcStep, u8* dst, int d
         int x = 0;
         if (aligned16(s) && aligned16(d.p)) {
             for (; x < (w & ~15); x += 16) {
-                const auto c = px::load_px<3, 16>(s + 3 * ptrdiff_t(x));
-                const V3 lo = inv_terms(kEighth, px::lo16(c[1]), px::lo16(c[2]));
-                const V3 hi = inv_terms(kEighth, px::hi16(c[1]), px::hi16(c[2]));
-                d.store16(x, inv_apply16(kEighth, c[0], lo, hi));
+                const auto c = px::load_px16<3, 16, false>(s + 3 * ptrdiff_t(x));
+                const V3 a = inv_apply(kEighth, c[0], inv_terms(kEighth, c[2], c[4]));
+                const V3 b = inv_apply(kEighth, c[1], inv_terms(kEighth, c[3], c[5]));
+                d.store16(x, {_mm_packus_epi16(a.a, b.a), _mm_packus_epi16(a.b, b.b), _mm_packus_epi16(a.c, b.c)});
             }
         }
         for (; x < (w & ~7); x += 8) {
-            const auto c = px::load_px<3, 8>(s + 3 * ptrdiff_t(x));
-            const V3 t = inv_terms(kEighth, px::lo16(c[1]), px::lo16(c[2]));
-            d.store8(x, inv_apply8(kEighth, px::lo16(c[0]), t));
+            const auto c = px::load_px16<3, 8, false>(s + 3 * ptrdiff_t(x));
+            d.store8(x, inv_apply8(kEighth, c[0], inv_terms(kEighth, c[1], c[2])));
         }
         for (; x < w; ++x) {
             const u8* p = s + 3 * ptrdiff_t(x);

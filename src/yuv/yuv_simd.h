@@ -102,6 +102,48 @@ inline void store_px(u8* p, const Vecs<Stride>& ch) {
     store_exact<kB>(p, scatter_all<Stride, (kB + 15) / 16>(ch, std::make_index_sequence<(kB + 15) / 16>{}));
 }
 
+// Shuffle that widens channel `ch` of pixels 8g..8g+7 from input vector `vec` to
+// 16-bit lanes, the byte in the low (hi == false) or high half of each lane.
+constexpr std::array<int8_t, 16> widen_mask(int stride, int ch, int g, int vec, bool hi) {
+    std::array<int8_t, 16> m{};
+    for (int j = 0; j < 16; ++j) {
+        const int b = stride * (8 * g + j / 2) + ch - 16 * vec;
+        m[size_t(j)] = ((j & 1) == int(hi) && b >= 0 && b < 16) ? int8_t(b) : int8_t(-128);
+    }
+    return m;
+}
+constexpr bool selects(const std::array<int8_t, 16>& m) {
+    for (int8_t b : m)
+        if (b >= 0) return true;
+    return false;
+}
+template <int Stride, int Ch, int G, int Vec, bool Hi>
+alignas(16) inline constexpr std::array<int8_t, 16> kWiden = widen_mask(Stride, Ch, G, Vec, Hi);
+
+template <int Stride, int Ch, int G, bool Hi, size_t NV, size_t... I>
+inline __m128i widen(const Vecs<NV>& v, std::index_sequence<I...>) {
+    __m128i r = _mm_setzero_si128();
+    ((r = selects(kWiden<Stride, Ch, G, int(I), Hi>)
+              ? _mm_or_si128(r, _mm_shuffle_epi8(v[I], mask(kWiden<Stride, Ch, G, int(I), Hi>)))
+              : r),
+     ...);
+    return r;
+}
+template <int Stride, int N, bool Hi, size_t NV, size_t... K>
+inline Vecs<Stride * N / 8> widen_all(const Vecs<NV>& v, std::index_sequence<K...>) {
+    // Element k is channel k / (N / 8), pixel group k % (N / 8).
+    return {widen<Stride, int(K) / (N / 8), int(K) % (N / 8), Hi>(v, std::make_index_sequence<NV>{})...};
+}
+
+// N pixels (8 or 16) of Stride bytes -> 16-bit lanes: element [c * (N / 8) + g]
+// holds channel c of pixels 8g..8g+7, as X (Hi false) or X << 8 (Hi true).
+template <int Stride, int N, bool Hi>
+inline Vecs<Stride * N / 8> load_px16(const u8* p) {
+    static_assert(N == 8 || N == 16);
+    const auto v = load_exact<kBytes<Stride, N>>(p);
+    return widen_all<Stride, N, Hi>(v, std::make_index_sequence<Stride * N / 8>{});
+}
+
 // Byte lanes <-> 16-bit lanes.
 inline __m128i lo16(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
 inline __m128i hi16(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
