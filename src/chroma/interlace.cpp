@@ -86,48 +86,67 @@ void pack_cbycr_row(const u8* y, const u8* cb0, const u8* cb1, const u8* cr0, co
 // ---------------------------------------------------------------------------
 // Kernels
 
-// Packed Cb, Y0, Cr, Y1 4:2:2 to planar 4:2:0, four rows at a time.
+namespace {
+
+// Two packed rows a and b of one field: their luma to rows ya and yb, their chroma
+// blended by B to rows cb and cr.
+template <class B>
+void field_rows_cbycr(const u8* a, const u8* b, u8* ya, u8* yb, u8* cb, u8* cr, int W) {
+    int x = 0;
+    for (; x + 16 <= W; x += 16) {
+        __m128i y0, y1, c0, c1;
+        split_cbycr(a + 2 * x, y0, c0);
+        split_cbycr(b + 2 * x, y1, c1);
+        storeu(ya + x, y0);
+        storeu(yb + x, y1);
+        const __m128i c = B::v(c0, c1);
+        storel(cb + x / 2, c);
+        storel(cr + x / 2, _mm_srli_si128(c, 8));
+    }
+    for (; x < W; x += 2) {
+        const u8* p = a + 2 * x;
+        const u8* q = b + 2 * x;
+        ya[x] = p[1];
+        ya[x + 1] = p[3];
+        yb[x] = q[1];
+        yb[x + 1] = q[3];
+        cb[x / 2] = B::one(p[0], q[0]);
+        cr[x / 2] = B::one(p[2], q[2]);
+    }
+}
+
+// The four interpolated rows between two rows of each field: from top-field rows
+// a0, a1 and bottom-field rows b0, b1 the rows (5,3), (7,1), (1,7), (3,5) to o[0..3].
+void field_rows_420_to_422(const u8* a0, const u8* b0, const u8* a1, const u8* b1, u8* const o[4], int n) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i va0 = loadu(a0 + i), va1 = loadu(a1 + i), vb0 = loadu(b0 + i), vb1 = loadu(b1 + i);
+        storeu(o[0] + i, E53::v(va0, va1));
+        storeu(o[1] + i, E71::v(vb0, vb1));
+        storeu(o[2] + i, E17::v(va0, va1));
+        storeu(o[3] + i, E35::v(vb0, vb1));
+    }
+    for (; i < n; ++i) {
+        o[0][i] = E53::one(a0[i], a1[i]);
+        o[1][i] = E71::one(b0[i], b1[i]);
+        o[2][i] = E17::one(a0[i], a1[i]);
+        o[3][i] = E35::one(b0[i], b1[i]);
+    }
+}
+
+}  // namespace
+
+// Packed Cb, Y0, Cr, Y1 4:2:2 to planar 4:2:0, four rows at a time: rows 4k and
+// 4k+2 give top-field chroma row 2k, rows 4k+1 and 4k+3 bottom-field row 2k+1.
 KVR_IMPL void q4_ownCbYCr422ToYCbCr420_Interlace_C2P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
                                                       const int dstStep[3], int W, int H) {
     const cc::Dst d = cc::dst_p3(pDst, dstStep);
+    auto src = [&](int r) { return row_at(pSrc, srcStep, r); };
     for (int k = 0; k < H / 4; ++k) {
-        const u8* s[4];
-        u8* y[4];
-        for (int i = 0; i < 4; ++i) {
-            s[i] = row_at(pSrc, srcStep, 4 * k + i);
-            y[i] = d.row(0, 4 * k + i);
-        }
-        u8* cb0 = d.row(1, 2 * k);
-        u8* cb1 = d.row(1, 2 * k + 1);
-        u8* cr0 = d.row(2, 2 * k);
-        u8* cr1 = d.row(2, 2 * k + 1);
-        int x = 0;
-        for (; x + 16 <= W; x += 16) {
-            __m128i c[4];
-            for (int i = 0; i < 4; ++i) {
-                __m128i yy;
-                split_cbycr(s[i] + 2 * x, yy, c[i]);
-                storeu(y[i] + x, yy);
-            }
-            const __m128i top = Q31::v(c[0], c[2]);
-            const __m128i bot = Q13::v(c[1], c[3]);
-            const int j = x / 2;
-            storel(cb0 + j, top);
-            storel(cr0 + j, _mm_srli_si128(top, 8));
-            storel(cb1 + j, bot);
-            storel(cr1 + j, _mm_srli_si128(bot, 8));
-        }
-        for (; x < W; x += 2) {
-            const int j = x / 2, b = 2 * x;
-            for (int i = 0; i < 4; ++i) {
-                y[i][x] = s[i][b + 1];
-                y[i][x + 1] = s[i][b + 3];
-            }
-            cb0[j] = Q31::one(s[0][b], s[2][b]);
-            cr0[j] = Q31::one(s[0][b + 2], s[2][b + 2]);
-            cb1[j] = Q13::one(s[1][b], s[3][b]);
-            cr1[j] = Q13::one(s[1][b + 2], s[3][b + 2]);
-        }
+        const int r = 4 * k;
+        field_rows_cbycr<Q31>(src(r), src(r + 2), d.row(0, r), d.row(0, r + 2), d.row(1, 2 * k), d.row(2, 2 * k), W);
+        field_rows_cbycr<Q13>(src(r + 1), src(r + 3), d.row(0, r + 1), d.row(0, r + 3), d.row(1, 2 * k + 1),
+                              d.row(2, 2 * k + 1), W);
     }
 }
 
@@ -156,14 +175,9 @@ KVR_IMPL void q4_ownYCbCr420To422_Interlace_P3R(const u8* const pSrc[3], const i
         q4_kvriCopy_8u_C1R(s.p[pl], srcStep[pl], d.p[pl], dstStep[pl], ImageSize{n, 2});
         q4_kvriCopy_8u_C1R(s.row(pl, H / 2 - 2), srcStep[pl], d.row(pl, H - 2), dstStep[pl], ImageSize{n, 2});
         for (int t = 0; t <= H / 4 - 2; ++t) {
-            const u8* s0 = s.row(pl, 2 * t);
-            const u8* s1 = s.row(pl, 2 * t + 1);
-            const u8* s2 = s.row(pl, 2 * t + 2);
-            const u8* s3 = s.row(pl, 2 * t + 3);
-            ci::blend_row<E53>(s0, s2, d.row(pl, 4 * t + 2), n);
-            ci::blend_row<E71>(s1, s3, d.row(pl, 4 * t + 3), n);
-            ci::blend_row<E17>(s0, s2, d.row(pl, 4 * t + 4), n);
-            ci::blend_row<E35>(s1, s3, d.row(pl, 4 * t + 5), n);
+            u8* o[4] = {d.row(pl, 4 * t + 2), d.row(pl, 4 * t + 3), d.row(pl, 4 * t + 4), d.row(pl, 4 * t + 5)};
+            field_rows_420_to_422(s.row(pl, 2 * t), s.row(pl, 2 * t + 1), s.row(pl, 2 * t + 2), s.row(pl, 2 * t + 3),
+                                  o, n);
         }
     }
 }

@@ -47,36 +47,42 @@ void tap_row(const u8* a, const u8* b, const u8* c, const u8* d, u8* o, int n) {
     for (; i < n; ++i) o[i] = CHOP_ARRAY[tap_sum(a[i], b[i], c[i], d[i])];
 }
 
-// Filter pass over one destination chroma plane whose even rows 0, 2, .. 2(n-1)
-// hold the source rows: odd row 2k+1 from even rows k-1, k, k+1, k+2 (clamped).
-void filter_pass(u8* d, ptrdiff_t step, int n, int m) {
-    auto even = [&](int k) { return row_at(d, step, 2 * std::clamp(k, 0, n - 1)); };
-    for (int k = 0; k < n; ++k) tap_row(even(k - 1), even(k), even(k + 1), even(k + 2), row_at(d, step, 2 * k + 1), m);
+// Odd row 2k+1 of a destination chroma plane whose even rows 0, 2, .. 2(n-1) hold
+// the source rows: from even rows k-1, k, k+1, k+2 (clamped to 0..n-1).
+void filter_row(u8* d, ptrdiff_t step, int k, int n, int m) {
+    auto even = [&](int j) { return row_at(d, step, 2 * std::clamp(j, 0, n - 1)); };
+    tap_row(even(k - 1), even(k), even(k + 1), even(k + 2), row_at(d, step, 2 * k + 1), m);
 }
 
-// Copy pass of a planar source plane to the even destination rows.
-void copy_pass(const u8* s, ptrdiff_t ss, u8* d, ptrdiff_t ds, int n, int m) {
+// The copy pass and the filter pass over the chroma planes. Odd row k is filtered
+// as soon as the even rows it reads (up to k + 2) have been copied, while they are
+// still in cache; every odd row reads only even destination rows already written.
+template <class CopyRow>
+void chroma_passes(CopyRow copy_row, const cc::Dst& d, int first, int last, int n, int m) {
+    auto filter = [&](int k) {
+        for (int pl = first; pl <= last; ++pl) filter_row(d.p[pl], d.s[pl], k, n, m);
+    };
     for (int k = 0; k < n; ++k) {
-        const u8* a = row_at(s, ss, k);
-        u8* o = row_at(d, ds, 2 * k);
-        int i = 0;
-        for (; i + 16 <= m; i += 16) storeu(o + i, loadu(a + i));
-        for (; i < m; ++i) o[i] = a[i];
+        copy_row(k);
+        if (k >= 2) filter(k - 2);
     }
+    for (int k = std::max(n - 2, 0); k < n; ++k) filter(k);
 }
 
-// Copy pass of an interleaved Cb, Cr plane: first bytes to d1, second to d2.
-void copy_pass_pairs(const u8* s, ptrdiff_t ss, u8* d1, ptrdiff_t ds1, u8* d2, ptrdiff_t ds2, int n, int m) {
-    for (int k = 0; k < n; ++k) {
-        const u8* a = row_at(s, ss, k);
-        u8* o1 = row_at(d1, ds1, 2 * k);
-        u8* o2 = row_at(d2, ds2, 2 * k);
-        int i = 0;
-        for (; i + 16 <= m; i += 16) ci::split_pairs(loadu(a + 2 * i), loadu(a + 2 * i + 16), o1 + i, o2 + i);
-        for (; i < m; ++i) {
-            o1[i] = a[2 * i];
-            o2[i] = a[2 * i + 1];
-        }
+// Copy of a planar source row to an even destination row.
+void copy_row(const u8* a, u8* o, int m) {
+    int i = 0;
+    for (; i + 16 <= m; i += 16) storeu(o + i, loadu(a + i));
+    for (; i < m; ++i) o[i] = a[i];
+}
+
+// Copy of an interleaved Cb, Cr row: first bytes to o1, second to o2.
+void copy_row_pairs(const u8* a, u8* o1, u8* o2, int m) {
+    int i = 0;
+    for (; i + 16 <= m; i += 16) ci::split_pairs(loadu(a + 2 * i), loadu(a + 2 * i + 16), o1 + i, o2 + i);
+    for (; i < m; ++i) {
+        o1[i] = a[2 * i];
+        o2[i] = a[2 * i + 1];
     }
 }
 
@@ -92,9 +98,9 @@ KVR_IMPL void q4_ownYCbCr420ToYCbCr422Filter_8u_P2P3R(const u8* pSrcY, int srcYS
     const cc::Dst d = cc::dst_p3(pDst, dstStep);
     cc::copy_rows(pSrcY, srcYStep, d.p[0], d.s[0], W, H, false);
     const int n = H / 2, m = W / 2;
-    copy_pass_pairs(pSrcCbCr, srcCbCrStep, d.p[1], d.s[1], d.p[2], d.s[2], n, m);
-    filter_pass(d.p[1], d.s[1], n, m);
-    filter_pass(d.p[2], d.s[2], n, m);
+    chroma_passes(
+        [&](int k) { copy_row_pairs(row_at(pSrcCbCr, srcCbCrStep, k), d.row(1, 2 * k), d.row(2, 2 * k), m); }, d, 1,
+        2, n, m);
 }
 
 // Planar source; order 1: source plane 1 holds Cr and plane 2 Cb.
@@ -105,10 +111,8 @@ KVR_IMPL void q4_ownYCbCr420ToYCbCr422Filter_8u_P3R(const u8* const pSrc[3], con
     const cc::Dst d = cc::dst_p3(pDst, dstStep);
     cc::copy_rows(s.p[0], s.s[0], d.p[0], d.s[0], W, H, false);
     const int n = H / 2, m = W / 2;
-    for (int pl = 1; pl <= 2; ++pl) {
-        copy_pass(s.p[pl], s.s[pl], d.p[pl], d.s[pl], n, m);
-        filter_pass(d.p[pl], d.s[pl], n, m);
-    }
+    for (int pl = 1; pl <= 2; ++pl)
+        chroma_passes([&](int k) { copy_row(s.row(pl, k), d.row(pl, 2 * k), m); }, d, pl, pl, n, m);
 }
 
 KVR_IMPL Status q4_kvriYCbCr420ToYCbCr422_Filter_8u_P2P3R(const u8* pSrcY, int srcYStep, const u8* pSrcCbCr,
