@@ -196,18 +196,17 @@ TEST(Pack601Plain, Statuses) {
         Images im(m, 16, 2, {}, {});
         for (auto& p : im.dst.p) p.fill(0x5A);
         const auto before = im.dst.p[0].bytes();
-        std::vector<kvt::StatusCase> cases;
         const ImageSize ok{16, 2}, narrow{m.minWidth - 1, 2}, flat{16, 0};
         auto* s = im.src.ptrs[0];
         auto* d = im.dst.ptrs[0];
         const int ss = im.src.steps[0], ds = im.dst.steps[0];
         if (m.packed) {
-            cases = {{"null src", [&] { return m.packed(nullptr, ss, d, ds, ok); }, StatusNullPointer},
+            kvt::expect_statuses({{"null src", [&] { return m.packed(nullptr, ss, d, ds, ok); }, StatusNullPointer},
                      {"null dst", [&] { return m.packed(s, ss, nullptr, ds, ok); }, StatusNullPointer},
                      {"null before size", [&] { return m.packed(nullptr, ss, d, ds, narrow); }, StatusNullPointer},
                      {"width below minimum", [&] { return m.packed(s, ss, d, ds, narrow); }, StatusSizeError},
                      {"height 0", [&] { return m.packed(s, ss, d, ds, flat); }, StatusSizeError},
-                     {"negative width", [&] { return m.packed(s, ss, d, ds, {-4, 2}); }, StatusSizeError}};
+                     {"negative width", [&] { return m.packed(s, ss, d, ds, {-4, 2}); }, StatusSizeError}});
         } else if (m.toPlanar) {
             auto withPlane = [&](int k, ImageSize roi) {
                 uint8_t* p[3] = {im.dst.ptrs[0], im.dst.ptrs[1], im.dst.ptrs[2]};
@@ -216,7 +215,7 @@ TEST(Pack601Plain, Statuses) {
             };
             auto* dp = im.dst.mptrs();
             const int* st = im.dst.steps.data();
-            cases = {{"null src", [&] { return m.toPlanar(nullptr, ss, dp, st, ok); }, StatusNullPointer},
+            kvt::expect_statuses({{"null src", [&] { return m.toPlanar(nullptr, ss, dp, st, ok); }, StatusNullPointer},
                      {"null plane array", [&] { return m.toPlanar(s, ss, nullptr, st, ok); }, StatusNullPointer},
                      {"null Y plane", [&] { return withPlane(0, ok); }, StatusNullPointer},
                      {"null Cb plane", [&] { return withPlane(1, ok); }, StatusNullPointer},
@@ -225,7 +224,7 @@ TEST(Pack601Plain, Statuses) {
                      {"height 0", [&] { return m.toPlanar(s, ss, dp, st, flat); }, StatusSizeError},
                      {"null step array", [&] { return m.toPlanar(s, ss, dp, nullptr, ok); }, StatusNullPointer},
                      {"size before null step array", [&] { return m.toPlanar(s, ss, dp, nullptr, flat); },
-                      StatusSizeError}};
+                      StatusSizeError}});
         } else {
             auto withPlane = [&](int k, ImageSize roi) {
                 const uint8_t* p[3] = {im.src.ptrs[0], im.src.ptrs[1], im.src.ptrs[2]};
@@ -233,15 +232,14 @@ TEST(Pack601Plain, Statuses) {
                 return m.fromPlanar(p, ss, d, ds, roi);
             };
             const uint8_t* const* sp = im.src.cptrs();
-            cases = {{"null plane array", [&] { return m.fromPlanar(nullptr, ss, d, ds, ok); }, StatusNullPointer},
+            kvt::expect_statuses({{"null plane array", [&] { return m.fromPlanar(nullptr, ss, d, ds, ok); }, StatusNullPointer},
                      {"null dst", [&] { return m.fromPlanar(sp, ss, nullptr, ds, flat); }, StatusNullPointer},
                      {"null R plane", [&] { return withPlane(0, ok); }, StatusNullPointer},
                      {"null G plane", [&] { return withPlane(1, ok); }, StatusNullPointer},
                      {"null B plane", [&] { return withPlane(2, ok); }, StatusNullPointer},
                      {"size before planes", [&] { return withPlane(1, {0, 2}); }, StatusSizeError},
-                     {"height 0", [&] { return m.fromPlanar(sp, ss, d, ds, flat); }, StatusSizeError}};
+                     {"height 0", [&] { return m.fromPlanar(sp, ss, d, ds, flat); }, StatusSizeError}});
         }
-        kvt::expect_statuses(cases);
         EXPECT_TRUE(kvt::same_bytes(im.dst.p[0].bytes(), before)) << "an error call wrote pixels";
         // Width 1 is one lone pixel: nothing to write (or below the minimum).
         const Status one = im.call(m, {1, 2});
