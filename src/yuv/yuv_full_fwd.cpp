@@ -408,136 +408,106 @@ KVR_IMPL void q4_myRGBToYUV420_8u_P3R(const u8* const src[3], ptrdiff_t srcStep,
 // ---------------------------------------------------------------------------
 // Implementations.
 
-namespace {
-void steps64(const int s[3], ptrdiff_t out[3]) {
-    for (int i = 0; i < 3; ++i) out[i] = s[i];
-}
-// Steps of a contiguous planar image: luma w, chroma c.
-void derived(int w, ptrdiff_t c, ptrdiff_t out[3]) {
-    out[0] = w;
-    out[1] = c;
-    out[2] = c;
-}
-}  // namespace
-
 KVR_IMPL Status q4_kvriRGBToYUV_8u_C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst); st != StatusOk) return st;
-    q4_myRGBToYUV_8u_C3R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst), [&] {
+        q4_myRGBToYUV_8u_C3R(src, srcStep, dst, dstStep, roi);
+    });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_AC4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst); st != StatusOk) return st;
-    q4_myRGBToYUV_8u_AC4R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst), [&] {
+        q4_myRGBToYUV_8u_AC4R(src, srcStep, dst, dstStep, roi);
+    });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], int dstStep, ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(dst, 3)}); st != StatusOk) return st;
-    q4_myRGBToYUV_8u_C3P3R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}), [&] {
+        q4_myRGBToYUV_8u_C3P3R(src, srcStep, dst, dstStep, roi);
+    });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], int dstStep,
                                        ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}); st != StatusOk) return st;
-    q4_myRGBToYUV_8u_P3R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}), [&] {
+        q4_myRGBToYUV_8u_P3R(src, srcStep, dst, dstStep, roi);
+    });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_AC4P4R(const u8* src, int srcStep, u8* const dst[4], int dstStep, ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(dst, 4)}); st != StatusOk) return st;
-    q4_myRGBToYUV_8u_AC4P4R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst, {planes(dst, 4)}), [&] {
+        q4_myRGBToYUV_8u_AC4P4R(src, srcStep, dst, dstStep, roi);
+    });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3C2R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst); st != StatusOk) return st;
-    drive(roi.height, q4_innerRGBToYUV422_8u_C3C2R, roi.width, rows(src, srcStep), rows(dst, dstStep));
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst), [&] {
+        drive(roi.height, q4_innerRGBToYUV422_8u_C3C2R, roi.width, rows(src, srcStep), rows(dst, dstStep));
+    });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
                                             ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}); st != StatusOk) return st;
-    ptrdiff_t ds[3];
-    steps64(dstSteps, ds);
-    q4_myRGBToYUV422_8u_C3P3R(src, srcStep, dst, ds, roi);
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}), [&] {
+        q4_myRGBToYUV422_8u_C3P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
+    });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3P3(const u8* src, u8* const dst[3], ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(dst, 3)}); st != StatusOk) return st;
-    if (one_run_422(roi)) {
-        q4_myRGBToYUV422_8u_C3P3(src, dst, roi);
-    } else {
-        ptrdiff_t ds[3];
-        derived(roi.width, chroma422(roi.width), ds);
-        q4_myRGBToYUV422_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, ds, roi);
-    }
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}), [&] {
+        if (one_run_422(roi)) {
+            q4_myRGBToYUV422_8u_C3P3(src, dst, roi);
+        } else {
+            q4_myRGBToYUV422_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, derived(roi.width, chroma422(roi.width)).s, roi);
+        }
+    });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3],
                                           const int dstSteps[3], ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {dstSteps}); st != StatusOk)
-        return st;
-    ptrdiff_t ds[3];
-    steps64(dstSteps, ds);
-    q4_myRGBToYUV422_8u_P3R(src, srcStep, dst, ds, roi);
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {dstSteps}), [&] {
+        q4_myRGBToYUV422_8u_P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
+    });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}); st != StatusOk) return st;
-    if (one_run_422(roi)) {
-        q4_myRGBToYUV422_8u_P3(src, dst, roi);
-    } else {
-        ptrdiff_t ds[3];
-        derived(roi.width, chroma422(roi.width), ds);
-        q4_myRGBToYUV422_8u_P3R(src, roi.width, dst, ds, roi);
-    }
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}), [&] {
+        if (one_run_422(roi)) {
+            q4_myRGBToYUV422_8u_P3(src, dst, roi);
+        } else {
+            q4_myRGBToYUV422_8u_P3R(src, roi.width, dst, derived(roi.width, chroma422(roi.width)).s, roi);
+        }
+    });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
                                             ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}); st != StatusOk) return st;
-    ptrdiff_t ds[3];
-    steps64(dstSteps, ds);
-    q4_myRGBToYUV420_8u_C3P3R(src, srcStep, dst, ds, roi);
-    return odd420(roi);
+    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}), [&] {
+        q4_myRGBToYUV420_8u_C3P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
+    }, odd420(roi));
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_C3P3(const u8* src, u8* const dst[3], ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(dst, 3)}); st != StatusOk) return st;
-    ptrdiff_t ds[3];
-    derived(roi.width, roi.width / 2, ds);
-    q4_myRGBToYUV420_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, ds, roi);
-    return odd420(roi);
+    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}), [&] {
+        q4_myRGBToYUV420_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, derived(roi.width, roi.width / 2).s, roi);
+    }, odd420(roi));
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3],
                                           const int dstSteps[3], ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {dstSteps}); st != StatusOk)
-        return st;
-    ptrdiff_t ds[3];
-    steps64(dstSteps, ds);
-    q4_myRGBToYUV420_8u_P3R(src, srcStep, dst, ds, roi);
-    return odd420(roi);
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {dstSteps}), [&] {
+        q4_myRGBToYUV420_8u_P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
+    }, odd420(roi));
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}); st != StatusOk) return st;
-    ptrdiff_t ds[3];
-    derived(roi.width, roi.width / 2, ds);
-    q4_myRGBToYUV420_8u_P3R(src, roi.width, dst, ds, roi);
-    return odd420(roi);
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}), [&] {
+        q4_myRGBToYUV420_8u_P3R(src, roi.width, dst, derived(roi.width, roi.width / 2).s, roi);
+    }, odd420(roi));
 }
 
 KVR_IMPL Status q4_kvriBGRToYUV420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
                                              ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}); st != StatusOk) return st;
-    q4_myBGRToYUV420_8u_AC4P3R(src, srcStep, dst, dstSteps, roi);
-    return odd420(roi);
+    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}), [&] {
+        q4_myBGRToYUV420_8u_AC4P3R(src, srcStep, dst, dstSteps, roi);
+    }, odd420(roi));
 }

@@ -72,6 +72,22 @@ inline Status check(ImageSize roi, int minW, int minH, const void* src, const vo
     return StatusOk;
 }
 
+// Runs `convert` once the checks have passed, then returns `done`.
+template <class F>
+inline Status checked(Status st, F&& convert, Status done = StatusOk) {
+    if (st != StatusOk) return st;
+    convert();
+    return done;
+}
+
+// Per-plane steps as 64-bit values: as given, or derived for a contiguous image
+// (luma w, chroma c).
+struct Steps3 {
+    ptrdiff_t s[3];
+};
+inline Steps3 steps64(const int s[3]) { return {{s[0], s[1], s[2]}}; }
+inline Steps3 derived(int w, ptrdiff_t c) { return {{w, c, c}}; }
+
 // 4:2:0 status: the odd row or column is left unwritten.
 inline Status odd420(ImageSize roi) { return ((roi.width | roi.height) & 1) ? WarningOddSize : StatusOk; }
 

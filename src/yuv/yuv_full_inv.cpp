@@ -361,153 +361,122 @@ KVR_IMPL void q4_myYUV422ToRGB_8u_P3C3(const u8* const src[3], u8* dst, int n) {
 // ---------------------------------------------------------------------------
 // Implementations.
 
-namespace {
-void steps64(const int s[3], ptrdiff_t out[3]) {
-    for (int i = 0; i < 3; ++i) out[i] = s[i];
-}
-void derived(int w, ptrdiff_t c, ptrdiff_t out[3]) {
-    out[0] = w;
-    out[1] = c;
-    out[2] = c;
-}
-}  // namespace
-
 KVR_IMPL Status q4_kvriYUVToRGB_8u_C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst); st != StatusOk) return st;
-    q4_myYUVToRGB_8u_C3R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst), [&] {
+        q4_myYUVToRGB_8u_C3R(src, srcStep, dst, dstStep, roi);
+    });
 }
 
 KVR_IMPL Status q4_kvriYUVToRGB_8u_AC4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst); st != StatusOk) return st;
-    q4_myYUVToRGB_8u_AC4R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst), [&] {
+        q4_myYUVToRGB_8u_AC4R(src, srcStep, dst, dstStep, roi);
+    });
 }
 
 KVR_IMPL Status q4_kvriYUVToRGB_8u_C3C4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi,
                                          u8 alpha) {
-    if (const Status st = check(roi, 1, 1, src, dst); st != StatusOk) return st;
-    q4_ownYUVToRGB_8u_C3C4R(src, srcStep, dst, dstStep, roi, alpha);
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst), [&] {
+        q4_ownYUVToRGB_8u_C3C4R(src, srcStep, dst, dstStep, roi, alpha);
+    });
 }
 
 KVR_IMPL Status q4_kvriYUVToRGB_8u_P3C3R(const u8* const src[3], int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3)}); st != StatusOk) return st;
-    q4_myYUVToRGB_8u_P3C3R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3)}), [&] {
+        q4_myYUVToRGB_8u_P3C3R(src, srcStep, dst, dstStep, roi);
+    });
 }
 
 KVR_IMPL Status q4_kvriYUVToRGB_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], int dstStep,
                                        ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}); st != StatusOk) return st;
-    q4_myYUVToRGB_8u_P3R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}), [&] {
+        q4_myYUVToRGB_8u_P3R(src, srcStep, dst, dstStep, roi);
+    });
 }
 
 KVR_IMPL Status q4_kvriYUV420ToRGB_8u_P3R(const u8* const src[3], const int srcSteps[3], u8* const dst[3],
                                           int dstStep, ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {srcSteps}); st != StatusOk)
-        return st;
-    ptrdiff_t ss[3];
-    steps64(srcSteps, ss);
-    q4_myYUV420ToRGB_8u_P3R(src, ss, dst, dstStep, roi);
-    return odd420(roi);
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {srcSteps}), [&] {
+        q4_myYUV420ToRGB_8u_P3R(src, steps64(srcSteps).s, dst, dstStep, roi);
+    }, odd420(roi));
 }
 
 KVR_IMPL Status q4_kvriYUV420ToRGB_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}); st != StatusOk) return st;
-    ptrdiff_t ss[3];
-    derived(roi.width, roi.width / 2, ss);
-    q4_myYUV420ToRGB_8u_P3R(src, ss, dst, roi.width, roi);
-    return odd420(roi);
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}), [&] {
+        q4_myYUV420ToRGB_8u_P3R(src, derived(roi.width, roi.width / 2).s, dst, roi.width, roi);
+    }, odd420(roi));
 }
 
 KVR_IMPL Status q4_kvriYUV420ToRGB_8u_P3C3R(const u8* const src[3], const int srcSteps[3], u8* dst, int dstStep,
                                             ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3)}, {srcSteps}); st != StatusOk) return st;
-    ptrdiff_t ss[3];
-    steps64(srcSteps, ss);
-    q4_myYUV420ToRGB_8u_P3C3R(src, ss, dst, dstStep, roi);
-    return odd420(roi);
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3)}, {srcSteps}), [&] {
+        q4_myYUV420ToRGB_8u_P3C3R(src, steps64(srcSteps).s, dst, dstStep, roi);
+    }, odd420(roi));
 }
 
 KVR_IMPL Status q4_kvriYUV420ToRGB_8u_P3C3(const u8* const src[3], u8* dst, ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3)}); st != StatusOk) return st;
-    ptrdiff_t ss[3];
-    derived(roi.width, roi.width / 2, ss);
-    q4_myYUV420ToRGB_8u_P3C3R(src, ss, dst, 3 * ptrdiff_t(roi.width), roi);
-    return odd420(roi);
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3)}), [&] {
+        q4_myYUV420ToRGB_8u_P3C3R(src, derived(roi.width, roi.width / 2).s, dst, 3 * ptrdiff_t(roi.width), roi);
+    }, odd420(roi));
 }
 
 KVR_IMPL Status q4_kvriYUV420ToBGR_8u_P3C3R(const u8* const src[3], const int srcSteps[3], u8* dst, int dstStep,
                                             ImageSize roi) {
-    if (const Status st = check(roi, 2, 2, src, dst, {planes(src, 3)}, {srcSteps}); st != StatusOk) return st;
-    q4_ownYUV420ToBGR_8u_P3C3R(src, srcSteps, dst, dstStep, roi);
-    return odd420(roi);
+    return checked(check(roi, 2, 2, src, dst, {planes(src, 3)}, {srcSteps}), [&] {
+        q4_ownYUV420ToBGR_8u_P3C3R(src, srcSteps, dst, dstStep, roi);
+    }, odd420(roi));
 }
 
 KVR_IMPL Status q4_kvriYUV420ToRGB_8u_P3AC4R(const u8* const src[3], const int srcSteps[3], u8* dst, int dstStep,
                                              ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3)}, {srcSteps}); st != StatusOk) return st;
-    drive(roi.height / 2, q4_innerYUV420ToRGB_8u_P3AC4R, roi.width / 2, pairs(src[0], srcSteps[0]),
-          rows(src[1], srcSteps[1]), rows(src[2], srcSteps[2]), pairs(dst, dstStep));
-    return odd420(roi);
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3)}, {srcSteps}), [&] {
+        drive(roi.height / 2, q4_innerYUV420ToRGB_8u_P3AC4R, roi.width / 2, pairs(src[0], srcSteps[0]),
+              rows(src[1], srcSteps[1]), rows(src[2], srcSteps[2]), pairs(dst, dstStep));
+    }, odd420(roi));
 }
 
 KVR_IMPL Status q4_kvriYUV422ToRGB_8u_C2C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst); st != StatusOk) return st;
-    q4_myYUV422ToRGB_8u_C2C3R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst), [&] {
+        q4_myYUV422ToRGB_8u_C2C3R(src, srcStep, dst, dstStep, roi);
+    });
 }
 
 KVR_IMPL Status q4_kvriYUV422ToRGB_8u_P3R(const u8* const src[3], const int srcSteps[3], u8* const dst[3],
                                           int dstStep, ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {srcSteps}); st != StatusOk)
-        return st;
-    ptrdiff_t ss[3];
-    steps64(srcSteps, ss);
-    q4_myYUV422ToRGB_8u_P3R(src, ss, dst, dstStep, roi);
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {srcSteps}), [&] {
+        q4_myYUV422ToRGB_8u_P3R(src, steps64(srcSteps).s, dst, dstStep, roi);
+    });
 }
 
 KVR_IMPL Status q4_kvriYUV422ToRGB_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}); st != StatusOk) return st;
-    if (one_run_422(roi)) {
-        q4_myYUV422ToRGB_8u_P3(src, dst, roi.width * roi.height);
-    } else {
-        ptrdiff_t ss[3];
-        derived(roi.width, chroma422(roi.width), ss);
-        q4_myYUV422ToRGB_8u_P3R(src, ss, dst, roi.width, roi);
-    }
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}), [&] {
+        if (one_run_422(roi)) {
+            q4_myYUV422ToRGB_8u_P3(src, dst, roi.width * roi.height);
+        } else {
+            q4_myYUV422ToRGB_8u_P3R(src, derived(roi.width, chroma422(roi.width)).s, dst, roi.width, roi);
+        }
+    });
 }
 
 KVR_IMPL Status q4_kvriYUV422ToRGB_8u_P3C3R(const u8* const src[3], const int srcSteps[3], u8* dst, int dstStep,
                                             ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3)}, {srcSteps}); st != StatusOk) return st;
-    ptrdiff_t ss[3];
-    steps64(srcSteps, ss);
-    q4_myYUV422ToRGB_8u_P3C3R(src, ss, dst, dstStep, roi);
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3)}, {srcSteps}), [&] {
+        q4_myYUV422ToRGB_8u_P3C3R(src, steps64(srcSteps).s, dst, dstStep, roi);
+    });
 }
 
 KVR_IMPL Status q4_kvriYUV422ToRGB_8u_P3C3(const u8* const src[3], u8* dst, ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3)}); st != StatusOk) return st;
-    if (one_run_422(roi)) {
-        q4_myYUV422ToRGB_8u_P3C3(src, dst, roi.width * roi.height);
-    } else {
-        ptrdiff_t ss[3];
-        derived(roi.width, chroma422(roi.width), ss);
-        q4_myYUV422ToRGB_8u_P3C3R(src, ss, dst, 3 * ptrdiff_t(roi.width), roi);
-    }
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3)}), [&] {
+        if (one_run_422(roi)) {
+            q4_myYUV422ToRGB_8u_P3C3(src, dst, roi.width * roi.height);
+        } else {
+            q4_myYUV422ToRGB_8u_P3C3R(src, derived(roi.width, chroma422(roi.width)).s, dst, 3 * ptrdiff_t(roi.width), roi);
+        }
+    });
 }
 
 KVR_IMPL Status q4_kvriYUV422ToRGB_8u_P3AC4R(const u8* const src[3], const int srcSteps[3], u8* dst, int dstStep,
                                              ImageSize roi) {
-    if (const Status st = check(roi, 1, 1, src, dst, {planes(src, 3)}, {srcSteps}); st != StatusOk) return st;
-    ptrdiff_t ss[3];
-    steps64(srcSteps, ss);
-    q4_myYUV422ToRGB_8u_P3AC4R(src, ss, dst, dstStep, roi);
-    return StatusOk;
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3)}, {srcSteps}), [&] {
+        q4_myYUV422ToRGB_8u_P3AC4R(src, steps64(srcSteps).s, dst, dstStep, roi);
+    });
 }

@@ -83,22 +83,18 @@ template <class O>
 struct PackedDst {
     u8* p;
     u8 alpha = 0;
-    void store16(int x, const px::Vecs<3>& rgb) const {
+    // N pixels (8 or 16) from the channel bytes R, G, B (and alpha).
+    template <int N>
+    void store(int x, const px::Vecs<3>& rgb) const {
         px::Vecs<O::size> c;
         c[O::r] = rgb[0];
         c[O::g] = rgb[1];
         c[O::b] = rgb[2];
         if constexpr (O::size == 4) c[3] = _mm_set1_epi8(char(alpha));
-        px::store_px<O::size, 16>(p + ptrdiff_t(x) * O::size, c);
+        px::store_px<O::size, N>(p + ptrdiff_t(x) * O::size, c);
     }
-    void store8(int x, const px::Vecs<3>& rgb) const {
-        px::Vecs<O::size> c;
-        c[O::r] = rgb[0];
-        c[O::g] = rgb[1];
-        c[O::b] = rgb[2];
-        if constexpr (O::size == 4) c[3] = _mm_set1_epi8(char(alpha));
-        px::store_px<O::size, 8>(p + ptrdiff_t(x) * O::size, c);
-    }
+    void store16(int x, const px::Vecs<3>& rgb) const { store<16>(x, rgb); }
+    void store8(int x, const px::Vecs<3>& rgb) const { store<8>(x, rgb); }
     u8* pixel(int x) const { return p + ptrdiff_t(x) * O::size; }
     void finish(int x) const {
         if constexpr (O::size == 4) p[ptrdiff_t(x) * 4 + 3] = alpha;
