@@ -12,6 +12,14 @@ namespace {
 
 inline __m128i load16a(const uint8_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void store16a(uint8_t* p, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
+// One 64-byte block: four aligned loads, then four aligned stores.
+inline void block64(const uint8_t* s, uint8_t* d) {
+    const __m128i a = load16a(s), b = load16a(s + 16), c = load16a(s + 32), e = load16a(s + 48);
+    store16a(d, a);
+    store16a(d + 16, b);
+    store16a(d + 32, c);
+    store16a(d + 48, e);
+}
 
 template <size_t N>
 inline void move(uint8_t*& d, const uint8_t*& s) {
@@ -35,8 +43,7 @@ void copy_short(const uint8_t* s, uint8_t* d, size_t n) {
 void copy_aligned(const uint8_t* s, uint8_t* d, size_t n) {
     const ptrdiff_t off = ptrdiff_t(reinterpret_cast<uintptr_t>(s) & 4095) - ptrdiff_t(reinterpret_cast<uintptr_t>(d) & 4095);
     if ((off >= 1 && off <= 160) || off < -3936) {
-        for (; n >= 64; n -= 64, s += 64, d += 64)
-            for (int k = 0; k < 64; k += 16) store16a(d + k, load16a(s + k));
+        for (; n >= 64; n -= 64, s += 64, d += 64) block64(s, d);
         for (size_t b = 32; b >= 16; b /= 2)
             if (n & b) {
                 for (size_t k = 0; k < b; k += 16) store16a(d + k, load16a(s + k));
@@ -62,7 +69,7 @@ void copy_aligned(const uint8_t* s, uint8_t* d, size_t n) {
         }
     while (e >= 64) {
         e -= 64;
-        for (int k = 48; k >= 0; k -= 16) store16a(d + e + k, load16a(s + e + k));
+        block64(s + e, d + e);
     }
 }
 
