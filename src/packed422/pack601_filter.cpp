@@ -81,40 +81,26 @@ inline __m128i chroma_filtered(const Px& p, FilterCarry& c) {
 void row_filter(const u8* src, u8* dst, int width) {
     const Interleaved<RGB3> s{src};
     const Packed<Pack::CbYCr> d{dst};
-    const int pairs = width / 2;
-    const int block = width & ~7;
     FilterCarry c;
-    int x = 0;
-    for (; x + 16 <= block; x += 16) {
-        const Px p = s.load16(x);
-        d.store16(x, luma_q14(p), chroma_filtered(p, c));
-    }
-    if (x < block) {
-        const Px p = s.load8(x);
-        d.store8(x, luma_q14(p), chroma_filtered(p, c));
-        c.cb = _mm_slli_si128(c.cb, 8);  // the carry of pair 3 into lane 7
-        c.cr = _mm_slli_si128(c.cr, 8);
-        x += 8;
-    }
+    const int x = block_part(s, d, width, [&c](const Px& p, bool half) {
+        const Block b{luma_q14(p), chroma_filtered(p, c)};
+        if (half) {  // the carry of pair 3 into lane 7
+            c.cb = _mm_slli_si128(c.cb, 8);
+            c.cr = _mm_slli_si128(c.cr, 8);
+        }
+        return b;
+    });
     // The exact form takes over the block carry at its scale (Q16 for Q7).
     int carryCb = int(int16_t(_mm_extract_epi16(c.cb, 7))) * 512;
     int carryCr = int(int16_t(_mm_extract_epi16(c.cr, 7))) * 512;
-    for (int k = x / 2; k < pairs; ++k) {
-        int r0, g0, b0, r1, g1, b1;
-        s.pixel(2 * k, r0, g0, b0);
-        s.pixel(2 * k + 1, r1, g1, b1);
+    exact_pairs(s, d, x, width, [&](int r0, int g0, int b0, int r1, int g1, int b1, int& cb, int& cr) {
         const int cb1 = sum_cb(r1, g1, b1) >> 2, cr1 = sum_cr(r1, g1, b1) >> 2;
-        const int cb = ((sum_cb(r0, g0, b0) >> 1) + carryCb + cb1 + kFilterPairRound) >> 16;
-        const int cr = ((sum_cr(r0, g0, b0) >> 1) + carryCr + cr1 + kFilterPairRound) >> 16;
-        d.pair(k, luma_exact(r0, g0, b0), luma_exact(r1, g1, b1), cb, cr);
+        cb = ((sum_cb(r0, g0, b0) >> 1) + carryCb + cb1 + kFilterPairRound) >> 16;
+        cr = ((sum_cr(r0, g0, b0) >> 1) + carryCr + cr1 + kFilterPairRound) >> 16;
         carryCb = cb1;
         carryCr = cr1;
-    }
-    if (width & 1) {
-        int r, g, b;
-        s.pixel(width - 1, r, g, b);
-        d.lone(width - 1, lone_cb(r, g, b), luma_exact(r, g, b));
-    }
+    });
+    lone_pixel(s, d, width);
 }
 
 // ---------------------------------------------------------------------------
@@ -201,6 +187,17 @@ inline Gamma8 gamma_block8(const int32_t* t, const u8* p, GammaCarry& c) {
     return gamma8(rg0, rg1, b0, b1, c);
 }
 
+// RGB pixels read through the transfer table.
+struct GammaPixels {
+    const u8* s;
+    void pixel(int x, int& r, int& g, int& b) const {
+        const u8* p = s + 3 * ptrdiff_t(x);
+        r = tableFwd8u[p[0]];
+        g = tableFwd8u[p[1]];
+        b = tableFwd8u[p[2]];
+    }
+};
+
 void row_gamma(const u8* src, u8* dst, int width) {
     const int32_t* t = tableFwd8u;
     const Packed<Pack::CbYCr> d{dst};
@@ -222,9 +219,11 @@ void row_gamma(const u8* src, u8* dst, int width) {
         x += 8;
     }
     int carryCb = _mm_extract_epi32(c.cb, 3), carryCr = _mm_extract_epi32(c.cr, 3);
+    const GammaPixels s{src};
     for (int k = x / 2; k < pairs; ++k) {
-        const u8* p = src + 6 * ptrdiff_t(k);
-        const int r0 = t[p[0]], g0 = t[p[1]], b0 = t[p[2]], r1 = t[p[3]], g1 = t[p[4]], b1 = t[p[5]];
+        int r0, g0, b0, r1, g1, b1;
+        s.pixel(2 * k, r0, g0, b0);
+        s.pixel(2 * k + 1, r1, g1, b1);
         using G = GammaQ15;
         const int cb2 = G::cbR2 * r1 + G::cbG2 * g1 + G::cbB2 * b1;
         const int cr2 = G::crR2 * r1 + G::crG2 * g1 + G::crB2 * b1;
@@ -234,11 +233,8 @@ void row_gamma(const u8* src, u8* dst, int width) {
         carryCb = cb2;
         carryCr = cr2;
     }
-    if (width & 1) {
-        const u8* p = src + 3 * ptrdiff_t(width - 1);
-        const int r = t[p[0]], g = t[p[1]], b = t[p[2]];
-        d.lone(width - 1, lone_cb(r, g, b), luma_exact(r, g, b));
-    }
+    // The lone pixel in the 16-bit exact forms, on table values.
+    lone_pixel(s, d, width);
 }
 
 }  // namespace

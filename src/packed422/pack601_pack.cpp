@@ -28,26 +28,12 @@ inline __m128i chroma_q14(const Px& p) {
 
 template <int K, class Src, class Dst>
 void row_plain(const Src& s, const Dst& d, int width) {
-    const int pairs = width / 2;
-    const int block = width & ~7;
-    int x = 0;
-    for (; x + 16 <= block; x += 16) {
-        const Px p = s.load16(x);
-        d.store16(x, luma_q14(p), chroma_q14(p));
-    }
-    if (x < block) {
-        const Px p = s.load8(x);
-        d.store8(x, luma_q14(p), chroma_q14(p));
-        x += 8;
-    }
-    for (int k = x / 2; k < pairs; ++k) {
-        int r0, g0, b0, r1, g1, b1;
-        s.pixel(2 * k, r0, g0, b0);
-        s.pixel(2 * k + 1, r1, g1, b1);
+    const int x = block_part(s, d, width, [](const Px& p, bool) { return Block{luma_q14(p), chroma_q14(p)}; });
+    exact_pairs(s, d, x, width, [](int r0, int g0, int b0, int r1, int g1, int b1, int& cb, int& cr) {
         const int sr = r0 + r1, sg = g0 + g1, sb = b0 + b1;
-        d.pair(k, luma_exact(r0, g0, b0), luma_exact(r1, g1, b1), (sum_cb(sr, sg, sb) + 16777216 + K) >> 17,
-               (sum_cr(sr, sg, sb) + 16777216 + K) >> 17);
-    }
+        cb = (sum_cb(sr, sg, sb) + 16777216 + K) >> 17;
+        cr = (sum_cr(sr, sg, sb) + 16777216 + K) >> 17;
+    });
 }
 
 // Chroma rounding constants of the plain packers: an eighth or a half of a step.
@@ -128,31 +114,13 @@ template <bool A>
 void row_bgr_cbycr(const u8* src, u8* dst, int width) {
     const Interleaved<BGRX4, A> s{src};
     const Packed<Pack::CbYCr, false> d{dst};
-    const int pairs = width / 2;
-    const int block = width & ~7;
-    int x = 0;
-    for (; x + 16 <= block; x += 16) {
-        const Px p = s.load16(x);
-        d.store16(x, luma_cbycr(p), chroma_cbycr(p));
-    }
-    if (x < block) {
-        const Px p = s.load8(x);
-        d.store8(x, luma_cbycr(p), chroma_cbycr(p));
-        x += 8;
-    }
-    for (int k = x / 2; k < pairs; ++k) {
-        int r0, g0, b0, r1, g1, b1;
-        s.pixel(2 * k, r0, g0, b0);
-        s.pixel(2 * k + 1, r1, g1, b1);
+    const int x = block_part(s, d, width, [](const Px& p, bool) { return Block{luma_cbycr(p), chroma_cbycr(p)}; });
+    exact_pairs(s, d, x, width, [](int r0, int g0, int b0, int r1, int g1, int b1, int& cb, int& cr) {
         const int sr = r0 + r1, sg = g0 + g1, sb = b0 + b1;
-        d.pair(k, luma_exact(r0, g0, b0), luma_exact(r1, g1, b1), (sum_cb(sr, sg, sb) + kCbYCrCbRound) >> 17,
-               (sum_cr(sr, sg, sb) + kCbYCrCrRound) >> 17);
-    }
-    if (width & 1) {
-        int r, g, b;
-        s.pixel(width - 1, r, g, b);
-        d.lone(width - 1, lone_cb(r, g, b), luma_exact(r, g, b));
-    }
+        cb = (sum_cb(sr, sg, sb) + kCbYCrCbRound) >> 17;
+        cr = (sum_cr(sr, sg, sb) + kCbYCrCrRound) >> 17;
+    });
+    lone_pixel(s, d, width);
 }
 
 }  // namespace

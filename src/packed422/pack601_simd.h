@@ -287,4 +287,52 @@ inline __m128i luma_q14(const Px& p) {
 // Sums of the two bytes of each pixel pair, as 16-bit lanes (8 pairs).
 inline __m128i pair_sums(__m128i v) { return _mm_maddubs_epi16(v, _mm_set1_epi8(1)); }
 
+// Luma bytes and chroma bytes (8 Cb, then 8 Cr) of one vector block.
+struct Block {
+    __m128i y, c;
+};
+
+// The vector part of a row: pixels 0 .. (width & ~7) - 1, 16 a step and then one
+// step of 8 (half = true; the upper lanes are then unused). Returns the first
+// pixel left for the scalar forms.
+template <class Src, class Dst, class F>
+inline int block_part(const Src& s, const Dst& d, int width, F&& f) {
+    const int end = width & ~7;
+    int x = 0;
+    for (; x + 16 <= end; x += 16) {
+        const Block b = f(s.load16(x), false);
+        d.store16(x, b.y, b.c);
+    }
+    if (x < end) {
+        const Block b = f(s.load8(x), true);
+        d.store8(x, b.y, b.c);
+        x += 8;
+    }
+    return x;
+}
+
+// The scalar pairs from pixel x on: f(first pixel, second pixel) gives the
+// pair's luma and chroma.
+template <class Src, class Dst, class F>
+inline void exact_pairs(const Src& s, const Dst& d, int x, int width, F&& f) {
+    for (int k = x / 2; k < width / 2; ++k) {
+        int r0, g0, b0, r1, g1, b1;
+        s.pixel(2 * k, r0, g0, b0);
+        s.pixel(2 * k + 1, r1, g1, b1);
+        int cb, cr;
+        f(r0, g0, b0, r1, g1, b1, cb, cr);
+        d.pair(k, luma_exact(r0, g0, b0), luma_exact(r1, g1, b1), cb, cr);
+    }
+}
+
+// The lone last pixel of an odd row: its own Cb, and its luma.
+template <class Src, class Dst>
+inline void lone_pixel(const Src& s, const Dst& d, int width) {
+    if (width & 1) {
+        int r, g, b;
+        s.pixel(width - 1, r, g, b);
+        d.lone(width - 1, lone_cb(r, g, b), luma_exact(r, g, b));
+    }
+}
+
 }  // namespace kvr::p601
