@@ -85,121 +85,109 @@ struct Row {
     const char* name;
     Fn fn;
     Fmt from, to;
-    const char* peerName;
-    Peer peer;
 };
 
 const std::vector<Row>& rows() {
     static const std::vector<Row> v = {
-#ifdef KVRCC_HAVE_LIBYUV
-        {"kvriCbYCr422ToYCbCr420_8u_C2P2R", F(kvriCbYCr422ToYCbCr420_8u_C2P2R), {C2, 422}, {P2, 420}, "UYVYToNV12", &CN2<libyuv::UYVYToNV12>},
-        {"kvriCbYCr422ToYCbCr420_8u_C2P3R", F(kvriCbYCr422ToYCbCr420_8u_C2P3R), {C2, 422}, {P3, 420}, "UYVYToI420", &CI3<libyuv::UYVYToI420>},
-        {"kvriCbYCr422ToYCrCb420_8u_C2P3R", F(kvriCbYCr422ToYCrCb420_8u_C2P3R), {C2, 422}, {P3, 420}, "UYVYToI420", &CI3<libyuv::UYVYToI420>},
-        {"kvriYCbCr422ToYCbCr420_8u_C2P2R", F(kvriYCbCr422ToYCbCr420_8u_C2P2R), {C2, 422}, {P2, 420}, "YUY2ToNV12", &CN2<libyuv::YUY2ToNV12>},
-        {"kvriYCbCr422ToYCrCb420_8u_C2P2R", F(kvriYCbCr422ToYCrCb420_8u_C2P2R), {C2, 422}, {P2, 420}, "YUY2ToNV12", &CN2<libyuv::YUY2ToNV12>},
-        {"kvriYCbCr422ToYCbCr420_8u_C2P3R", F(kvriYCbCr422ToYCbCr420_8u_C2P3R), {C2, 422}, {P3, 420}, "YUY2ToI420", &CI3<libyuv::YUY2ToI420>},
-        {"kvriYCrCb422ToYCbCr420_8u_C2P3R", F(kvriYCrCb422ToYCbCr420_8u_C2P3R), {C2, 422}, {P3, 420}, "YUY2ToI420", &CI3<libyuv::YUY2ToI420>},
-        {"kvriYCbCr422ToYCrCb420_8u_C2P3R", F(kvriYCbCr422ToYCrCb420_8u_C2P3R), {C2, 422}, {P3, 420}, "YUY2ToI420", &CI3<libyuv::YUY2ToI420>},
-        {"kvriYCbCr422ToYCbCr420_8u_P3P2R", F(kvriYCbCr422ToYCbCr420_8u_P3P2R), {P3, 422}, {P2, 420}, "I422ToNV21", &I3N2<libyuv::I422ToNV21>},
-        {"kvriYCbCr422ToYCbCr420_8u_P3R", F(kvriYCbCr422ToYCbCr420_8u_P3R), {P3, 422}, {P3, 420}, "I422ToI420", &I3I3<libyuv::I422ToI420>},
-        {"kvriYCbCr420ToCbYCr422_8u_P2C2R", F(kvriYCbCr420ToCbYCr422_8u_P2C2R), {P2, 420}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCbCr420ToYCbCr422_8u_P2C2R", F(kvriYCbCr420ToYCbCr422_8u_P2C2R), {P2, 420}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCrCb420ToCbYCr422_8u_P3C2R", F(kvriYCrCb420ToCbYCr422_8u_P3C2R), {P3, 420}, {C2, 422}, "I420ToUYVY", &I3C<libyuv::I420ToUYVY>},
-        {"kvriYCrCb420ToYCbCr422_8u_P3C2R", F(kvriYCrCb420ToYCbCr422_8u_P3C2R), {P3, 420}, {C2, 422}, "I420ToYUY2", &I3C<libyuv::I420ToYUY2>},
-        {"kvriYCbCr420ToYCbCr422_8u_P2P3R", F(kvriYCbCr420ToYCbCr422_8u_P2P3R), {P2, 420}, {P3, 422}, nullptr, nullptr},
-        {"kvriYCbCr420ToYCbCr422_8u_P3R", F(kvriYCbCr420ToYCbCr422_8u_P3R), {P3, 420}, {P3, 422}, "I420ToI422", &I3I3<libyuv::I420ToI422>},
-        {"kvriYCrCb420ToYCbCr422_8u_P3R", F(kvriYCrCb420ToYCbCr422_8u_P3R), {P3, 420}, {P3, 422}, "I420ToI422", &I3I3<libyuv::I420ToI422>},
-        {"kvriYCbCr411ToYCbCr420_8u_P2P3R", F(kvriYCbCr411ToYCbCr420_8u_P2P3R), {P2, 411}, {P3, 420}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCrCb420_8u_P2P3R", F(kvriYCbCr411ToYCrCb420_8u_P2P3R), {P2, 411}, {P3, 420}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCbCr420_8u_P3P2R", F(kvriYCbCr411ToYCbCr420_8u_P3P2R), {P3, 411}, {P2, 420}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCbCr420_8u_P3R", F(kvriYCbCr411ToYCbCr420_8u_P3R), {P3, 411}, {P3, 420}, nullptr, nullptr},
-        {"kvriYCbCr420ToYCbCr411_8u_P2P3R", F(kvriYCbCr420ToYCbCr411_8u_P2P3R), {P2, 420}, {P3, 411}, nullptr, nullptr},
-        {"kvriYCbCr420ToYCbCr411_8u_P3P2R", F(kvriYCbCr420ToYCbCr411_8u_P3P2R), {P3, 420}, {P2, 411}, nullptr, nullptr},
-        {"kvriYCrCb420ToYCbCr411_8u_P3P2R", F(kvriYCrCb420ToYCbCr411_8u_P3P2R), {P3, 420}, {P2, 411}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCbCr422_8u_P2C2R", F(kvriYCbCr411ToYCbCr422_8u_P2C2R), {P2, 411}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCbCr422_8u_P2P3R", F(kvriYCbCr411ToYCbCr422_8u_P2P3R), {P2, 411}, {P3, 422}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCbCr422_8u_P3C2R", F(kvriYCbCr411ToYCbCr422_8u_P3C2R), {P3, 411}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCrCb422_8u_P3C2R", F(kvriYCbCr411ToYCrCb422_8u_P3C2R), {P3, 411}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCbCr422_8u_P3R", F(kvriYCbCr411ToYCbCr422_8u_P3R), {P3, 411}, {P3, 422}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCrCb422_8u_P3R", F(kvriYCbCr411ToYCrCb422_8u_P3R), {P3, 411}, {P3, 422}, nullptr, nullptr},
-        {"kvriCbYCr422ToYCbCr411_8u_C2P3R", F(kvriCbYCr422ToYCbCr411_8u_C2P3R), {C2, 422}, {P3, 411}, nullptr, nullptr},
-        {"kvriYCbCr422ToYCbCr411_8u_C2P2R", F(kvriYCbCr422ToYCbCr411_8u_C2P2R), {C2, 422}, {P2, 411}, nullptr, nullptr},
-        {"kvriYCbCr422ToYCbCr411_8u_C2P3R", F(kvriYCbCr422ToYCbCr411_8u_C2P3R), {C2, 422}, {P3, 411}, nullptr, nullptr},
-        {"kvriYCrCb422ToYCbCr411_8u_C2P3R", F(kvriYCrCb422ToYCbCr411_8u_C2P3R), {C2, 422}, {P3, 411}, nullptr, nullptr},
-        {"kvriYCbCr422ToYCbCr411_8u_P3P2R", F(kvriYCbCr422ToYCbCr411_8u_P3P2R), {P3, 422}, {P2, 411}, nullptr, nullptr},
-        {"kvriYCbCr422ToYCbCr411_8u_P3R", F(kvriYCbCr422ToYCbCr411_8u_P3R), {P3, 422}, {P3, 411}, nullptr, nullptr},
-        {"kvriCbYCr422ToYCbCr422_8u_C2R", F(kvriCbYCr422ToYCbCr422_8u_C2R), {C2, 422}, {C2, 422}, "ARGBShuffle", &Shuffle<kSwap16>},
-        {"kvriYCbCr422ToCbYCr422_8u_C2R", F(kvriYCbCr422ToCbYCr422_8u_C2R), {C2, 422}, {C2, 422}, "ARGBShuffle", &Shuffle<kSwap16>},
-        {"kvriYCbCr422ToYCrCb422_8u_C2R", F(kvriYCbCr422ToYCrCb422_8u_C2R), {C2, 422}, {C2, 422}, "ARGBShuffle", &Shuffle<kSwap13>},
-        {"kvriCbYCr422ToYCbCr422_8u_C2P3R", F(kvriCbYCr422ToYCbCr422_8u_C2P3R), {C2, 422}, {P3, 422}, "UYVYToI422", &CI3<libyuv::UYVYToI422>},
-        {"kvriYCbCr422_8u_C2P3R", F(kvriYCbCr422_8u_C2P3R), {C2, 422}, {P3, 422}, "YUY2ToI422", &CI3<libyuv::YUY2ToI422>},
-        {"kvriYCrCb422ToYCbCr422_8u_C2P3R", F(kvriYCrCb422ToYCbCr422_8u_C2P3R), {C2, 422}, {P3, 422}, "YUY2ToI422", &CI3<libyuv::YUY2ToI422>},
-        {"kvriYCbCr422_8u_P3C2R", F(kvriYCbCr422_8u_P3C2R), {P3, 422}, {C2, 422}, "I422ToYUY2", &I3C<libyuv::I422ToYUY2>},
-        {"kvriYCbCr422ToCbYCr422_8u_P3C2R", F(kvriYCbCr422ToCbYCr422_8u_P3C2R), {P3, 422}, {C2, 422}, "I422ToUYVY", &I3C<libyuv::I422ToUYVY>},
-        {"kvriYCbCr422ToYCrCb422_8u_P3C2R", F(kvriYCbCr422ToYCrCb422_8u_P3C2R), {P3, 422}, {C2, 422}, "I422ToYUY2", &I3C<libyuv::I422ToYUY2>},
-        {"kvriYCbCr411_8u_P2P3R", F(kvriYCbCr411_8u_P2P3R), {P2, 411}, {P3, 411}, nullptr, nullptr},
-        {"kvriYCbCr411_8u_P3P2R", F(kvriYCbCr411_8u_P3P2R), {P3, 411}, {P2, 411}, nullptr, nullptr},
-        {"kvriYCbCr420_8u_P2P3R", F(kvriYCbCr420_8u_P2P3R), {P2, 420}, {P3, 420}, "NV12ToI420", &N2I3<libyuv::NV12ToI420>},
-        {"kvriYCbCr420_8u_P3P2R", F(kvriYCbCr420_8u_P3P2R), {P3, 420}, {P2, 420}, "I420ToNV12", &I3N2<libyuv::I420ToNV12>},
-        {"kvriYCbCr420ToYCrCb420_8u_P2P3R", F(kvriYCbCr420ToYCrCb420_8u_P2P3R), {P2, 420}, {P3, 420}, "NV12ToI420", &N2I3<libyuv::NV12ToI420>},
-        {"kvriYCrCb420ToYCbCr420_8u_P3P2R", F(kvriYCrCb420ToYCbCr420_8u_P3P2R), {P3, 420}, {P2, 420}, "I420ToNV12", &I3N2<libyuv::I420ToNV12>},
-        {"kvriYCbCr422ToGray_8u_C2C1R", F(kvriYCbCr422ToGray_8u_C2C1R), {C2, 422}, {C1, 422}, "YUY2ToY", &CC<libyuv::YUY2ToY>},
-#else
-        {"kvriCbYCr422ToYCbCr420_8u_C2P2R", F(kvriCbYCr422ToYCbCr420_8u_C2P2R), {C2, 422}, {P2, 420}, nullptr, nullptr},
-        {"kvriCbYCr422ToYCbCr420_8u_C2P3R", F(kvriCbYCr422ToYCbCr420_8u_C2P3R), {C2, 422}, {P3, 420}, nullptr, nullptr},
-        {"kvriCbYCr422ToYCrCb420_8u_C2P3R", F(kvriCbYCr422ToYCrCb420_8u_C2P3R), {C2, 422}, {P3, 420}, nullptr, nullptr},
-        {"kvriYCbCr422ToYCbCr420_8u_C2P2R", F(kvriYCbCr422ToYCbCr420_8u_C2P2R), {C2, 422}, {P2, 420}, nullptr, nullptr},
-        {"kvriYCbCr422ToYCrCb420_8u_C2P2R", F(kvriYCbCr422ToYCrCb420_8u_C2P2R), {C2, 422}, {P2, 420}, nullptr, nullptr},
-        {"kvriYCbCr422ToYCbCr420_8u_C2P3R", F(kvriYCbCr422ToYCbCr420_8u_C2P3R), {C2, 422}, {P3, 420}, nullptr, nullptr},
-        {"kvriYCrCb422ToYCbCr420_8u_C2P3R", F(kvriYCrCb422ToYCbCr420_8u_C2P3R), {C2, 422}, {P3, 420}, nullptr, nullptr},
-        {"kvriYCbCr422ToYCrCb420_8u_C2P3R", F(kvriYCbCr422ToYCrCb420_8u_C2P3R), {C2, 422}, {P3, 420}, nullptr, nullptr},
-        {"kvriYCbCr422ToYCbCr420_8u_P3P2R", F(kvriYCbCr422ToYCbCr420_8u_P3P2R), {P3, 422}, {P2, 420}, nullptr, nullptr},
-        {"kvriYCbCr422ToYCbCr420_8u_P3R", F(kvriYCbCr422ToYCbCr420_8u_P3R), {P3, 422}, {P3, 420}, nullptr, nullptr},
-        {"kvriYCbCr420ToCbYCr422_8u_P2C2R", F(kvriYCbCr420ToCbYCr422_8u_P2C2R), {P2, 420}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCbCr420ToYCbCr422_8u_P2C2R", F(kvriYCbCr420ToYCbCr422_8u_P2C2R), {P2, 420}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCrCb420ToCbYCr422_8u_P3C2R", F(kvriYCrCb420ToCbYCr422_8u_P3C2R), {P3, 420}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCrCb420ToYCbCr422_8u_P3C2R", F(kvriYCrCb420ToYCbCr422_8u_P3C2R), {P3, 420}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCbCr420ToYCbCr422_8u_P2P3R", F(kvriYCbCr420ToYCbCr422_8u_P2P3R), {P2, 420}, {P3, 422}, nullptr, nullptr},
-        {"kvriYCbCr420ToYCbCr422_8u_P3R", F(kvriYCbCr420ToYCbCr422_8u_P3R), {P3, 420}, {P3, 422}, nullptr, nullptr},
-        {"kvriYCrCb420ToYCbCr422_8u_P3R", F(kvriYCrCb420ToYCbCr422_8u_P3R), {P3, 420}, {P3, 422}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCbCr420_8u_P2P3R", F(kvriYCbCr411ToYCbCr420_8u_P2P3R), {P2, 411}, {P3, 420}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCrCb420_8u_P2P3R", F(kvriYCbCr411ToYCrCb420_8u_P2P3R), {P2, 411}, {P3, 420}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCbCr420_8u_P3P2R", F(kvriYCbCr411ToYCbCr420_8u_P3P2R), {P3, 411}, {P2, 420}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCbCr420_8u_P3R", F(kvriYCbCr411ToYCbCr420_8u_P3R), {P3, 411}, {P3, 420}, nullptr, nullptr},
-        {"kvriYCbCr420ToYCbCr411_8u_P2P3R", F(kvriYCbCr420ToYCbCr411_8u_P2P3R), {P2, 420}, {P3, 411}, nullptr, nullptr},
-        {"kvriYCbCr420ToYCbCr411_8u_P3P2R", F(kvriYCbCr420ToYCbCr411_8u_P3P2R), {P3, 420}, {P2, 411}, nullptr, nullptr},
-        {"kvriYCrCb420ToYCbCr411_8u_P3P2R", F(kvriYCrCb420ToYCbCr411_8u_P3P2R), {P3, 420}, {P2, 411}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCbCr422_8u_P2C2R", F(kvriYCbCr411ToYCbCr422_8u_P2C2R), {P2, 411}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCbCr422_8u_P2P3R", F(kvriYCbCr411ToYCbCr422_8u_P2P3R), {P2, 411}, {P3, 422}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCbCr422_8u_P3C2R", F(kvriYCbCr411ToYCbCr422_8u_P3C2R), {P3, 411}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCrCb422_8u_P3C2R", F(kvriYCbCr411ToYCrCb422_8u_P3C2R), {P3, 411}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCbCr422_8u_P3R", F(kvriYCbCr411ToYCbCr422_8u_P3R), {P3, 411}, {P3, 422}, nullptr, nullptr},
-        {"kvriYCbCr411ToYCrCb422_8u_P3R", F(kvriYCbCr411ToYCrCb422_8u_P3R), {P3, 411}, {P3, 422}, nullptr, nullptr},
-        {"kvriCbYCr422ToYCbCr411_8u_C2P3R", F(kvriCbYCr422ToYCbCr411_8u_C2P3R), {C2, 422}, {P3, 411}, nullptr, nullptr},
-        {"kvriYCbCr422ToYCbCr411_8u_C2P2R", F(kvriYCbCr422ToYCbCr411_8u_C2P2R), {C2, 422}, {P2, 411}, nullptr, nullptr},
-        {"kvriYCbCr422ToYCbCr411_8u_C2P3R", F(kvriYCbCr422ToYCbCr411_8u_C2P3R), {C2, 422}, {P3, 411}, nullptr, nullptr},
-        {"kvriYCrCb422ToYCbCr411_8u_C2P3R", F(kvriYCrCb422ToYCbCr411_8u_C2P3R), {C2, 422}, {P3, 411}, nullptr, nullptr},
-        {"kvriYCbCr422ToYCbCr411_8u_P3P2R", F(kvriYCbCr422ToYCbCr411_8u_P3P2R), {P3, 422}, {P2, 411}, nullptr, nullptr},
-        {"kvriYCbCr422ToYCbCr411_8u_P3R", F(kvriYCbCr422ToYCbCr411_8u_P3R), {P3, 422}, {P3, 411}, nullptr, nullptr},
-        {"kvriCbYCr422ToYCbCr422_8u_C2R", F(kvriCbYCr422ToYCbCr422_8u_C2R), {C2, 422}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCbCr422ToCbYCr422_8u_C2R", F(kvriYCbCr422ToCbYCr422_8u_C2R), {C2, 422}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCbCr422ToYCrCb422_8u_C2R", F(kvriYCbCr422ToYCrCb422_8u_C2R), {C2, 422}, {C2, 422}, nullptr, nullptr},
-        {"kvriCbYCr422ToYCbCr422_8u_C2P3R", F(kvriCbYCr422ToYCbCr422_8u_C2P3R), {C2, 422}, {P3, 422}, nullptr, nullptr},
-        {"kvriYCbCr422_8u_C2P3R", F(kvriYCbCr422_8u_C2P3R), {C2, 422}, {P3, 422}, nullptr, nullptr},
-        {"kvriYCrCb422ToYCbCr422_8u_C2P3R", F(kvriYCrCb422ToYCbCr422_8u_C2P3R), {C2, 422}, {P3, 422}, nullptr, nullptr},
-        {"kvriYCbCr422_8u_P3C2R", F(kvriYCbCr422_8u_P3C2R), {P3, 422}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCbCr422ToCbYCr422_8u_P3C2R", F(kvriYCbCr422ToCbYCr422_8u_P3C2R), {P3, 422}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCbCr422ToYCrCb422_8u_P3C2R", F(kvriYCbCr422ToYCrCb422_8u_P3C2R), {P3, 422}, {C2, 422}, nullptr, nullptr},
-        {"kvriYCbCr411_8u_P2P3R", F(kvriYCbCr411_8u_P2P3R), {P2, 411}, {P3, 411}, nullptr, nullptr},
-        {"kvriYCbCr411_8u_P3P2R", F(kvriYCbCr411_8u_P3P2R), {P3, 411}, {P2, 411}, nullptr, nullptr},
-        {"kvriYCbCr420_8u_P2P3R", F(kvriYCbCr420_8u_P2P3R), {P2, 420}, {P3, 420}, nullptr, nullptr},
-        {"kvriYCbCr420_8u_P3P2R", F(kvriYCbCr420_8u_P3P2R), {P3, 420}, {P2, 420}, nullptr, nullptr},
-        {"kvriYCbCr420ToYCrCb420_8u_P2P3R", F(kvriYCbCr420ToYCrCb420_8u_P2P3R), {P2, 420}, {P3, 420}, nullptr, nullptr},
-        {"kvriYCrCb420ToYCbCr420_8u_P3P2R", F(kvriYCrCb420ToYCbCr420_8u_P3P2R), {P3, 420}, {P2, 420}, nullptr, nullptr},
-        {"kvriYCbCr422ToGray_8u_C2C1R", F(kvriYCbCr422ToGray_8u_C2C1R), {C2, 422}, {C1, 422}, nullptr, nullptr},
-#endif
+        {"kvriCbYCr422ToYCbCr420_8u_C2P2R", F(kvriCbYCr422ToYCbCr420_8u_C2P2R), {C2, 422}, {P2, 420}},
+        {"kvriCbYCr422ToYCbCr420_8u_C2P3R", F(kvriCbYCr422ToYCbCr420_8u_C2P3R), {C2, 422}, {P3, 420}},
+        {"kvriCbYCr422ToYCrCb420_8u_C2P3R", F(kvriCbYCr422ToYCrCb420_8u_C2P3R), {C2, 422}, {P3, 420}},
+        {"kvriYCbCr422ToYCbCr420_8u_C2P2R", F(kvriYCbCr422ToYCbCr420_8u_C2P2R), {C2, 422}, {P2, 420}},
+        {"kvriYCbCr422ToYCrCb420_8u_C2P2R", F(kvriYCbCr422ToYCrCb420_8u_C2P2R), {C2, 422}, {P2, 420}},
+        {"kvriYCbCr422ToYCbCr420_8u_C2P3R", F(kvriYCbCr422ToYCbCr420_8u_C2P3R), {C2, 422}, {P3, 420}},
+        {"kvriYCrCb422ToYCbCr420_8u_C2P3R", F(kvriYCrCb422ToYCbCr420_8u_C2P3R), {C2, 422}, {P3, 420}},
+        {"kvriYCbCr422ToYCrCb420_8u_C2P3R", F(kvriYCbCr422ToYCrCb420_8u_C2P3R), {C2, 422}, {P3, 420}},
+        {"kvriYCbCr422ToYCbCr420_8u_P3P2R", F(kvriYCbCr422ToYCbCr420_8u_P3P2R), {P3, 422}, {P2, 420}},
+        {"kvriYCbCr422ToYCbCr420_8u_P3R", F(kvriYCbCr422ToYCbCr420_8u_P3R), {P3, 422}, {P3, 420}},
+        {"kvriYCbCr420ToCbYCr422_8u_P2C2R", F(kvriYCbCr420ToCbYCr422_8u_P2C2R), {P2, 420}, {C2, 422}},
+        {"kvriYCbCr420ToYCbCr422_8u_P2C2R", F(kvriYCbCr420ToYCbCr422_8u_P2C2R), {P2, 420}, {C2, 422}},
+        {"kvriYCrCb420ToCbYCr422_8u_P3C2R", F(kvriYCrCb420ToCbYCr422_8u_P3C2R), {P3, 420}, {C2, 422}},
+        {"kvriYCrCb420ToYCbCr422_8u_P3C2R", F(kvriYCrCb420ToYCbCr422_8u_P3C2R), {P3, 420}, {C2, 422}},
+        {"kvriYCbCr420ToYCbCr422_8u_P2P3R", F(kvriYCbCr420ToYCbCr422_8u_P2P3R), {P2, 420}, {P3, 422}},
+        {"kvriYCbCr420ToYCbCr422_8u_P3R", F(kvriYCbCr420ToYCbCr422_8u_P3R), {P3, 420}, {P3, 422}},
+        {"kvriYCrCb420ToYCbCr422_8u_P3R", F(kvriYCrCb420ToYCbCr422_8u_P3R), {P3, 420}, {P3, 422}},
+        {"kvriYCbCr411ToYCbCr420_8u_P2P3R", F(kvriYCbCr411ToYCbCr420_8u_P2P3R), {P2, 411}, {P3, 420}},
+        {"kvriYCbCr411ToYCrCb420_8u_P2P3R", F(kvriYCbCr411ToYCrCb420_8u_P2P3R), {P2, 411}, {P3, 420}},
+        {"kvriYCbCr411ToYCbCr420_8u_P3P2R", F(kvriYCbCr411ToYCbCr420_8u_P3P2R), {P3, 411}, {P2, 420}},
+        {"kvriYCbCr411ToYCbCr420_8u_P3R", F(kvriYCbCr411ToYCbCr420_8u_P3R), {P3, 411}, {P3, 420}},
+        {"kvriYCbCr420ToYCbCr411_8u_P2P3R", F(kvriYCbCr420ToYCbCr411_8u_P2P3R), {P2, 420}, {P3, 411}},
+        {"kvriYCbCr420ToYCbCr411_8u_P3P2R", F(kvriYCbCr420ToYCbCr411_8u_P3P2R), {P3, 420}, {P2, 411}},
+        {"kvriYCrCb420ToYCbCr411_8u_P3P2R", F(kvriYCrCb420ToYCbCr411_8u_P3P2R), {P3, 420}, {P2, 411}},
+        {"kvriYCbCr411ToYCbCr422_8u_P2C2R", F(kvriYCbCr411ToYCbCr422_8u_P2C2R), {P2, 411}, {C2, 422}},
+        {"kvriYCbCr411ToYCbCr422_8u_P2P3R", F(kvriYCbCr411ToYCbCr422_8u_P2P3R), {P2, 411}, {P3, 422}},
+        {"kvriYCbCr411ToYCbCr422_8u_P3C2R", F(kvriYCbCr411ToYCbCr422_8u_P3C2R), {P3, 411}, {C2, 422}},
+        {"kvriYCbCr411ToYCrCb422_8u_P3C2R", F(kvriYCbCr411ToYCrCb422_8u_P3C2R), {P3, 411}, {C2, 422}},
+        {"kvriYCbCr411ToYCbCr422_8u_P3R", F(kvriYCbCr411ToYCbCr422_8u_P3R), {P3, 411}, {P3, 422}},
+        {"kvriYCbCr411ToYCrCb422_8u_P3R", F(kvriYCbCr411ToYCrCb422_8u_P3R), {P3, 411}, {P3, 422}},
+        {"kvriCbYCr422ToYCbCr411_8u_C2P3R", F(kvriCbYCr422ToYCbCr411_8u_C2P3R), {C2, 422}, {P3, 411}},
+        {"kvriYCbCr422ToYCbCr411_8u_C2P2R", F(kvriYCbCr422ToYCbCr411_8u_C2P2R), {C2, 422}, {P2, 411}},
+        {"kvriYCbCr422ToYCbCr411_8u_C2P3R", F(kvriYCbCr422ToYCbCr411_8u_C2P3R), {C2, 422}, {P3, 411}},
+        {"kvriYCrCb422ToYCbCr411_8u_C2P3R", F(kvriYCrCb422ToYCbCr411_8u_C2P3R), {C2, 422}, {P3, 411}},
+        {"kvriYCbCr422ToYCbCr411_8u_P3P2R", F(kvriYCbCr422ToYCbCr411_8u_P3P2R), {P3, 422}, {P2, 411}},
+        {"kvriYCbCr422ToYCbCr411_8u_P3R", F(kvriYCbCr422ToYCbCr411_8u_P3R), {P3, 422}, {P3, 411}},
+        {"kvriCbYCr422ToYCbCr422_8u_C2R", F(kvriCbYCr422ToYCbCr422_8u_C2R), {C2, 422}, {C2, 422}},
+        {"kvriYCbCr422ToCbYCr422_8u_C2R", F(kvriYCbCr422ToCbYCr422_8u_C2R), {C2, 422}, {C2, 422}},
+        {"kvriYCbCr422ToYCrCb422_8u_C2R", F(kvriYCbCr422ToYCrCb422_8u_C2R), {C2, 422}, {C2, 422}},
+        {"kvriCbYCr422ToYCbCr422_8u_C2P3R", F(kvriCbYCr422ToYCbCr422_8u_C2P3R), {C2, 422}, {P3, 422}},
+        {"kvriYCbCr422_8u_C2P3R", F(kvriYCbCr422_8u_C2P3R), {C2, 422}, {P3, 422}},
+        {"kvriYCrCb422ToYCbCr422_8u_C2P3R", F(kvriYCrCb422ToYCbCr422_8u_C2P3R), {C2, 422}, {P3, 422}},
+        {"kvriYCbCr422_8u_P3C2R", F(kvriYCbCr422_8u_P3C2R), {P3, 422}, {C2, 422}},
+        {"kvriYCbCr422ToCbYCr422_8u_P3C2R", F(kvriYCbCr422ToCbYCr422_8u_P3C2R), {P3, 422}, {C2, 422}},
+        {"kvriYCbCr422ToYCrCb422_8u_P3C2R", F(kvriYCbCr422ToYCrCb422_8u_P3C2R), {P3, 422}, {C2, 422}},
+        {"kvriYCbCr411_8u_P2P3R", F(kvriYCbCr411_8u_P2P3R), {P2, 411}, {P3, 411}},
+        {"kvriYCbCr411_8u_P3P2R", F(kvriYCbCr411_8u_P3P2R), {P3, 411}, {P2, 411}},
+        {"kvriYCbCr420_8u_P2P3R", F(kvriYCbCr420_8u_P2P3R), {P2, 420}, {P3, 420}},
+        {"kvriYCbCr420_8u_P3P2R", F(kvriYCbCr420_8u_P3P2R), {P3, 420}, {P2, 420}},
+        {"kvriYCbCr420ToYCrCb420_8u_P2P3R", F(kvriYCbCr420ToYCrCb420_8u_P2P3R), {P2, 420}, {P3, 420}},
+        {"kvriYCrCb420ToYCbCr420_8u_P3P2R", F(kvriYCrCb420ToYCbCr420_8u_P3P2R), {P3, 420}, {P2, 420}},
+        {"kvriYCbCr422ToGray_8u_C2C1R", F(kvriYCbCr422ToGray_8u_C2C1R), {C2, 422}, {C1, 422}},
     };
     return v;
+}
+
+// The libyuv function doing the same work, where there is one.
+struct PeerRow {
+    const char* name;
+    const char* peerName;
+    Peer peer;
+};
+const PeerRow* peer_of(const char* name) {
+#ifdef KVRCC_HAVE_LIBYUV
+    static const PeerRow peers[] = {
+        {"kvriCbYCr422ToYCbCr420_8u_C2P2R", "UYVYToNV12", &CN2<libyuv::UYVYToNV12>},
+        {"kvriCbYCr422ToYCbCr420_8u_C2P3R", "UYVYToI420", &CI3<libyuv::UYVYToI420>},
+        {"kvriCbYCr422ToYCrCb420_8u_C2P3R", "UYVYToI420", &CI3<libyuv::UYVYToI420>},
+        {"kvriYCbCr422ToYCbCr420_8u_C2P2R", "YUY2ToNV12", &CN2<libyuv::YUY2ToNV12>},
+        {"kvriYCbCr422ToYCrCb420_8u_C2P2R", "YUY2ToNV12", &CN2<libyuv::YUY2ToNV12>},
+        {"kvriYCbCr422ToYCbCr420_8u_C2P3R", "YUY2ToI420", &CI3<libyuv::YUY2ToI420>},
+        {"kvriYCrCb422ToYCbCr420_8u_C2P3R", "YUY2ToI420", &CI3<libyuv::YUY2ToI420>},
+        {"kvriYCbCr422ToYCrCb420_8u_C2P3R", "YUY2ToI420", &CI3<libyuv::YUY2ToI420>},
+        {"kvriYCbCr422ToYCbCr420_8u_P3P2R", "I422ToNV21", &I3N2<libyuv::I422ToNV21>},
+        {"kvriYCbCr422ToYCbCr420_8u_P3R", "I422ToI420", &I3I3<libyuv::I422ToI420>},
+        {"kvriYCrCb420ToCbYCr422_8u_P3C2R", "I420ToUYVY", &I3C<libyuv::I420ToUYVY>},
+        {"kvriYCrCb420ToYCbCr422_8u_P3C2R", "I420ToYUY2", &I3C<libyuv::I420ToYUY2>},
+        {"kvriYCbCr420ToYCbCr422_8u_P3R", "I420ToI422", &I3I3<libyuv::I420ToI422>},
+        {"kvriYCrCb420ToYCbCr422_8u_P3R", "I420ToI422", &I3I3<libyuv::I420ToI422>},
+        {"kvriCbYCr422ToYCbCr422_8u_C2R", "ARGBShuffle", &Shuffle<kSwap16>},
+        {"kvriYCbCr422ToCbYCr422_8u_C2R", "ARGBShuffle", &Shuffle<kSwap16>},
+        {"kvriYCbCr422ToYCrCb422_8u_C2R", "ARGBShuffle", &Shuffle<kSwap13>},
+        {"kvriCbYCr422ToYCbCr422_8u_C2P3R", "UYVYToI422", &CI3<libyuv::UYVYToI422>},
+        {"kvriYCbCr422_8u_C2P3R", "YUY2ToI422", &CI3<libyuv::YUY2ToI422>},
+        {"kvriYCrCb422ToYCbCr422_8u_C2P3R", "YUY2ToI422", &CI3<libyuv::YUY2ToI422>},
+        {"kvriYCbCr422_8u_P3C2R", "I422ToYUY2", &I3C<libyuv::I422ToYUY2>},
+        {"kvriYCbCr422ToCbYCr422_8u_P3C2R", "I422ToUYVY", &I3C<libyuv::I422ToUYVY>},
+        {"kvriYCbCr422ToYCrCb422_8u_P3C2R", "I422ToYUY2", &I3C<libyuv::I422ToYUY2>},
+        {"kvriYCbCr420_8u_P2P3R", "NV12ToI420", &N2I3<libyuv::NV12ToI420>},
+        {"kvriYCbCr420_8u_P3P2R", "I420ToNV12", &I3N2<libyuv::I420ToNV12>},
+        {"kvriYCbCr420ToYCrCb420_8u_P2P3R", "NV12ToI420", &N2I3<libyuv::NV12ToI420>},
+        {"kvriYCrCb420ToYCbCr420_8u_P3P2R", "I420ToNV12", &I3N2<libyuv::I420ToNV12>},
+        {"kvriYCbCr422ToGray_8u_C2C1R", "YUY2ToY", &CC<libyuv::YUY2ToY>},
+    };
+    for (const PeerRow& p : peers)
+        if (std::string(p.name) == name) return &p;
+#endif
+    (void)name;
+    return nullptr;
 }
 
 const int registered = [] {
@@ -218,12 +206,12 @@ const int registered = [] {
         benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [bytes](benchmark::State& st) {
             kvb::memcpy_baseline(st, bytes, double(kW) * kH);
         });
-        if (r.peer)
-            benchmark::RegisterBenchmark((base + "/libyuv " + r.peerName).c_str(), [r](benchmark::State& st) {
+        if (const PeerRow* p = peer_of(r.name))
+            benchmark::RegisterBenchmark((base + "/libyuv " + p->peerName).c_str(), [r, p](benchmark::State& st) {
                 st.SetLabel(kvb::peer_label("libyuv"));
                 Img s(r.from), d(r.to);
                 for (auto _ : st) {
-                    benchmark::DoNotOptimize(r.peer(s, d));
+                    benchmark::DoNotOptimize(p->peer(s, d));
                     benchmark::ClobberMemory();
                 }
                 kvb::set_rate(st, double(kW) * kH, double(s.bytes + d.bytes));

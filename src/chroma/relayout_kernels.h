@@ -47,6 +47,27 @@ inline __m128i split_mask() {
     return _mm_load_si128(reinterpret_cast<const __m128i*>(m));
 }
 
+// 32 pixels (64 bytes) of a packed row: 32 luma bytes, 16 Cb and 16 Cr samples.
+struct Split32 {
+    __m128i y0, y1, cb, cr;
+};
+template <C2Order O>
+inline Split32 split32(const u8* s, __m128i mask) {
+    const __m128i v0 = _mm_shuffle_epi8(loadu(s), mask);
+    const __m128i v1 = _mm_shuffle_epi8(loadu(s + 16), mask);
+    const __m128i v2 = _mm_shuffle_epi8(loadu(s + 32), mask);
+    const __m128i v3 = _mm_shuffle_epi8(loadu(s + 48), mask);
+    const __m128i t01 = _mm_unpackhi_epi32(v0, v1);
+    const __m128i t23 = _mm_unpackhi_epi32(v2, v3);
+    return {_mm_unpacklo_epi64(v0, v1), _mm_unpacklo_epi64(v2, v3), _mm_unpacklo_epi64(t01, t23),
+            _mm_unpackhi_epi64(t01, t23)};
+}
+// Cb, Cr pairs of every second sample of a block (4:1:1): 8 pairs.
+inline __m128i pairs_of_even(const Split32& b) {
+    return _mm_unpacklo_epi8(_mm_packus_epi16(lo_bytes(b.cb), lo_bytes(b.cb)),
+                             _mm_packus_epi16(lo_bytes(b.cr), lo_bytes(b.cr)));
+}
+
 // One packed row of W pixels (W even, or any W with COut::None) to luma row y and
 // the chroma of C: Planar writes Cb to c0 and Cr to c1, Semi writes Cb, Cr pairs to
 // c0. With Dec == 2 only the chroma of every second pixel pair is kept (4:1:1; W a
@@ -57,37 +78,40 @@ inline void split_row(const u8* src, u8* y, u8* c0, u8* c1, int W) {
     static_assert(Dec == 1 || Dec == 2);
     const __m128i mask = split_mask<O>();
     int x = 0;
+    if constexpr (NT && C == COut::Semi && Dec == 2) {
+        // Streaming stores go out in whole 64-byte lines: 128 pixels give two lines
+        // of luma and one of chroma pairs.
+        for (; x + 128 <= W; x += 128) {
+            Split32 b[4];
+            for (int k = 0; k < 4; ++k) b[k] = split32<O>(src + 2 * x + 64 * k, mask);
+            for (int k = 0; k < 4; ++k) {
+                store_a<NT>(y + x + 32 * k, b[k].y0);
+                store_a<NT>(y + x + 32 * k + 16, b[k].y1);
+            }
+            for (int k = 0; k < 4; ++k) store_a<NT>(c0 + x / 2 + 16 * k, pairs_of_even(b[k]));
+        }
+    }
     for (; x + 32 <= W; x += 32) {
-        const u8* s = src + 2 * x;
-        const __m128i v0 = _mm_shuffle_epi8(loadu(s), mask);
-        const __m128i v1 = _mm_shuffle_epi8(loadu(s + 16), mask);
-        const __m128i v2 = _mm_shuffle_epi8(loadu(s + 32), mask);
-        const __m128i v3 = _mm_shuffle_epi8(loadu(s + 48), mask);
-        store_a<NT>(y + x, _mm_unpacklo_epi64(v0, v1));
-        store_a<NT>(y + x + 16, _mm_unpacklo_epi64(v2, v3));
+        const Split32 b = split32<O>(src + 2 * x, mask);
+        store_a<NT>(y + x, b.y0);
+        store_a<NT>(y + x + 16, b.y1);
         if constexpr (C != COut::None) {
-            const __m128i t01 = _mm_unpackhi_epi32(v0, v1);
-            const __m128i t23 = _mm_unpackhi_epi32(v2, v3);
-            __m128i cb = _mm_unpacklo_epi64(t01, t23);  // 16 samples
-            __m128i cr = _mm_unpackhi_epi64(t01, t23);
             if constexpr (Dec == 1) {
                 const int j = x / 2;
                 if constexpr (C == COut::Planar) {
-                    storeu(c0 + j, cb);
-                    storeu(c1 + j, cr);
+                    storeu(c0 + j, b.cb);
+                    storeu(c1 + j, b.cr);
                 } else {
-                    store_a<NT>(c0 + 2 * j, _mm_unpacklo_epi8(cb, cr));
-                    store_a<NT>(c0 + 2 * j + 16, _mm_unpackhi_epi8(cb, cr));
+                    store_a<NT>(c0 + 2 * j, _mm_unpacklo_epi8(b.cb, b.cr));
+                    store_a<NT>(c0 + 2 * j + 16, _mm_unpackhi_epi8(b.cb, b.cr));
                 }
             } else {
                 const int m = x / 4;
-                cb = _mm_packus_epi16(lo_bytes(cb), lo_bytes(cb));  // 8 samples
-                cr = _mm_packus_epi16(lo_bytes(cr), lo_bytes(cr));
                 if constexpr (C == COut::Planar) {
-                    storel(c0 + m, cb);
-                    storel(c1 + m, cr);
+                    storel(c0 + m, _mm_packus_epi16(lo_bytes(b.cb), lo_bytes(b.cb)));
+                    storel(c1 + m, _mm_packus_epi16(lo_bytes(b.cr), lo_bytes(b.cr)));
                 } else {
-                    store_a<NT>(c0 + 2 * m, _mm_unpacklo_epi8(cb, cr));
+                    store_a<NT>(c0 + 2 * m, pairs_of_even(b));
                 }
             }
         }
@@ -293,41 +317,24 @@ inline void unzip_twice_row(const u8* s, u8* a, u8* b, int n) {
     }
 }
 
-// Two rows of n pairs (r0 above r1) -> a, b of 2n samples taken alternately:
-// a[2i] = r0[2i], a[2i+1] = r1[2i], b[2i] = r0[2i+1], b[2i+1] = r1[2i+1].
-inline void unzip_alternate_rows(const u8* r0, const u8* r1, u8* a, u8* b, int n) {
+// The 2 x 2 byte transpose of two rows of n pairs: p[2i] = x[2i], p[2i+1] = y[2i],
+// q[2i] = x[2i+1], q[2i+1] = y[2i+1]. Two 4:1:1 Cb, Cr rows (x above y) give the
+// 4:2:0 Cb and Cr rows that take their samples alternately, and the same call
+// on those gives the two 4:1:1 rows back.
+inline void transpose_pairs_rows(const u8* x, const u8* y, u8* p, u8* q, int n) {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m128i v0 = loadu(r0 + 2 * i), v1 = loadu(r1 + 2 * i);
-        const __m128i lo = split_units16(_mm_unpacklo_epi8(v0, v1));
-        const __m128i hi = split_units16(_mm_unpackhi_epi8(v0, v1));
-        storeu(a + 2 * i, _mm_unpacklo_epi64(lo, hi));
-        storeu(b + 2 * i, _mm_unpackhi_epi64(lo, hi));
+        const __m128i vx = loadu(x + 2 * i), vy = loadu(y + 2 * i);
+        const __m128i lo = split_units16(_mm_unpacklo_epi8(vx, vy));
+        const __m128i hi = split_units16(_mm_unpackhi_epi8(vx, vy));
+        storeu(p + 2 * i, _mm_unpacklo_epi64(lo, hi));
+        storeu(q + 2 * i, _mm_unpackhi_epi64(lo, hi));
     }
     for (; i < n; ++i) {
-        a[2 * i] = r0[2 * i];
-        a[2 * i + 1] = r1[2 * i];
-        b[2 * i] = r0[2 * i + 1];
-        b[2 * i + 1] = r1[2 * i + 1];
-    }
-}
-
-// Inverse of unzip_alternate_rows: r0[2i] = a[2i], r0[2i+1] = b[2i],
-// r1[2i] = a[2i+1], r1[2i+1] = b[2i+1] for i < n.
-inline void zip_alternate_rows(const u8* a, const u8* b, u8* r0, u8* r1, int n) {
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m128i va = loadu(a + 2 * i), vb = loadu(b + 2 * i);
-        const __m128i lo = split_units16(_mm_unpacklo_epi8(va, vb));
-        const __m128i hi = split_units16(_mm_unpackhi_epi8(va, vb));
-        storeu(r0 + 2 * i, _mm_unpacklo_epi64(lo, hi));
-        storeu(r1 + 2 * i, _mm_unpackhi_epi64(lo, hi));
-    }
-    for (; i < n; ++i) {
-        r0[2 * i] = a[2 * i];
-        r0[2 * i + 1] = b[2 * i];
-        r1[2 * i] = a[2 * i + 1];
-        r1[2 * i + 1] = b[2 * i + 1];
+        p[2 * i] = x[2 * i];
+        p[2 * i + 1] = y[2 * i];
+        q[2 * i] = x[2 * i + 1];
+        q[2 * i + 1] = y[2 * i + 1];
     }
 }
 

@@ -29,7 +29,7 @@ void rows_420p_to_422p(const Src& s, const Dst& d, int W, int H) {
 // 4:1:1 -> 4:2:0: chroma row k takes the samples of rows 2k and 2k+1 alternately.
 void rows_411sp_to_420p(const Src& s, const Dst& d, int W, int H) {
     for (ptrdiff_t k = 0; k < H / 2; ++k)
-        unzip_alternate_rows(s.row(1, 2 * k), s.row(1, 2 * k + 1), d.row(1, k), d.row(2, k), W / 4);
+        transpose_pairs_rows(s.row(1, 2 * k), s.row(1, 2 * k + 1), d.row(1, k), d.row(2, k), W / 4);
 }
 void rows_411p_to_420sp(const Src& s, const Dst& d, int W, int H) {
     for (ptrdiff_t k = 0; k < H / 2; ++k)
@@ -47,7 +47,7 @@ void rows_420sp_to_411p(const Src& s, const Dst& d, int W, int H) {
 }
 void rows_420p_to_411sp(const Src& s, const Dst& d, int W, int H) {
     for (ptrdiff_t k = 0; k < H / 2; ++k)
-        zip_alternate_rows(s.row(1, k), s.row(2, k), d.row(1, 2 * k), d.row(1, 2 * k + 1), W / 4);
+        transpose_pairs_rows(s.row(1, k), s.row(2, k), d.row(1, 2 * k), d.row(1, 2 * k + 1), W / 4);
 }
 
 // 4:1:1 -> 4:2:2: every sample twice.

@@ -50,9 +50,10 @@ TEST(ChromaRelayout, NonTemporalPathsWriteTheSameBytes) {
     };
     for (const Big& b : bigs) {
         const Case& c = find_case(b.name);
-        // The exact size, and one with remainders in every row and an odd height.
-        for (int extra : {0, 6}) {
-            const int w = b.w + extra, h = b.h + extra / 6;
+        // The exact size, and one with a 32-pixel block, a remainder in every row
+        // and an odd height.
+        for (int extra : {0, 38}) {
+            const int w = b.w + extra, h = b.h + (extra ? 1 : 0);
             EXPECT_TRUE(matches_model(c, w, h, {}, seeded.rng, expected_ok(c, w), true))
                 << w << " x " << h;
         }
