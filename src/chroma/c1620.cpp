@@ -59,32 +59,14 @@ void between_rows(const u8* a, const u8* b, u8* d, int n) {
     d[2 * n - 2] = d[2 * n - 1] = AvgDown::one(a[n - 1], b[n - 1]);
 }
 
-// Each of n samples twice.
-void repeat_row(const u8* s, u8* d, int n) {
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m128i a = loadu(s + i);
-        storeu(d + 2 * i, _mm_unpacklo_epi8(a, a));
-        storeu(d + 2 * i + 16, _mm_unpackhi_epi8(a, a));
-    }
-    for (; i < n; ++i) d[2 * i] = d[2 * i + 1] = s[i];
-}
-
-// The even samples of a row: n outputs.
-void even_row(const u8* s, u8* d, int n) {
-    int i = 0;
-    for (; i + 16 <= n; i += 16) storeu(d + i, ci::even_bytes(loadu(s + 2 * i), loadu(s + 2 * i + 16)));
-    for (; i < n; ++i) d[i] = s[2 * i];
-}
-
 // The average of the even samples of rows a and b: n outputs, rounding up for i
 // below 32 * floor(n / 32) and down after.
 void even_mean_row(const u8* a, const u8* b, u8* d, int n) {
     const int lim = 32 * (n / 32);
     int i = 0;
     auto block = [&](auto avg) {
-        storeu(d + i, avg.v(ci::even_bytes(loadu(a + 2 * i), loadu(a + 2 * i + 16)),
-                            ci::even_bytes(loadu(b + 2 * i), loadu(b + 2 * i + 16))));
+        storeu(d + i, avg.v(cc::even_bytes(loadu(a + 2 * i), loadu(a + 2 * i + 16)),
+                            cc::even_bytes(loadu(b + 2 * i), loadu(b + 2 * i + 16))));
     };
     for (; i < lim; i += 16) block(AvgUp{});
     for (; i + 16 <= n; i += 16) block(AvgDown{});
@@ -119,7 +101,7 @@ KVR_IMPL void q4_yvu411toyuv420_sse2_asm(const u8* pSrc, int srcStep, u8* pDst, 
 
 // 4:2:0 (W/2 by H/2) to 16:2:0 (W/4 by H/4): even samples of the even rows.
 KVR_IMPL void q4_yuv420toyuv1620_sse2_asm(const u8* pSrc, int srcStep, u8* pDst, int dstStep, int H, int W) {
-    for (int j = 0; j < H / 4; ++j) even_row(row_at(pSrc, srcStep, 2 * j), row_at(pDst, dstStep, j), W / 4);
+    for (int j = 0; j < H / 4; ++j) cc::even_row(row_at(pSrc, srcStep, 2 * j), row_at(pDst, dstStep, j), W / 4);
 }
 
 // 4:2:0 (W/2 by H/2) to 4:1:1 (W/4 by H): even samples; odd rows the mean of the
@@ -128,12 +110,12 @@ KVR_IMPL void q4_yuv420toyuv411_sse2_asm(const u8* pSrc, int srcStep, u8* pDst, 
     const int m = H / 2, n = W / 4;
     for (int k = 0; k + 1 < m; ++k) {
         const u8* a = row_at(pSrc, srcStep, k);
-        even_row(a, row_at(pDst, dstStep, 2 * k), n);
+        cc::even_row(a, row_at(pDst, dstStep, 2 * k), n);
         even_mean_row(a, row_at(pSrc, srcStep, k + 1), row_at(pDst, dstStep, 2 * k + 1), n);
     }
     const u8* last = row_at(pSrc, srcStep, m - 1);
-    even_row(last, row_at(pDst, dstStep, 2 * m - 2), n);
-    even_row(last, row_at(pDst, dstStep, 2 * m - 1), n);
+    cc::even_row(last, row_at(pDst, dstStep, 2 * m - 2), n);
+    cc::even_row(last, row_at(pDst, dstStep, 2 * m - 1), n);
 }
 
 // 16:2:0 (W/4 by H/4) to 4:2:0 (W/2 by H/2): each source row doubled horizontally,
@@ -145,7 +127,7 @@ KVR_IMPL void q4_yvu1620toyuv420_sse2_asm(const u8* pSrc, int srcStep, u8* pDst,
         const u8* a = row_at(pSrc, srcStep, k);
         double_row(a, row_at(pDst, dstStep, 2 * k), n);
         if (k + 1 < m) between_rows(a, row_at(pSrc, srcStep, k + 1), row_at(pDst, dstStep, 2 * k + 1), n);
-        else repeat_row(a, row_at(pDst, dstStep, 2 * k + 1), n);
+        else cc::twice_row(a, row_at(pDst, dstStep, 2 * k + 1), n);
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "chroma/chroma_frame.h"
+#include "chroma/relayout_kernels.h"
 #include "frame/base.h"
 #include "frame/simd.h"
 
@@ -34,19 +35,10 @@ struct AvgDown {
 // ---------------------------------------------------------------------------
 // Interleaved pairs
 
-// The even bytes of the 32 bytes v0, v1 (the first byte of each pair).
-inline __m128i even_bytes(__m128i v0, __m128i v1) {
-    const __m128i lo = _mm_set1_epi16(0x00FF);
-    return _mm_packus_epi16(_mm_and_si128(v0, lo), _mm_and_si128(v1, lo));
-}
-// The odd bytes of the 32 bytes v0, v1 (the second byte of each pair).
-inline __m128i odd_bytes(__m128i v0, __m128i v1) {
-    return _mm_packus_epi16(_mm_srli_epi16(v0, 8), _mm_srli_epi16(v1, 8));
-}
 // 16 pairs split into 16 first bytes at `even` and 16 second bytes at `odd`.
 inline void split_pairs(__m128i v0, __m128i v1, u8* even, u8* odd) {
-    storeu(even, even_bytes(v0, v1));
-    storeu(odd, odd_bytes(v0, v1));
+    storeu(even, cc::even_bytes(v0, v1));
+    storeu(odd, cc::odd_bytes(v0, v1));
 }
 
 // ---------------------------------------------------------------------------

@@ -76,16 +76,6 @@ void copy_row(const u8* a, u8* o, int m) {
     for (; i < m; ++i) o[i] = a[i];
 }
 
-// Copy of an interleaved Cb, Cr row: first bytes to o1, second to o2.
-void copy_row_pairs(const u8* a, u8* o1, u8* o2, int m) {
-    int i = 0;
-    for (; i + 16 <= m; i += 16) ci::split_pairs(loadu(a + 2 * i), loadu(a + 2 * i + 16), o1 + i, o2 + i);
-    for (; i < m; ++i) {
-        o1[i] = a[2 * i];
-        o2[i] = a[2 * i + 1];
-    }
-}
-
 ImageSize working(ImageSize r) { return {r.width & ~1, r.height & ~7}; }
 Status size_status(ImageSize r) { return size_below(r, 2, 8) ? StatusSizeError : StatusOk; }
 
@@ -99,7 +89,7 @@ KVR_IMPL void q4_ownYCbCr420ToYCbCr422Filter_8u_P2P3R(const u8* pSrcY, int srcYS
     cc::copy_rows(pSrcY, srcYStep, d.p[0], d.s[0], W, H, false);
     const int n = H / 2, m = W / 2;
     chroma_passes(
-        [&](int k) { copy_row_pairs(row_at(pSrcCbCr, srcCbCrStep, k), d.row(1, 2 * k), d.row(2, 2 * k), m); }, d, 1,
+        [&](int k) { cc::unzip_row(row_at(pSrcCbCr, srcCbCrStep, k), d.row(1, 2 * k), d.row(2, 2 * k), m); }, d, 1,
         2, n, m);
 }
 
