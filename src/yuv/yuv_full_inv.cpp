@@ -235,11 +235,15 @@ KVR_IMPL void q4_innerYUV422ToRGB_8u_C2C3R(const u8* src, u8* dst, int w) {
     alignas(16) static constexpr int8_t kV[16] = {3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1};
     const __m128i mu = _mm_load_si128(reinterpret_cast<const __m128i*>(kU));
     const __m128i mv = _mm_load_si128(reinterpret_cast<const __m128i*>(kV));
-    int x = 0;
-    for (; x < (w & ~15); x += 8) {
-        const __m128i p = loadu(src + 2 * ptrdiff_t(x));
+    auto block8 = [&](int at) {  // 8 pixels from 16 bytes: R, G, B in 16-bit lanes
+        const __m128i p = loadu(src + 2 * ptrdiff_t(at));
         const V3 t = inv_terms(kHalfA, _mm_shuffle_epi8(p, mu), _mm_shuffle_epi8(p, mv));
-        d.store8(x, inv_apply8(kHalfA, _mm_and_si128(p, px::set16(0xFF)), t));
+        return inv_apply(kHalfA, _mm_and_si128(p, px::set16(0xFF)), t);
+    };
+    int x = 0;
+    for (; x < (w & ~15); x += 16) {  // two blocks of 8 per store
+        const V3 a = block8(x), b = block8(x + 8);
+        d.store16(x, {_mm_packus_epi16(a.a, b.a), _mm_packus_epi16(a.b, b.b), _mm_packus_epi16(a.c, b.c)});
     }
     for (; x + 1 < w; x += 2) {
         const u8* s = src + 2 * ptrdiff_t(x);

@@ -29,13 +29,12 @@ template <class O>
 struct PackedSrc {
     const u8* p;
     Lanes16 lanes16(int x) const {
-        const auto c = px::load_px<O::size, 16>(p + ptrdiff_t(x) * O::size);
-        return {px::lo16(c[O::r]), px::hi16(c[O::r]), px::lo16(c[O::g]),
-                px::hi16(c[O::g]), px::lo16(c[O::b]), px::hi16(c[O::b])};
+        const auto c = px::load_px16<O::size, 16, false>(p + ptrdiff_t(x) * O::size);
+        return {c[2 * O::r], c[2 * O::r + 1], c[2 * O::g], c[2 * O::g + 1], c[2 * O::b], c[2 * O::b + 1]};
     }
     Lanes8 lanes8(int x) const {
-        const auto c = px::load_px<O::size, 8>(p + ptrdiff_t(x) * O::size);
-        return {px::lo16(c[O::r]), px::lo16(c[O::g]), px::lo16(c[O::b])};
+        const auto c = px::load_px16<O::size, 8, false>(p + ptrdiff_t(x) * O::size);
+        return {c[O::r], c[O::g], c[O::b]};
     }
     void pixel(int x, int& r, int& g, int& b) const {
         const u8* q = p + ptrdiff_t(x) * O::size;

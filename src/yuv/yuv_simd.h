@@ -77,12 +77,89 @@ inline Vecs<Stride> gather_all(const Vecs<NV>& v, std::index_sequence<C...>) {
     return {gather<Stride, int(C)>(v, std::make_index_sequence<NV>{})...};
 }
 
+// Sixteen 3-byte pixels (48 bytes, three vectors) by blends: the bytes of one
+// channel sit in distinct positions of the three vectors (positions j with
+// 16k + j = channel mod 3), so masking and OR-ing gathers all 16 in one vector,
+// and one shuffle puts them in pixel order. This keeps most of the work off the
+// shuffle unit.
+constexpr std::array<int8_t, 16> c3_select(int vec, int ch) {  // vector `vec`, bytes of channel ch
+    std::array<int8_t, 16> m{};
+    for (int j = 0; j < 16; ++j) m[size_t(j)] = ((16 * vec + j) % 3 == ch) ? int8_t(-1) : int8_t(0);
+    return m;
+}
+// Blended channel `ch` -> byte vector of pixels 0..15 (Lanes 0), or 16-bit lanes of
+// pixels 8g..8g+7 with the byte low (Lanes 1) or high (Lanes 2).
+constexpr std::array<int8_t, 16> c3_order(int ch, int lanes, int g) {
+    std::array<int8_t, 16> m{};
+    for (int j = 0; j < 16; ++j) {
+        int pix = j, ok = 1;
+        if (lanes) {
+            pix = 8 * g + j / 2;
+            ok = (j & 1) == (lanes == 2 ? 1 : 0);
+        }
+        m[size_t(j)] = ok ? int8_t((3 * pix + ch) % 16) : int8_t(-128);
+    }
+    return m;
+}
+// Channel ch (pixel order) -> the positions it takes in its output vectors.
+constexpr std::array<int8_t, 16> c3_spread(int ch) {
+    std::array<int8_t, 16> m{};
+    for (int j = 0; j < 16; ++j) {
+        const int k = ((ch - j) % 3 + 3) % 3;  // output vector holding channel ch at position j
+        m[size_t(j)] = int8_t((16 * k + j) / 3);
+    }
+    return m;
+}
+template <int Vec, int Ch>
+alignas(16) inline constexpr std::array<int8_t, 16> kC3Select = c3_select(Vec, Ch);
+template <int Ch, int Lanes, int G>
+alignas(16) inline constexpr std::array<int8_t, 16> kC3Order = c3_order(Ch, Lanes, G);
+template <int Ch>
+alignas(16) inline constexpr std::array<int8_t, 16> kC3Spread = c3_spread(Ch);
+
+template <int Ch>
+inline __m128i c3_blend(const Vecs<3>& v) {
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(v[0], mask(kC3Select<0, Ch>)), _mm_and_si128(v[1], mask(kC3Select<1, Ch>))),
+                        _mm_and_si128(v[2], mask(kC3Select<2, Ch>)));
+}
+inline Vecs<3> c3x16_channels(const u8* p) {
+    const auto v = load_exact<48>(p);
+    return {_mm_shuffle_epi8(c3_blend<0>(v), mask(kC3Order<0, 0, 0>)),
+            _mm_shuffle_epi8(c3_blend<1>(v), mask(kC3Order<1, 0, 0>)),
+            _mm_shuffle_epi8(c3_blend<2>(v), mask(kC3Order<2, 0, 0>))};
+}
+template <int Lanes>
+inline Vecs<6> c3x16_lanes(const u8* p) {
+    const auto v = load_exact<48>(p);
+    const __m128i b0 = c3_blend<0>(v), b1 = c3_blend<1>(v), b2 = c3_blend<2>(v);
+    return {_mm_shuffle_epi8(b0, mask(kC3Order<0, Lanes, 0>)), _mm_shuffle_epi8(b0, mask(kC3Order<0, Lanes, 1>)),
+            _mm_shuffle_epi8(b1, mask(kC3Order<1, Lanes, 0>)), _mm_shuffle_epi8(b1, mask(kC3Order<1, Lanes, 1>)),
+            _mm_shuffle_epi8(b2, mask(kC3Order<2, Lanes, 0>)), _mm_shuffle_epi8(b2, mask(kC3Order<2, Lanes, 1>))};
+}
+inline void c3x16_store(u8* p, const Vecs<3>& ch) {
+    const __m128i t0 = _mm_shuffle_epi8(ch[0], mask(kC3Spread<0>));
+    const __m128i t1 = _mm_shuffle_epi8(ch[1], mask(kC3Spread<1>));
+    const __m128i t2 = _mm_shuffle_epi8(ch[2], mask(kC3Spread<2>));
+    // Output vector k takes channel (k + j) mod 3 at position j.
+    auto out = [&](auto k) {
+        constexpr int K = decltype(k)::value;
+        return _mm_or_si128(_mm_or_si128(_mm_and_si128(t0, mask(kC3Select<K, 0>)), _mm_and_si128(t1, mask(kC3Select<K, 1>))),
+                            _mm_and_si128(t2, mask(kC3Select<K, 2>)));
+    };
+    store_exact<48>(p, {out(std::integral_constant<int, 0>{}), out(std::integral_constant<int, 1>{}),
+                        out(std::integral_constant<int, 2>{})});
+}
+
 // N pixels (8 or 16) of Stride bytes -> Stride channel vectors.
 template <int Stride, int N>
 inline Vecs<Stride> load_px(const u8* p) {
     static_assert(N == 8 || N == 16);
-    const auto v = load_exact<kBytes<Stride, N>>(p);
-    return gather_all<Stride>(v, std::make_index_sequence<Stride>{});
+    if constexpr (Stride == 3 && N == 16) {
+        return c3x16_channels(p);
+    } else {
+        const auto v = load_exact<kBytes<Stride, N>>(p);
+        return gather_all<Stride>(v, std::make_index_sequence<Stride>{});
+    }
 }
 
 template <int Stride, int Vec, size_t... C>
@@ -98,8 +175,12 @@ inline Vecs<NV> scatter_all(const Vecs<Stride>& ch, std::index_sequence<V...>) {
 template <int Stride, int N>
 inline void store_px(u8* p, const Vecs<Stride>& ch) {
     static_assert(N == 8 || N == 16);
-    constexpr int kB = kBytes<Stride, N>;
-    store_exact<kB>(p, scatter_all<Stride, (kB + 15) / 16>(ch, std::make_index_sequence<(kB + 15) / 16>{}));
+    if constexpr (Stride == 3 && N == 16) {
+        c3x16_store(p, ch);
+    } else {
+        constexpr int kB = kBytes<Stride, N>;
+        store_exact<kB>(p, scatter_all<Stride, (kB + 15) / 16>(ch, std::make_index_sequence<(kB + 15) / 16>{}));
+    }
 }
 
 // Shuffle that widens channel `ch` of pixels 8g..8g+7 from input vector `vec` to
@@ -140,8 +221,12 @@ inline Vecs<Stride * N / 8> widen_all(const Vecs<NV>& v, std::index_sequence<K..
 template <int Stride, int N, bool Hi>
 inline Vecs<Stride * N / 8> load_px16(const u8* p) {
     static_assert(N == 8 || N == 16);
-    const auto v = load_exact<kBytes<Stride, N>>(p);
-    return widen_all<Stride, N, Hi>(v, std::make_index_sequence<Stride * N / 8>{});
+    if constexpr (Stride == 3 && N == 16) {
+        return c3x16_lanes<Hi ? 2 : 1>(p);
+    } else {
+        const auto v = load_exact<kBytes<Stride, N>>(p);
+        return widen_all<Stride, N, Hi>(v, std::make_index_sequence<Stride * N / 8>{});
+    }
 }
 
 // Byte lanes <-> 16-bit lanes.
