@@ -119,13 +119,19 @@ inline constexpr s64 kNtPixelsLarge = 524288;
 inline constexpr s64 kNtStepBytes = 524288;    // packed writers: sum of steps x H above this
 inline constexpr s64 kNtMovedBytes = 1572864;  // bytes read and written above this
 
+// a x b > limit for b of any sign, without forming a product that could overflow.
+constexpr bool product_above(s64 a, int b, s64 limit) { return b > 0 && a > limit / b; }
+static_assert(!product_above(2560, 204, kNtStepBytes) && product_above(2560, 205, kNtStepBytes));
+static_assert(!product_above(524288, 1, kNtStepBytes) && product_above(524289, 1, kNtStepBytes));
+static_assert(!product_above(s64(1) << 40, 0, kNtStepBytes) && !product_above(-1, -1, 0));
+
 // Luma rows copied with non-temporal stores: W x H above the limit.
 constexpr bool nt_pixels(int W, int H, s64 limit) { return s64(W) * s64(H) > limit; }
 
 // A packed writer's own non-temporal stores: an aligned destination (pointer and
 // step multiples of 16) and the sum of the call's row steps times H above the limit.
 inline bool nt_own(const void* dst, ptrdiff_t dstStep, s64 stepSum, int H) {
-    return aligned16(dst) && aligned16(dstStep) && stepSum * s64(H) > kNtStepBytes;
+    return aligned16(dst) && aligned16(dstStep) && product_above(stepSum, H, kNtStepBytes);
 }
 
 // 16-byte store to a 16-byte-aligned address: non-temporal when NT.

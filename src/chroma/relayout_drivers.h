@@ -56,7 +56,7 @@ void drv_split(const Src& s, const Dst& d, ImageSize r, int) {
     if constexpr (N == Nt::OwnBytes) {
         // Both destination planes aligned and the bytes read and written above the limit.
         const bool nt = aligned16(d.p[0]) && aligned16(d.s[0]) && aligned16(d.p[1]) && aligned16(d.s[1]) &&
-                        (3 * s64(W) + W / 2) * s64(H) > kNtMovedBytes;
+                        product_above(3 * s64(W) + W / 2, H, kNtMovedBytes);
         if (nt) {
             split_rows<O, C, S, true>(s, d, W, H);
             _mm_sfence();
