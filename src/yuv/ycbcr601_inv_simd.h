@@ -11,6 +11,7 @@
 
 #include "frame/simd.h"
 #include "yuv/ycbcr601_inv_coeffs.h"
+#include "yuv/yuv_simd.h"
 
 #include <algorithm>
 #include <array>
@@ -78,44 +79,14 @@ struct Block {
 };
 
 // ---------------------------------------------------------------------------
-// Byte shuffles between 16-pixel channel vectors and 48-byte 3-channel pixels.
-struct Shuffle3 {
-    // pack[k][c]: the bytes of output vector k taken from channel vector c.
-    std::array<std::array<std::array<int8_t, 16>, 3>, 3> pack{};
-    // unpack[c][k]: the bytes of channel vector c taken from input vector k.
-    std::array<std::array<std::array<int8_t, 16>, 3>, 3> unpack{};
-    constexpr Shuffle3() {
-        for (int k = 0; k < 3; ++k)
-            for (int c = 0; c < 3; ++c)
-                for (int j = 0; j < 16; ++j) {
-                    const int g = 16 * k + j;
-                    pack[k][c][j] = int8_t(g % 3 == c ? g / 3 : -128);
-                    const int src = 3 * j + c;
-                    unpack[c][k][j] = int8_t(src / 16 == k ? src % 16 : -128);
-                }
-    }
-};
-inline constexpr Shuffle3 kShuffle3{};
-
-inline __m128i mask(const std::array<int8_t, 16>& m) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m.data())); }
-
-template <int K, int C>
-inline __m128i pack_part(__m128i c) { return _mm_shuffle_epi8(c, mask(kShuffle3.pack[K][C])); }
-template <int C, int K>
-inline __m128i unpack_part(__m128i v) { return _mm_shuffle_epi8(v, mask(kShuffle3.unpack[C][K])); }
-
-// Three channel vectors (bytes 0, 1, 2 of each pixel) to 48 bytes.
-inline void store3x16(u8* p, __m128i c0, __m128i c1, __m128i c2) {
-    storeu(p, _mm_or_si128(_mm_or_si128(pack_part<0, 0>(c0), pack_part<0, 1>(c1)), pack_part<0, 2>(c2)));
-    storeu(p + 16, _mm_or_si128(_mm_or_si128(pack_part<1, 0>(c0), pack_part<1, 1>(c1)), pack_part<1, 2>(c2)));
-    storeu(p + 32, _mm_or_si128(_mm_or_si128(pack_part<2, 0>(c0), pack_part<2, 1>(c1)), pack_part<2, 2>(c2)));
-}
-// 48 bytes of 3-byte pixels to the three channel vectors.
+// 16 pixels of 3 bytes to and from three channel vectors (the shared exact
+// loads and stores of interleaved pixels).
+inline void store3x16(u8* p, __m128i c0, __m128i c1, __m128i c2) { px::store_px<3, 16>(p, {c0, c1, c2}); }
 inline void load3x16(const u8* p, __m128i& c0, __m128i& c1, __m128i& c2) {
-    const __m128i a = loadu(p), b = loadu(p + 16), c = loadu(p + 32);
-    c0 = _mm_or_si128(_mm_or_si128(unpack_part<0, 0>(a), unpack_part<0, 1>(b)), unpack_part<0, 2>(c));
-    c1 = _mm_or_si128(_mm_or_si128(unpack_part<1, 0>(a), unpack_part<1, 1>(b)), unpack_part<1, 2>(c));
-    c2 = _mm_or_si128(_mm_or_si128(unpack_part<2, 0>(a), unpack_part<2, 1>(b)), unpack_part<2, 2>(c));
+    const auto c = px::load_px<3, 16>(p);
+    c0 = c[0];
+    c1 = c[1];
+    c2 = c[2];
 }
 // Four channel vectors to 64 bytes of 4-byte pixels.
 inline void store4x16(u8* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3) {
@@ -258,15 +229,15 @@ template <int Bytes>
 struct Interleaved444Source {
     static constexpr int kRows = 1;
     const u8* p;
-    int Y(int, int x) const { return p[Bytes * x]; }
-    int Cb(int x) const { return p[Bytes * x + 1]; }
-    int Cr(int x) const { return p[Bytes * x + 2]; }
+    int Y(int, int x) const { return p[Bytes * ptrdiff_t(x)]; }
+    int Cb(int x) const { return p[Bytes * ptrdiff_t(x) + 1]; }
+    int Cr(int x) const { return p[Bytes * ptrdiff_t(x) + 2]; }
     template <const BlockForm& F>
     void block(int x, Block<1>& b) const {
         static_assert(Bytes == 3);
         using L = Lanes<F>;
         __m128i y, cb, cr;
-        load3x16(p + 3 * x, y, cb, cr);
+        load3x16(p + 3 * ptrdiff_t(x), y, cb, cr);
         b.ylo[0] = widen_lo(y);
         b.yhi[0] = widen_hi(y);
         b.lo = L::chroma(widen_lo(cb), widen_lo(cr));
@@ -297,19 +268,21 @@ struct Packed422Source {
     static constexpr int kRows = 1;
     const u8* p;
     int width;
-    int Y(int, int x) const { return p[4 * (x >> 1) + Lay::y0 + 2 * (x & 1)]; }
-    int first(int x) const { return p[4 * (x >> 1) + Lay::c1]; }
+    // Group g starts at byte 4g (64-bit: a row may hold more than 2^31 bytes).
+    const u8* group(int g) const { return p + 4 * ptrdiff_t(g); }
+    int Y(int, int x) const { return group(x >> 1)[Lay::y0 + 2 * (x & 1)]; }
+    int first(int x) const { return group(x >> 1)[Lay::c1]; }
     int second(int x) const {
         const int g = x >> 1;
-        if (2 * g + 1 < width) return p[4 * g + Lay::c2];
-        return g > 0 ? p[4 * (g - 1) + Lay::c2] : p[4 * g + Lay::c1];
+        if (2 * g + 1 < width) return group(g)[Lay::c2];
+        return g > 0 ? group(g - 1)[Lay::c2] : group(g)[Lay::c1];
     }
     int Cb(int x) const { return Lay::c1IsCb ? first(x) : second(x); }
     int Cr(int x) const { return Lay::c1IsCb ? second(x) : first(x); }
     template <const BlockForm& F>
     void block(int x, Block<1>& b) const {
         using L = Lanes<F>;
-        const __m128i v0 = loadu(p + 2 * x), v1 = loadu(p + 2 * x + 16);
+        const __m128i v0 = loadu(group(x >> 1)), v1 = loadu(group(x >> 1) + 16);
         const __m128i lowByte = _mm_set1_epi16(0x00FF);
         __m128i c0, c1;
         if constexpr (Lay::y0 == 0) {
