@@ -130,21 +130,21 @@ KVR_IMPL Status q4_kvriBGRToYCbCr420_709CSC_8u_C3P3R(const u8* pSrc, int srcStep
 }
 
 // The Y, Cr, Cb names: the caller's planes 0, 2, 1 (and their steps) are Y, Cb, Cr.
-KVR_IMPL Status q4_kvriBGRToYCrCb420_709CSC_8u_AC4P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
-                                                      const int dstStep[3], ImageSize roiSize) {
+template <void (*Driver)(const u8*, int, u8* const[3], const int[3], ImageSize)>
+static Status to_ycrcb420(const u8* pSrc, int srcStep, u8* const pDst[3], const int dstStep[3], ImageSize roiSize) {
     if (const Status s = check_fwd_planar(pSrc, pDst, dstStep, roiSize)) return s;
     u8* const planes[3] = {pDst[0], pDst[2], pDst[1]};
     const int steps[3] = {dstStep[0], dstStep[2], dstStep[1]};
-    q4_ownBGRToYCbCr420_709CSC_8u_AC4P3R(pSrc, srcStep, planes, steps, roiSize);
+    Driver(pSrc, srcStep, planes, steps, roiSize);
     return odd_size_status(roiSize);
+}
+KVR_IMPL Status q4_kvriBGRToYCrCb420_709CSC_8u_AC4P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
+                                                      const int dstStep[3], ImageSize roiSize) {
+    return to_ycrcb420<q4_ownBGRToYCbCr420_709CSC_8u_AC4P3R>(pSrc, srcStep, pDst, dstStep, roiSize);
 }
 KVR_IMPL Status q4_kvriBGRToYCrCb420_709CSC_8u_C3P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
                                                      const int dstStep[3], ImageSize roiSize) {
-    if (const Status s = check_fwd_planar(pSrc, pDst, dstStep, roiSize)) return s;
-    u8* const planes[3] = {pDst[0], pDst[2], pDst[1]};
-    const int steps[3] = {dstStep[0], dstStep[2], dstStep[1]};
-    q4_ownBGRToYCbCr420_709CSC_8u_C3P3R(pSrc, srcStep, planes, steps, roiSize);
-    return odd_size_status(roiSize);
+    return to_ycrcb420<q4_ownBGRToYCbCr420_709CSC_8u_C3P3R>(pSrc, srcStep, pDst, dstStep, roiSize);
 }
 
 // ---------------------------------------------------------------------------

@@ -102,21 +102,29 @@ inline int cols_by8(int w) { return 8 * (w / 8); }
 
 // ---------------------------------------------------------------- compositions
 
-// B, G, R source (ch 3 or 4) to 4:2:0 in the studio range. Y is W x H; Cb and Cr
-// are W/2 x H/2 planes (or one interleaved plane of W/2 pairs when cr is null).
-inline void csc_fwd420(const Img& s, int blockCols, Img& y, Img& cb, Img* cr) {
+// The luma and block chroma of one arithmetic (r, g, b for luma; block sums for chroma).
+struct Fwd420Form {
+    int (*y)(int r, int g, int b);
+    int (*cb)(int sb, int sg, int sr);
+    int (*cr)(int sb, int sg, int sr);
+};
+
+// B, G, R source (ch 3 or 4) to 4:2:0: columns below blockCols take the block form,
+// the rest below the even width the exact one. Y is W x H; Cb and Cr are W/2 x H/2
+// planes (or one interleaved plane of W/2 pairs when cr is null).
+inline void fwd420(const Img& s, int blockCols, const Fwd420Form& blk, const Fwd420Form& ex, Img& y, Img& cb,
+                   Img* cr) {
     for (int i = 0; i < s.h / 2; ++i)
         for (int j = 0; j < s.w / 2; ++j) {
-            const bool blk = 2 * j < blockCols;
+            const Fwd420Form& f = 2 * j < blockCols ? blk : ex;
             int sb = 0, sg = 0, sr = 0;
             for (int k = 0; k < 4; ++k) {
                 const int x = 2 * j + (k & 1), yy = 2 * i + (k >> 1);
                 const int b = s.at(x, yy, 0), g = s.at(x, yy, 1), r = s.at(x, yy, 2);
-                y.at(x, yy) = uint8_t(blk ? csc::by(r, g, b) : csc::ey(r, g, b));
+                y.at(x, yy) = uint8_t(f.y(r, g, b));
                 sb += b, sg += g, sr += r;
             }
-            const int u = blk ? csc::bcb(sb, sg, sr) : csc::ecb(sb, sg, sr);
-            const int v = blk ? csc::bcr(sb, sg, sr) : csc::ecr(sb, sg, sr);
+            const int u = f.cb(sb, sg, sr), v = f.cr(sb, sg, sr);
             if (cr) {
                 cb.at(j, i) = uint8_t(u);
                 cr->at(j, i) = uint8_t(v);
@@ -127,22 +135,16 @@ inline void csc_fwd420(const Img& s, int blockCols, Img& y, Img& cb, Img* cr) {
         }
 }
 
-// B, G, R, unused to planar 4:2:0 with full-range luma (subtracted block chroma).
+// Studio range.
+inline void csc_fwd420(const Img& s, int blockCols, Img& y, Img& cb, Img* cr) {
+    fwd420(s, blockCols, {csc::by, csc::bcb, csc::bcr}, {csc::ey, csc::ecb, csc::ecr}, y, cb, cr);
+}
+
+// Full-range luma, B, G, R, unused source, planar (subtracted block chroma).
 inline void hdtv_fwd420(const Img& s, Img& y, Img& cb, Img& cr) {
-    const int blockCols = cols_planar420(s.w);
-    for (int i = 0; i < s.h / 2; ++i)
-        for (int j = 0; j < s.w / 2; ++j) {
-            const bool blk = 2 * j < blockCols;
-            int sb = 0, sg = 0, sr = 0;
-            for (int k = 0; k < 4; ++k) {
-                const int x = 2 * j + (k & 1), yy = 2 * i + (k >> 1);
-                const int b = s.at(x, yy, 0), g = s.at(x, yy, 1), r = s.at(x, yy, 2);
-                y.at(x, yy) = uint8_t(blk ? hdtv::by(r, g, b) : hdtv::ey(r, g, b));
-                sb += b, sg += g, sr += r;
-            }
-            cb.at(j, i) = uint8_t(blk ? hdtv::bcb(G::Sub, 2048, sb, sg, sr) : hdtv::ecb4(sb, sg, sr));
-            cr.at(j, i) = uint8_t(blk ? hdtv::bcr(G::Sub, 2048, sb, sg, sr) : hdtv::ecr4(sb, sg, sr));
-        }
+    const Fwd420Form blk = {hdtv::by, [](int sb, int sg, int sr) { return hdtv::bcb(G::Sub, 2048, sb, sg, sr); },
+                            [](int sb, int sg, int sr) { return hdtv::bcr(G::Sub, 2048, sb, sg, sr); }};
+    fwd420(s, cols_planar420(s.w), blk, {hdtv::ey, hdtv::ecb4, hdtv::ecr4}, y, cb, &cr);
 }
 
 // B, G, R source to Cb, Y0, Cr, Y1 rows of 2W bytes (d.ch = 1, d.w = 2W).
