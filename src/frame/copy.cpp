@@ -1,4 +1,5 @@
 // 8-bit plane copy (32- and 64-bit sizes) and the row copy kernel.
+#include "frame/bytemove.h"
 #include "frame/checks.h"
 #include "frame/cpu.h"
 #include "frame/engines.h"
@@ -10,13 +11,6 @@
 namespace kvr {
 
 namespace {
-
-template <size_t N>
-inline void move(uint8_t*& d, const uint8_t*& s) {
-    std::memcpy(d, s, N);
-    d += N;
-    s += N;
-}
 
 // Streaming run: bytes until the destination starts a cache line, then whole
 // lines with non-temporal stores, then the last bytes.
@@ -34,8 +28,6 @@ void copy_run_streaming(const uint8_t* s, uint8_t* d, size_t n) {
     }
     while (n-- > 0) *d++ = *s++;
 }
-
-inline void store16a(uint8_t* d, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(d), v); }
 
 // Regular run: align the destination to 16, 128-byte blocks of aligned stores,
 // then the rest by the bits of its length.
@@ -56,7 +48,7 @@ void copy_run_regular(const uint8_t* s, uint8_t* d, size_t n) {
     const bool srcAligned = aligned16(s);
     for (; n >= 128; n -= 128, s += 128, d += 128) {
         for (int k = 0; k < 128; k += 16)
-            store16a(d + k, srcAligned ? _mm_load_si128(reinterpret_cast<const __m128i*>(s + k)) : loadu(s + k));
+            store16a(d + k, srcAligned ? load16a(s + k) : loadu(s + k));
     }
     for (size_t b = 64; b >= 16; b /= 2)
         if (n & b) {
@@ -137,7 +129,7 @@ KVR_IMPL void q4_owniCopy_8u_C1_R2(const uint8_t* src, uint8_t* dst, uint32_t le
             } else if (aligned16(src)) {
                 for (; n >= 64; n -= 64, src += 64, dst += 64)
                     for (int k = 0; k < 64; k += 16)
-                        store16a(dst + k, _mm_load_si128(reinterpret_cast<const __m128i*>(src + k)));
+                        store16a(dst + k, load16a(src + k));
             } else {
                 for (; n >= 64; n -= 64, src += 64, dst += 64)
                     for (int k = 0; k < 64; k += 16) store16a(dst + k, loadu(src + k));

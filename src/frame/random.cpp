@@ -97,19 +97,17 @@ Status draw(T* dst, int len, void* state, int32_t mark, Map map) {
     return StatusOk;
 }
 
+// Both forms share one record size.
+Status state_size(int* size) {
+    if (size == nullptr) return StatusNullPointer;
+    *size = int(sizeof(RandUniformState));
+    return StatusOk;
+}
+
 }  // namespace
 
-KVR_IMPL Status q4_kvrsRandUniformGetSize_16s(int* size) {
-    if (size == nullptr) return StatusNullPointer;
-    *size = int(sizeof(RandUniformState));
-    return StatusOk;
-}
-
-KVR_IMPL Status q4_kvrsRandUniformGetSize_32f(int* size) {
-    if (size == nullptr) return StatusNullPointer;
-    *size = int(sizeof(RandUniformState));
-    return StatusOk;
-}
+KVR_IMPL Status q4_kvrsRandUniformGetSize_16s(int* size) { return state_size(size); }
+KVR_IMPL Status q4_kvrsRandUniformGetSize_32f(int* size) { return state_size(size); }
 
 KVR_IMPL Status q4_kvrsRandUniformInit_16s(void* state, int16_t low, int16_t high, uint32_t seed) {
     if (state == nullptr) return StatusNullPointer;

@@ -131,22 +131,25 @@ KVR_IMPL void q4_owniSet_16s_C4_R2(const uint8_t* p, uint8_t* d, uint32_t n, int
 KVR_IMPL void q4_owniSet_32f_C3_R2(const uint8_t* p, uint8_t* d, uint32_t n, int nt) { fill_multi<48, 12>(p, d, n, nt); }
 KVR_IMPL void q4_owniSet_32f_C4_R2(const uint8_t* p, uint8_t* d, uint32_t n, int nt) { fill_multi<16, 16>(p, d, n, nt); }
 
-KVR_IMPL void q4_owniCopy8u_AC4_R2(const uint8_t* src, uint8_t* dst, uint32_t len) {
+namespace {
+// Channels 0..2 of every pixel of four T elements: blocks of 32 bytes blended when
+// the destination is aligned to a whole element group, then pixel by pixel.
+template <class T, uintptr_t kAlign>
+void copy_ac4(const T* src, T* dst, uint32_t len, __m128i take) {
+    constexpr size_t kPerBlock = 32 / sizeof(T);
     size_t i = 0;
-    if ((reinterpret_cast<uintptr_t>(dst) & 3) == 0) {
-        const __m128i take = _mm_set1_epi32(int(mask3A8u));
-        for (; i + 32 <= len; i += 32)
-            for (int k = 0; k < 32; k += 16) storeu(dst + i + k, blend(loadu(dst + i + k), loadu(src + i + k), take));
-    }
-    for (; i + 4 <= len; i += 4) std::memcpy(dst + i, src + i, 3);
+    if ((reinterpret_cast<uintptr_t>(dst) & (kAlign - 1)) == 0)
+        for (; i + kPerBlock <= len; i += kPerBlock)
+            for (size_t k = 0; k < kPerBlock; k += 16 / sizeof(T))
+                storeu(dst + i + k, blend(loadu(dst + i + k), loadu(src + i + k), take));
+    for (; i + 4 <= len; i += 4) std::memcpy(dst + i, src + i, 3 * sizeof(T));
+}
+}  // namespace
+
+KVR_IMPL void q4_owniCopy8u_AC4_R2(const uint8_t* src, uint8_t* dst, uint32_t len) {
+    copy_ac4<uint8_t, 4>(src, dst, len, _mm_set1_epi32(int(mask3A8u)));
 }
 
 KVR_IMPL void q4_owniCopy16s_AC4_R2(const int16_t* src, int16_t* dst, uint32_t len) {
-    size_t i = 0;
-    if ((reinterpret_cast<uintptr_t>(dst) & 7) == 0) {
-        const __m128i take = _mm_set1_epi64x(int64_t(mask3A16s));
-        for (; i + 16 <= len; i += 16)
-            for (int k = 0; k < 16; k += 8) storeu(dst + i + k, blend(loadu(dst + i + k), loadu(src + i + k), take));
-    }
-    for (; i + 4 <= len; i += 4) std::memcpy(dst + i, src + i, 6);
+    copy_ac4<int16_t, 8>(src, dst, len, _mm_set1_epi64x(int64_t(mask3A16s)));
 }

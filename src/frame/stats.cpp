@@ -28,13 +28,21 @@ struct AddOp {
 };
 
 // The first `count` (1..4) floats of p in the low lanes, `fill` in the others;
-// reads exactly those floats.
+// reads exactly those floats, at any byte alignment.
 inline __m128 partial(const float* p, int count, float fill) {
     const __m128 f = _mm_set1_ps(fill);
+    auto one = [](const float* q) {
+        int32_t v;
+        std::memcpy(&v, q, 4);
+        return _mm_castsi128_ps(_mm_cvtsi32_si128(v));
+    };
     switch (count) {
-    case 1: return _mm_move_ss(f, _mm_load_ss(p));
-    case 2: return _mm_loadl_pi(f, reinterpret_cast<const __m64*>(p));
-    case 3: return _mm_insert_ps(_mm_loadl_pi(f, reinterpret_cast<const __m64*>(p)), _mm_load_ss(p + 2), 0x20);
+    case 1: return _mm_move_ss(f, one(p));
+    case 2: return _mm_shuffle_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))), f, _MM_SHUFFLE(3, 2, 1, 0));
+    case 3: {
+        const __m128 lo = _mm_shuffle_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))), f, _MM_SHUFFLE(3, 2, 1, 0));
+        return _mm_insert_ps(lo, one(p + 2), 0x20);
+    }
     default: return _mm_loadu_ps(p);
     }
 }

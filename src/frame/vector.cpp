@@ -1,4 +1,5 @@
 // Vector copy (bytes, 32-bit elements) and add / subtract a float constant.
+#include "frame/bytemove.h"
 #include "frame/cpu.h"
 #include "frame/engines.h"
 #include "frame/primitives.h"
@@ -10,8 +11,6 @@ namespace kvr {
 
 namespace {
 
-inline __m128i load16a(const uint8_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void store16a(uint8_t* p, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
 // One 64-byte block: four aligned loads, then four aligned stores.
 inline void block64(const uint8_t* s, uint8_t* d) {
     const __m128i a = load16a(s), b = load16a(s + 16), c = load16a(s + 32), e = load16a(s + 48);
@@ -19,13 +18,6 @@ inline void block64(const uint8_t* s, uint8_t* d) {
     store16a(d + 16, b);
     store16a(d + 32, c);
     store16a(d + 48, e);
-}
-
-template <size_t N>
-inline void move(uint8_t*& d, const uint8_t*& s) {
-    std::memcpy(d, s, N);
-    d += N;
-    s += N;
 }
 
 // Fewer than 64 bytes: 32, 16 and 8 bytes in 8-byte moves and 4 bytes by the bits
