@@ -214,15 +214,24 @@ constexpr bool inv_fits_s16(InvSet s) { return fits_s16(s.vr) && fits_s16(s.ug) 
 static_assert(inv_fits_s16(kInvQ13A) && inv_fits_s16(kInvQ13B) && inv_fits_s16(kInvQ13C) && inv_fits_s16(kInvQ12));
 
 // Exact Q16 form: rounding per channel (32768 or 0), clamped through the table.
+// The chroma terms of a pair are formed once and applied to both pixels.
+struct ExactTerms {
+    int r, g, b;
+};
 struct Exact {
     InvSet k;
     int rr, rg, rb;
-    void operator()(int y, int u, int v, u8* rgb) const {
-        const int du = u - 128, dv = v - 128, y16 = y << 16;
-        rgb[0] = CHOP_ARRAY[(y16 + k.vr * dv + rr) >> 16];
-        rgb[1] = CHOP_ARRAY[(y16 - k.ug * du - k.vg * dv + rg) >> 16];
-        rgb[2] = CHOP_ARRAY[(y16 + k.ub * du + rb) >> 16];
+    ExactTerms terms(int u, int v) const {
+        const int du = u - 128, dv = v - 128;
+        return {k.vr * dv + rr, -k.ug * du - k.vg * dv + rg, k.ub * du + rb};
     }
+    static void apply(int y, const ExactTerms& t, u8* r, u8* g, u8* b) {
+        const int y16 = y << 16;
+        *r = CHOP_ARRAY[(y16 + t.r) >> 16];
+        *g = CHOP_ARRAY[(y16 + t.g) >> 16];
+        *b = CHOP_ARRAY[(y16 + t.b) >> 16];
+    }
+    void operator()(int y, int u, int v, u8* rgb) const { apply(y, terms(u, v), rgb, rgb + 1, rgb + 2); }
 };
 inline constexpr Exact kExactRBRounded{kInvQ16, 32768, 0, 32768};
 inline constexpr Exact kExactRounded{kInvQ16, 32768, 32768, 32768};

@@ -129,12 +129,7 @@ KVR_IMPL void q4_innerYUVToRGB_8u_P3C3R(const u8* y, const u8* u, const u8* v, u
 }
 
 KVR_IMPL void q4_innerYUVToRGB_8u_P3R(const u8* y, const u8* u, const u8* v, u8* r, u8* g, u8* b, int w) {
-    const PlanarDst d{r, g, b};
-    u8 rgb[3];
-    for (int x = 0; x < w; ++x) {
-        kExactTruncB(y[x], u[x], v[x], rgb);
-        d.put(x, rgb);
-    }
+    for (int x = 0; x < w; ++x) Exact::apply(y[x], kExactTruncB.terms(u[x], v[x]), r + x, g + x, b + x);
 }
 
 // Rows and kernel in one: the eighth-unit form on the pixels below width & ~7, in
@@ -171,13 +166,13 @@ KVR_IMPL void q4_ownYUVToRGB_8u_C3C4R(const u8* src, int srcStep, u8* dst, int d
 
 KVR_IMPL void q4_innerYUV420ToRGB_8u_P3R(const u8* y0, const u8* y1, const u8* u, const u8* v, u8* r, u8* g, u8* b,
                                          ptrdiff_t dstStep, int n) {
-    const PlanarDst a{r, g, b}, c{r + dstStep, g + dstStep, b + dstStep};
-    u8 rgb[3];
-    for (int x = 0; x < 2 * n; ++x) {
-        kExactTrunc(y0[x], u[x / 2], v[x / 2], rgb);
-        a.put(x, rgb);
-        kExactTrunc(y1[x], u[x / 2], v[x / 2], rgb);
-        c.put(x, rgb);
+    u8 *r1 = r + dstStep, *g1 = g + dstStep, *b1 = b + dstStep;
+    for (int j = 0; j < n; ++j) {
+        const ExactTerms t = kExactTrunc.terms(u[j], v[j]);
+        for (int x = 2 * j; x < 2 * j + 2; ++x) {
+            Exact::apply(y0[x], t, r + x, g + x, b + x);
+            Exact::apply(y1[x], t, r1 + x, g1 + x, b1 + x);
+        }
     }
 }
 
