@@ -48,16 +48,12 @@ inline void unpack_group(__m128i w, Fields& lo, Fields& hi) {
     hi.cr = _mm_shuffle_epi32(f1, _MM_SHUFFLE(3, 3, 3, 3));
 }
 
-// A rounded 10-bit-scale colour value limited to 0..1023, then cut to its field.
-inline __m128i to_field(__m128 v, int bits) {
-    const __m128i i = _mm_cvttps_epi32(_mm_round_ps(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
-    const __m128i c = _mm_min_epi32(_mm_max_epi32(i, _mm_setzero_si128()), _mm_set1_epi32(1023));
-    return _mm_srli_epi32(c, 10 - bits);
-}
-
-// 5-6-5 words of four pixels; RLow puts R in bits 0..4, else B.
-template <bool RLow>
-inline __m128i colour565(const Fields& f) {
+// R, G, B of four pixels on the 10-bit scale, rounded to integers (to nearest,
+// ties to even: the caller's rounding mode is set aside for the call).
+struct Rgb {
+    __m128i r, g, b;
+};
+inline Rgb colour(const Fields& f) {
     const __m128i off = _mm_set1_epi32(K::cOff);
     const __m128 y = _mm_cvtepi32_ps(f.y);
     const __m128 cb = _mm_cvtepi32_ps(_mm_sub_epi32(f.cb, off));
@@ -65,37 +61,65 @@ inline __m128i colour565(const Fields& f) {
     const __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(K::rCr), cr), y);
     const __m128 g = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(K::gCr), cr), y), _mm_mul_ps(_mm_set1_ps(K::gCb), cb));
     const __m128 b = _mm_add_ps(y, _mm_mul_ps(_mm_set1_ps(K::bCb), cb));
-    const __m128i r5 = to_field(r, 5), g6 = to_field(g, 6), b5 = to_field(b, 5);
-    const __m128i lo = RLow ? r5 : b5, hi = RLow ? b5 : r5;
-    return _mm_or_si128(_mm_or_si128(lo, _mm_slli_epi32(g6, 5)), _mm_slli_epi32(hi, 11));
+    return {_mm_cvtps_epi32(r), _mm_cvtps_epi32(g), _mm_cvtps_epi32(b)};
 }
 
-// What a row form computes from a group, and how many words a tail of n pixels reads.
+// Eight rounded values (lanes 0..3 from a, 4..7 from b) limited to 0..1023, then
+// cut to a field of `bits` bits.
+inline __m128i to_field(__m128i a, __m128i b, int bits) {
+    const __m128i c = _mm_min_epu16(_mm_packus_epi32(a, b), _mm_set1_epi16(1023));
+    return _mm_srli_epi16(c, 10 - bits);
+}
+
+// What a row form computes: eval() of four pixels, pack() of two such results into
+// eight 16-bit values (pixels 0..3 from a, 4..7 from b); and how many words a tail
+// of n pixels reads.
 template <bool RLow>
 struct Colour {
-    static __m128i values(const Fields& lo, const Fields& hi) {
-        return _mm_packus_epi32(colour565<RLow>(lo), colour565<RLow>(hi));
+    static Rgb eval(const Fields& f) { return colour(f); }
+    static __m128i pack(const Rgb& p, const Rgb& q) {
+        const __m128i r5 = to_field(p.r, q.r, 5), g6 = to_field(p.g, q.g, 6), b5 = to_field(p.b, q.b, 5);
+        const __m128i lo = RLow ? r5 : b5, hi = RLow ? b5 : r5;
+        return _mm_or_si128(_mm_or_si128(lo, _mm_slli_epi16(g6, 5)), _mm_slli_epi16(hi, 11));
     }
     static constexpr int tail_words[6] = {0, 1, 2, 3, 3, 4};
 };
 struct Gray {
-    static __m128i values(const Fields& lo, const Fields& hi) { return _mm_packus_epi32(lo.y, hi.y); }
+    static __m128i eval(const Fields& f) { return f.y; }
+    static __m128i pack(__m128i a, __m128i b) { return _mm_packus_epi32(a, b); }
     static constexpr int tail_words[6] = {0, 1, 2, 2, 3, 4};
 };
 
+// Pixels 4 and 5 of two groups in one set of lanes.
+inline Fields join_hi(const Fields& a, const Fields& b) {
+    return {_mm_unpacklo_epi64(a.y, b.y), _mm_unpacklo_epi64(a.cb, b.cb), _mm_unpacklo_epi64(a.cr, b.cr)};
+}
+
 template <class Op>
 void v210_row(const uint32_t* s, uint16_t* d, int w) {
-    Fields lo, hi;
+    Fields lo, hi, lo2, hi2;
     int x = 0;
-    for (; x + 6 <= w; x += 6, s += 4, d += 6) {
+    // Two groups at a time: pixels 0..3 of each, then pixels 4, 5 of both together.
+    for (; x + 12 <= w; x += 12, s += 8, d += 12) {
         unpack_group(loadu(s), lo, hi);
-        const __m128i v = Op::values(lo, hi);
+        unpack_group(loadu(s + 4), lo2, hi2);
+        const auto e45 = Op::eval(join_hi(hi, hi2));
+        const __m128i v = Op::pack(Op::eval(lo), Op::eval(lo2));  // A0..A3, B0..B3
+        const __m128i h = Op::pack(e45, e45);                       // A4, A5, B4, B5
+        const __m128i z = _mm_unpacklo_epi32(h, _mm_srli_si128(v, 8));  // A4 A5, B0 B1, B4 B5, B2 B3
+        storeu(d, _mm_unpacklo_epi64(v, z));
+        storel(d + 8, _mm_shuffle_epi32(z, _MM_SHUFFLE(0, 0, 2, 3)));
+    }
+    if (x + 6 <= w) {
+        unpack_group(loadu(s), lo, hi);
+        const __m128i v = Op::pack(Op::eval(lo), Op::eval(hi));
         storel(d, v);
         std::memcpy(d + 4, reinterpret_cast<const char*>(&v) + 8, 4);
+        x += 6, s += 4, d += 6;
     }
     if (const int n = w - x) {
         unpack_group(load_n(s, size_t(Op::tail_words[n]) * 4), lo, hi);
-        store_n(d, Op::values(lo, hi), size_t(n) * 2);
+        store_n(d, Op::pack(Op::eval(lo), Op::eval(hi)), size_t(n) * 2);
     }
 }
 
