@@ -341,6 +341,28 @@ TEST(Pack601CbYCr, Statuses) {
     EXPECT_TRUE(kvt::same_bytes(dst.bytes(), before));
 }
 
+// Rows 2 GiB past the first: every row lands where its 64-bit offset says.
+TEST(Pack601Plain, RowOffsetsBeyond32Bits) {
+    FarRows y, cb, cr, packed;
+    ASSERT_TRUE(y.ok() && cb.ok() && cr.ok() && packed.ok());
+    const std::vector<uint8_t> src(3 * 16, 200);  // every row reads this one (step 0)
+    uint8_t* planes[3] = {y.base, cb.base, cr.base};
+    const int steps[3] = {FarRows::kStep, FarRows::kStep, FarRows::kStep};
+    ASSERT_EQ(q4_kvriBGRToYCbCr422_8u_C3P3R(src.data(), 0, planes, steps, {16, FarRows::kRows}), StatusOk);
+    ASSERT_EQ(q4_kvriRGBToYCbCr422_8u_C3C2R(src.data(), 0, packed.base, FarRows::kStep, {16, FarRows::kRows}),
+              StatusOk);
+    const std::vector<uint8_t> bgrx(4 * 9, 200);
+    for (int r = 0; r < FarRows::kRows; ++r) {
+        EXPECT_EQ(y.row(r)[15], 188) << r;  // gray 200
+        EXPECT_EQ(cr.row(r)[7], 128) << r;
+        EXPECT_EQ(packed.row(r)[30], 188) << r;
+    }
+    FarRows cbycr;
+    ASSERT_TRUE(cbycr.ok());
+    ASSERT_EQ(q4_kvriBGRToCbYCr422_8u_AC4C2R(bgrx.data(), 0, cbycr.base, FarRows::kStep, {9, FarRows::kRows}), StatusOk);
+    for (int r = 0; r < FarRows::kRows; ++r) EXPECT_EQ(cbycr.row(r)[17], m601::exact_y({200, 200, 200})) << r;
+}
+
 // ---------------------------------------------------------------------------
 // Luma against an independent implementation of the same matrix.
 

@@ -100,6 +100,15 @@ TEST(Pack601Unpack, LonePixelChroma) {
     for (int x = 0; x < 7; ++x) EXPECT_EQ(out[4 * x + 3], 200) << x;
 }
 
+TEST(Pack601Unpack, RowOffsetsBeyond32Bits) {
+    FarRows dst;
+    ASSERT_TRUE(dst.ok());
+    const V src = {128, 235, 128, 235, 128, 235, 128, 235, 128, 235, 128, 235, 128, 235, 128, 235, 128, 235};
+    ASSERT_EQ(q4_kvriCbYCr422ToBGR_8u_C2C4R(src.data(), 0, dst.base, FarRows::kStep, {9, FarRows::kRows}, 9),
+              StatusOk);
+    for (int r = 0; r < FarRows::kRows; ++r) EXPECT_EQ(V(dst.row(r) + 32, dst.row(r) + 36), (V{255, 255, 255, 9})) << r;
+}
+
 TEST(Pack601Unpack, Statuses) {
     V src(64, 128), dst(128, 0x5A);
     const V before = dst;
