@@ -297,6 +297,34 @@ TEST(Bt709CscInverse, Statuses) {
     });
 }
 
+// Rows 2 GiB and more from the base: offsets are 64-bit products of row and step.
+TEST(Bt709Csc, RowsBeyond2GiB) {
+    const int w = 20, h = 4;
+    t709::FarRows far(h, 3 * w);
+    ASSERT_NE(far.base, nullptr);
+    std::mt19937 rng(64);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < 3 * w; ++x) far.row(y)[x] = uint8_t(rng());
+    // Forward: a source 1 GiB per row.
+    Img s(w, h, 3), y(w, h, 1), u(w / 2, h / 2, 1), v(w / 2, h / 2, 1);
+    for (int r = 0; r < h; ++r) std::memcpy(&s.at(0, r), far.row(r), size_t(3 * w));
+    uint8_t* planes[3] = {y.px.data(), u.px.data(), v.px.data()};
+    const int steps[3] = {w, w / 2, w / 2};
+    ASSERT_EQ(q4_kvriBGRToYCbCr420_709CSC_8u_C3P3R(far.base, int(t709::FarRows::kStep), planes, steps, {w, h}),
+              StatusOk);
+    Img wy(w, h, 1), wu(w / 2, h / 2, 1), wv(w / 2, h / 2, 1);
+    csc_fwd420(s, cols_planar420(w), wy, wu, &wv);
+    EXPECT_EQ(y.px, wy.px);
+    EXPECT_EQ(u.px, wu.px);
+    EXPECT_EQ(v.px, wv.px);
+    // Inverse: a destination 1 GiB per row.
+    const uint8_t* src[3] = {y.px.data(), u.px.data(), v.px.data()};
+    ASSERT_EQ(q4_kvriYCbCr420ToBGR_709CSC_8u_P3C3R(src, steps, far.base, int(t709::FarRows::kStep), {w, h}), StatusOk);
+    Img d(w, h, 3);
+    inv420(false, G::Neg, y, u, v, d, 0);
+    for (int r = 0; r < h; ++r) EXPECT_EQ(0, std::memcmp(far.row(r), &d.at(0, r), size_t(3 * w))) << "row " << r;
+}
+
 #ifdef KVRCC_HAVE_LIBYUV
 // A second opinion on the matrix, range and channel order: the peer's BT.709
 // studio-range conversions agree within 2. The peer holds the blue weight of Cb
