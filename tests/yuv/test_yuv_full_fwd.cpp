@@ -417,6 +417,37 @@ TEST(YuvFullFwdKernels, AlignedAndPlain420KernelsDifferOnlyInTheTailLuma) {
     }
 }
 
+// Row offsets are 64-bit: the third row of a 1.2 GB step lies past 2^31 bytes.
+TEST(YuvFullFwd, RowOffsetsPastTwoGigabytes) {
+    const int w = 19, h = 3;
+    FarRows src(h, kFarStep), y(h, kFarStep), u(h, kFarStep), v(h, kFarStep);
+    if (!src.base || !y.base || !u.base || !v.base) GTEST_SKIP() << "no address space for the far rows";
+    kvt::Seeded sd(21);
+    Bytes img(size_t(3) * w * h);
+    for (auto& b : img) b = uint8_t(sd.rng());
+    for (int r = 0; r < h; ++r) std::memcpy(src.row(r, kFarStep), &img[size_t(r) * 3 * w], size_t(3) * w);
+    Planes want(3, Bytes(size_t(w) * h));
+    m444_planar(interleaved(img, w, 3), want, w, h, kC3P3R);
+    uint8_t* d[3] = {y.base, u.base, v.base};
+    ASSERT_EQ(q4_kvriRGBToYUV_8u_C3P3R(src.base, kFarStep, d, kFarStep, {w, h}), StatusOk);
+    for (int r = 0; r < h; ++r)
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(std::memcmp(FarRows::at(d[p], r, kFarStep), &want[size_t(p)][size_t(r) * w], size_t(w)), 0)
+                << "row " << r << " plane " << p;
+}
+
+// The one-run test takes w * h in 64 bits: a product that wraps in 32 bits to a
+// small positive length must not run a fraction of the image as one row.
+TEST(YuvFullFwd, OneRunDecisionIn64Bits) {
+    struct Case {
+        ImageSize r;
+        bool run;
+    };
+    for (const Case& c : {Case{{16, 16}, true}, Case{{15, 16}, false}, Case{{8, 8}, false}, Case{{256, 1}, true},
+                          Case{{65538, 65537}, false}, Case{{65536, 32768}, false}, Case{{46340, 46340}, true}})
+        EXPECT_EQ(kvr::yuvf::one_run_422(c.r), c.run) << c.r.width << "x" << c.r.height;
+}
+
 // ---------------------------------------------------------------------------
 // Statuses and their order.
 
