@@ -36,13 +36,15 @@ TEST(Interp, AllExportsMatchModel) {
                     SCOPED_TRACE(std::to_string(int(kind)) + " " + L.name() + " w=" + std::to_string(w) +
                                  " h=" + std::to_string(h));
                     const int W = w & ~1, H = h & ~7, n = H / 2, m = W / 2, cw = (w + 1) / 2;
+                    // Sources hold only what may be read: luma W x H, chroma n rows of
+                    // m samples (page-end layouts fault on anything beyond).
                     kvt::Planes src;
-                    src.add(w, h, L);
+                    src.add(W, H, L);
                     if (kind == Src::SemiPlanar) {
-                        src.add(W, h / 2, L);
+                        src.add(W, n, L);
                     } else {
-                        src.add(cw, h / 2, L);
-                        src.add(cw, h / 2, L);
+                        src.add(m, n, L);
+                        src.add(m, n, L);
                     }
                     mci::fill(src, seed.rng);
                     kvt::Planes dst;
