@@ -69,6 +69,18 @@ void fill_elements(const void* pattern, void* dst, uint32_t n, CacheQuery cache)
 template <int Size>
 bool fill_streams(uint32_t n, const void* dst, CacheQuery cache);
 
+// The 32-bit element copies: 4 * len bytes handed to `copy(src, dst, bytes)` in
+// pieces of kWordPieceBytes while more than 0x1FFFFFFF elements remain, so every
+// byte count fits 31 bits.
+inline constexpr int kWordPieceBytes = 0x7FFFFFE0;
+template <class Copy>
+void copy_words_in_pieces(const uint8_t* src, uint8_t* dst, int len, Copy&& copy) {
+    int64_t left = len;
+    for (; left > 0x1FFFFFFF; left -= kWordPieceBytes / 4, src += kWordPieceBytes, dst += kWordPieceBytes)
+        copy(src, dst, kWordPieceBytes);
+    copy(src, dst, int(left * 4));
+}
+
 // The cache query the vector and plane-copy engines use: the processor's descriptors.
 int64_t cache_of_copy();
 int64_t cache_of_vector_copy();

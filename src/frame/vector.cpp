@@ -162,12 +162,8 @@ namespace {
 Status copy_words(const void* src, void* dst, int len) {
     if (src == nullptr || dst == nullptr) return StatusNullPointer;
     if (len < 1) return StatusSizeError;
-    constexpr int kPieceBytes = 0x7FFFFFE0;
-    auto s = static_cast<const uint8_t*>(src);
-    auto d = static_cast<uint8_t*>(dst);
-    int64_t left = len;
-    for (; left > 0x1FFFFFFF; left -= kPieceBytes / 4, s += kPieceBytes, d += kPieceBytes) q4_ownsCopy_8u(s, d, kPieceBytes);
-    q4_ownsCopy_8u(s, d, int(left * 4));
+    kvr::copy_words_in_pieces(static_cast<const uint8_t*>(src), static_cast<uint8_t*>(dst), len,
+                              [](const uint8_t* s, uint8_t* d, int n) { q4_ownsCopy_8u(s, d, n); });
     return StatusOk;
 }
 

@@ -153,6 +153,28 @@ TEST(VectorCopy, WordsAndStatuses) {
     }
 }
 
+// 32-bit copies of 2^29 elements or more go to the byte copy in pieces of
+// 0x7FFFFFE0 bytes; together the pieces cover every element exactly once.
+TEST(VectorCopy, WordPieces) {
+    for (int len : {1, 0x1FFFFFFF, 0x20000000, 0x3FFFFFF0, 0x7FFFFFFF}) {
+        auto* s = reinterpret_cast<const uint8_t*>(uintptr_t(1) << 44);
+        auto* d = reinterpret_cast<uint8_t*>(uintptr_t(1) << 45);
+        int64_t at = 0;
+        int calls = 0;
+        kvr::copy_words_in_pieces(s, d, len, [&](const uint8_t* a, uint8_t* b, int n) {
+            EXPECT_EQ(a, s + at);
+            EXPECT_EQ(b, d + at);
+            EXPECT_GE(n, 4);
+            EXPECT_EQ(n % 4, 0);
+            at += n;
+            ++calls;
+        });
+        EXPECT_EQ(at, int64_t(len) * 4) << len;
+        const int64_t pieces = len > 0x1FFFFFFF ? (int64_t(len) - 0x1FFFFFFF + 0x1FFFFFF7) / 0x1FFFFFF8 : 0;
+        EXPECT_EQ(calls, pieces + 1) << len;
+    }
+}
+
 // ---- Fills ----
 
 // Model: element i of the destination is the pattern.
