@@ -15,8 +15,7 @@ namespace {
 // chroma rounding constant K in the last pairs.
 
 inline __m128i chroma_q14(const Px& p) {
-    const __m128i sr = _mm_slli_epi16(pair_sums(p.r), 6), sg = _mm_slli_epi16(pair_sums(p.g), 6),
-                  sb = _mm_slli_epi16(pair_sums(p.b), 6);
+    const __m128i sr = pair_sums64(p.r), sg = pair_sums64(p.g), sb = pair_sums64(p.b);
     const __m128i off = _mm_set1_epi16(ChromaQ14::offset);
     auto m = [](__m128i v, int16_t w) { return _mm_mulhrs_epi16(v, _mm_set1_epi16(w)); };
     __m128i cb = _mm_sub_epi16(_mm_sub_epi16(m(sb, ChromaQ14::cbB), m(sg, ChromaQ14::cbG)), m(sr, ChromaQ14::cbR));
@@ -93,8 +92,7 @@ inline __m128i luma_cbycr(const Px& p) {
 }
 
 inline __m128i chroma_cbycr(const Px& p) {
-    const __m128i sr = _mm_slli_epi16(pair_sums(p.r), 6), sg = _mm_slli_epi16(pair_sums(p.g), 6),
-                  sb = _mm_slli_epi16(pair_sums(p.b), 6);
+    const __m128i sr = pair_sums64(p.r), sg = pair_sums64(p.g), sb = pair_sums64(p.b);
     auto q = [](__m128i v, int16_t w) { return _mm_mulhi_epi16(v, _mm_set1_epi16(w)); };
     const __m128i off = _mm_set1_epi16(CbYCrBlockQ16::cOffset);
     __m128i cb = _mm_add_epi16(_mm_add_epi16(q(sr, CbYCrBlockQ16::cbR), q(sg, CbYCrBlockQ16::cbG)),

@@ -284,8 +284,9 @@ inline __m128i luma_q14(const Px& p) {
     return _mm_packus_epi16(half(lo16(p.r), lo16(p.g), lo16(p.b)), half(hi16(p.r), hi16(p.g), hi16(p.b)));
 }
 
-// Sums of the two bytes of each pixel pair, as 16-bit lanes (8 pairs).
-inline __m128i pair_sums(__m128i v) { return _mm_maddubs_epi16(v, _mm_set1_epi8(1)); }
+// Sums of the two bytes of each pixel pair times 64, as 16-bit lanes (8 pairs);
+// 64 * 510 still fits a signed lane.
+inline __m128i pair_sums64(__m128i v) { return _mm_maddubs_epi16(v, _mm_set1_epi8(64)); }
 
 // Luma bytes and chroma bytes (8 Cb, then 8 Cr) of one vector block.
 struct Block {
