@@ -264,6 +264,15 @@ inline constexpr InvForm kEighth{kInvQ12, 7, 3, 4, false};
 // Unit form (m = 13), set Q13B.
 inline constexpr InvForm kUnit{kInvQ13B, 3, 0, 0, true};
 
+// The pre-shifted differences (-128..127) << pre and the weights must fit signed
+// 16-bit lanes.
+constexpr bool form_fits(const InvForm& f) {
+    return f.pre <= 7 && inv_fits_s16(f.k) && fits_s16(-f.k.ug) && fits_s16(-f.k.vg) &&
+           fits_s16((255 << f.ys) + f.rnd + (127 * f.k.ub >> (16 - f.pre)));
+}
+static_assert(form_fits(half_unit(kInvQ13A)) && form_fits(half_unit(kInvQ13B)) && form_fits(kSixteenth) &&
+              form_fits(kEighth) && form_fits(kUnit));
+
 // The same forms in scalar code (one pixel), for kernels that finish in the vector form.
 inline int floordiv_pow2(int x, int m) { return x >> m; }
 inline void inv_form_scalar(const InvForm& f, int y, int u, int v, u8* rgb) {
