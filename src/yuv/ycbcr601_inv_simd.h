@@ -69,9 +69,22 @@ inline __m128i load4(const void* p) {
     std::memcpy(&v, p, 4);
     return _mm_cvtsi32_si128(v);
 }
+inline __m128i load2(const void* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return _mm_cvtsi32_si128(v);
+}
+// Exactly the bytes of N pixels (16 or 8) of one byte each.
+template <int N>
+inline __m128i load_bytes(const void* p) {
+    if constexpr (N == 16) return loadu(p);
+    else if constexpr (N == 8) return loadl(p);
+    else if constexpr (N == 4) return load4(p);
+    else return load2(p);
+}
 
-// A 16-pixel block: Y lanes of each row (pixels 0..7, 8..15) and the per-pixel
-// chroma terms shared by the rows.
+// A block of 16 (or 8) pixels: Y lanes of each row (pixels 0..7, 8..15) and the
+// per-pixel chroma terms shared by the rows; an 8-pixel block fills the low halves.
 template <int Rows>
 struct Block {
     __m128i ylo[Rows], yhi[Rows];
@@ -114,14 +127,25 @@ struct PixelSink {
         q[O::b] = c.b;
         if constexpr (Bytes == 4) q[3] = alpha;
     }
-    void store16(int r, int x, __m128i R, __m128i G, __m128i B) const {
+    // N (16 or 8) pixels from the first N bytes of each channel vector.
+    template <int N>
+    void store(int r, int x, __m128i R, __m128i G, __m128i B) const {
         __m128i c[3];
         c[O::r] = R;
         c[O::g] = G;
         c[O::b] = B;
         u8* q = row[r] + ptrdiff_t(x) * Bytes;
-        if constexpr (Bytes == 4) store4x16(q, c[0], c[1], c[2], _mm_set1_epi8(char(alpha)));
-        else store3x16(q, c[0], c[1], c[2]);
+        if constexpr (Bytes == 4) {
+            if constexpr (N == 16) {
+                store4x16(q, c[0], c[1], c[2], _mm_set1_epi8(char(alpha)));
+            } else {
+                const __m128i l01 = _mm_unpacklo_epi8(c[0], c[1]), l23 = _mm_unpacklo_epi8(c[2], _mm_set1_epi8(char(alpha)));
+                storeu(q, _mm_unpacklo_epi16(l01, l23));
+                storeu(q + 16, _mm_unpackhi_epi16(l01, l23));
+            }
+        } else {
+            px::store_px<3, N>(q, {c[0], c[1], c[2]});
+        }
     }
 };
 
@@ -146,16 +170,23 @@ struct PlaneSink {
         g[x] = c.g;
         b[x] = c.b;
     }
-    void store16(int, int x, __m128i R, __m128i G, __m128i B) const {
-        storeu(r + x, R);
-        storeu(g + x, G);
-        storeu(b + x, B);
+    template <int N>
+    void store(int, int x, __m128i R, __m128i G, __m128i B) const {
+        if constexpr (N == 16) {
+            storeu(r + x, R);
+            storeu(g + x, G);
+            storeu(b + x, B);
+        } else {
+            storel(r + x, R);
+            storel(g + x, G);
+            storel(b + x, B);
+        }
     }
 };
 
 // ---------------------------------------------------------------------------
-// Sources. Each gives y(r, x), cb(x), cr(x) for one pixel and block<F>(x) for
-// the 16 pixels from x (all inside the block span).
+// Sources. Each gives y(r, x), cb(x), cr(x) for one pixel and block<F, N>(x) for
+// the N (16 or 8) pixels from x, reading only the samples of those pixels.
 
 // Planar, chroma at full resolution (Sub 1), or one sample per 2 or 4 pixels;
 // Rows luma rows share the chroma row. `last` clamps the chroma index (the 4:1:1
@@ -170,31 +201,31 @@ struct PlanarSource {
     int Y(int r, int x) const { return y[r][x]; }
     int Cb(int x) const { return cbp[c(x)]; }
     int Cr(int x) const { return crp[c(x)]; }
-    template <const BlockForm& F>
+    template <const BlockForm& F, int N>
     void block(int x, Block<Rows>& b) const {
         using L = Lanes<F>;
         for (int r = 0; r < Rows; ++r) {
-            const __m128i v = loadu(y[r] + x);
+            const __m128i v = load_bytes<N>(y[r] + x);
             b.ylo[r] = widen_lo(v);
             b.yhi[r] = widen_hi(v);
         }
         const int i = x / Sub;
+        const __m128i cb = load_bytes<N / Sub>(cbp + i), cr = load_bytes<N / Sub>(crp + i);
         if constexpr (Sub == 1) {
-            const __m128i cb = loadu(cbp + i), cr = loadu(crp + i);
             b.lo = L::chroma(widen_lo(cb), widen_lo(cr));
             b.hi = L::chroma(widen_hi(cb), widen_hi(cr));
         } else if constexpr (Sub == 2) {
-            dup2(L::chroma(widen_lo(loadl(cbp + i)), widen_lo(loadl(crp + i))), b.lo, b.hi);
+            dup2(L::chroma(widen_lo(cb), widen_lo(cr)), b.lo, b.hi);
         } else {
             static_assert(Sub == 4);
-            dup4(L::chroma(widen_lo(load4(cbp + i)), widen_lo(load4(crp + i))), b.lo, b.hi);
+            dup4(L::chroma(widen_lo(cb), widen_lo(cr)), b.lo, b.hi);
         }
     }
 };
 
 // 4:2:0 planes whose chroma is interpolated along the row: even pixels take
 // sample i, odd pixels the rounded-up mean of samples i and i+1, and the last
-// sample serves both of its pixels. A block at x also reads sample x/2 + 8.
+// sample serves both of its pixels. A block at x also reads sample (x + N) / 2.
 struct FilteredSource {
     static constexpr int kRows = 2;
     const u8* y[2];
@@ -207,18 +238,18 @@ struct FilteredSource {
     int Y(int r, int x) const { return y[r][x]; }
     int Cb(int x) const { return at(cbp, x, n); }
     int Cr(int x) const { return at(crp, x, n); }
-    template <const BlockForm& F>
+    template <const BlockForm& F, int N>
     void block(int x, Block<2>& b) const {
         using L = Lanes<F>;
         for (int r = 0; r < 2; ++r) {
-            const __m128i v = loadu(y[r] + x);
+            const __m128i v = load_bytes<N>(y[r] + x);
             b.ylo[r] = widen_lo(v);
             b.yhi[r] = widen_hi(v);
         }
         const int i = x >> 1;
-        const __m128i cb0 = loadl(cbp + i), cr0 = loadl(crp + i);
-        const __m128i cb = _mm_unpacklo_epi8(cb0, _mm_avg_epu8(cb0, loadl(cbp + i + 1)));
-        const __m128i cr = _mm_unpacklo_epi8(cr0, _mm_avg_epu8(cr0, loadl(crp + i + 1)));
+        const __m128i cb0 = load_bytes<N / 2>(cbp + i), cr0 = load_bytes<N / 2>(crp + i);
+        const __m128i cb = _mm_unpacklo_epi8(cb0, _mm_avg_epu8(cb0, load_bytes<N / 2>(cbp + i + 1)));
+        const __m128i cr = _mm_unpacklo_epi8(cr0, _mm_avg_epu8(cr0, load_bytes<N / 2>(crp + i + 1)));
         b.lo = L::chroma(widen_lo(cb), widen_lo(cr));
         b.hi = L::chroma(widen_hi(cb), widen_hi(cr));
     }
@@ -232,12 +263,12 @@ struct Interleaved444Source {
     int Y(int, int x) const { return p[Bytes * ptrdiff_t(x)]; }
     int Cb(int x) const { return p[Bytes * ptrdiff_t(x) + 1]; }
     int Cr(int x) const { return p[Bytes * ptrdiff_t(x) + 2]; }
-    template <const BlockForm& F>
+    template <const BlockForm& F, int N>
     void block(int x, Block<1>& b) const {
         static_assert(Bytes == 3);
         using L = Lanes<F>;
-        __m128i y, cb, cr;
-        load3x16(p + 3 * ptrdiff_t(x), y, cb, cr);
+        const auto c = px::load_px<3, N>(p + 3 * ptrdiff_t(x));
+        const __m128i y = c[0], cb = c[1], cr = c[2];
         b.ylo[0] = widen_lo(y);
         b.yhi[0] = widen_hi(y);
         b.lo = L::chroma(widen_lo(cb), widen_lo(cr));
@@ -279,10 +310,10 @@ struct Packed422Source {
     }
     int Cb(int x) const { return Lay::c1IsCb ? first(x) : second(x); }
     int Cr(int x) const { return Lay::c1IsCb ? second(x) : first(x); }
-    template <const BlockForm& F>
+    template <const BlockForm& F, int N>
     void block(int x, Block<1>& b) const {
         using L = Lanes<F>;
-        const __m128i v0 = loadu(group(x >> 1)), v1 = loadu(group(x >> 1) + 16);
+        const __m128i v0 = loadu(group(x >> 1)), v1 = N == 16 ? loadu(group(x >> 1) + 16) : _mm_setzero_si128();
         const __m128i lowByte = _mm_set1_epi16(0x00FF);
         __m128i c0, c1;
         if constexpr (Lay::y0 == 0) {
@@ -304,25 +335,47 @@ struct Packed422Source {
 };
 
 // ---------------------------------------------------------------------------
-// The row engine.
+// The row engine: 16-pixel blocks, one 8-pixel block, then single pixels, all in
+// the block form.
+
+// Sources that offer block<F, N> also take 8-pixel steps; a source with only
+// block<F> converts 16-pixel blocks.
+template <const BlockForm& F, class Src, class B>
+constexpr bool kHalfBlocks = requires(const Src& s, int x, B& b) { s.template block<F, 8>(x, b); };
+
+template <const BlockForm& F, int N, class Src, class B>
+inline void load_block(const Src& s, int x, B& b) {
+    if constexpr (kHalfBlocks<F, Src, B>) s.template block<F, N>(x, b);
+    else s.template block<F>(x, b);
+}
 
 template <const BlockForm& F, class Src, class Sink>
 inline void block_span(const Src& s, const Sink& o, int x0, int x1) {
     static_assert(Src::kRows == Sink::kRows);
     constexpr int R = Src::kRows;
     using L = Lanes<F>;
-    int x = x0;
-    for (; x + 16 <= x1; x += 16) {
+    auto step = [&](int x, auto n) {
+        constexpr int N = decltype(n)::value;
         Block<R> b;
-        s.template block<F>(x, b);
+        load_block<F, N>(s, x, b);
         auto emit = [&](int r) {
-            const __m128i yl = L::luma(b.ylo[r]), yh = L::luma(b.yhi[r]);
-            o.store16(r, x, _mm_packus_epi16(L::channel(yl, b.lo.r), L::channel(yh, b.hi.r)),
-                      _mm_packus_epi16(L::channel(yl, b.lo.g), L::channel(yh, b.hi.g)),
-                      _mm_packus_epi16(L::channel(yl, b.lo.b), L::channel(yh, b.hi.b)));
+            const __m128i yl = L::luma(b.ylo[r]);
+            const __m128i yh = N == 16 ? L::luma(b.yhi[r]) : yl;
+            const Terms& hi = N == 16 ? b.hi : b.lo;
+            o.template store<N>(r, x, _mm_packus_epi16(L::channel(yl, b.lo.r), L::channel(yh, hi.r)),
+                                _mm_packus_epi16(L::channel(yl, b.lo.g), L::channel(yh, hi.g)),
+                                _mm_packus_epi16(L::channel(yl, b.lo.b), L::channel(yh, hi.b)));
         };
         emit(0);
         if constexpr (R == 2) emit(1);
+    };
+    int x = x0;
+    for (; x + 16 <= x1; x += 16) step(x, std::integral_constant<int, 16>{});
+    if constexpr (kHalfBlocks<F, Src, Block<R>>) {
+        if (x + 8 <= x1) {
+            step(x, std::integral_constant<int, 8>{});
+            x += 8;
+        }
     }
     for (; x < x1; ++x) {
         const ChromaTerms t = chroma_terms(F, s.Cb(x), s.Cr(x));
@@ -345,4 +398,10 @@ inline void convert_row(const Src& s, const Sink& o, int xb, int xe) {
     scalar_span<T>(s, o, xb, xe);
 }
 
+}  // namespace kvr::ycc
+
+namespace kvr::ycc {
+static_assert(kHalfBlocks<kRounded12, PlanarSource<1>, Block<1>> && kHalfBlocks<kRounded12, PlanarSource<2, 2>, Block<2>>);
+static_assert(kHalfBlocks<kRounded12, PlanarSource<4>, Block<1>> && kHalfBlocks<kRounded12, Interleaved444Source<3>, Block<1>>);
+static_assert(kHalfBlocks<kRounded12, Packed422Source<LayoutCbYCr>, Block<1>>);
 }  // namespace kvr::ycc
