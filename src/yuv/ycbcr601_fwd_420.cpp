@@ -83,51 +83,37 @@ KVR_IMPL Status q4_kvriRGBToYCbCr420_8u_C3P3R(const u8* src, int srcStep, u8* co
     return odd_420(roi);
 }
 
-KVR_IMPL Status q4_kvriBGRToYCbCr420_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
-                                              ImageSize roi) {
-    if (Status st = check_planes_size(src, dst, dstSteps, roi, 2, 2)) return st;
-    q4_ownBGRToYCbCr420_8u_C3P3R(src, srcStep, dst, dstSteps, roi);
-    return odd_420(roi);
-}
+namespace {
+using PlanarDriver = void (*)(const u8*, int, u8* const*, const int*, ImageSize);
 
-KVR_IMPL Status q4_kvriBGRToYCrCb420_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
-                                              ImageSize roi) {
-    if (Status st = check_planes_size(src, dst, dstSteps, roi, 2, 2)) return st;
-    swapped_chroma(q4_ownBGRToYCbCr420_8u_C3P3R, src, srcStep, dst, dstSteps, roi);
-    return odd_420(roi);
+// Every plane pointer before the size; YCrCb destinations swap the chroma planes.
+Status convert(PlanarDriver drv, bool swapChroma, bool is411, const u8* src, int srcStep, u8* const* dst,
+               const int* steps, ImageSize roi) {
+    if (Status st = check_planes_size(src, dst, steps, roi, is411 ? 4 : 2, is411 ? 1 : 2)) return st;
+    if (swapChroma) swapped_chroma(drv, src, srcStep, dst, steps, roi);
+    else drv(src, srcStep, dst, steps, roi);
+    return is411 ? odd_411(roi) : odd_420(roi);
 }
+}  // namespace
 
-KVR_IMPL Status q4_kvriBGRToYCbCr420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
-                                               ImageSize roi) {
-    if (Status st = check_planes_size(src, dst, dstSteps, roi, 2, 2)) return st;
-    q4_ownBGRToYCbCr420_8u_AC4P3R(src, srcStep, dst, dstSteps, roi);
-    return odd_420(roi);
+KVR_IMPL Status q4_kvriBGRToYCbCr420_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], ImageSize roi) {
+    return convert(q4_ownBGRToYCbCr420_8u_C3P3R, false, false, src, srcStep, dst, dstSteps, roi);
 }
-
-KVR_IMPL Status q4_kvriBGRToYCrCb420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
-                                               ImageSize roi) {
-    if (Status st = check_planes_size(src, dst, dstSteps, roi, 2, 2)) return st;
-    swapped_chroma(q4_ownBGRToYCbCr420_8u_AC4P3R, src, srcStep, dst, dstSteps, roi);
-    return odd_420(roi);
+KVR_IMPL Status q4_kvriBGRToYCrCb420_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], ImageSize roi) {
+    return convert(q4_ownBGRToYCbCr420_8u_C3P3R, true, false, src, srcStep, dst, dstSteps, roi);
 }
-
-KVR_IMPL Status q4_kvriRGBToYCrCb420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
-                                               ImageSize roi) {
-    if (Status st = check_planes_size(src, dst, dstSteps, roi, 2, 2)) return st;
-    swapped_chroma(q4_ownRGBToYCrCb420_8u_AC4P3R, src, srcStep, dst, dstSteps, roi);
-    return odd_420(roi);
+KVR_IMPL Status q4_kvriBGRToYCbCr420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], ImageSize roi) {
+    return convert(q4_ownBGRToYCbCr420_8u_AC4P3R, false, false, src, srcStep, dst, dstSteps, roi);
 }
-
-KVR_IMPL Status q4_kvriBGRToYCbCr411_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
-                                               ImageSize roi) {
-    if (Status st = check_planes_size(src, dst, dstSteps, roi, 4, 1)) return st;
-    q4_ownBGRToYCbCr411_8u_AC4P3R(src, srcStep, dst, dstSteps, roi);
-    return odd_411(roi);
+KVR_IMPL Status q4_kvriBGRToYCrCb420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], ImageSize roi) {
+    return convert(q4_ownBGRToYCbCr420_8u_AC4P3R, true, false, src, srcStep, dst, dstSteps, roi);
 }
-
-KVR_IMPL Status q4_kvriBGRToYCbCr411_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
-                                              ImageSize roi) {
-    if (Status st = check_planes_size(src, dst, dstSteps, roi, 4, 1)) return st;
-    q4_ownBGRToYCbCr411_8u_C3P3R(src, srcStep, dst, dstSteps, roi);
-    return odd_411(roi);
+KVR_IMPL Status q4_kvriRGBToYCrCb420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], ImageSize roi) {
+    return convert(q4_ownRGBToYCrCb420_8u_AC4P3R, true, false, src, srcStep, dst, dstSteps, roi);
+}
+KVR_IMPL Status q4_kvriBGRToYCbCr411_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], ImageSize roi) {
+    return convert(q4_ownBGRToYCbCr411_8u_AC4P3R, false, true, src, srcStep, dst, dstSteps, roi);
+}
+KVR_IMPL Status q4_kvriBGRToYCbCr411_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], ImageSize roi) {
+    return convert(q4_ownBGRToYCbCr411_8u_C3P3R, false, true, src, srcStep, dst, dstSteps, roi);
 }

@@ -175,6 +175,26 @@ TEST(RGBToYCbCr444, PlanarAlignedPathMatchesUnaligned) {
     }
 }
 
+// Rows 3 GiB from the base: row offsets are formed in 64 bits.
+TEST(RGBToYCbCr444, RowOffsetsBeyondTwoGiB) {
+    ycm::HugeMapping m(4);
+    ASSERT_TRUE(m.ok());
+    const int step = ycm::HugeMapping::kHugeStep, w = 20;
+    for (int r = 0; r < 4; ++r)
+        for (int x = 0; x < w; ++x) m.row(r)[3 * x + 2] = 255;  // blue
+    ASSERT_EQ(q4_kvriRGBToYCbCr_8u_C3R(m.row(0), step, m.row(0, 4096), step, {w, 4}), StatusOk);
+    uint8_t* planes[3] = {m.row(0, 8192), m.row(0, 8192 + 64), m.row(0, 8192 + 128)};
+    ASSERT_EQ(q4_kvriRGBToYCbCr_8u_C3P3R(m.row(0), step, planes, step, {w, 4}), StatusOk);
+    for (int r = 0; r < 4; ++r)
+        for (int x = 0; x < w; ++x) {
+            const Ycc rt = x < 16 ? ycm::roundedTerm444(0, 0, 255) : ycm::ref444(0, 0, 255);
+            const uint8_t* q = m.row(r, 4096) + 3 * x;
+            ASSERT_EQ((Ycc{q[0], q[1], q[2]}), rt) << r << "," << x;
+            const Ycc hp = x < 16 ? ycm::highProduct444(0, 0, 255) : ycm::ref444(0, 0, 255);
+            ASSERT_EQ((Ycc{m.row(r, 8192)[x], m.row(r, 8192 + 64)[x], m.row(r, 8192 + 128)[x]}), hp) << r << "," << x;
+        }
+}
+
 TEST(RGBToYCbCr444, StatusTable) {
     std::vector<uint8_t> mem(64);
     uint8_t* const px = mem.data();

@@ -174,6 +174,30 @@ TEST(RGBToYCbCrSubsampled, DocumentedImages) {
     }
 }
 
+// Rows 3 GiB from the base: row offsets are formed in 64 bits.
+TEST(RGBToYCbCrSubsampled, RowOffsetsBeyondTwoGiB) {
+    ycm::HugeMapping m(4);
+    ASSERT_TRUE(m.ok());
+    const int step = ycm::HugeMapping::kHugeStep, w = 32;
+    for (int r = 0; r < 4; ++r)
+        for (int x = 0; x < w; ++x) m.row(r)[3 * x + 2] = 255;  // BGR red
+    const int steps[3] = {step, step, step};
+    for (bool is411 : {false, true}) {
+        SCOPED_TRACE(is411 ? "411" : "420");
+        uint8_t* planes[3] = {m.row(0, 4096), m.row(0, 8192), m.row(0, 8192 + 64)};
+        auto fn = is411 ? q4_kvriBGRToYCbCr411_8u_C3P3R : q4_kvriBGRToYCbCr420_8u_C3P3R;
+        ASSERT_EQ(fn(m.row(0), step, planes, steps, {w, 4}), StatusOk);
+        const Ycc want = ycm::uniform(is411 ? Form::LateOffset : Form::Rounded1056, 255, 0, 0);
+        for (int r = 0; r < 4; ++r)
+            for (int x = 0; x < w; ++x) ASSERT_EQ(m.row(r, 4096)[x], want.y) << r << "," << x;
+        for (int r = 0; r < (is411 ? 4 : 2); ++r)
+            for (int i = 0; i < (is411 ? w / 4 : w / 2); ++i) {
+                ASSERT_EQ(m.row(r, 8192)[i], want.cb) << r << "," << i;
+                ASSERT_EQ(m.row(r, 8192 + 64)[i], want.cr) << r << "," << i;
+            }
+    }
+}
+
 TEST(RGBToYCbCrSubsampled, StatusTable) {
     std::vector<uint8_t> mem(256);
     uint8_t* const buf = mem.data();

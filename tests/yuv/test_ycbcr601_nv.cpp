@@ -206,6 +206,30 @@ TEST(SemiPlanarToRGB, StatusTable) {
     kvt::expect_statuses(cases);
 }
 
+// Rows 3 GiB from the base: row offsets are formed in 64 bits.
+TEST(SemiPlanar, RowOffsetsBeyondTwoGiB) {
+    ycm::HugeMapping m(4);
+    ASSERT_TRUE(m.ok());
+    const int step = ycm::HugeMapping::kHugeStep, w = 16;
+    for (int r = 0; r < 4; ++r)
+        for (int x = 0; x < w; ++x) m.row(r)[3 * x + 2] = 255;  // BGR red
+    uint8_t* y = m.row(0, 4096);
+    uint8_t* c = m.row(0, 8192);
+    ASSERT_EQ(q4_kvriBGRToYCbCr420_8u_C3P2R(m.row(0), step, y, step, c, step, {w, 4}), StatusOk);
+    for (int r = 0; r < 4; ++r)
+        for (int x = 0; x < w; ++x) ASSERT_EQ(m.row(r, 4096)[x], 81) << r << "," << x;
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < w / 2; ++i) {
+            ASSERT_EQ(m.row(k, 8192)[2 * i], 90);
+            ASSERT_EQ(m.row(k, 8192)[2 * i + 1], 239);
+        }
+    ASSERT_EQ(q4_kvriYCbCr420ToRGB_8u_P2C4R(y, step, c, step, m.row(0, 12288), step, {w, 4}, 9), StatusOk);
+    const Rgb px = ycm::folded(ycm::kCbCrPairs, 81, 90, 239);
+    const int want[4] = {px.r, px.g, px.b, 9};
+    for (int r = 0; r < 4; ++r)
+        for (int x = 0; x < 4 * w; ++x) ASSERT_EQ(m.row(r, 12288)[x], want[x % 4]) << r << "," << x;
+}
+
 // ---------------------------------------------------------------------------
 // RGB -> semi-planar -> RGB on a smooth image.
 TEST(SemiPlanarRoundTrip, SmoothImagePsnr) {
