@@ -1,7 +1,7 @@
 // BT.601 YCbCr 4:2:0 semi-planar (a luma plane and one plane of Cb,Cr or Cr,Cb
 // pairs) -> RGB / BGR, 3-byte pixels or 4-byte pixels with a given alpha. Every
-// pixel takes the 12-bit folded form: 16-pixel vector blocks, and the same form
-// per pixel for the last pairs of a row; each chroma pair serves its 2x2 block.
+// pixel takes the 12-bit folded form: 16-pixel vector blocks, one 8-pixel block,
+// and the same form per pixel for the last pairs; each chroma pair serves its 2x2 block.
 #include "frame/checks.h"
 #include "yuv/ycbcr601_inv_simd.h"
 
@@ -22,18 +22,21 @@ struct SemiPlanarSource {
     int Y(int r, int x) const { return y[r][x]; }
     int Cb(int x) const { return c[(x & ~1) + (CrFirst ? 1 : 0)]; }
     int Cr(int x) const { return c[(x & ~1) + (CrFirst ? 0 : 1)]; }
-    template <const BlockForm& F>
+    // N pixels (16 or 8) of both rows and their N / 2 chroma pairs.
+    template <const BlockForm& F, int N>
     void block(int x, Block<2>& b) const {
         for (int r = 0; r < 2; ++r) {
-            const __m128i v = loadu(y[r] + x);
+            const __m128i v = load_bytes<N>(y[r] + x);
             b.ylo[r] = widen_lo(v);
             b.yhi[r] = widen_hi(v);
         }
-        const __m128i v = loadu(c + x);  // 8 pairs
+        const __m128i v = load_bytes<N>(c + x);
         const __m128i first = _mm_and_si128(v, _mm_set1_epi16(0x00FF)), second = _mm_srli_epi16(v, 8);
         dup2(Lanes<F>::chroma(CrFirst ? second : first, CrFirst ? first : second), b.lo, b.hi);
     }
 };
+
+static_assert(kHalfBlocks<kFolded12, SemiPlanarSource<false>, Block<2>>, "takes the 8-pixel step");
 
 template <const BlockForm& F, bool CrFirst, class O, int Bytes>
 void pair_row(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs, u8 alpha) {
