@@ -114,11 +114,13 @@ const std::vector<Member>& members() {
 // Source and destination images of one member at one geometry.
 struct Images {
     kvt::Planes src, dst;  // one plane each for interleaved sides
+    // The source holds only the whole pairs: an odd last pixel must not be read.
     Images(const Member& m, int w, int h, const Layout& sl, const Layout& dl) {
+        const int used = w / 2 * 2;
         if (m.src == Src::RGBPlanar) {
-            for (int k = 0; k < 3; ++k) src.add(w, h, sl);  // one layout: the planes share a step
+            for (int k = 0; k < 3; ++k) src.add(used, h, sl);  // one layout: the planes share a step
         } else {
-            src.add(w * (m.src == Src::BGRX4 ? 4 : 3), h, sl);
+            src.add(used * (m.src == Src::BGRX4 ? 4 : 3), h, sl);
         }
         if (m.dst == Dst::Planar) {
             dst.add(w, h, dl);
@@ -128,7 +130,8 @@ struct Images {
             dst.add(2 * w, h, dl);
         }
     }
-    std::vector<RGB> row(const Member& m, int y, int w) const {
+    std::vector<RGB> row(const Member& m, int y, int width) const {
+        const int w = width / 2 * 2;
         switch (m.src) {
         case Src::BGRX4: return pixels(src.p[0], y, w, 2, 1, 0, 4);
         case Src::BGR3: return pixels(src.p[0], y, w, 2, 1, 0, 3);
