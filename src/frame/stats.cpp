@@ -290,7 +290,9 @@ int index_strided(const float* src, int len, int stride, float target) {
     for (; i + 4 <= len; i += 4) {
         const __m128 v = _mm_setr_ps(ld(src + i * stride), ld(src + (i + 1) * stride), ld(src + (i + 2) * stride),
                                      ld(src + (i + 3) * stride));
-        if (const int m = _mm_movemask_ps(_mm_cmpeq_ps(v, t)); m != 0) return i + __builtin_ctz(unsigned(m));
+        if (const int m = _mm_movemask_ps(_mm_cmpeq_ps(v, t)); m != 0)
+            for (int k = 0;; ++k)
+                if (m & (1 << k)) return i + k;
     }
     for (; i < len; ++i)
         if (ld(src + i * stride) == target) return i;
