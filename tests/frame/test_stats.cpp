@@ -395,6 +395,15 @@ TEST(Stats, EntryPointsMatchModel) {
     EXPECT_EQ(mx, 211.0f);
 }
 
+// 2^31 pixels (one row read again through a zero step): the pixel count does not
+// wrap to a negative number.
+TEST(Stats, MeanOfTwoToThe31Pixels) {
+    std::vector<float> row(65536, 1.0f);
+    double mean = 0;
+    ASSERT_EQ(q4_kvriMean_32f_C1R(row.data(), 0, {65536, 32768}, &mean, 1), StatusOk);
+    EXPECT_EQ(mean, 1.0);
+}
+
 TEST(Stats, Statuses) {
     float px[4] = {1, 2, 3, 4};
     float m = 42;
