@@ -65,9 +65,6 @@ CopyPath copy_bytes_path(const void* src, const void* dst, int n, CacheQuery cac
 // Fill of n elements of `Size` bytes (2, 4, 8 or 16) with the pattern at `pattern`.
 template <int Size>
 void fill_elements(const void* pattern, void* dst, uint32_t n, CacheQuery cache);
-// Whether that fill streams (destination 16-byte aligned after its prologue).
-template <int Size>
-bool fill_streams(uint32_t n, const void* dst, CacheQuery cache);
 
 // The 32-bit element copies: 4 * len bytes handed to `copy(src, dst, bytes)` in
 // pieces of kWordPieceBytes while more than 0x1FFFFFFF elements remain, so every
@@ -81,7 +78,8 @@ void copy_words_in_pieces(const uint8_t* src, uint8_t* dst, int len, Copy&& copy
     copy(src, dst, int(left * 4));
 }
 
-// The cache query the vector and plane-copy engines use: the processor's descriptors.
+// The cache queries of the plane copy, the vector copy and the vector fills, each
+// over its own copy of the descriptor table.
 int64_t cache_of_copy();
 int64_t cache_of_vector_copy();
 int64_t cache_of_vector_fill();

@@ -102,46 +102,45 @@ bool copy_streams(size_t n, CacheQuery cache) {
 
 int64_t cache_of_vector_copy() { return GetCacheSize(TableCacheSize.data()); }
 
-CopyPath copy_bytes_path(const void* src, const void* dst, int n32, CacheQuery cache) {
-    size_t n = size_t(n32);
-    uintptr_t s = reinterpret_cast<uintptr_t>(src), d = reinterpret_cast<uintptr_t>(dst);
-    if (n < 64) return CopyPath::Short;
+namespace {
+// The path of a byte copy, and where it starts after the first alignment step
+// (`lead`: one unaligned 16-byte copy at the original addresses).
+struct CopyPlan {
+    CopyPath path;
+    bool lead;
+    size_t skip;  // bytes the alignment step advanced
+};
+
+CopyPlan plan_copy(uintptr_t s, uintptr_t d, size_t n, CacheQuery cache) {
+    if (n < 64) return {CopyPath::Short, false, 0};
     if (d & 15) {
         const size_t adv = 16 - (d & 15);
-        s += adv;
-        n -= adv;
-        if (n < 64) return CopyPath::Short;
-        if ((s & 15) == 0) return CopyPath::Aligned;
+        if (n - adv < 64) return {CopyPath::Short, true, adv};
+        if (((s + adv) & 15) == 0) return {CopyPath::Aligned, true, adv};
+        return {copy_streams(n - adv, cache) ? CopyPath::Streaming : CopyPath::Unaligned, true, adv};
     }
-    if (copy_streams(n, cache)) return CopyPath::Streaming;
-    return (s & 15) == 0 ? CopyPath::Aligned : CopyPath::Unaligned;
+    if (copy_streams(n, cache)) return {CopyPath::Streaming, false, 0};
+    return {(s & 15) == 0 ? CopyPath::Aligned : CopyPath::Unaligned, false, 0};
+}
+}  // namespace
+
+CopyPath copy_bytes_path(const void* src, const void* dst, int n, CacheQuery cache) {
+    return plan_copy(reinterpret_cast<uintptr_t>(src), reinterpret_cast<uintptr_t>(dst), size_t(n), cache).path;
 }
 
 uint8_t* copy_bytes(const uint8_t* s, uint8_t* d, int n32, CacheQuery cache) {
-    uint8_t* const ret = d;
-    size_t n = size_t(n32);
-    if (n < 64) {
-        copy_short(s, d, n);
-        return ret;
+    const CopyPlan plan = plan_copy(reinterpret_cast<uintptr_t>(s), reinterpret_cast<uintptr_t>(d), size_t(n32), cache);
+    if (plan.lead) storeu(d, loadu(s));
+    const size_t n = size_t(n32) - plan.skip;
+    const uint8_t* sp = s + plan.skip;
+    uint8_t* dp = d + plan.skip;
+    switch (plan.path) {
+    case CopyPath::Short: copy_short(sp, dp, n); break;
+    case CopyPath::Aligned: copy_aligned(sp, dp, n); break;
+    case CopyPath::Unaligned: copy_unaligned_src(sp, dp, n); break;
+    case CopyPath::Streaming: copy_streaming(sp, dp, n); break;
     }
-    if (const uintptr_t mis = reinterpret_cast<uintptr_t>(d) & 15; mis != 0) {
-        storeu(d, loadu(s));
-        s += 16 - mis;
-        d += 16 - mis;
-        n -= 16 - mis;
-        if (n < 64) {
-            copy_short(s, d, n);
-            return ret;
-        }
-        if (aligned16(s)) {
-            copy_aligned(s, d, n);
-            return ret;
-        }
-    }
-    if (copy_streams(n, cache)) copy_streaming(s, d, n);
-    else if (aligned16(s)) copy_aligned(s, d, n);
-    else copy_unaligned_src(s, d, n);
-    return ret;
+    return d;
 }
 
 }  // namespace kvr
