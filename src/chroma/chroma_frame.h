@@ -145,8 +145,14 @@ inline void store_a(void* p, __m128i v) {
 // Row copies
 
 // H rows of W bytes by the row copy kernel, non-temporal when nt (then fenced).
+// Rows that follow each other without padding in both images go as one run.
 inline void copy_rows(const u8* src, ptrdiff_t srcStep, u8* dst, ptrdiff_t dstStep, int W, int H, bool nt) {
-    if (W <= 0) return;
+    if (W <= 0 || H <= 0) return;
+    if (srcStep == W && dstStep == W && s64(W) * H <= s64(UINT32_MAX)) {
+        q4_ownccCopy_8u_C1_R2(src, dst, u32(s64(W) * H), nt ? 1 : 0);
+        if (nt) _mm_sfence();
+        return;
+    }
     for (ptrdiff_t y = 0; y < H; ++y)
         q4_ownccCopy_8u_C1_R2(row_at(src, srcStep, y), row_at(dst, dstStep, y), u32(W), nt ? 1 : 0);
     if (nt && H > 0) _mm_sfence();
