@@ -185,15 +185,14 @@ void BM_kvrsAddC_32f(benchmark::State& st) {
     kvb::Buf a(kFloatBytes), b(kFloatBytes);
     auto* s = reinterpret_cast<float*>(a.data());
     for (int i = 0; i < kN; ++i) s[i] = float(i & 1023);
-    const bool inPlace = st.range(0) != 0;
-    float* d = inPlace ? s : reinterpret_cast<float*>(b.data());
+    float* d = st.range(0) ? s : reinterpret_cast<float*>(b.data());
     for (auto _ : st) {
-        q4_kvrsAddC_32f(s, d, kN, inPlace ? 0.0f : 0.25f);
+        q4_kvrsAddC_32f(s, d, kN, 0.25f);
         benchmark::ClobberMemory();
     }
     kvb::set_rate(st, kPix, 2.0 * kFloatBytes);
 }
-BENCHMARK(BM_kvrsAddC_32f)->Arg(0);
+BENCHMARK(BM_kvrsAddC_32f)->Arg(0)->Arg(1)->ArgName("inplace");
 
 void BM_kvrsSubC_32f(benchmark::State& st) {
     kvb::Buf a(kFloatBytes), b(kFloatBytes);
