@@ -26,7 +26,7 @@ void row_444_interleaved(const u8* s, u8* d, int width) {
     for (; x + 16 <= width; x += 16) {
         __m128i r, g, b;
         gather<Ord, 16>(s + ptrdiff_t(x) * Ord::bpp, r, g, b);
-        const __m128i rl = lo16(r), gl = lo16(g), bl = lo16(b), rh = hi16(r), gh = hi16(g), bh = hi16(b);
+        const __m128i rl = lo8(r), gl = lo8(g), bl = lo8(b), rh = hi8(r), gh = hi8(g), bh = hi8(b);
         const __m128i y = _mm_packus_epi16(F::luma(rl, gl, bl), F::luma(rh, gh, bh));
         __m128i cb0, cr0, cb1, cr1;
         F::chroma_pixels(rl, gl, bl, cb0, cr0);
@@ -59,7 +59,7 @@ void row_444_planar(const u8* s, u8* const* d, int width) {
     for (; x + 8 <= width; x += 8) {
         __m128i r, g, b;
         gather<Ord, 8>(s + ptrdiff_t(x) * Ord::bpp, r, g, b);
-        high_product_8(lo16(r), lo16(g), lo16(b), d[0] + x, d[1] + x, d[2] + x);
+        high_product_8(lo8(r), lo8(g), lo8(b), d[0] + x, d[1] + x, d[2] + x);
     }
     for (; x < width; ++x) {
         const u8* p = s + ptrdiff_t(x) * Ord::bpp;
@@ -71,7 +71,7 @@ void row_444_planar(const u8* s, u8* const* d, int width) {
 void row_planar_8(const u8* const* s, u8* const* d, int width) {
     int x = 0;
     for (; x + 8 <= width; x += 8)
-        high_product_8(lo16(loadl(s[0] + x)), lo16(loadl(s[1] + x)), lo16(loadl(s[2] + x)), d[0] + x, d[1] + x, d[2] + x);
+        high_product_8(lo8(loadl(s[0] + x)), lo8(loadl(s[1] + x)), lo8(loadl(s[2] + x)), d[0] + x, d[1] + x, d[2] + x);
     for (; x < width; ++x) reference_pixel(s[0][x], s[1][x], s[2][x], d[0] + x, d[1] + x, d[2] + x);
 }
 
@@ -82,7 +82,7 @@ void row_planar_aligned16(const u8* const* s, u8* const* d, int width) {
         const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(s[0] + x));
         const __m128i g = _mm_load_si128(reinterpret_cast<const __m128i*>(s[1] + x));
         const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(s[2] + x));
-        const __m128i rl = lo16(r), gl = lo16(g), bl = lo16(b), rh = hi16(r), gh = hi16(g), bh = hi16(b);
+        const __m128i rl = lo8(r), gl = lo8(g), bl = lo8(b), rh = hi8(r), gh = hi8(g), bh = hi8(b);
         __m128i u0, v0, u1, v1;
         F::chroma_pixels(rl, gl, bl, u0, v0);
         F::chroma_pixels(rh, gh, bh, u1, v1);

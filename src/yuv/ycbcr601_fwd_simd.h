@@ -113,8 +113,9 @@ inline u8 cr_sum_q16(int sr, int sg, int sb) {
 // Lane helpers.
 
 inline __m128i c16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
-using px::hi16;
-using px::lo16;
+// Bytes 0..7 (lo) or 8..15 (hi) as 16-bit lanes holding the sample times 256.
+inline __m128i lo8(__m128i bytes) { return _mm_unpacklo_epi8(_mm_setzero_si128(), bytes); }
+inline __m128i hi8(__m128i bytes) { return _mm_unpackhi_epi8(_mm_setzero_si128(), bytes); }
 // Sums of adjacent byte pairs as eight 16-bit lanes.
 inline __m128i pair_sums(__m128i bytes) { return _mm_maddubs_epi16(bytes, _mm_set1_epi8(1)); }
 
@@ -202,18 +203,19 @@ inline void scatter4_keep3(u8* p, __m128i c0, __m128i c1, __m128i c2) {
 }
 
 // ---------------------------------------------------------------------------
-// Vector forms. Luma functions take lanes holding the samples (0..255); chroma
-// functions take lanes holding samples (per pixel) or four-pixel sums (0..1020).
+// Vector forms. Per-pixel functions take lanes holding the samples times 256
+// (lo8/hi8); block functions take lanes holding four-pixel sums (0..1020).
 
 // Q14 rounded-term form: each term (x * c + rounding) at 1/64 unit via the rounded
 // multiply-high of x << 7 (samples) or S << 5 (block sums); luma offset K; the
 // late-offset variant adds no rounding and puts the offsets after the shift.
 template <int K, bool LateOffset = false>
 struct Q14Form {
-    static __m128i luma(__m128i r, __m128i g, __m128i b) {
-        r = _mm_slli_epi16(r, 7), g = _mm_slli_epi16(g, 7), b = _mm_slli_epi16(b, 7);
-        __m128i s = _mm_add_epi16(_mm_add_epi16(_mm_mulhrs_epi16(r, c16(kQ14.yr)), _mm_mulhrs_epi16(g, c16(kQ14.yg))),
-                                  _mm_mulhrs_epi16(b, c16(kQ14.yb)));
+    // The signed multiply needs x << 7 (x << 8 would not fit a signed lane).
+    static __m128i luma(__m128i r8, __m128i g8, __m128i b8) {
+        const __m128i r = _mm_srli_epi16(r8, 1), g = _mm_srli_epi16(g8, 1), b = _mm_srli_epi16(b8, 1);
+        const __m128i s = _mm_add_epi16(_mm_add_epi16(_mm_mulhrs_epi16(r, c16(kQ14.yr)), _mm_mulhrs_epi16(g, c16(kQ14.yg))),
+                                        _mm_mulhrs_epi16(b, c16(kQ14.yb)));
         if constexpr (LateOffset) return _mm_add_epi16(_mm_srai_epi16(s, 6), c16(16));
         else return _mm_srai_epi16(_mm_add_epi16(s, c16(K)), 6);
     }
@@ -231,8 +233,8 @@ struct Q14Form {
             cr = _mm_srai_epi16(_mm_add_epi16(v, c16(kChromaOffsetQ14)), 6);
         }
     }
-    static void chroma_pixels(__m128i r, __m128i g, __m128i b, __m128i& cb, __m128i& cr) {
-        chroma_scaled(_mm_slli_epi16(r, 7), _mm_slli_epi16(g, 7), _mm_slli_epi16(b, 7), cb, cr);
+    static void chroma_pixels(__m128i r8, __m128i g8, __m128i b8, __m128i& cb, __m128i& cr) {
+        chroma_scaled(_mm_srli_epi16(r8, 1), _mm_srli_epi16(g8, 1), _mm_srli_epi16(b8, 1), cb, cr);
     }
     static void chroma_sums(__m128i sr, __m128i sg, __m128i sb, __m128i& cb, __m128i& cr) {
         chroma_scaled(_mm_slli_epi16(sr, 5), _mm_slli_epi16(sg, 5), _mm_slli_epi16(sb, 5), cb, cr);
@@ -245,7 +247,6 @@ using Q14LateOffset = Q14Form<0, true>;
 // Q15 floor-term form: unsigned multiply-highs of x << 8 and S << 5, floors only.
 struct Q15FloorForm {
     static __m128i luma(__m128i r, __m128i g, __m128i b) {
-        r = _mm_slli_epi16(r, 8), g = _mm_slli_epi16(g, 8), b = _mm_slli_epi16(b, 8);
         const __m128i s = _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epu16(r, c16(kQ15.yr)), _mm_mulhi_epu16(g, c16(kQ15.yg))),
                                         _mm_add_epi16(_mm_mulhi_epu16(b, c16(kQ15.yb)), c16(kQ15.yo)));
         return _mm_srli_epi16(s, 7);
@@ -265,13 +266,12 @@ struct Q15FloorForm {
 // (chroma, signed) keeping the high halves, then a rounding term and a shift.
 struct Q16HighProductForm {
     static __m128i luma(__m128i r, __m128i g, __m128i b) {
-        r = _mm_slli_epi16(r, 8), g = _mm_slli_epi16(g, 8), b = _mm_slli_epi16(b, 8);
         const __m128i s = _mm_adds_epu16(_mm_adds_epu16(_mm_mulhi_epu16(r, c16(kryp[0])), _mm_mulhi_epu16(g, c16(kryp[1]))),
                                          _mm_adds_epu16(_mm_mulhi_epu16(b, c16(kryp[2])), c16(128)));
         return _mm_add_epi16(_mm_srli_epi16(s, 8), c16(16));
     }
     static void chroma_pixels(__m128i r, __m128i g, __m128i b, __m128i& cb, __m128i& cr) {
-        r = _mm_slli_epi16(r, 7), g = _mm_slli_epi16(g, 7), b = _mm_slli_epi16(b, 7);
+        r = _mm_srli_epi16(r, 1), g = _mm_srli_epi16(g, 1), b = _mm_srli_epi16(b, 1);
         const __m128i u = _mm_adds_epi16(_mm_adds_epi16(_mm_mulhi_epi16(r, c16(kryp[3])), _mm_mulhi_epi16(g, c16(kryp[4]))),
                                          _mm_adds_epi16(_mm_mulhi_epi16(b, c16(kryp[5])), c16(64)));
         const __m128i v = _mm_adds_epi16(_mm_adds_epi16(_mm_mulhi_epi16(r, c16(kryp[5])), _mm_mulhi_epi16(g, c16(kryp[6]))),

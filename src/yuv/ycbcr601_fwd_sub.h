@@ -34,8 +34,8 @@ struct InterleavedChroma {
 // Luma of P pixels (P <= 16) from channel bytes, stored to y.
 template <class Form, int P>
 inline void store_luma(u8* y, __m128i r, __m128i g, __m128i b) {
-    __m128i l = Form::luma(lo16(r), lo16(g), lo16(b));
-    l = _mm_packus_epi16(l, P > 8 ? Form::luma(hi16(r), hi16(g), hi16(b)) : l);
+    __m128i l = Form::luma(lo8(r), lo8(g), lo8(b));
+    l = _mm_packus_epi16(l, P > 8 ? Form::luma(hi8(r), hi8(g), hi8(b)) : l);
     store_bytes<P>(y, l);
 }
 
@@ -54,18 +54,24 @@ inline void block_420_scalar(const u8* s0, const u8* s1, u8* y0, u8* y1, const C
     out.put(i, cb_sum_q16(sr, sg, sb), cr_sum_q16(sr, sg, sb));
 }
 
+// Luma of P pixels of one row, and the sums of its adjacent pixel pairs per channel.
+template <class Ord, class Form, int P>
+inline void luma_pair_sums(const u8* s, u8* y, __m128i& sr, __m128i& sg, __m128i& sb) {
+    __m128i r, g, b;
+    gather<Ord, P>(s, r, g, b);
+    store_luma<Form, P>(y, r, g, b);
+    sr = pair_sums(r), sg = pair_sums(g), sb = pair_sums(b);
+}
+
 // One vector step of P pixels (P / 2 blocks) of a row pair starting at block i.
 template <class Ord, class Form, int P, class Chroma>
 inline void step_420(const u8* s0, const u8* s1, u8* y0, u8* y1, const Chroma& out, int i) {
     const ptrdiff_t px = 2 * ptrdiff_t(i);
     __m128i r0, g0, b0, r1, g1, b1;
-    gather<Ord, P>(s0 + px * Ord::bpp, r0, g0, b0);
-    gather<Ord, P>(s1 + px * Ord::bpp, r1, g1, b1);
-    store_luma<Form, P>(y0 + px, r0, g0, b0);
-    store_luma<Form, P>(y1 + px, r1, g1, b1);
+    luma_pair_sums<Ord, Form, P>(s0 + px * Ord::bpp, y0 + px, r0, g0, b0);
+    luma_pair_sums<Ord, Form, P>(s1 + px * Ord::bpp, y1 + px, r1, g1, b1);
     __m128i cb, cr;
-    Form::chroma_sums(_mm_add_epi16(pair_sums(r0), pair_sums(r1)), _mm_add_epi16(pair_sums(g0), pair_sums(g1)),
-                      _mm_add_epi16(pair_sums(b0), pair_sums(b1)), cb, cr);
+    Form::chroma_sums(_mm_add_epi16(r0, r1), _mm_add_epi16(g0, g1), _mm_add_epi16(b0, b1), cb, cr);
     out.template store<P / 2>(i, cb, cr);
 }
 
