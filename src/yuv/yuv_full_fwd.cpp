@@ -11,10 +11,7 @@ using namespace kvr::yuvf;
 namespace {
 
 inline __m128i pack(__m128i lo, __m128i hi) { return _mm_packus_epi16(lo, hi); }
-inline void store4(u8* p, __m128i v) {
-    const int x = _mm_cvtsi128_si32(v);
-    std::memcpy(p, &x, 4);
-}
+using px::store4;
 
 // ---------------------------------------------------------------------------
 // 4:2:2 pair bodies on 16 pixels: 16 luma bytes and 8 U and 8 V bytes (low half).

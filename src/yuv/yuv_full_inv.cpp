@@ -10,16 +10,8 @@ using namespace kvr::yuvf;
 
 namespace {
 
-inline __m128i load4(const u8* p) {
-    int x;
-    std::memcpy(&x, p, 4);
-    return _mm_cvtsi32_si128(x);
-}
-inline __m128i load2(const u8* p) {
-    uint16_t x;
-    std::memcpy(&x, p, 2);
-    return _mm_cvtsi32_si128(x);
-}
+using px::load2;
+using px::load4;
 
 // Half-unit form with set Q13A (the common vector form of the 4:2:2 kernels).
 constexpr InvForm kHalfA = half_unit(kInvQ13A);
