@@ -1,6 +1,6 @@
 // The cache-size query of the core library, answered from CPUID's deterministic
 // cache parameters (leaf 4 on Intel, leaf 0x8000001D on AMD) or, failing that,
-// from the cache sizes the operating system reports.
+// from the cache sizes the operating system reports; found once per process.
 #include "kvrcore.h"
 
 #include <cpuid.h>
@@ -64,8 +64,11 @@ long long largest_from_sysfs() {
 
 extern "C" __attribute__((visibility("default"))) int32_t kvrGetMaxCacheSizeB(int32_t* pSizeByte) {
     if (pSizeByte == nullptr) return kNullPointer;
-    long long size = largest_from_cpuid();
-    if (size <= 0) size = largest_from_sysfs();
+    // The processor's caches do not change while a program runs: ask once.
+    static const long long size = [] {
+        const long long s = largest_from_cpuid();
+        return s > 0 ? s : largest_from_sysfs();
+    }();
     if (size <= 0 || size > 0x7fffffffLL) return kNotSupported;
     *pSizeByte = static_cast<int32_t>(size);
     return kOk;
