@@ -5,6 +5,7 @@
 
 #include <kvrcc.h>
 
+#include <algorithm>
 #include <functional>
 
 #ifdef KVRCC_HAVE_LIBYUV
@@ -93,6 +94,12 @@ Call v210(V210 f) {
     };
 }
 
+// The fastest repetition: on a shared machine the least disturbed run.
+double fastest(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+benchmark::internal::Benchmark* setup(benchmark::internal::Benchmark* b) {
+    return b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+}
+
 struct Entry {
     const char* name;
     size_t srcBytes, dstBytes;
@@ -141,15 +148,12 @@ const bool kRegistered = [] {
     for (const Entry& e : table) {
         const std::string n = std::string("bt709_") + e.name;
         const size_t sb = e.srcBytes, db = e.dstBytes;
-        benchmark::RegisterBenchmark(n.c_str(), [=](benchmark::State& st) { run(st, sb, db, e.ours); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((n + "_memcpy").c_str(),
-                                     [=](benchmark::State& st) { kvb::memcpy_baseline(st, (sb + db) / 2, kPixels); })
-            ->Unit(benchmark::kMillisecond);
+        setup(benchmark::RegisterBenchmark(n.c_str(), [=](benchmark::State& st) { run(st, sb, db, e.ours); }));
+        setup(benchmark::RegisterBenchmark(
+            (n + "_memcpy").c_str(), [=](benchmark::State& st) { kvb::memcpy_baseline(st, (sb + db) / 2, kPixels); }));
         if (e.bt601)
-            benchmark::RegisterBenchmark((n + "_vs601_" + e.bt601).c_str(),
-                                         [=](benchmark::State& st) { run(st, sb, db, e.counterpart); })
-                ->Unit(benchmark::kMillisecond);
+            setup(benchmark::RegisterBenchmark((n + "_vs601_" + e.bt601).c_str(),
+                                               [=](benchmark::State& st) { run(st, sb, db, e.counterpart); }));
     }
     return true;
 }();
@@ -162,14 +166,14 @@ void yuv_h420_rgb24(benchmark::State& st) {
         libyuv::H420ToRGB24(s, kW, s + kFrame, kW / 2, s + kFrame * 5 / 4, kW / 2, d, 3 * kW, kW, kH);
     });
 }
-BENCHMARK(yuv_h420_rgb24)->Name("bt709_peer_libyuv_H420ToRGB24")->Unit(benchmark::kMillisecond);
+BENCHMARK(yuv_h420_rgb24)->Name("bt709_peer_libyuv_H420ToRGB24")->Apply([](auto* b) { setup(b); });
 void yuv_h444_argb(benchmark::State& st) {
     st.SetLabel(kvb::peer_label("libyuv"));
     run(st, k444, kC4, [](const uint8_t* s, uint8_t* d) {
         libyuv::H444ToARGB(s, kW, s + kFrame, kW, s + 2 * kFrame, kW, d, 4 * kW, kW, kH);
     });
 }
-BENCHMARK(yuv_h444_argb)->Name("bt709_peer_libyuv_H444ToARGB")->Unit(benchmark::kMillisecond);
+BENCHMARK(yuv_h444_argb)->Name("bt709_peer_libyuv_H444ToARGB")->Apply([](auto* b) { setup(b); });
 #endif
 
 }  // namespace
