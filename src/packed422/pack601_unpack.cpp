@@ -28,11 +28,13 @@ struct Rgb16 {
 // Eight pixels from the 16 bytes of four pairs.
 inline Rgb16 block8(__m128i v) {
     using W = UnpackQ13;
-    // (Y - 16) * 128 per pixel; (Cb - 128) * 128, (Cr - 128) * 128 per pair.
-    const __m128i y = _mm_sub_epi16(_mm_and_si128(_mm_srli_epi16(v, 1), _mm_set1_epi16(0x7f80)),
-                                    _mm_set1_epi16(16 * 128));
-    const __m128i c = _mm_sub_epi16(_mm_and_si128(_mm_slli_epi16(v, 7), _mm_set1_epi16(0x7f80)),
-                                    _mm_set1_epi16(128 * 128));  // u0 w0 u1 w1 ...
+    // With every byte offset by 128 (as signed bytes: sample - 128), one
+    // multiply-add by 128 gives (Cb - 128) * 128 and (Cr - 128) * 128 per pair,
+    // and (Y - 128) * 128 per pixel, moved to (Y - 16) * 128.
+    const __m128i vs = _mm_xor_si128(v, _mm_set1_epi8(char(0x80)));
+    const __m128i y = _mm_add_epi16(_mm_maddubs_epi16(_mm_set1_epi16(short(0x8000)), vs),
+                                    _mm_set1_epi16(112 * 128));
+    const __m128i c = _mm_maddubs_epi16(_mm_set1_epi16(0x0080), vs);  // u0 w0 u1 w1 ...
     auto w2 = [](int16_t onU, int16_t onW) {
         return _mm_set1_epi32(int32_t(uint16_t(onU)) | (int32_t(uint16_t(onW)) << 16));
     };
