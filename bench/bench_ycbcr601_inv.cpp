@@ -4,6 +4,7 @@
 
 #include <kvrcc.h>
 
+#include <array>
 #include <functional>
 
 #ifdef KVRCC_HAVE_LIBYUV
@@ -23,7 +24,8 @@ using kvb::kW;
 struct Frame {
     kvb::Buf y{size_t(kW) * kH * 2, 1}, cb{size_t(kW) * kH, 2}, cr{size_t(kW) * kH, 3}, out{size_t(kW) * kH * 4, 4};
     kvb::Buf g{size_t(kW) * kH, 5}, b{size_t(kW) * kH, 6};
-    const uint8_t* planes(int i) { return i == 0 ? y.data() : i == 1 ? cb.data() : cr.data(); }
+    // The plane-pointer array Y, Cb, Cr.
+    std::array<const uint8_t*, 3> p3() { return {y.data(), cb.data(), cr.data()}; }
 };
 
 // Source layouts: bytes read per frame.
@@ -54,28 +56,25 @@ const int k411Steps[3] = {kW, kW / 4, kW / 4};
 const int k422Steps[3] = {kW, kW / 2, kW / 2};
 const ImageSize kRoi{kW, kH};
 
-#define PLANES(f) const uint8_t* p[3] = {(f).planes(0), (f).planes(1), (f).planes(2)}
-
 std::vector<Fn> functions() {
     return {
-        {"kvriYCbCrToBGR_8u_P3C4R", Src::P444, 4, [](Frame& f) { PLANES(f); return kvriYCbCrToBGR_8u_P3C4R(p, k444Steps, f.out.data(), 4 * kW, kRoi, 255); }, {"I444ToARGB"}},
-        {"kvriYCbCrToRGB_8u_P3C4R", Src::P444, 4, [](Frame& f) { PLANES(f); return kvriYCbCrToRGB_8u_P3C4R(p, k444Steps, f.out.data(), 4 * kW, kRoi, 255); }, {"I444ToARGB"}},
-        {"kvriYCbCrToBGR_8u_P3C3R", Src::P444, 3, [](Frame& f) { PLANES(f); return kvriYCbCrToBGR_8u_P3C3R(p, k444Steps, f.out.data(), 3 * kW, kRoi); }, {"I444ToARGB"}},
-        {"kvriYCbCrToRGB_8u_P3C3R", Src::P444, 3, [](Frame& f) { PLANES(f); return kvriYCbCrToRGB_8u_P3C3R(p, k444Steps, f.out.data(), 3 * kW, kRoi); }, {"I444ToARGB"}},
+        {"kvriYCbCrToBGR_8u_P3C4R", Src::P444, 4, [](Frame& f) { return kvriYCbCrToBGR_8u_P3C4R(f.p3().data(), k444Steps, f.out.data(), 4 * kW, kRoi, 255); }, {"I444ToARGB"}},
+        {"kvriYCbCrToRGB_8u_P3C4R", Src::P444, 4, [](Frame& f) { return kvriYCbCrToRGB_8u_P3C4R(f.p3().data(), k444Steps, f.out.data(), 4 * kW, kRoi, 255); }, {"I444ToARGB"}},
+        {"kvriYCbCrToBGR_8u_P3C3R", Src::P444, 3, [](Frame& f) { return kvriYCbCrToBGR_8u_P3C3R(f.p3().data(), k444Steps, f.out.data(), 3 * kW, kRoi); }, {"I444ToARGB"}},
+        {"kvriYCbCrToRGB_8u_P3C3R", Src::P444, 3, [](Frame& f) { return kvriYCbCrToRGB_8u_P3C3R(f.p3().data(), k444Steps, f.out.data(), 3 * kW, kRoi); }, {"I444ToARGB"}},
         {"kvriYCbCrToRGB_8u_C3R", Src::C3, 3, [](Frame& f) { return kvriYCbCrToRGB_8u_C3R(f.y.data(), 3 * kW, f.out.data(), 3 * kW, kRoi); }, {}},
         {"kvriYCbCrToRGB_8u_P3R", Src::P444, 3, [](Frame& f) {
-             PLANES(f);
              uint8_t* d[3] = {f.out.data(), f.g.data(), f.b.data()};
-             return kvriYCbCrToRGB_8u_P3R(p, k444Steps, d, kW, kRoi);
+             return kvriYCbCrToRGB_8u_P3R(f.p3().data(), k444Steps, d, kW, kRoi);
          }, {"I444ToARGB"}},
         {"kvriYCbCrToRGB_8u_AC4R", Src::C4, 4, [](Frame& f) { return kvriYCbCrToRGB_8u_AC4R(f.y.data(), 4 * kW, f.out.data(), 4 * kW, kRoi); }, {}},
-        {"kvriYCbCr420ToBGR_8u_P3C4R", Src::P420, 4, [](Frame& f) { PLANES(f); return kvriYCbCr420ToBGR_8u_P3C4R(p, k420Steps, f.out.data(), 4 * kW, kRoi, 255); }, {"I420ToARGB"}},
-        {"kvriYCrCb420ToRGB_8u_P3C4R", Src::P420, 4, [](Frame& f) { PLANES(f); return kvriYCrCb420ToRGB_8u_P3C4R(p, k420Steps, f.out.data(), 4 * kW, kRoi, 255); }, {"I420ToARGB"}},
-        {"kvriYCbCr420ToBGR_8u_P3C3R", Src::P420, 3, [](Frame& f) { PLANES(f); return kvriYCbCr420ToBGR_8u_P3C3R(p, k420Steps, f.out.data(), 3 * kW, kRoi); }, {"I420ToRGB24", "cv:YUV2BGR_I420"}},
-        {"kvriYCbCr420ToRGB_8u_P3C3R", Src::P420, 3, [](Frame& f) { PLANES(f); return kvriYCbCr420ToRGB_8u_P3C3R(p, k420Steps, f.out.data(), 3 * kW, kRoi); }, {"I420ToRAW", "cv:YUV2BGR_I420"}},
-        {"kvriYCrCb420ToBGR_Filter_8u_P3C4R", Src::P420, 4, [](Frame& f) { PLANES(f); return kvriYCrCb420ToBGR_Filter_8u_P3C4R(p, k420Steps, f.out.data(), 4 * kW, kRoi, 255); }, {"I420ToARGB"}},
-        {"kvriYCbCr411ToBGR_8u_P3C3R", Src::P411, 3, [](Frame& f) { PLANES(f); return kvriYCbCr411ToBGR_8u_P3C3R(p, k411Steps, f.out.data(), 3 * kW, kRoi); }, {}},
-        {"kvriYCbCr411ToBGR_8u_P3C4R", Src::P411, 4, [](Frame& f) { PLANES(f); return kvriYCbCr411ToBGR_8u_P3C4R(p, k411Steps, f.out.data(), 4 * kW, kRoi, 255); }, {}},
+        {"kvriYCbCr420ToBGR_8u_P3C4R", Src::P420, 4, [](Frame& f) { return kvriYCbCr420ToBGR_8u_P3C4R(f.p3().data(), k420Steps, f.out.data(), 4 * kW, kRoi, 255); }, {"I420ToARGB"}},
+        {"kvriYCrCb420ToRGB_8u_P3C4R", Src::P420, 4, [](Frame& f) { return kvriYCrCb420ToRGB_8u_P3C4R(f.p3().data(), k420Steps, f.out.data(), 4 * kW, kRoi, 255); }, {"I420ToARGB"}},
+        {"kvriYCbCr420ToBGR_8u_P3C3R", Src::P420, 3, [](Frame& f) { return kvriYCbCr420ToBGR_8u_P3C3R(f.p3().data(), k420Steps, f.out.data(), 3 * kW, kRoi); }, {"I420ToRGB24", "cv:YUV2BGR_I420"}},
+        {"kvriYCbCr420ToRGB_8u_P3C3R", Src::P420, 3, [](Frame& f) { return kvriYCbCr420ToRGB_8u_P3C3R(f.p3().data(), k420Steps, f.out.data(), 3 * kW, kRoi); }, {"I420ToRAW", "cv:YUV2BGR_I420"}},
+        {"kvriYCrCb420ToBGR_Filter_8u_P3C4R", Src::P420, 4, [](Frame& f) { return kvriYCrCb420ToBGR_Filter_8u_P3C4R(f.p3().data(), k420Steps, f.out.data(), 4 * kW, kRoi, 255); }, {"I420ToARGB"}},
+        {"kvriYCbCr411ToBGR_8u_P3C3R", Src::P411, 3, [](Frame& f) { return kvriYCbCr411ToBGR_8u_P3C3R(f.p3().data(), k411Steps, f.out.data(), 3 * kW, kRoi); }, {}},
+        {"kvriYCbCr411ToBGR_8u_P3C4R", Src::P411, 4, [](Frame& f) { return kvriYCbCr411ToBGR_8u_P3C4R(f.p3().data(), k411Steps, f.out.data(), 4 * kW, kRoi, 255); }, {}},
         {"kvriYCbCr422ToBGR_8u_C2C4R", Src::C2, 4, [](Frame& f) { return kvriYCbCr422ToBGR_8u_C2C4R(f.y.data(), kC2Step, f.out.data(), 4 * kW, kRoi, 255); }, {"YUY2ToARGB"}},
         {"kvriYCbCr422ToRGB_8u_C2C4R", Src::C2, 4, [](Frame& f) { return kvriYCbCr422ToRGB_8u_C2C4R(f.y.data(), kC2Step, f.out.data(), 4 * kW, kRoi, 255); }, {"YUY2ToARGB"}},
         {"kvriYCrCb422ToBGR_8u_C2C3R", Src::C2, 3, [](Frame& f) { return kvriYCrCb422ToBGR_8u_C2C3R(f.y.data(), kC2Step, f.out.data(), 3 * kW, kRoi); }, {"cv:YUV2BGR_YUY2"}},
@@ -93,8 +92,8 @@ std::vector<Fn> functions() {
              uint8_t* d[3] = {f.out.data(), f.g.data(), f.b.data()};
              return kvriYCrCb422ToRGB_8u_C2P3R(f.y.data(), kC2Step, d, kW, kRoi);
          }, {"YUY2ToARGB"}},
-        {"kvriYCbCr422ToBGR_8u_P3C3R", Src::P422, 3, [](Frame& f) { PLANES(f); return kvriYCbCr422ToBGR_8u_P3C3R(p, k422Steps, f.out.data(), 3 * kW, kRoi); }, {"I422ToRGB24"}},
-        {"kvriYCbCr422ToRGB_8u_P3C3R", Src::P422, 3, [](Frame& f) { PLANES(f); return kvriYCbCr422ToRGB_8u_P3C3R(p, k422Steps, f.out.data(), 3 * kW, kRoi); }, {"I422ToRGB24"}},
+        {"kvriYCbCr422ToBGR_8u_P3C3R", Src::P422, 3, [](Frame& f) { return kvriYCbCr422ToBGR_8u_P3C3R(f.p3().data(), k422Steps, f.out.data(), 3 * kW, kRoi); }, {"I422ToRGB24"}},
+        {"kvriYCbCr422ToRGB_8u_P3C3R", Src::P422, 3, [](Frame& f) { return kvriYCbCr422ToRGB_8u_P3C3R(f.p3().data(), k422Steps, f.out.data(), 3 * kW, kRoi); }, {"I422ToRGB24"}},
     };
 }
 
