@@ -451,7 +451,9 @@ TEST(YuvFullFwd, OneRunDecisionIn64Bits) {
 // ---------------------------------------------------------------------------
 // Statuses and their order.
 
-TEST(YuvFullFwdStatus, ChecksInOrder) {
+// The arguments of the status tables.
+class YuvFullFwdStatusTable : public ::testing::Test {
+protected:
     uint8_t buf[64] = {};
     uint8_t* pl[4] = {buf, buf, buf, buf};
     uint8_t* nul[4] = {buf, buf, nullptr, buf};
@@ -460,6 +462,10 @@ TEST(YuvFullFwdStatus, ChecksInOrder) {
     const uint8_t* cnul[3] = {buf, nullptr, buf};
     const int st[3] = {8, 8, 8};
     const ImageSize ok{2, 2}, zero{0, 2}, neg{2, -1};
+};
+
+// One table per family: 4:4:4, then 4:2:2 and 4:2:0.
+TEST_F(YuvFullFwdStatusTable, FullRange444) {
     std::vector<kvt::StatusCase> c = {
         {"C3R null src", [&] { return q4_kvriRGBToYUV_8u_C3R(nullptr, 8, buf, 8, zero); }, StatusNullPointer},
         {"C3R null dst", [&] { return q4_kvriRGBToYUV_8u_C3R(buf, 8, nullptr, 8, ok); }, StatusNullPointer},
@@ -475,6 +481,12 @@ TEST(YuvFullFwdStatus, ChecksInOrder) {
         {"P3R size first", [&] { return q4_kvriRGBToYUV_8u_P3R(cnul, 8, pl, 8, zero); }, StatusSizeError},
         {"AC4P4R fourth plane", [&] { return q4_kvriRGBToYUV_8u_AC4P4R(buf, 8, nul4, 8, ok); }, StatusNullPointer},
         {"AC4P4R ok", [&] { return q4_kvriRGBToYUV_8u_AC4P4R(buf, 8, pl, 8, ok); }, StatusOk},
+    };
+    kvt::expect_statuses(c);
+}
+
+TEST_F(YuvFullFwdStatusTable, Subsampled) {
+    std::vector<kvt::StatusCase> c = {
         {"422 C3C2R size", [&] { return q4_kvriRGBToYUV422_8u_C3C2R(buf, 8, buf, 8, zero); }, StatusSizeError},
         {"422 C3C2R odd ok", [&] { return q4_kvriRGBToYUV422_8u_C3C2R(buf, 8, buf, 8, {3, 1}); }, StatusOk},
         {"422 C3P3R null steps", [&] { return q4_kvriRGBToYUV422_8u_C3P3R(buf, 8, pl, nullptr, ok); },

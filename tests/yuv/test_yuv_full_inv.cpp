@@ -430,7 +430,9 @@ TEST(YuvFullInvKernels, C3C4RBlockSizeByAlignmentNeverChangesAResult) {
 // ---------------------------------------------------------------------------
 // Statuses and their order.
 
-TEST(YuvFullInvStatus, ChecksInOrder) {
+// The arguments of the status tables.
+class YuvFullInvStatusTable : public ::testing::Test {
+protected:
     uint8_t buf[64] = {};
     uint8_t* pl[3] = {buf, buf, buf};
     uint8_t* nul[3] = {buf, nullptr, buf};
@@ -438,6 +440,10 @@ TEST(YuvFullInvStatus, ChecksInOrder) {
     const uint8_t* cnul[3] = {buf, buf, nullptr};
     const int st[3] = {8, 8, 8};
     const ImageSize ok{2, 2}, zero{0, 1};
+};
+
+// One table per family: 4:4:4, then 4:2:2 and 4:2:0.
+TEST_F(YuvFullInvStatusTable, FullRange444) {
     std::vector<kvt::StatusCase> c = {
         {"C3R null src", [&] { return q4_kvriYUVToRGB_8u_C3R(nullptr, 8, buf, 8, zero); }, StatusNullPointer},
         {"C3R size", [&] { return q4_kvriYUVToRGB_8u_C3R(buf, 8, buf, 8, zero); }, StatusSizeError},
@@ -446,6 +452,12 @@ TEST(YuvFullInvStatus, ChecksInOrder) {
         {"P3C3R size before plane", [&] { return q4_kvriYUVToRGB_8u_P3C3R(cnul, 8, buf, 8, zero); }, StatusSizeError},
         {"P3C3R null plane", [&] { return q4_kvriYUVToRGB_8u_P3C3R(cnul, 8, buf, 8, ok); }, StatusNullPointer},
         {"P3R null dst plane", [&] { return q4_kvriYUVToRGB_8u_P3R(cpl, 8, nul, 8, ok); }, StatusNullPointer},
+    };
+    kvt::expect_statuses(c);
+}
+
+TEST_F(YuvFullInvStatusTable, Subsampled) {
+    std::vector<kvt::StatusCase> c = {
         {"420 P3R null steps", [&] { return q4_kvriYUV420ToRGB_8u_P3R(cpl, nullptr, pl, 8, ok); }, StatusNullPointer},
         {"420 P3R plane before steps", [&] { return q4_kvriYUV420ToRGB_8u_P3R(cpl, nullptr, nul, 8, ok); },
          StatusNullPointer},
