@@ -370,25 +370,51 @@ TEST(Pack601Plain, RowOffsetsBeyond32Bits) {
 // Luma against an independent implementation of the same matrix.
 
 #ifdef KVRCC_HAVE_LIBYUV
+// Every packer's luma against the peer's on the same pixels, given to it as
+// four-byte B, G, R, A.
 TEST(Pack601Peer, LumaWithinOneOfLibyuv) {
     kvt::Seeded rnd(604);
     const int w = 258, h = 4;
-    Plane src(4 * w, h);
-    src.fill_random(rnd.rng);
-    std::vector<uint8_t> ours(size_t(2 * w) * h), peer(size_t(2 * w) * h);
-    struct P {
+    std::vector<RGB> px(size_t(w) * h);
+    for (RGB& p : px) p = {int(rnd.rng() & 255), int(rnd.rng() & 255), int(rnd.rng() & 255)};
+    std::vector<uint8_t> bgra, bgr, rgb, planes[3];
+    for (const RGB& p : px) {
+        bgra.insert(bgra.end(), {uint8_t(p.b), uint8_t(p.g), uint8_t(p.r), 255});
+        bgr.insert(bgr.end(), {uint8_t(p.b), uint8_t(p.g), uint8_t(p.r)});
+        rgb.insert(rgb.end(), {uint8_t(p.r), uint8_t(p.g), uint8_t(p.b)});
+        planes[0].push_back(uint8_t(p.r));
+        planes[1].push_back(uint8_t(p.g));
+        planes[2].push_back(uint8_t(p.b));
+    }
+    std::vector<uint8_t> peer(size_t(2 * w) * h), ours(size_t(2 * w) * h);
+    ASSERT_EQ(libyuv::ARGBToYUY2(bgra.data(), 4 * w, peer.data(), 2 * w, w, h), 0);
+    const uint8_t* const rgbPlanes[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
+    struct C {
         const char* name;
         int lumaAt;  // byte of Y0 within a pair
-        Status (*ours)(const uint8_t*, int, uint8_t*, int, ImageSize);
-        int (*peer)(const uint8_t*, int, uint8_t*, int, int, int);
+        std::function<Status()> call;
     };
-    for (const P& p : {P{"YUY2", 0, q4_kvriBGRToYCbCr422_8u_AC4C2R, libyuv::ARGBToYUY2},
-                       P{"UYVY", 1, q4_kvriBGRToCbYCr422_8u_AC4C2R, libyuv::ARGBToUYVY}}) {
-        ASSERT_EQ(p.ours(src.base(), src.step(), ours.data(), 2 * w, {w, h}), StatusOk);
-        ASSERT_EQ(p.peer(src.base(), src.step(), peer.data(), 2 * w, w, h), 0);
-        for (size_t i = size_t(p.lumaAt); i < ours.size(); i += 2)
-            ASSERT_LE(std::abs(int(ours[i]) - int(peer[i])), 1) << p.name << " byte " << i;
+    const ImageSize roi{w, h};
+    const C cases[] = {
+        {"BGR AC4 to YCbCr", 0, [&] { return q4_kvriBGRToYCbCr422_8u_AC4C2R(bgra.data(), 4 * w, ours.data(), 2 * w, roi); }},
+        {"BGR C3 to YCbCr", 0, [&] { return q4_kvriBGRToYCbCr422_8u_C3C2R(bgr.data(), 3 * w, ours.data(), 2 * w, roi); }},
+        {"RGB C3 to YCbCr", 0, [&] { return q4_kvriRGBToYCbCr422_8u_C3C2R(rgb.data(), 3 * w, ours.data(), 2 * w, roi); }},
+        {"RGB C3 to YCrCb", 0, [&] { return q4_kvriRGBToYCrCb422_8u_C3C2R(rgb.data(), 3 * w, ours.data(), 2 * w, roi); }},
+        {"RGB P3 to YCbCr", 0, [&] { return q4_kvriRGBToYCbCr422_8u_P3C2R(rgbPlanes, w, ours.data(), 2 * w, roi); }},
+        {"RGB P3 to YCrCb", 0, [&] { return q4_kvriRGBToYCrCb422_8u_P3C2R(rgbPlanes, w, ours.data(), 2 * w, roi); }},
+        {"BGR AC4 to CbYCr", 1, [&] { return q4_kvriBGRToCbYCr422_8u_AC4C2R(bgra.data(), 4 * w, ours.data(), 2 * w, roi); }},
+        {"RGB C3 to CbYCr filtered", 1,
+         [&] { return q4_kvriRGBToCbYCr422_8u_C3C2R(rgb.data(), 3 * w, ours.data(), 2 * w, roi); }},
+    };
+    for (const C& c : cases) {
+        ASSERT_EQ(c.call(), StatusOk) << c.name;
+        for (size_t i = 0; i < ours.size(); i += 2)
+            ASSERT_LE(std::abs(int(ours[i + size_t(c.lumaAt)]) - int(peer[i])), 1) << c.name << " pixel " << i / 2;
     }
+    // The peer's UYVY order carries the same luma.
+    std::vector<uint8_t> uyvy(peer.size());
+    ASSERT_EQ(libyuv::ARGBToUYVY(bgra.data(), 4 * w, uyvy.data(), 2 * w, w, h), 0);
+    for (size_t i = 0; i < uyvy.size(); i += 2) ASSERT_EQ(uyvy[i + 1], peer[i]);
 }
 #endif
 
