@@ -64,23 +64,13 @@ inline void dup4(const Terms& t, Terms& lo, Terms& hi) {
 
 inline __m128i widen_lo(__m128i v) { return _mm_cvtepu8_epi16(v); }
 inline __m128i widen_hi(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
-inline __m128i load4(const void* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return _mm_cvtsi32_si128(v);
-}
-inline __m128i load2(const void* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return _mm_cvtsi32_si128(v);
-}
-// Exactly the bytes of N pixels (16 or 8) of one byte each.
+// Exactly N bytes (16, 8, 4 or 2): the samples of N pixels of one byte each.
 template <int N>
 inline __m128i load_bytes(const void* p) {
     if constexpr (N == 16) return loadu(p);
     else if constexpr (N == 8) return loadl(p);
-    else if constexpr (N == 4) return load4(p);
-    else return load2(p);
+    else if constexpr (N == 4) return px::load4(p);
+    else return px::load2(p);
 }
 
 // A block of 16 (or 8) pixels: Y lanes of each row (pixels 0..7, 8..15) and the
