@@ -157,13 +157,13 @@ TEST(Cpu, FeatureTestsMatchCpuid) {
     EXPECT_EQ(kvr_has_cpuid(), 1);
     for (const Q& q : qs) {
         EXPECT_EQ(q.fn(), q.want) << q.flag;
-        if (!flags.empty()) EXPECT_EQ(q.fn(), flags.count(q.flag) ? 1 : 0) << q.flag;
+        if (!flags.empty()) { EXPECT_EQ(q.fn(), flags.count(q.flag) ? 1 : 0) << q.flag; }
     }
     EXPECT_EQ(kvr_is_sse41_extension(), 1);  // the library's own instruction set
     EXPECT_EQ(kvr_is_mtq_extension(), bit(l1.d, 28) && ((l1.b >> 16) & 0xFF) > 1 ? 1 : 0);
     // The operating system's view of AVX (it clears the flag without XSAVE support).
-    if (!flags.empty()) EXPECT_EQ(kvr_is_avx_extension(), flags.count("avx") ? 1 : 0);
-    if (flags.count("avx512f")) EXPECT_EQ(kvr_is_avx512_extension(), 1);
+    if (!flags.empty()) { EXPECT_EQ(kvr_is_avx_extension(), flags.count("avx") ? 1 : 0); }
+    if (flags.count("avx512f")) { EXPECT_EQ(kvr_is_avx512_extension(), 1); }
     if (!bit(l1.c, 27)) {
         EXPECT_EQ(kvr_is_avx_extension(), 0);
         EXPECT_EQ(kvr_is_avx512_extension(), 0);

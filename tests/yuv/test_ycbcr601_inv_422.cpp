@@ -134,9 +134,9 @@ TEST(YCbCr601Inv422, WhiteByForm) {
         const Rgb got = c.dst.bytes == 1 ? Rgb{dst.img.p[0].row(0)[0], dst.img.p[1].row(0)[0], dst.img.p[2].row(0)[0]}
                                          : Rgb{p[c.dst.bgr ? 2 : 0], p[1], p[c.dst.bgr ? 0 : 2]};
         EXPECT_EQ(got, want);
-        if (c.block == folded12_4768) EXPECT_EQ(got, (Rgb{254, 255, 254}));
-        if (c.block == truncating12_4767 || c.block == truncating13) EXPECT_EQ(got, (Rgb{254, 254, 254}));
-        if (c.block == rounded12) EXPECT_EQ(got, (Rgb{255, 255, 255}));
+        if (c.block == folded12_4768) { EXPECT_EQ(got, (Rgb{254, 255, 254})); }
+        if (c.block == truncating12_4767 || c.block == truncating13) { EXPECT_EQ(got, (Rgb{254, 254, 254})); }
+        if (c.block == rounded12) { EXPECT_EQ(got, (Rgb{255, 255, 255})); }
     }
 }
 

@@ -84,7 +84,7 @@ TEST(RGBToSemiPlanar, DocumentedImages) {
                 EXPECT_EQ(c[2 * i], 90) << i;
                 EXPECT_EQ(c[2 * i + 1], 2 * i < w / 8 * 8 ? 239 : 240) << i;
             }
-            if (w & 1) EXPECT_EQ(c[w - 1], 7);
+            if (w & 1) { EXPECT_EQ(c[w - 1], 7); }
         }
     }
 }
