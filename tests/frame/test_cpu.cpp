@@ -81,7 +81,7 @@ TEST(CacheSize, TableHoldsTheDocumentedDescriptors) {
     std::set<uint8_t> known;
     for (const Documented& d : documented()) known.insert(d.descriptors.begin(), d.descriptors.end());
     for (int x = 1; x < 256; ++x)
-        if (!known.count(uint8_t(x))) EXPECT_EQ(from({uint8_t(x)}), -1) << std::hex << x;
+        if (!known.count(uint8_t(x))) { EXPECT_EQ(from({uint8_t(x)}), -1) << std::hex << x; }
 }
 
 TEST(CacheSize, Leaf2Registers) {
