@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <functional>
 
-#ifdef KVRCC_HAVE_LIBYUV
-#include <libyuv.h>
-#endif
+#include "peers.h"
 
 namespace {
 

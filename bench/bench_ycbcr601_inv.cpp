@@ -7,13 +7,7 @@
 #include <array>
 #include <functional>
 
-#ifdef KVRCC_HAVE_LIBYUV
-#include <libyuv.h>
-#endif
-#ifdef KVRCC_HAVE_OPENCV
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#endif
+#include "peers.h"
 
 namespace {
 
