@@ -36,7 +36,7 @@ enum class Nt { None, Own, OwnBytes };
 // Packed 4:2:2 source -> semi-planar (COut::Semi, chroma in dst plane 1) or
 // planar (COut::Planar, Cb in plane 1, Cr in plane 2) destination of sampling S.
 
-template <C2Order O, COut C, Sampling S, bool NT>
+template <C2Order O, COut C, Sampling S, bool NT, bool A = false>
 void split_rows(const Src& s, const Dst& d, int W, int H) {
     auto c1 = [&](ptrdiff_t k) { return C == COut::Planar ? d.row(2, k) : nullptr; };
     if constexpr (S == Sampling::S420) {
@@ -46,7 +46,8 @@ void split_rows(const Src& s, const Dst& d, int W, int H) {
         }
     } else {
         constexpr int dec = S == Sampling::S411 ? 2 : 1;
-        for (ptrdiff_t y = 0; y < H; ++y) split_row<O, C, dec, NT>(s.row(0, y), d.row(0, y), d.row(1, y), c1(y), W);
+        for (ptrdiff_t y = 0; y < H; ++y)
+            split_row<O, C, dec, NT, A>(s.row(0, y), d.row(0, y), d.row(1, y), c1(y), W);
     }
 }
 

@@ -51,12 +51,18 @@ inline __m128i split_mask() {
 struct Split32 {
     __m128i y0, y1, cb, cr;
 };
-template <C2Order O>
+// A: the source is 16-byte aligned (aligned loads).
+template <bool A>
+inline __m128i load16(const u8* p) {
+    if constexpr (A) return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+    else return loadu(p);
+}
+template <C2Order O, bool A = false>
 inline Split32 split32(const u8* s, __m128i mask) {
-    const __m128i v0 = _mm_shuffle_epi8(loadu(s), mask);
-    const __m128i v1 = _mm_shuffle_epi8(loadu(s + 16), mask);
-    const __m128i v2 = _mm_shuffle_epi8(loadu(s + 32), mask);
-    const __m128i v3 = _mm_shuffle_epi8(loadu(s + 48), mask);
+    const __m128i v0 = _mm_shuffle_epi8(load16<A>(s), mask);
+    const __m128i v1 = _mm_shuffle_epi8(load16<A>(s + 16), mask);
+    const __m128i v2 = _mm_shuffle_epi8(load16<A>(s + 32), mask);
+    const __m128i v3 = _mm_shuffle_epi8(load16<A>(s + 48), mask);
     const __m128i t01 = _mm_unpackhi_epi32(v0, v1);
     const __m128i t23 = _mm_unpackhi_epi32(v2, v3);
     return {_mm_unpacklo_epi64(v0, v1), _mm_unpacklo_epi64(v2, v3), _mm_unpacklo_epi64(t01, t23),
@@ -72,8 +78,8 @@ inline __m128i pairs_of_even(const Split32& b) {
 // the chroma of C: Planar writes Cb to c0 and Cr to c1, Semi writes Cb, Cr pairs to
 // c0. With Dec == 2 only the chroma of every second pixel pair is kept (4:1:1; W a
 // multiple of 4). NT: 16-byte stores of the vector blocks are non-temporal (the
-// caller guarantees 16-byte-aligned destination rows).
-template <C2Order O, COut C, int Dec, bool NT = false>
+// caller guarantees 16-byte-aligned destination rows). A: aligned source rows.
+template <C2Order O, COut C, int Dec, bool NT = false, bool A = false>
 inline void split_row(const u8* src, u8* y, u8* c0, u8* c1, int W) {
     static_assert(Dec == 1 || Dec == 2);
     const __m128i mask = split_mask<O>();
@@ -92,7 +98,7 @@ inline void split_row(const u8* src, u8* y, u8* c0, u8* c1, int W) {
         }
     }
     for (; x + 32 <= W; x += 32) {
-        const Split32 b = split32<O>(src + 2 * x, mask);
+        const Split32 b = split32<O, A>(src + 2 * x, mask);
         store_a<NT>(y + x, b.y0);
         store_a<NT>(y + x + 16, b.y1);
         if constexpr (C != COut::None) {
@@ -114,6 +120,22 @@ inline void split_row(const u8* src, u8* y, u8* c0, u8* c1, int W) {
                     store_a<NT>(c0 + 2 * m, pairs_of_even(b));
                 }
             }
+        }
+    }
+    if constexpr (C != COut::None && Dec == 1) {
+        // One block of 16 pixels: 16 luma bytes, 8 Cb and 8 Cr samples.
+        if (x + 16 <= W) {
+            const __m128i v0 = _mm_shuffle_epi8(load16<A>(src + 2 * x), mask);
+            const __m128i v1 = _mm_shuffle_epi8(load16<A>(src + 2 * x + 16), mask);
+            const __m128i t = _mm_unpackhi_epi32(v0, v1);  // 8 Cb, 8 Cr
+            storeu(y + x, _mm_unpacklo_epi64(v0, v1));
+            if constexpr (C == COut::Planar) {
+                storel(c0 + x / 2, t);
+                storel(c1 + x / 2, _mm_srli_si128(t, 8));
+            } else {
+                storeu(c0 + x, _mm_unpacklo_epi8(t, _mm_srli_si128(t, 8)));
+            }
+            x += 16;
         }
     }
     constexpr int step = C == COut::None ? 1 : 2 * Dec;  // pixels per remainder step

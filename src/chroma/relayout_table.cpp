@@ -32,18 +32,18 @@ constexpr auto Planar = COut::Planar;
 constexpr auto InSemi = CIn::Semi;
 constexpr auto InPlanar = CIn::Planar;
 
-// 4:2:2 packed -> 4:2:2 planar: the aligned and the general driver write the same
-// bytes; the aligned one is taken when source and luma rows, their steps and the
-// width are multiples of 16.
+// 4:2:2 packed -> 4:2:2 planar. The aligned driver (source rows and luma rows
+// 16-byte aligned, the width a multiple of 16) loads with aligned loads and needs
+// no pixel-pair remainder; both write the same bytes.
 template <C2Order O>
-void drv_422_c2p3(const Src& s, const Dst& d, ImageSize r, int order) {
-    drv_split<O, Planar, S::S422>(s, d, r, order);
+void drv_422_c2p3_aligned(const Src& s, const Dst& d, ImageSize r, int) {
+    split_rows<O, Planar, S::S422, false, true>(s, d, r.width, r.height);
 }
 template <C2Order O>
 void drv_422_c2p3_choose(const Src& s, const Dst& d, ImageSize r, int order) {
     const bool al = aligned16(s.p[0]) && aligned16(s.s[0]) && aligned16(d.p[0]) && aligned16(d.s[0]) &&
                     (r.width & 15) == 0;
-    (al ? drv_422_c2p3<O> : drv_split<O, Planar, S::S422>)(s, d, r, order);
+    (al ? drv_422_c2p3_aligned<O> : drv_split<O, Planar, S::S422>)(s, d, r, order);
 }
 
 enum Id : int {
