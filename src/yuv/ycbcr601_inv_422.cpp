@@ -15,6 +15,105 @@ int span_16_8(int width) { return width & ~7; }              // 16-pixel blocks,
 int span_pairs_8_4(int width) { return 2 * ((width / 2) & ~3); }  // 8-pair blocks, then one of 4
 int span_8_4(int width) { return width & ~3; }               // 8-pixel blocks, then one of 4
 
+// The blocks of a packed row to interleaved pixels: 16-pixel blocks, one of 8,
+// in the lane arithmetic of F, with the row pointers and the alpha vector kept
+// in registers. Forms on raw samples with non-negative weights take the samples
+// shifted left by 8 into an unsigned multiply-high by k / 2 (even k), or by k
+// and then a shift right by 1 (odd k): both are floor(x 128 k / 65536), the
+// product of the signed form, one instruction shorter per sample vector.
+template <const BlockForm& F>
+constexpr bool kUnsignedForm = F.yOff == 0 && F.cOff == 0 && F.kY >= 0 && F.kRCr >= 0 && F.kGCb >= 0 &&
+                               F.kGCr >= 0 && F.kBCb >= 0 && F.subtractGreen;
+
+template <s16 K>
+inline __m128i mul_u8(__m128i x8) {  // x8: samples << 8
+    if constexpr (K % 2 == 0) return _mm_mulhi_epu16(x8, _mm_set1_epi16(K / 2));
+    else return _mm_srli_epi16(_mm_mulhi_epu16(x8, _mm_set1_epi16(K)), 1);
+}
+
+template <class Lay, const BlockForm& F, class O, int Bytes>
+struct PackedBlocks {
+    using L = Lanes<F>;
+    static constexpr bool kU = kUnsignedForm<F>;
+
+    // Luma term of 8 pixels from a 16-byte vector of 4 groups.
+    static __m128i luma(__m128i v) {
+        if constexpr (kU) {
+            const __m128i y8 = Lay::y0 == 0 ? _mm_slli_epi16(v, 8) : _mm_and_si128(v, _mm_set1_epi16(s16(0xFF00)));
+            return mul_u8<F.kY>(y8);
+        } else {
+            return L::luma(Lay::y0 == 0 ? _mm_and_si128(v, _mm_set1_epi16(0x00FF)) : _mm_srli_epi16(v, 8));
+        }
+    }
+    // Chroma terms of 8 pairs, lane per pair.
+    static Terms chroma(__m128i v0, __m128i v1) {
+        __m128i c0, c1;
+        if constexpr (Lay::y0 == 0) {
+            c0 = _mm_srli_epi16(v0, 8);
+            c1 = _mm_srli_epi16(v1, 8);
+        } else {
+            c0 = _mm_and_si128(v0, _mm_set1_epi16(0x00FF));
+            c1 = _mm_and_si128(v1, _mm_set1_epi16(0x00FF));
+        }
+        const __m128i c = _mm_packus_epi16(c0, c1);  // first, second chroma byte of 8 pairs
+        if constexpr (kU) {
+            const __m128i first = _mm_slli_epi16(c, 8), second = _mm_and_si128(c, _mm_set1_epi16(s16(0xFF00)));
+            const __m128i cb = Lay::c1IsCb ? first : second, cr = Lay::c1IsCb ? second : first;
+            const __m128i g = _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(F.oG), mul_u8<F.kGCb>(cb)), mul_u8<F.kGCr>(cr));
+            return {_mm_add_epi16(mul_u8<F.kRCr>(cr), _mm_set1_epi16(F.oR)), g,
+                    _mm_add_epi16(mul_u8<F.kBCb>(cb), _mm_set1_epi16(F.oB))};
+        } else {
+            const __m128i first = _mm_and_si128(c, _mm_set1_epi16(0x00FF)), second = _mm_srli_epi16(c, 8);
+            return Lay::c1IsCb ? L::chroma(first, second) : L::chroma(second, first);
+        }
+    }
+    static __m128i ch(__m128i yl, __m128i tl, __m128i yh, __m128i th) {
+        return _mm_packus_epi16(L::channel(yl, tl), L::channel(yh, th));
+    }
+    static void store(u8* q, __m128i R, __m128i G, __m128i B, __m128i A, int n) {
+        __m128i c[3];
+        c[O::r] = R;
+        c[O::g] = G;
+        c[O::b] = B;
+        if constexpr (Bytes == 4) {
+            const __m128i l01 = _mm_unpacklo_epi8(c[0], c[1]), l23 = _mm_unpacklo_epi8(c[2], A);
+            storeu(q, _mm_unpacklo_epi16(l01, l23));
+            storeu(q + 16, _mm_unpackhi_epi16(l01, l23));
+            if (n == 16) {
+                const __m128i h01 = _mm_unpackhi_epi8(c[0], c[1]), h23 = _mm_unpackhi_epi8(c[2], A);
+                storeu(q + 32, _mm_unpacklo_epi16(h01, h23));
+                storeu(q + 48, _mm_unpackhi_epi16(h01, h23));
+            }
+        } else if (n == 16) {
+            px::store_px<3, 16>(q, {c[0], c[1], c[2]});
+        } else {
+            px::store_px<3, 8>(q, {c[0], c[1], c[2]});
+        }
+    }
+    // Pixels [0, n) of the row, n a multiple of 8.
+    static void run(const u8* src, u8* dst, int n, u8 alpha) {
+        const __m128i A = _mm_set1_epi8(char(alpha));
+        int x = 0;
+        for (; x + 16 <= n; x += 16) {
+            const u8* p = src + 2 * ptrdiff_t(x);
+            const __m128i v0 = loadu(p), v1 = loadu(p + 16);
+            Terms lo, hi;
+            dup2(chroma(v0, v1), lo, hi);
+            const __m128i yl = luma(v0), yh = luma(v1);
+            store(dst + Bytes * ptrdiff_t(x), ch(yl, lo.r, yh, hi.r), ch(yl, lo.g, yh, hi.g), ch(yl, lo.b, yh, hi.b),
+                  A, 16);
+        }
+        if (x + 8 <= n) {
+            const __m128i v0 = loadu(src + 2 * ptrdiff_t(x));
+            Terms lo, hi;
+            dup2(chroma(v0, _mm_setzero_si128()), lo, hi);
+            const __m128i yl = luma(v0);
+            store(dst + Bytes * ptrdiff_t(x), ch(yl, lo.r, yl, lo.r), ch(yl, lo.g, yl, lo.g), ch(yl, lo.b, yl, lo.b),
+                  A, 8);
+        }
+    }
+};
+
 template <class Lay, const BlockForm& F, const ScalarForm& T, class Sink>
 void packed_row(const u8* src, const Sink& o, int width, int xb) {
     convert_row<F, T>(Packed422Source<Lay>{src, width}, o, xb, width);
@@ -28,7 +127,12 @@ void packed_rows(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi
 
 template <class Lay, const BlockForm& F, const ScalarForm& T, class O, int Bytes>
 void packed_to_pixels(const u8* src, u8* dst, int width, int xb, u8 alpha = 0) {
-    packed_row<Lay, F, T>(src, PixelSink<O, Bytes>{{dst}, alpha}, width, xb);
+    const int xv = xb & ~7;
+    PackedBlocks<Lay, F, O, Bytes>::run(src, dst, xv, alpha);
+    const Packed422Source<Lay> s{src, width};
+    const PixelSink<O, Bytes> o{{dst}, alpha};
+    block_span<F>(s, o, xv, xb);
+    scalar_span<T>(s, o, xb, width);
 }
 
 // The 12-bit folded 4768 kernels: 16- and 8-pixel blocks, rounded set B after them.
