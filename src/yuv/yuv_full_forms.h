@@ -133,6 +133,51 @@ inline void q15_direct(int r, int g, int b, u8& y, u8& u, u8& v) {
 }
 
 // ---------------------------------------------------------------------------
+// Sixteen 3-byte pixels (48 bytes, three exact loads or stores) to and from
+// 16-bit lanes, by shuffles only.
+
+// Lanes of the 16 pixels: element [2c + g] holds channel c of pixels 8g..8g+7,
+// as X (Hi false) or X << 8; each is gathered from the two vectors holding its bytes.
+template <bool Hi>
+inline px::Vecs<6> c3x16_widen(const u8* p) {
+    return px::widen_all<3, 16, Hi>(px::load_exact<48>(p), std::make_index_sequence<6>{});
+}
+
+// Shuffle for output vector k (bytes 16k..16k+15) from source s: s = 0 holds
+// channel 0 of pixels 0..15, s = 1 channels 1 and 2 of pixels 0..7 (8 bytes each),
+// s = 2 the same of pixels 8..15.
+constexpr std::array<int8_t, 16> c3_split_mask(int k, int s) {
+    std::array<int8_t, 16> m{};
+    for (int j = 0; j < 16; ++j) {
+        const int byte = 16 * k + j, pix = byte / 3, ch = byte % 3;
+        int8_t b = -128;
+        if (s == 0 && ch == 0) b = int8_t(pix);
+        if (s > 0 && ch > 0 && s == 1 + pix / 8) b = int8_t(pix % 8 + 8 * (ch - 1));
+        m[size_t(j)] = b;
+    }
+    return m;
+}
+template <int K, int S>
+alignas(16) inline constexpr std::array<int8_t, 16> kC3Split = c3_split_mask(K, S);
+
+// Writes exactly 48 bytes: channel 0 of the 16 pixels from a, channels 1 and 2
+// of pixels 0..7 from lo (low and high 8 bytes) and of pixels 8..15 from hi.
+inline void c3x16_store_split(u8* p, __m128i a, __m128i lo, __m128i hi) {
+    using px::mask;
+    storeu(p, _mm_or_si128(_mm_shuffle_epi8(a, mask(kC3Split<0, 0>)), _mm_shuffle_epi8(lo, mask(kC3Split<0, 1>))));
+    storeu(p + 16, _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, mask(kC3Split<1, 0>)), _mm_shuffle_epi8(lo, mask(kC3Split<1, 1>))),
+                                _mm_shuffle_epi8(hi, mask(kC3Split<1, 2>))));
+    storeu(p + 32, _mm_or_si128(_mm_shuffle_epi8(a, mask(kC3Split<2, 0>)), _mm_shuffle_epi8(hi, mask(kC3Split<2, 2>))));
+}
+// Output vectors 0 and 2 take nothing from hi and lo respectively.
+constexpr bool c3_split_unused(int k, int s) {
+    for (int8_t b : c3_split_mask(k, s))
+        if (b >= 0) return false;
+    return true;
+}
+static_assert(c3_split_unused(0, 2) && c3_split_unused(2, 1));
+
+// ---------------------------------------------------------------------------
 // Forward SIMD forms on 16-bit lanes (8 pixels per vector).
 
 struct V3 {

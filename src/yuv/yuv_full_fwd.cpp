@@ -87,9 +87,10 @@ KVR_IMPL void q4_innerRGBToYUV_8u_C3R(const u8* src, u8* dst, int w) {
     const PackedSrc<RGB3> s{src};
     int x = 0;
     for (; x < (w & ~15); x += 16) {
-        const auto c = px::load_px16<3, 16, true>(src + 3 * ptrdiff_t(x));
+        const auto c = c3x16_widen<true>(src + 3 * ptrdiff_t(x));
         const V3 lo = q15_direct_simd(c[0], c[2], c[4]), hi = q15_direct_simd(c[1], c[3], c[5]);
-        px::store_px<3, 16>(dst + 3 * ptrdiff_t(x), {pack(lo.a, hi.a), pack_chroma(lo.b, hi.b), pack_chroma(lo.c, hi.c)});
+        // U and V of pixels 0..7 share one pack, those of pixels 8..15 another.
+        c3x16_store_split(dst + 3 * ptrdiff_t(x), pack(lo.a, hi.a), pack_chroma(lo.b, lo.c), pack_chroma(hi.b, hi.c));
     }
     const Q16Diff<1> tail{0, 0x7FFF, true};
     for (; x < w; ++x) {
@@ -101,8 +102,17 @@ KVR_IMPL void q4_innerRGBToYUV_8u_C3R(const u8* src, u8* dst, int w) {
 
 KVR_IMPL void q4_innerRGBToYUV_8u_C3P3R(const u8* src, u8* y, u8* u, u8* v, int w) {
     const PackedSrc<RGB3> s{src};
+    const int blocks = w & ~7;
     int x = 0;
-    for (; x < (w & ~7); x += 8) {
+    // Two 8-pixel blocks per step while both fit.
+    for (; x + 16 <= blocks; x += 16) {
+        const auto c = c3x16_widen<true>(src + 3 * ptrdiff_t(x));
+        const V3 lo = q15_direct_simd(c[0], c[2], c[4]), hi = q15_direct_simd(c[1], c[3], c[5]);
+        storeu(y + x, pack(lo.a, hi.a));
+        storeu(u + x, pack_chroma(lo.b, hi.b));
+        storeu(v + x, pack_chroma(lo.c, hi.c));
+    }
+    for (; x < blocks; x += 8) {
         const auto c = px::load_px16<3, 8, true>(src + 3 * ptrdiff_t(x));
         const V3 o = q15_direct_simd(c[0], c[1], c[2]);
         storel(y + x, pack(o.a, o.a));

@@ -84,11 +84,12 @@ KVR_IMPL void q4_innerYUVToRGB_8u_C3R(const u8* src, u8* dst, int w) {
     int x = 0;
     // Two 8-pixel blocks per step share one load and one store pattern.
     for (; x + 16 <= blocks; x += 16) {
-        const auto c = px::load_px16<3, 16, false>(src + 3 * ptrdiff_t(x));
+        const auto c = c3x16_widen<false>(src + 3 * ptrdiff_t(x));
         const V3 lo = inv_terms(kUnit, c[2], c[4]), hi = inv_terms(kUnit, c[3], c[5]);
         const V3 a = inv_apply(kUnit, c[0], lo), b = inv_apply(kUnit, c[1], hi);
-        px::store_px<3, 16>(dst + 3 * ptrdiff_t(x), {_mm_packus_epi16(a.a, b.a), _mm_packus_epi16(a.b, b.b),
-                                                     _mm_packus_epi16(a.c, b.c)});
+        // G and B of pixels 0..7 share one pack, those of pixels 8..15 another.
+        c3x16_store_split(dst + 3 * ptrdiff_t(x), _mm_packus_epi16(a.a, b.a), _mm_packus_epi16(a.b, a.c),
+                          _mm_packus_epi16(b.b, b.c));
     }
     if (x < blocks) {
         const auto c = px::load_px16<3, 8, false>(src + 3 * ptrdiff_t(x));
@@ -112,10 +113,11 @@ KVR_IMPL void q4_innerYUVToRGB_8u_P3C3R(const u8* y, const u8* u, const u8* v, u
     const PackedDst<RGB3> d{dst};
     int x = 0;
     for (; x < (w & ~15); x += 16) {
-        const __m128i ub = loadu(u + x), vb = loadu(v + x);
-        const V3 lo = inv_terms(kHalfA, px::lo16(ub), px::lo16(vb));
-        const V3 hi = inv_terms(kHalfA, px::hi16(ub), px::hi16(vb));
-        d.store16(x, inv_apply16(kHalfA, loadu(y + x), lo, hi));
+        const __m128i yb = loadu(y + x), ub = loadu(u + x), vb = loadu(v + x);
+        const V3 a = inv_apply(kHalfA, px::lo16(yb), inv_terms(kHalfA, px::lo16(ub), px::lo16(vb)));
+        const V3 b = inv_apply(kHalfA, px::hi16(yb), inv_terms(kHalfA, px::hi16(ub), px::hi16(vb)));
+        c3x16_store_split(d.pixel(x), _mm_packus_epi16(a.a, b.a), _mm_packus_epi16(a.b, a.c),
+                          _mm_packus_epi16(b.b, b.c));
     }
     for (; x < w; ++x) kExactTruncB(y[x], u[x], v[x], d.pixel(x));
 }
