@@ -118,6 +118,8 @@ inline __m128i lo8(__m128i bytes) { return _mm_unpacklo_epi8(_mm_setzero_si128()
 inline __m128i hi8(__m128i bytes) { return _mm_unpackhi_epi8(_mm_setzero_si128(), bytes); }
 // Sums of adjacent byte pairs as eight 16-bit lanes.
 inline __m128i pair_sums(__m128i bytes) { return _mm_maddubs_epi16(bytes, _mm_set1_epi8(1)); }
+// 32 times those sums (at most 16320).
+inline __m128i pair_sums32(__m128i bytes) { return _mm_maddubs_epi16(bytes, _mm_set1_epi8(32)); }
 
 // The first N bytes (2, 4, 8 or 16) of v to p.
 template <int N>
@@ -139,29 +141,53 @@ inline __m128i load_bytes(const void* p) {
 
 namespace detail {
 using Mask = std::array<int8_t, 16>;
-// Four 4-byte pixels -> [c0 x4, c1 x4, c2 x4, zero x4] for the given byte positions.
-constexpr Mask group4_mask(int p0, int p1, int p2) {
+// Four pixels of Bpp bytes from byte `first` on -> [c0 x4, c1 x4, c2 x4, zero x4]
+// for the given byte positions.
+constexpr Mask group_mask(int bpp, int first, int p0, int p1, int p2) {
     Mask m{};
     const int pos[3] = {p0, p1, p2};
     for (int c = 0; c < 3; ++c)
-        for (int k = 0; k < 4; ++k) m[size_t(4 * c + k)] = int8_t(4 * k + pos[c]);
+        for (int k = 0; k < 4; ++k) m[size_t(4 * c + k)] = int8_t(first + bpp * k + pos[c]);
     for (int k = 12; k < 16; ++k) m[size_t(k)] = -128;
     return m;
 }
-template <int P0, int P1, int P2>
-alignas(16) inline constexpr Mask kGroup4 = group4_mask(P0, P1, P2);
+template <int Bpp, int First, int P0, int P1, int P2>
+alignas(16) inline constexpr Mask kGroup = group_mask(Bpp, First, P0, P1, P2);
+
+// Four groups of four pixels (g1..g3 may be zero) -> one byte vector per channel.
+inline void merge_groups(__m128i g0, __m128i g1, __m128i g2, __m128i g3, __m128i& c0, __m128i& c1, __m128i& c2) {
+    const __m128i a = _mm_unpacklo_epi32(g0, g1);  // c0 0-7, c1 0-7
+    const __m128i c = _mm_unpacklo_epi32(g2, g3);  // c0 8-15, c1 8-15
+    const __m128i e = _mm_unpackhi_epi32(g0, g1);  // c2 0-7
+    const __m128i f = _mm_unpackhi_epi32(g2, g3);  // c2 8-15
+    c0 = _mm_unpacklo_epi64(a, c);
+    c1 = _mm_unpackhi_epi64(a, c);
+    c2 = _mm_unpacklo_epi64(e, f);
+}
 }  // namespace detail
 
+// 3-byte pixels: the loads are regrouped with byte alignment so that each vector
+// starts four whole pixels (the last one at byte 4), then shuffled like 4-byte pixels.
 template <class Ord, int P>
 inline void gather(const u8* p, __m128i& r, __m128i& g, __m128i& b) {
     using namespace detail;
+    const __m128i z = _mm_setzero_si128();
     if constexpr (Ord::bpp == 3) {
-        const auto c = px::load_px<3, P>(p);
-        r = c[Ord::r], g = c[Ord::g], b = c[Ord::b];
+        static_assert(P == 16 || P == 8);
+        const __m128i m = px::mask(kGroup<3, 0, Ord::r, Ord::g, Ord::b>);
+        const __m128i v0 = loadu(p);
+        if constexpr (P == 16) {
+            const __m128i v1 = loadu(p + 16), v2 = loadu(p + 32);
+            merge_groups(_mm_shuffle_epi8(v0, m), _mm_shuffle_epi8(_mm_alignr_epi8(v1, v0, 12), m),
+                         _mm_shuffle_epi8(_mm_alignr_epi8(v2, v1, 8), m),
+                         _mm_shuffle_epi8(v2, px::mask(kGroup<3, 4, Ord::r, Ord::g, Ord::b>)), r, g, b);
+        } else {
+            const __m128i v1 = loadl(p + 16);
+            merge_groups(_mm_shuffle_epi8(v0, m), _mm_shuffle_epi8(_mm_alignr_epi8(v1, v0, 12), m), z, z, r, g, b);
+        }
     } else {
         static_assert(P == 16 || P == 8 || P == 4);
-        const __m128i m = px::mask(kGroup4<Ord::r, Ord::g, Ord::b>);
-        const __m128i z = _mm_setzero_si128();
+        const __m128i m = px::mask(kGroup<4, 0, Ord::r, Ord::g, Ord::b>);
         const __m128i g0 = _mm_shuffle_epi8(loadu(p), m);
         if constexpr (P == 4) {
             r = g0;
@@ -171,13 +197,7 @@ inline void gather(const u8* p, __m128i& r, __m128i& g, __m128i& b) {
             const __m128i g1 = _mm_shuffle_epi8(loadu(p + 16), m);
             const __m128i g2 = (P == 16) ? _mm_shuffle_epi8(loadu(p + 32), m) : z;
             const __m128i g3 = (P == 16) ? _mm_shuffle_epi8(loadu(p + 48), m) : z;
-            const __m128i a = _mm_unpacklo_epi32(g0, g1);  // c0 0-7, c1 0-7
-            const __m128i c = _mm_unpacklo_epi32(g2, g3);  // c0 8-15, c1 8-15
-            const __m128i e = _mm_unpackhi_epi32(g0, g1);  // c2 0-7
-            const __m128i f = _mm_unpackhi_epi32(g2, g3);  // c2 8-15
-            r = _mm_unpacklo_epi64(a, c);
-            g = _mm_unpackhi_epi64(a, c);
-            b = _mm_unpacklo_epi64(e, f);
+            merge_groups(g0, g1, g2, g3, r, g, b);
         }
     }
 }
@@ -239,6 +259,31 @@ struct Q14Form {
     static void chroma_sums(__m128i sr, __m128i sg, __m128i sb, __m128i& cb, __m128i& cr) {
         chroma_scaled(_mm_slli_epi16(sr, 5), _mm_slli_epi16(sg, 5), _mm_slli_epi16(sb, 5), cb, cr);
     }
+    static void chroma_sums32(__m128i sr, __m128i sg, __m128i sb, __m128i& cb, __m128i& cr) {
+        chroma_scaled(sr, sg, sb, cb, cr);
+    }
+    // Luma of 16 pixels from channel bytes in pixel order. The even and odd pixels
+    // are taken apart as x << 6 lanes and multiplied by the doubled weights, which
+    // gives the same products as x << 7 by the weights, so every term is as above.
+    static __m128i luma_bytes(__m128i r, __m128i g, __m128i b) {
+        const __m128i e = luma64(times64<0>(r), times64<0>(g), times64<0>(b));
+        const __m128i o = luma64(times64<1>(r), times64<1>(g), times64<1>(b));
+        return _mm_or_si128(e, _mm_slli_epi16(o, 8));  // both in 16..235: no byte spills
+    }
+
+  private:
+    static_assert(2 * kQ14.yr <= 32767 && 2 * kQ14.yg <= 32767 && 2 * kQ14.yb <= 32767, "doubled weights fit a signed lane");
+    template <int Odd>
+    static __m128i times64(__m128i bytes) {
+        return _mm_maddubs_epi16(bytes, _mm_set1_epi16(Odd ? 0x4000 : 0x0040));
+    }
+    static __m128i luma64(__m128i r, __m128i g, __m128i b) {
+        const __m128i s = _mm_add_epi16(
+            _mm_add_epi16(_mm_mulhrs_epi16(r, c16(2 * kQ14.yr)), _mm_mulhrs_epi16(g, c16(2 * kQ14.yg))),
+            _mm_mulhrs_epi16(b, c16(2 * kQ14.yb)));
+        if constexpr (LateOffset) return _mm_add_epi16(_mm_srli_epi16(s, 6), c16(16));
+        else return _mm_srli_epi16(_mm_add_epi16(s, c16(K)), 6);
+    }
 };
 using Q14RoundedHalf = Q14Form<kLumaOffsetHalf>;  // luma offset 16.5 units
 using Q14RoundedLow = Q14Form<kLumaOffsetLow>;    // luma offset 16 units + 2/64
@@ -252,7 +297,10 @@ struct Q15FloorForm {
         return _mm_srli_epi16(s, 7);
     }
     static void chroma_sums(__m128i sr, __m128i sg, __m128i sb, __m128i& cb, __m128i& cr) {
-        sr = _mm_slli_epi16(sr, 5), sg = _mm_slli_epi16(sg, 5), sb = _mm_slli_epi16(sb, 5);
+        chroma_sums32(_mm_slli_epi16(sr, 5), _mm_slli_epi16(sg, 5), _mm_slli_epi16(sb, 5), cb, cr);
+    }
+    // From block sums already multiplied by 32.
+    static void chroma_sums32(__m128i sr, __m128i sg, __m128i sb, __m128i& cb, __m128i& cr) {
         const __m128i u = _mm_sub_epi16(_mm_sub_epi16(_mm_mulhi_epu16(sb, c16(kQ15.cbb)), _mm_mulhi_epu16(sr, c16(kQ15.cbr))),
                                         _mm_mulhi_epu16(sg, c16(kQ15.cbg)));
         const __m128i v = _mm_sub_epi16(_mm_sub_epi16(_mm_mulhi_epu16(sr, c16(kQ15.crr)), _mm_mulhi_epu16(sg, c16(kQ15.crg))),

@@ -16,8 +16,14 @@ struct PlanarChroma {
     u8* cr;
     template <int Blocks>
     void store(int block, __m128i cb16, __m128i cr16) const {
-        store_bytes<Blocks>(cb + block, _mm_packus_epi16(cb16, cb16));
-        store_bytes<Blocks>(cr + block, _mm_packus_epi16(cr16, cr16));
+        if constexpr (Blocks == 8) {
+            const __m128i both = _mm_packus_epi16(cb16, cr16);
+            storel(cb + block, both);
+            storel(cr + block, _mm_unpackhi_epi64(both, both));
+        } else {
+            store_bytes<Blocks>(cb + block, _mm_packus_epi16(cb16, cb16));
+            store_bytes<Blocks>(cr + block, _mm_packus_epi16(cr16, cr16));
+        }
     }
     void put(int block, u8 u, u8 v) const { cb[block] = u, cr[block] = v; }
 };
@@ -25,18 +31,27 @@ struct InterleavedChroma {
     u8* cbcr;
     template <int Blocks>
     void store(int block, __m128i cb16, __m128i cr16) const {
-        const __m128i u = _mm_packus_epi16(cb16, cb16), v = _mm_packus_epi16(cr16, cr16);
-        store_bytes<2 * Blocks>(cbcr + 2 * block, _mm_unpacklo_epi8(u, v));
+        // Cb bytes then Cr bytes, interleaved by one shuffle.
+        const __m128i zip = _mm_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+        store_bytes<2 * Blocks>(cbcr + 2 * block, _mm_shuffle_epi8(_mm_packus_epi16(cb16, cr16), zip));
     }
     void put(int block, u8 u, u8 v) const { cbcr[2 * block] = u, cbcr[2 * block + 1] = v; }
 };
 
+// Forms with a luma of 16 pixels straight from channel bytes.
+template <class Form>
+inline constexpr bool kByteLuma = requires(__m128i v) { Form::luma_bytes(v, v, v); };
+
 // Luma of P pixels (P <= 16) from channel bytes, stored to y.
 template <class Form, int P>
 inline void store_luma(u8* y, __m128i r, __m128i g, __m128i b) {
-    __m128i l = Form::luma(lo8(r), lo8(g), lo8(b));
-    l = _mm_packus_epi16(l, P > 8 ? Form::luma(hi8(r), hi8(g), hi8(b)) : l);
-    store_bytes<P>(y, l);
+    if constexpr (kByteLuma<Form>) {
+        store_bytes<P>(y, Form::luma_bytes(r, g, b));
+    } else {
+        __m128i l = Form::luma(lo8(r), lo8(g), lo8(b));
+        l = _mm_packus_epi16(l, P > 8 ? Form::luma(hi8(r), hi8(g), hi8(b)) : l);
+        store_bytes<P>(y, l);
+    }
 }
 
 // One whole 2x2 block in the Q16 block-sum form.
@@ -54,24 +69,25 @@ inline void block_420_scalar(const u8* s0, const u8* s1, u8* y0, u8* y1, const C
     out.put(i, cb_sum_q16(sr, sg, sb), cr_sum_q16(sr, sg, sb));
 }
 
-// Luma of P pixels of one row, and the sums of its adjacent pixel pairs per channel.
+// Luma of P pixels of one row from its channel bytes.
 template <class Ord, class Form, int P>
-inline void luma_pair_sums(const u8* s, u8* y, __m128i& sr, __m128i& sg, __m128i& sb) {
-    __m128i r, g, b;
+inline void gather_luma(const u8* s, u8* y, __m128i& r, __m128i& g, __m128i& b) {
     gather<Ord, P>(s, r, g, b);
     store_luma<Form, P>(y, r, g, b);
-    sr = pair_sums(r), sg = pair_sums(g), sb = pair_sums(b);
 }
 
 // One vector step of P pixels (P / 2 blocks) of a row pair starting at block i.
+// The chroma forms take the block sums times 32, which is what the row pair
+// sums give when each is weighted by 32 (the total stays below 2^15).
 template <class Ord, class Form, int P, class Chroma>
 inline void step_420(const u8* s0, const u8* s1, u8* y0, u8* y1, const Chroma& out, int i) {
     const ptrdiff_t px = 2 * ptrdiff_t(i);
     __m128i r0, g0, b0, r1, g1, b1;
-    luma_pair_sums<Ord, Form, P>(s0 + px * Ord::bpp, y0 + px, r0, g0, b0);
-    luma_pair_sums<Ord, Form, P>(s1 + px * Ord::bpp, y1 + px, r1, g1, b1);
+    gather_luma<Ord, Form, P>(s0 + px * Ord::bpp, y0 + px, r0, g0, b0);
+    gather_luma<Ord, Form, P>(s1 + px * Ord::bpp, y1 + px, r1, g1, b1);
     __m128i cb, cr;
-    Form::chroma_sums(_mm_add_epi16(r0, r1), _mm_add_epi16(g0, g1), _mm_add_epi16(b0, b1), cb, cr);
+    Form::chroma_sums32(_mm_add_epi16(pair_sums32(r0), pair_sums32(r1)), _mm_add_epi16(pair_sums32(g0), pair_sums32(g1)),
+                        _mm_add_epi16(pair_sums32(b0), pair_sums32(b1)), cb, cr);
     out.template store<P / 2>(i, cb, cr);
 }
 
@@ -87,8 +103,8 @@ inline void row_pair_420(const u8* s0, const u8* s1, u8* y0, u8* y1, const Chrom
     for (; i < n; ++i) block_420_scalar<Ord>(s0, s1, y0, y1, out, i);
 }
 
-// Sums of four adjacent samples of channel bytes a (columns 0..15) and b (16..31).
-inline __m128i quad_sums(__m128i a, __m128i b) { return _mm_hadd_epi16(pair_sums(a), pair_sums(b)); }
+// 32 times the sums of four adjacent samples of channel bytes a (columns 0..15) and b (16..31).
+inline __m128i quad_sums32(__m128i a, __m128i b) { return _mm_hadd_epi16(pair_sums32(a), pair_sums32(b)); }
 
 // A 4:1:1 row: vector steps of 32 columns, one of 16, then the remaining whole
 // blocks in the Q16 block-sum form; with LeftoverLuma the columns after the last
@@ -106,7 +122,7 @@ inline void row_411(const u8* s, u8* y, u8* cb, u8* cr, int width) {
         store_luma<Form, 16>(y + px, r0, g0, b0);
         store_luma<Form, 16>(y + px + 16, r1, g1, b1);
         __m128i u, v;
-        Form::chroma_sums(quad_sums(r0, r1), quad_sums(g0, g1), quad_sums(b0, b1), u, v);
+        Form::chroma_sums32(quad_sums32(r0, r1), quad_sums32(g0, g1), quad_sums32(b0, b1), u, v);
         out.store<8>(i, u, v);
     }
     if (n - i >= 4) {
@@ -115,7 +131,7 @@ inline void row_411(const u8* s, u8* y, u8* cb, u8* cr, int width) {
         gather<Ord, 16>(s + px * Ord::bpp, r0, g0, b0);
         store_luma<Form, 16>(y + px, r0, g0, b0);
         __m128i u, v;
-        Form::chroma_sums(quad_sums(r0, r0), quad_sums(g0, g0), quad_sums(b0, b0), u, v);
+        Form::chroma_sums32(quad_sums32(r0, r0), quad_sums32(g0, g0), quad_sums32(b0, b0), u, v);
         out.store<4>(i, u, v);
         i += 4;
     }
