@@ -101,6 +101,42 @@ inline void store4x16(u8* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3) {
     storeu(p + 48, _mm_unpackhi_epi16(h01, h23));
 }
 
+// 16 pixels of 3 bytes from the 16-bit lanes of channels c0, c1, c2 (pixels 0..7
+// in lo, 8..15 in hi): packed as P0 = c0 lo | c1 lo, P1 = c2 lo | c0 hi,
+// P2 = c1 hi | c2 hi, then each 16-byte output vector is gathered from two or
+// three of them with one shuffle each.
+constexpr std::array<int8_t, 16> c3_pick(int out, int src) {
+    std::array<int8_t, 16> m{};
+    for (int i = 0; i < 16; ++i) {
+        const int j = 16 * out + i, p = j / 3, c = j % 3;
+        const int v = p < 8 ? (c == 2 ? 1 : 0) : (c == 0 ? 1 : 2);
+        const int at = p < 8 ? (c == 1 ? 8 + p : p) : (c == 1 ? p - 8 : p);
+        m[size_t(i)] = v == src ? int8_t(at) : int8_t(-128);
+    }
+    return m;
+}
+template <int Out, int Src>
+alignas(16) inline constexpr std::array<int8_t, 16> kC3Pick = c3_pick(Out, Src);
+
+template <int Out, int Src>
+inline __m128i c3_take(__m128i v) {
+    return _mm_shuffle_epi8(v, px::mask(kC3Pick<Out, Src>));
+}
+inline void store3x16_pairs(u8* q, __m128i p0, __m128i p1, __m128i p2) {
+    storeu(q, _mm_or_si128(c3_take<0, 0>(p0), c3_take<0, 1>(p1)));
+    storeu(q + 16, _mm_or_si128(_mm_or_si128(c3_take<1, 0>(p0), c3_take<1, 1>(p1)), c3_take<1, 2>(p2)));
+    storeu(q + 32, _mm_or_si128(c3_take<2, 1>(p1), c3_take<2, 2>(p2)));
+}
+// From the 16-bit lanes (values saturated by the packs).
+inline void store3x16_lanes(u8* q, const __m128i (&lo)[3], const __m128i (&hi)[3]) {
+    store3x16_pairs(q, _mm_packus_epi16(lo[0], lo[1]), _mm_packus_epi16(lo[2], hi[0]), _mm_packus_epi16(hi[1], hi[2]));
+}
+// From three byte vectors of 16 pixels each.
+inline void store3x16_bytes(u8* q, __m128i c0, __m128i c1, __m128i c2) {
+    store3x16_pairs(q, _mm_unpacklo_epi64(c0, c1), _mm_blend_epi16(c2, c0, 0xF0), _mm_unpackhi_epi64(c1, c2));
+}
+static_assert(!px::selects(kC3Pick<0, 2>) && !px::selects(kC3Pick<2, 0>));
+
 // ---------------------------------------------------------------------------
 // Sinks: Rows destination rows of interleaved pixels, or three planes.
 
