@@ -26,6 +26,26 @@ inline void store_n(void* p, __m128i v, size_t n) {
     std::memcpy(p, b, n);
 }
 
+// Exactly 2 or 4 bytes into the low lanes of a vector, and 2 or 4 bytes out.
+inline __m128i load2(const void* p) {
+    uint16_t x;
+    std::memcpy(&x, p, 2);
+    return _mm_cvtsi32_si128(x);
+}
+inline __m128i load4(const void* p) {
+    int32_t x;
+    std::memcpy(&x, p, 4);
+    return _mm_cvtsi32_si128(x);
+}
+inline void store2(void* p, __m128i v) {
+    const uint16_t x = uint16_t(_mm_cvtsi128_si32(v));
+    std::memcpy(p, &x, 2);
+}
+inline void store4(void* p, __m128i v) {
+    const int32_t x = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &x, 4);
+}
+
 inline bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
 inline bool aligned16(ptrdiff_t step) { return (step & 15) == 0; }
 

@@ -37,19 +37,9 @@ inline void store16(void* p, __m128i v) {
     else _mm_storeu_si128(static_cast<__m128i*>(p), v);
 }
 
-inline __m128i load4(const void* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return _mm_cvtsi32_si128(v);
-}
-inline void store4(void* p, __m128i v) {
-    const int32_t x = _mm_cvtsi128_si32(v);
-    std::memcpy(p, &x, 4);
-}
-inline void store2(void* p, __m128i v) {
-    const uint16_t x = uint16_t(_mm_cvtsi128_si32(v));
-    std::memcpy(p, &x, 2);
-}
+using kvr::load4;
+using kvr::store2;
+using kvr::store4;
 
 // The low N bytes (2, 4, 8 or 16) of v.
 template <int N>

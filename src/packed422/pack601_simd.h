@@ -103,10 +103,7 @@ inline void st(u8* p, __m128i v) {
     if constexpr (A) _mm_store_si128(reinterpret_cast<__m128i*>(p), v);
     else storeu(p, v);
 }
-inline void store4(u8* p, __m128i v) {
-    const int x = _mm_cvtsi128_si32(v);
-    std::memcpy(p, &x, 4);
-}
+using kvr::store4;
 
 // A byte-shuffle control, built at compile time: byte i takes source byte f(i),
 // or zero where f(i) is outside 0..15.

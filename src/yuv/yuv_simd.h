@@ -230,20 +230,9 @@ inline Vecs<Stride * N / 8> load_px16(const u8* p) {
 }
 
 // Exactly 2 or 4 bytes into the low lanes of a vector, and 4 bytes out.
-inline __m128i load2(const void* p) {
-    uint16_t x;
-    std::memcpy(&x, p, 2);
-    return _mm_cvtsi32_si128(x);
-}
-inline __m128i load4(const void* p) {
-    int x;
-    std::memcpy(&x, p, 4);
-    return _mm_cvtsi32_si128(x);
-}
-inline void store4(void* p, __m128i v) {
-    const int x = _mm_cvtsi128_si32(v);
-    std::memcpy(p, &x, 4);
-}
+using kvr::load2;
+using kvr::load4;
+using kvr::store4;
 
 // Byte lanes <-> 16-bit lanes.
 inline __m128i lo16(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
