@@ -3,6 +3,7 @@
 #pragma once
 
 #include <kvrcc.h>
+#include <kvrcc_impl.h>  // generated: q4_<name> has the type of <name>
 
 #include <cstddef>
 #include <array>
