@@ -1,5 +1,5 @@
-# Optional peers (Debian's libyuv-dev and libopencv-dev) for cross-checks and
-# benchmarks. kvrcc_peers carries KVRCC_HAVE_LIBYUV / KVRCC_HAVE_OPENCV.
+# Optional peers (Debian's libyuv-dev, libopencv-dev and libraw-dev) for cross-checks and
+# benchmarks. kvrcc_peers carries KVRCC_HAVE_LIBYUV / KVRCC_HAVE_OPENCV / KVRCC_HAVE_LIBRAW.
 include_guard(GLOBAL)
 add_library(kvrcc_peers INTERFACE)
 if(KVRCC_WITH_PEERS)
@@ -17,5 +17,13 @@ if(KVRCC_WITH_PEERS)
     target_include_directories(kvrcc_peers INTERFACE ${OpenCV_INCLUDE_DIRS})
     target_link_libraries(kvrcc_peers INTERFACE ${OpenCV_LIBS})
     target_compile_definitions(kvrcc_peers INTERFACE KVRCC_HAVE_OPENCV=1)
+  endif()
+  find_path(LIBRAW_INCLUDE_DIR libraw/libraw.h)
+  find_library(LIBRAW_LIBRARY raw)
+  if(LIBRAW_INCLUDE_DIR AND LIBRAW_LIBRARY)
+    message(STATUS "kvrcc: LibRaw found: ${LIBRAW_LIBRARY}")
+    target_include_directories(kvrcc_peers INTERFACE ${LIBRAW_INCLUDE_DIR})
+    target_link_libraries(kvrcc_peers INTERFACE ${LIBRAW_LIBRARY})
+    target_compile_definitions(kvrcc_peers INTERFACE KVRCC_HAVE_LIBRAW=1)
   endif()
 endif()
