@@ -47,7 +47,8 @@ Status kvriBGRToYCbCr420_709HDTV_8u_AC4P3R(const uint8_t* pSrc, int srcStep, uin
                                            const int dstStep[3], ImageSize roiSize);
 
 /* Packed Cb, Y0, Cr, Y1 or planar 4:2:0 back to B, G, R (four-byte forms write alpha
- * to byte 3). */
+ * to byte 3). An odd last pixel of a 4:2:2 row takes the Cr of the pair before it;
+ * a row of width 1 uses its Cb as Cr. Nothing past 2 * width bytes of a row is read. */
 Status kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
                                           ImageSize roiSize);
 Status kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,

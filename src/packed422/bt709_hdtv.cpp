@@ -116,10 +116,10 @@ void inv422_row(const u8* s, u8* d, int w, u8 alpha) {
         store_pixel<L>(d + (x + 1) * P, b, g, r, alpha);
     }
     if (x < w) {
-        // A row of one pixel takes the Cr of its own pair (byte 2); a longer odd row
-        // the Cr of the pair before its last pixel.
+        // A longer odd row takes the Cr of the pair before its last pixel; a row of
+        // one pixel has no Cr byte and uses its own Cb.
         const u8* p = s + 2 * x;
-        const int cr = w == 1 ? s[2] : p[-2];
+        const int cr = w == 1 ? p[0] : p[-2];
         K::exact(p[1], p[0], cr, b, g, r);
         store_pixel<L>(d + x * P, b, g, r, alpha);
     }

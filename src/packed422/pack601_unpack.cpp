@@ -97,9 +97,9 @@ void row_unpack(const u8* s, u8* d, int width, u8 alpha) {
     }
     if (width & 1) {
         // The lone pixel holds Cb and Y; its Cr is the previous pair's, or at
-        // width 1 the Cr byte of the pair it starts.
+        // width 1 its own Cb (the row has no Cr byte).
         const u8* p = s + 2 * ptrdiff_t(x);
-        const int cr = width == 1 ? p[2] : p[-2];
+        const int cr = width == 1 ? p[0] : p[-2];
         pixel_exact(d + 4 * ptrdiff_t(x), p[1], p[0], cr, alpha);
     }
 }

@@ -220,10 +220,10 @@ inline void hdtv_inv422(const Img& s, Img& d, int alpha) {
             }
         }
         if (W % 2) {
-            // The last pixel: its own Cb; the Cr of the pair before it, or of its own
-            // pair when the row has one pixel.
+            // The last pixel: its own Cb; the Cr of the pair before it, or its Cb
+            // again when the row has one pixel.
             const int x = W - 1;
-            const int V = W == 1 ? s.at(2, yy) : s.at(2 * W - 4, yy);
+            const int V = W == 1 ? s.at(0, yy) : s.at(2 * W - 4, yy);
             int b, g, r;
             hdtvi::exact(s.at(2 * x + 1, yy), s.at(2 * x, yy), V, b, g, r);
             put(d, x, yy, b, g, r, alpha);

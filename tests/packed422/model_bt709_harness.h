@@ -40,6 +40,11 @@ inline std::vector<Case> cases() {
             v.push_back({w, h, L[(w + h) % n], L[(w + 2 * h + 3) % n], p});
             ++k;
         }
+    // The narrowest rows with every pairing of the page-end layouts.
+    for (int w = 1; w <= 9; ++w)
+        for (const kvt::Layout& s : L)
+            for (const kvt::Layout& d : L)
+                if (s.pageEnd || d.pageEnd) v.push_back({w, 1 + w % 3, s, d, kvt::Pattern::Random});
     return v;
 }
 

@@ -279,8 +279,7 @@ TEST(Bt709HdtvForward, Statuses) {
 
 void check_inv422(bool four, int w, int h, const kvt::Layout& ls, const kvt::Layout& ld, kvt::Pattern pat,
                   std::mt19937& rng) {
-    // A row of one pixel is read with its pair's Cr at byte 2.
-    kvt::Plane src = t709::make_src(w == 1 ? 4 : 2 * w, h, ls, pat, rng);
+    kvt::Plane src = t709::make_src(2 * w, h, ls, pat, rng);
     const int ch = four ? 4 : 3;
     kvt::Plane dst = t709::make_dst(ch * w, h, ld, rng);
     Img want = t709::image(dst, ch);
@@ -304,7 +303,7 @@ TEST(Bt709HdtvInverse, Packed422MatchesModel) {
     for (int w : kvt::widths(40, {16}, 130, 1))
         for (int h : {1, 3}) {
             SCOPED_TRACE("aligned C2C4R w=" + std::to_string(w) + " h=" + std::to_string(h));
-            check_inv422(true, w, h, kvt::aligned_layout(w == 1 ? 4 : 2 * w), kvt::aligned_layout(4 * w),
+            check_inv422(true, w, h, kvt::aligned_layout(2 * w), kvt::aligned_layout(4 * w),
                          kvt::Pattern::Random, seed.rng);
         }
 }
@@ -321,13 +320,22 @@ TEST(Bt709HdtvInverse, AlignedAndPlainDriversAgree) {
 }
 
 // Width 1 takes the pair's own Cr; width 3 ends with the Cr of the first pair.
+// Width 1 uses the pixel's own Cb as Cr and reads only its two bytes, the row
+// flush against an inaccessible page; width 3 takes the first pair's Cr.
 TEST(Bt709HdtvInverse, OddPixel) {
+    int b, g, r;
+    hdtvi::exact(100, 90, 90, b, g, r);
+    for (bool four : {false, true}) {
+        kvt::Plane one(2, 1, {0, 0, false, true});
+        one.row(0)[0] = 90, one.row(0)[1] = 100;
+        uint8_t d[4] = {0, 0, 0, 0};
+        ASSERT_EQ(four ? q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(one.base(), 2, d, 4, {1, 1}, 9)
+                       : q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(one.base(), 2, d, 3, {1, 1}),
+                  StatusOk);
+        EXPECT_EQ((std::array<int, 4>{d[0], d[1], d[2], d[3]}), (std::array{b, g, r, four ? 9 : 0})) << four;
+    }
     const uint8_t src[8] = {90, 100, 200, 110, 60, 120, 30, 130};
     uint8_t d[12];
-    int b, g, r;
-    ASSERT_EQ(q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(src, 8, d, 12, {1, 1}), StatusOk);
-    hdtvi::exact(100, 90, 200, b, g, r);
-    EXPECT_EQ((std::array<int, 3>{d[0], d[1], d[2]}), (std::array{b, g, r}));
     ASSERT_EQ(q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(src, 8, d, 12, {3, 1}, 9), StatusOk);
     hdtvi::exact(120, 60, 200, b, g, r);
     EXPECT_EQ((std::array<int, 4>{d[8], d[9], d[10], d[11]}), (std::array{b, g, r, 9}));
