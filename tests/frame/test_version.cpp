@@ -18,7 +18,9 @@ const std::vector<std::string> kExports = {
 
 struct Lib {
     void* h = dlopen(KVRCC_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    ~Lib() { if (h) dlclose(h); }
+    ~Lib() {
+        if (h) dlclose(h);
+    }
 };
 
 TEST(Exports, EveryListedNameResolvesAndNoImplementationIsVisible) {

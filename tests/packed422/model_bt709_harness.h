@@ -33,10 +33,10 @@ inline std::vector<Case> cases() {
     int k = 0;
     for (int w : kvt::widths(70, {16, 32}, 130, 1))
         for (int h : {1, 2, 3, 4, 5, 7}) {
-            const kvt::Pattern p = k % 5 == 3 ? kvt::Pattern::Corners
-                                 : k % 11 == 7 ? kvt::Pattern::Max
-                                 : k % 13 == 5 ? kvt::Pattern::Zero
-                                               : kvt::Pattern::Random;
+            const kvt::Pattern p = k % 5 == 3    ? kvt::Pattern::Corners
+                                   : k % 11 == 7 ? kvt::Pattern::Max
+                                   : k % 13 == 5 ? kvt::Pattern::Zero
+                                                 : kvt::Pattern::Random;
             v.push_back({w, h, L[(w + h) % n], L[(w + 2 * h + 3) % n], p});
             ++k;
         }

@@ -40,8 +40,12 @@ inline int block_cb(int sR, int sG, int sB) {
 inline int block_cr(int sR, int sG, int sB) {
     return (r(64 * sR * 7193) - r(64 * sG * 6029) - r(64 * sB * 1163) + 8224) >> 6;
 }
-inline int exact_cb(int sR, int sG, int sB, int K) { return (-9699 * sR - 19071 * sG + 28770 * sB + 16777216 + K) >> 17; }
-inline int exact_cr(int sR, int sG, int sB, int K) { return (28770 * sR - 24117 * sG - 4653 * sB + 16777216 + K) >> 17; }
+inline int exact_cb(int sR, int sG, int sB, int K) {
+    return (-9699 * sR - 19071 * sG + 28770 * sB + 16777216 + K) >> 17;
+}
+inline int exact_cr(int sR, int sG, int sB, int K) {
+    return (28770 * sR - 24117 * sG - 4653 * sB + 16777216 + K) >> 17;
+}
 
 inline Pair pair(const RGB& a, const RGB& b, bool block, int K) {
     const int sR = a.r + b.r, sG = a.g + b.g, sB = a.b + b.b;

@@ -19,8 +19,8 @@ std::string Layout::name() const {
 
 const std::vector<Layout>& standard_layouts() {
     static const std::vector<Layout> v = {
-        {0, 0, false, false}, {5, 1, false, false}, {16, 3, false, false}, {3, 15, true, false},
-        {0, 0, false, true},  {7, 0, true, true},
+        {0, 0, false, false}, {5, 1, false, false}, {16, 3, false, false},
+        {3, 15, true, false}, {0, 0, false, true},  {7, 0, true, true},
     };
     return v;
 }
@@ -52,8 +52,8 @@ const char* side_name(Plane::Side s) {
 }  // namespace
 
 uint8_t Plane::canary(Side side, size_t k) const {
-    uint32_t h = uint32_t(serial_) * 0x9E3779B1u ^ (uint32_t(side) + 1) * 0x85EBCA77u ^ uint32_t(k) * 0xC2B2AE3Du ^
-                 kCanary;
+    uint32_t h =
+        uint32_t(serial_) * 0x9E3779B1u ^ (uint32_t(side) + 1) * 0x85EBCA77u ^ uint32_t(k) * 0xC2B2AE3Du ^ kCanary;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
@@ -97,7 +97,8 @@ Plane::Plane(int rowBytes, int rows, const Layout& layout)
     pixelsBegin_ = pixelsEnd_ = size_t(base_ - mem_);
     if (rowBytes_ > 0) {
         pixelsBegin_ = memSize_;
-        for (const auto& s : pixelSpans_) pixelsBegin_ = std::min(pixelsBegin_, s.first), pixelsEnd_ = std::max(pixelsEnd_, s.second);
+        for (const auto& s : pixelSpans_)
+            pixelsBegin_ = std::min(pixelsBegin_, s.first), pixelsEnd_ = std::max(pixelsEnd_, s.second);
     }
     for (size_t k = 0; k < memSize_; ++k) mem_[k] = canary(side_of(k), k);  // pixels are overwritten by fills
     live_planes().push_back(this);
@@ -112,10 +113,21 @@ Plane::~Plane() {
 }
 
 Plane::Plane(Plane&& o) noexcept
-    : serial_(o.serial_), pixelsBegin_(o.pixelsBegin_), pixelsEnd_(o.pixelsEnd_), mem_(o.mem_), memSize_(o.memSize_), mapSize_(o.mapSize_), base_(o.base_), step_(o.step_),
-      rowBytes_(o.rowBytes_), rows_(o.rows_), pageEnd_(o.pageEnd_), pixelSpans_(std::move(o.pixelSpans_)) {
-    if (o.mem_) std::replace(live_planes().begin(), live_planes().end(), static_cast<const Plane*>(&o),
-                             static_cast<const Plane*>(this));
+    : serial_(o.serial_),
+      pixelsBegin_(o.pixelsBegin_),
+      pixelsEnd_(o.pixelsEnd_),
+      mem_(o.mem_),
+      memSize_(o.memSize_),
+      mapSize_(o.mapSize_),
+      base_(o.base_),
+      step_(o.step_),
+      rowBytes_(o.rowBytes_),
+      rows_(o.rows_),
+      pageEnd_(o.pageEnd_),
+      pixelSpans_(std::move(o.pixelSpans_)) {
+    if (o.mem_)
+        std::replace(live_planes().begin(), live_planes().end(), static_cast<const Plane*>(&o),
+                     static_cast<const Plane*>(this));
     o.mem_ = nullptr;
 }
 
@@ -205,7 +217,8 @@ static uint32_t seed_from_env(uint32_t fallback) {
 }
 
 Seeded::Seeded(uint32_t s)
-    : seed(seed_from_env(s)), rng(seed),
+    : seed(seed_from_env(s)),
+      rng(seed),
       trace(__FILE__, __LINE__, "seed " + std::to_string(seed) + " (set KVRCC_TEST_SEED to repeat)") {}
 
 void fill_pattern(Plane& p, Pattern pat, std::mt19937& rng) {
@@ -262,13 +275,13 @@ void expect_statuses(const std::vector<StatusCase>& cases) {
 ::testing::AssertionResult plane_equals(const Plane& got, const std::vector<uint8_t>& want) {
     const int rb = got.row_bytes();
     if (want.size() != size_t(rb) * size_t(got.rows()))
-        return ::testing::AssertionFailure() << "expected image has " << want.size() << " bytes, plane "
-                                             << size_t(rb) * size_t(got.rows());
+        return ::testing::AssertionFailure()
+               << "expected image has " << want.size() << " bytes, plane " << size_t(rb) * size_t(got.rows());
     for (int y = 0; y < got.rows(); ++y)
         for (int x = 0; x < rb; ++x)
             if (got.row(y)[x] != want[size_t(y) * rb + x])
-                return ::testing::AssertionFailure() << "row " << y << " byte " << x << ": got "
-                                                     << int(got.row(y)[x]) << ", want " << int(want[size_t(y) * rb + x]);
+                return ::testing::AssertionFailure() << "row " << y << " byte " << x << ": got " << int(got.row(y)[x])
+                                                     << ", want " << int(want[size_t(y) * rb + x]);
     return ::testing::AssertionSuccess();
 }
 

@@ -18,10 +18,10 @@ namespace kvt {
 
 // How a test plane lays out its rows.
 struct Layout {
-    int pad = 0;           // bytes between the end of one row and the start of the next
-    int offset = 0;        // base address mod 16 (ignored for page-end planes)
-    bool negative = false; // negative step: row 0 at the highest address
-    bool pageEnd = false;  // the highest byte of the plane is followed by an inaccessible page
+    int pad = 0;            // bytes between the end of one row and the start of the next
+    int offset = 0;         // base address mod 16 (ignored for page-end planes)
+    bool negative = false;  // negative step: row 0 at the highest address
+    bool pageEnd = false;   // the highest byte of the plane is followed by an inaccessible page
     std::string name() const;
 };
 
@@ -52,8 +52,14 @@ public:
     uint8_t* base() const { return base_; }  // row 0
     int step() const { return static_cast<int>(step_); }
     uint8_t* row(int y) const { return base_ + ptrdiff_t(y) * step_; }
-    template <class T> T* as() const { return reinterpret_cast<T*>(base_); }
-    template <class T> T* row_as(int y) const { return reinterpret_cast<T*>(row(y)); }
+    template <class T>
+    T* as() const {
+        return reinterpret_cast<T*>(base_);
+    }
+    template <class T>
+    T* row_as(int y) const {
+        return reinterpret_cast<T*>(row(y));
+    }
     int row_bytes() const { return rowBytes_; }
     int rows() const { return rows_; }
 
@@ -70,7 +76,7 @@ public:
     uint8_t canary(Side side, size_t k) const;
 
 private:
-    Side side_of(size_t k) const;              // k outside the pixel spans
+    Side side_of(size_t k) const;               // k outside the pixel spans
     std::string trace_pattern(size_t k) const;  // whose guard pattern starts at byte k
     int serial_ = 0;
     size_t pixelsBegin_ = 0, pixelsEnd_ = 0;  // lowest and highest pixel offsets (end exclusive)

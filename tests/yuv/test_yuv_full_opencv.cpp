@@ -22,9 +22,9 @@ namespace {
         for (int x = 0; x < a.cols * 3; ++x) {
             const int d = std::abs(int(a.ptr<uint8_t>(y)[x]) - int(b.ptr<uint8_t>(y)[x]));
             if (d > tol)
-                return ::testing::AssertionFailure() << "row " << y << " pixel " << x / 3 << " channel " << x % 3
-                                                     << ": " << int(a.ptr<uint8_t>(y)[x]) << " vs "
-                                                     << int(b.ptr<uint8_t>(y)[x]);
+                return ::testing::AssertionFailure()
+                       << "row " << y << " pixel " << x / 3 << " channel " << x % 3 << ": " << int(a.ptr<uint8_t>(y)[x])
+                       << " vs " << int(b.ptr<uint8_t>(y)[x]);
         }
     return ::testing::AssertionSuccess();
 }
