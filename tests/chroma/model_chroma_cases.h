@@ -7,67 +7,10 @@
 #include "support/harness.h"
 
 #include <kvrcc.h>
+#include <kvrcc_impl.h>  // q4_<name> with the type of the public <name>
 
 #include <climits>
 
-// The implementations behind the exported entries, with the public signatures.
-#define KVT_CHROMA_EXPORTS(X)          \
-    X(kvriCbYCr422ToYCbCr420_8u_C2P2R) \
-    X(kvriCbYCr422ToYCbCr420_8u_C2P3R) \
-    X(kvriCbYCr422ToYCrCb420_8u_C2P3R) \
-    X(kvriYCbCr422ToYCbCr420_8u_C2P2R) \
-    X(kvriYCbCr422ToYCrCb420_8u_C2P2R) \
-    X(kvriYCbCr422ToYCbCr420_8u_C2P3R) \
-    X(kvriYCrCb422ToYCbCr420_8u_C2P3R) \
-    X(kvriYCbCr422ToYCrCb420_8u_C2P3R) \
-    X(kvriYCbCr422ToYCbCr420_8u_P3P2R) \
-    X(kvriYCbCr422ToYCbCr420_8u_P3R)   \
-    X(kvriYCbCr420ToCbYCr422_8u_P2C2R) \
-    X(kvriYCbCr420ToYCbCr422_8u_P2C2R) \
-    X(kvriYCrCb420ToCbYCr422_8u_P3C2R) \
-    X(kvriYCrCb420ToYCbCr422_8u_P3C2R) \
-    X(kvriYCbCr420ToYCbCr422_8u_P2P3R) \
-    X(kvriYCbCr420ToYCbCr422_8u_P3R)   \
-    X(kvriYCrCb420ToYCbCr422_8u_P3R)   \
-    X(kvriYCbCr411ToYCbCr420_8u_P2P3R) \
-    X(kvriYCbCr411ToYCrCb420_8u_P2P3R) \
-    X(kvriYCbCr411ToYCbCr420_8u_P3P2R) \
-    X(kvriYCbCr411ToYCbCr420_8u_P3R)   \
-    X(kvriYCbCr420ToYCbCr411_8u_P2P3R) \
-    X(kvriYCbCr420ToYCbCr411_8u_P3P2R) \
-    X(kvriYCrCb420ToYCbCr411_8u_P3P2R) \
-    X(kvriYCbCr411ToYCbCr422_8u_P2C2R) \
-    X(kvriYCbCr411ToYCbCr422_8u_P2P3R) \
-    X(kvriYCbCr411ToYCbCr422_8u_P3C2R) \
-    X(kvriYCbCr411ToYCrCb422_8u_P3C2R) \
-    X(kvriYCbCr411ToYCbCr422_8u_P3R)   \
-    X(kvriYCbCr411ToYCrCb422_8u_P3R)   \
-    X(kvriCbYCr422ToYCbCr411_8u_C2P3R) \
-    X(kvriYCbCr422ToYCbCr411_8u_C2P2R) \
-    X(kvriYCbCr422ToYCbCr411_8u_C2P3R) \
-    X(kvriYCrCb422ToYCbCr411_8u_C2P3R) \
-    X(kvriYCbCr422ToYCbCr411_8u_P3P2R) \
-    X(kvriYCbCr422ToYCbCr411_8u_P3R)   \
-    X(kvriCbYCr422ToYCbCr422_8u_C2R)   \
-    X(kvriYCbCr422ToCbYCr422_8u_C2R)   \
-    X(kvriYCbCr422ToYCrCb422_8u_C2R)   \
-    X(kvriCbYCr422ToYCbCr422_8u_C2P3R) \
-    X(kvriYCbCr422_8u_C2P3R)           \
-    X(kvriYCrCb422ToYCbCr422_8u_C2P3R) \
-    X(kvriYCbCr422_8u_P3C2R)           \
-    X(kvriYCbCr422ToCbYCr422_8u_P3C2R) \
-    X(kvriYCbCr422ToYCrCb422_8u_P3C2R) \
-    X(kvriYCbCr411_8u_P2P3R)           \
-    X(kvriYCbCr411_8u_P3P2R)           \
-    X(kvriYCbCr420_8u_P2P3R)           \
-    X(kvriYCbCr420_8u_P3P2R)           \
-    X(kvriYCbCr420ToYCrCb420_8u_P2P3R) \
-    X(kvriYCrCb420ToYCbCr420_8u_P3P2R) \
-    X(kvriYCbCr422ToGray_8u_C2C1R)
-
-#define KVT_DECLARE_Q4(n) extern "C" decltype(n) q4_##n;
-KVT_CHROMA_EXPORTS(KVT_DECLARE_Q4)
-#undef KVT_DECLARE_Q4
 
 namespace kvt::chroma {
 

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-extern "C" const LibVersion* q4_kvrccGetLibVersion(void);
-
 namespace {
 
 const std::vector<std::string> kExports = {

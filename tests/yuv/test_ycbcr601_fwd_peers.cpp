@@ -14,12 +14,7 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
-extern "C" {
-Status q4_kvriRGBToYCbCr420_8u_C3P3R(const uint8_t*, int, uint8_t* const[3], const int[3], ImageSize);
-Status q4_kvriBGRToYCbCr420_8u_C3P3R(const uint8_t*, int, uint8_t* const[3], const int[3], ImageSize);
-Status q4_kvriYCbCr420ToRGB_8u_P2C3R(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriYCrCb420ToRGB_8u_P2C3R(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize);
-}
+#include <kvrcc_impl.h>  // q4_<name> with the type of the public <name>
 
 namespace {
 

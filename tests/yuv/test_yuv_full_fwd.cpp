@@ -5,23 +5,7 @@
 
 #include <kvrcc.h>
 
-extern "C" {
-Status q4_kvriRGBToYUV_8u_C3R(const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriRGBToYUV_8u_AC4R(const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriRGBToYUV_8u_C3P3R(const uint8_t*, int, uint8_t* const*, int, ImageSize);
-Status q4_kvriRGBToYUV_8u_P3R(const uint8_t* const*, int, uint8_t* const*, int, ImageSize);
-Status q4_kvriRGBToYUV_8u_AC4P4R(const uint8_t*, int, uint8_t* const*, int, ImageSize);
-Status q4_kvriRGBToYUV422_8u_C3C2R(const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriRGBToYUV422_8u_C3P3R(const uint8_t*, int, uint8_t* const*, const int*, ImageSize);
-Status q4_kvriRGBToYUV422_8u_C3P3(const uint8_t*, uint8_t* const*, ImageSize);
-Status q4_kvriRGBToYUV422_8u_P3R(const uint8_t* const*, int, uint8_t* const*, const int*, ImageSize);
-Status q4_kvriRGBToYUV422_8u_P3(const uint8_t* const*, uint8_t* const*, ImageSize);
-Status q4_kvriRGBToYUV420_8u_C3P3R(const uint8_t*, int, uint8_t* const*, const int*, ImageSize);
-Status q4_kvriRGBToYUV420_8u_C3P3(const uint8_t*, uint8_t* const*, ImageSize);
-Status q4_kvriRGBToYUV420_8u_P3R(const uint8_t* const*, int, uint8_t* const*, const int*, ImageSize);
-Status q4_kvriRGBToYUV420_8u_P3(const uint8_t* const*, uint8_t* const*, ImageSize);
-Status q4_kvriBGRToYUV420_8u_AC4P3R(const uint8_t*, int, uint8_t* const*, const int*, ImageSize);
-}
+#include <kvrcc_impl.h>  // q4_<name> with the type of the public <name>
 
 namespace {
 

@@ -7,10 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-extern "C" {
-Status q4_kvriRGBToYUV_8u_C3R(const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriYUVToRGB_8u_C3R(const uint8_t*, int, uint8_t*, int, ImageSize);
-}
+#include <kvrcc_impl.h>  // q4_<name> with the type of the public <name>
 
 #ifdef KVRCC_HAVE_OPENCV
 #include <opencv2/imgproc.hpp>
