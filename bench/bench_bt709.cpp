@@ -140,8 +140,12 @@ const bool kRegistered = [] {
          "YCbCr420ToBGR_8u_P3C4R", from420_a(kvriYCbCr420ToBGR_8u_P3C4R)},
         {"YUV422v210ToBGR_709HDTV_32u16u_C3", kV210, kU16, v210(kvriYUV422v210ToBGR_709HDTV_32u16u_C3), nullptr, {}},
         {"YUV422v210ToRGB_709HDTV_32u16u_C3", kV210, kU16, v210(kvriYUV422v210ToRGB_709HDTV_32u16u_C3), nullptr, {}},
-        {"YUV422v210ToGray_709HDTV_32u16u_C3C1", kV210, kU16, v210(kvriYUV422v210ToGray_709HDTV_32u16u_C3C1),
-         nullptr, {}},
+        {"YUV422v210ToGray_709HDTV_32u16u_C3C1",
+         kV210,
+         kU16,
+         v210(kvriYUV422v210ToGray_709HDTV_32u16u_C3C1),
+         nullptr,
+         {}},
     };
     for (const Entry& e : table) {
         const std::string n = std::string("bt709_") + e.name;

@@ -73,17 +73,24 @@ const bool kPackedRegistered = [] {
     return true;
 }();
 
-BENCHMARK_CAPTURE(to_planar, pack601_BGRToYCbCr422_8u_AC4P3R, kvriBGRToYCbCr422_8u_AC4P3R, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(to_planar, pack601_BGRToYCbCr422_8u_AC4P3R, kvriBGRToYCbCr422_8u_AC4P3R, 4)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(memcpy_row, pack601_BGRToYCbCr422_8u_AC4P3R_memcpy, 4, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(to_planar, pack601_BGRToYCbCr422_8u_C3P3R, kvriBGRToYCbCr422_8u_C3P3R, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(to_planar, pack601_RGBToYCbCr422_8u_C3P3R, kvriRGBToYCbCr422_8u_C3P3R, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(to_planar, pack601_BGRToYCbCr422_8u_C3P3R, kvriBGRToYCbCr422_8u_C3P3R, 3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(to_planar, pack601_RGBToYCbCr422_8u_C3P3R, kvriRGBToYCbCr422_8u_C3P3R, 3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(memcpy_row, pack601_C3P3R_memcpy, 3, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(from_planar, pack601_RGBToYCbCr422_8u_P3C2R, kvriRGBToYCbCr422_8u_P3C2R)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(from_planar, pack601_RGBToYCrCb422_8u_P3C2R, kvriRGBToYCrCb422_8u_P3C2R)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(from_planar, pack601_RGBToYCbCr422_8u_P3C2R, kvriRGBToYCbCr422_8u_P3C2R)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(from_planar, pack601_RGBToYCrCb422_8u_P3C2R, kvriRGBToYCrCb422_8u_P3C2R)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(memcpy_row, pack601_P3C2R_memcpy, 3, 2)->Unit(benchmark::kMillisecond);
 
 void unpack(benchmark::State& st) {
-    run(st, 2, 4, [](const uint8_t* s, uint8_t* d) { kvriCbYCr422ToBGR_8u_C2C4R(s, 2 * kW, d, 4 * kW, {kW, kH}, 255); });
+    run(st, 2, 4, [](const uint8_t* s, uint8_t* d) {
+        kvriCbYCr422ToBGR_8u_C2C4R(s, 2 * kW, d, 4 * kW, {kW, kH}, 255);
+    });
 }
 BENCHMARK(unpack)->Name("pack601_CbYCr422ToBGR_8u_C2C4R")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(memcpy_row, pack601_CbYCr422ToBGR_8u_C2C4R_memcpy, 2, 4)->Unit(benchmark::kMillisecond);

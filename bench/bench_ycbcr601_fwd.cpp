@@ -56,10 +56,11 @@ void add(const std::string& name, size_t srcBytes, size_t dstBytes, Work ours, s
         kvb::memcpy_baseline(st, (srcBytes + dstBytes) / 2, double(kPix));
     });
     for (const Peer& p : peers) {
-        benchmark::RegisterBenchmark((base + "/" + kvb::peer_label(p.label.c_str())).c_str(), [=](benchmark::State& st) {
-            run_rows(st, p.run);
-            kvb::set_rate(st, double(kPix), double(srcBytes + dstBytes));
-        });
+        benchmark::RegisterBenchmark((base + "/" + kvb::peer_label(p.label.c_str())).c_str(),
+                                     [=](benchmark::State& st) {
+                                         run_rows(st, p.run);
+                                         kvb::set_rate(st, double(kPix), double(srcBytes + dstBytes));
+                                     });
     }
 }
 
@@ -133,13 +134,16 @@ int register_all() {
     uint8_t *s = f.src.data(), *d = f.dst.data(), *y = f.y.data(), *c = f.c.data();
     const size_t p420 = kPix * 3 / 2;
     auto peers = peer_table();
-    auto reg = [&](const char* name, size_t srcBytes, size_t dstBytes, Work w) { add(name, srcBytes, dstBytes, std::move(w), peers[name]); };
+    auto reg = [&](const char* name, size_t srcBytes, size_t dstBytes, Work w) {
+        add(name, srcBytes, dstBytes, std::move(w), peers[name]);
+    };
 
     // 4:4:4 (no peer converts to studio-range 4:4:4).
     reg("RGBToYCbCr_8u_C3R", kPix * 3, kPix * 3, [=] { kvriRGBToYCbCr_8u_C3R(s, kW * 3, d, kW * 3, kRoi); });
     reg("RGBToYCbCr_8u_AC4R", kPix * 4, kPix * 4, [=] { kvriRGBToYCbCr_8u_AC4R(s, kW * 4, d, kW * 4, kRoi); });
     reg("RGBToYCbCr_8u_C3P3R", kPix * 3, kPix * 3, [=, &f] { kvriRGBToYCbCr_8u_C3P3R(s, kW * 3, f.planes, kW, kRoi); });
-    reg("RGBToYCbCr_8u_AC4P3R", kPix * 4, kPix * 3, [=, &f] { kvriRGBToYCbCr_8u_AC4P3R(s, kW * 4, f.planes, kW, kRoi); });
+    reg("RGBToYCbCr_8u_AC4P3R", kPix * 4, kPix * 3,
+        [=, &f] { kvriRGBToYCbCr_8u_AC4P3R(s, kW * 4, f.planes, kW, kRoi); });
     reg("RGBToYCbCr_8u_P3R", kPix * 3, kPix * 3, [=, &f] {
         const uint8_t* src[3] = {s, s + kPix, s + 2 * kPix};
         kvriRGBToYCbCr_8u_P3R(src, kW, f.planes, kW, kRoi);
@@ -167,8 +171,12 @@ int register_all() {
     nv("BGRToYCbCr420_8u_C3P2R", kvriBGRToYCbCr420_8u_C3P2R, 3);
     nv("RGBToYCbCr420_8u_C3P2R", kvriRGBToYCbCr420_8u_C3P2R, 3);
     nv("RGBToYCbCr420_8u_C4P2R", kvriRGBToYCbCr420_8u_C4P2R, 4);
-    auto inv3 = [&](const char* name, auto fn) { reg(name, p420, kPix * 3, [=] { fn(y, kW, c, kW, d, kW * 3, kRoi); }); };
-    auto inv4 = [&](const char* name, auto fn) { reg(name, p420, kPix * 4, [=] { fn(y, kW, c, kW, d, kW * 4, kRoi, 255); }); };
+    auto inv3 = [&](const char* name, auto fn) {
+        reg(name, p420, kPix * 3, [=] { fn(y, kW, c, kW, d, kW * 3, kRoi); });
+    };
+    auto inv4 = [&](const char* name, auto fn) {
+        reg(name, p420, kPix * 4, [=] { fn(y, kW, c, kW, d, kW * 4, kRoi, 255); });
+    };
     inv3("YCbCr420ToBGR_8u_P2C3R", kvriYCbCr420ToBGR_8u_P2C3R);
     inv3("YCbCr420ToRGB_8u_P2C3R", kvriYCbCr420ToRGB_8u_P2C3R);
     inv3("YCrCb420ToBGR_8u_P2C3R", kvriYCrCb420ToBGR_8u_P2C3R);

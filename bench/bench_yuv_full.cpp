@@ -54,7 +54,8 @@ const ImageSize kRoi{kW, kH};
 
 std::vector<Entry> entries() {
     return {
-        {"kvriRGBToYUV_8u_C3R", k444, k444, [](uint8_t* s, uint8_t* d) { kvriRGBToYUV_8u_C3R(s, 3 * kW, d, 3 * kW, kRoi); }},
+        {"kvriRGBToYUV_8u_C3R", k444, k444,
+         [](uint8_t* s, uint8_t* d) { kvriRGBToYUV_8u_C3R(s, 3 * kW, d, 3 * kW, kRoi); }},
         {"kvriRGBToYUV_8u_AC4R", 4 * kPix, 4 * kPix,
          [](uint8_t* s, uint8_t* d) { kvriRGBToYUV_8u_AC4R(s, 4 * kW, d, 4 * kW, kRoi); }},
         {"kvriRGBToYUV_8u_C3P3R", k444, k444,
@@ -101,7 +102,8 @@ std::vector<Entry> entries() {
              P3 o(d, kCw2, kCh2);
              kvriBGRToYUV420_8u_AC4P3R(s, 4 * kW, o.p, o.steps, kRoi);
          }},
-        {"kvriYUVToRGB_8u_C3R", k444, k444, [](uint8_t* s, uint8_t* d) { kvriYUVToRGB_8u_C3R(s, 3 * kW, d, 3 * kW, kRoi); }},
+        {"kvriYUVToRGB_8u_C3R", k444, k444,
+         [](uint8_t* s, uint8_t* d) { kvriYUVToRGB_8u_C3R(s, 3 * kW, d, 3 * kW, kRoi); }},
         {"kvriYUVToRGB_8u_AC4R", 4 * kPix, 4 * kPix,
          [](uint8_t* s, uint8_t* d) { kvriYUVToRGB_8u_AC4R(s, 4 * kW, d, 4 * kW, kRoi); }},
         {"kvriYUVToRGB_8u_C3C4R", k444, 4 * kPix,
@@ -200,16 +202,18 @@ const bool kRegistered = [] {
     const auto ps = peers();
     for (const Entry& e : entries()) {
         const std::string base = std::string("yuv_full/") + e.name;
-        benchmark::RegisterBenchmark(base.c_str(), [e](benchmark::State& st) { run(st, e); })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(base.c_str(), [e](benchmark::State& st) {
+            run(st, e);
+        })->Unit(benchmark::kMicrosecond);
         const size_t bytes = (e.srcBytes + e.dstBytes) / 2;
         benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [bytes](benchmark::State& st) {
             kvb::memcpy_baseline(st, bytes, double(kPix));
         })->Unit(benchmark::kMicrosecond);
         for (const auto& [n, p] : ps)
             if (std::string(n) == e.name)
-                benchmark::RegisterBenchmark((base + "/" + kvb::peer_label(p.name)).c_str(),
-                                             [p](benchmark::State& st) { run(st, p); })
-                    ->Unit(benchmark::kMicrosecond);
+                benchmark::RegisterBenchmark((base + "/" + kvb::peer_label(p.name)).c_str(), [p](benchmark::State& st) {
+                    run(st, p);
+                })->Unit(benchmark::kMicrosecond);
     }
     return true;
 }();

@@ -19,17 +19,17 @@ Status kvriBGRToYCbCr420_709CSC_8u_C3P2R(const uint8_t* pSrc, int srcStep, uint8
                                          uint8_t* pDstCbCr, int dstCbCrStep, ImageSize roiSize);
 Status kvriBGRToYCbCr420_709CSC_8u_AC4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
                                           const int dstStep[3], ImageSize roiSize);
-Status kvriBGRToYCbCr420_709CSC_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
-                                         const int dstStep[3], ImageSize roiSize);
+Status kvriBGRToYCbCr420_709CSC_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], const int dstStep[3],
+                                         ImageSize roiSize);
 Status kvriBGRToYCrCb420_709CSC_8u_AC4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
                                           const int dstStep[3], ImageSize roiSize);
-Status kvriBGRToYCrCb420_709CSC_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
-                                         const int dstStep[3], ImageSize roiSize);
+Status kvriBGRToYCrCb420_709CSC_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], const int dstStep[3],
+                                         ImageSize roiSize);
 
 /* Planar Y, Cb, Cr back to B, G, R: 4:2:0 with one step per plane, and 4:4:4 with one
  * step shared by the three planes (the four-byte form writes alpha to byte 3). */
-Status kvriYCbCr420ToBGR_709CSC_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3], uint8_t* pDst,
-                                         int dstStep, ImageSize roiSize);
+Status kvriYCbCr420ToBGR_709CSC_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3], uint8_t* pDst, int dstStep,
+                                         ImageSize roiSize);
 Status kvriYCbCrToBGR_709CSC_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
                                       ImageSize roiSize);
 Status kvriYCbCrToBGR_709CSC_8u_P3C4R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
@@ -47,7 +47,8 @@ Status kvriBGRToYCbCr420_709HDTV_8u_AC4P3R(const uint8_t* pSrc, int srcStep, uin
                                            const int dstStep[3], ImageSize roiSize);
 
 /* Packed Cb, Y0, Cr, Y1 or planar 4:2:0 back to B, G, R (four-byte forms write alpha
- * to byte 3). */
+ * to byte 3). An odd last pixel of a 4:2:2 row takes the Cr of the pair before it;
+ * a row of width 1 uses its Cb as Cr. Nothing past 2 * width bytes of a row is read. */
 Status kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
                                           ImageSize roiSize);
 Status kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,

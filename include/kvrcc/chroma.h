@@ -14,8 +14,10 @@
  * The size is rounded down to the chroma block (see each group) and the status is
  * StatusOk; nothing beyond the reduced size is written. StatusNullPointer for a
  * null pointer, plane-pointer array or plane, StatusSizeError below the minimum
- * size, then StatusNullPointer for a null step array. Steps are signed and not
- * tested. Large images may be written with non-temporal stores (fenced before
+ * size, then StatusNullPointer for a null step array; YCbCr422_8u_C2P3R and
+ * YCrCb422ToYCbCr422_8u_C2P3R, whose destination steps choose how the rows are
+ * copied, test their step array with the pointers, before the size. Steps are
+ * signed and not tested. Large images may be written with non-temporal stores (fenced before
  * the function returns). */
 #ifndef KVRCC_CHROMA_H
 #define KVRCC_CHROMA_H

@@ -40,23 +40,16 @@ Status kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const uint8_t* const pSrc[3], c
  * working size is the width and height rounded down to even; minimum 2 x 2.
  *
  * sliceCode: SliceTop (1), SliceMiddle (4), SliceBottom (16), or any code with
- * all three of those bits set (21, 23, 31, -1, ...) for the whole frame. Any other code returns StatusBadArgument and writes nothing.
- * A tall frame may be converted as a top slice, middle slices and a bottom slice,
- * each call with pointers at the slice's own first row and its own height; each
- * call reads the rows its filters need around it in the caller's frame and
- * finishes the rows the call before it left open, so the sequence writes every
- * row once. Relative to the pointers of a call of working height H:
- *   top:    writes luma rows 0..H-3 (H = 2: row 0; packed: rows 0 and 1 always),
- *           chroma rows 0..H/2-2; reads luma 0..H-2 (packed H = 2: 0..2) and
- *           chroma 0..H/2-1;
- *   middle: writes luma rows -2..H-3, chroma rows -1..H/2-2; reads luma -3..H-2,
- *           chroma -1..H/2-1;
- *   bottom: writes luma rows -2..H-1, chroma rows -1..H/2-1; reads luma -3..H-1,
- *           chroma -1..H/2-1;
- *   whole:  writes and reads rows 0..H-1 (chroma 0..H/2-1).
- * Wide blocks of columns use rounding-up pair averages rather than the exact
- * filters, so results may differ by a unit between kernels. The planar form also
- * has a path for aligned images (width rounded down to a multiple of 64, height a
+ * all three of those bits set (21, 23, 31, -1, ...) for the whole frame. Any other code returns StatusBadArgument and
+ * writes nothing. A tall frame may be converted as a top slice, middle slices and a bottom slice, each call with
+ * pointers at the slice's own first row and its own height; each call reads the rows its filters need around it in the
+ * caller's frame and finishes the rows the call before it left open, so the sequence writes every row once. Relative to
+ * the pointers of a call of working height H: top:    writes luma rows 0..H-3 (H = 2: row 0; packed: rows 0 and 1
+ * always), chroma rows 0..H/2-2; reads luma 0..H-2 (packed H = 2: 0..2) and chroma 0..H/2-1; middle: writes luma rows
+ * -2..H-3, chroma rows -1..H/2-2; reads luma -3..H-2, chroma -1..H/2-1; bottom: writes luma rows -2..H-1, chroma rows
+ * -1..H/2-1; reads luma -3..H-1, chroma -1..H/2-1; whole:  writes and reads rows 0..H-1 (chroma 0..H/2-1). Wide blocks
+ * of columns use rounding-up pair averages rather than the exact filters, so results may differ by a unit between
+ * kernels. The planar form also has a path for aligned images (width rounded down to a multiple of 64, height a
  * multiple of 16, the source luma step a multiple of 16, the source chroma step
  * and every destination step multiples of 32, and the destination plane pointers
  * and both source pointers 16-byte aligned) whose slice calls use the averaging
@@ -87,11 +80,11 @@ Status kvriYCbCr420ToYCrCb420_Filter_8u_P2P3R(const uint8_t* pSrcY, int srcYStep
 Status kvriYCbCr420ToYCbCr422_Filter_8u_P2P3R(const uint8_t* pSrcY, int srcYStep, const uint8_t* pSrcCbCr,
                                               int srcCbCrStep, uint8_t* const pDst[3], const int dstStep[3],
                                               ImageSize roiSize);
-Status kvriYCbCr420ToYCbCr422_Filter_8u_P3R(const uint8_t* const pSrc[3], const int srcStep[3],
-                                            uint8_t* const pDst[3], const int dstStep[3], ImageSize roiSize);
+Status kvriYCbCr420ToYCbCr422_Filter_8u_P3R(const uint8_t* const pSrc[3], const int srcStep[3], uint8_t* const pDst[3],
+                                            const int dstStep[3], ImageSize roiSize);
 /* Source planes Y, Cr, Cb. */
-Status kvriYCrCb420ToYCbCr422_Filter_8u_P3R(const uint8_t* const pSrc[3], const int srcStep[3],
-                                            uint8_t* const pDst[3], const int dstStep[3], ImageSize roiSize);
+Status kvriYCrCb420ToYCbCr422_Filter_8u_P3R(const uint8_t* const pSrc[3], const int srcStep[3], uint8_t* const pDst[3],
+                                            const int dstStep[3], ImageSize roiSize);
 
 /* ---- Planar 16:2:0 and 4:1:1 <-> 4:2:0 -------------------------------------------
  * 16:2:0 has one chroma sample per 4 x 4 pixels. Sizes are not rounded: the width

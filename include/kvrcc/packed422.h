@@ -40,12 +40,11 @@ Status kvriBGRToCbYCr422_8u_AC4C2R(const uint8_t* pSrc, int srcStep, uint8_t* pD
  * first passes R, G and B through the BT.709 transfer function. An odd last pixel
  * gets its own Cb and its Y. */
 Status kvriRGBToCbYCr422_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
-Status kvriRGBToCbYCr422Gamma_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
-                                       ImageSize roiSize);
+Status kvriRGBToCbYCr422Gamma_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
 
 /* Cb,Y0,Cr,Y1 to B,G,R,alpha. An odd last pixel (Cb, Y) takes the Cr of the pair
- * before it; at width 1 the row must hold the pixel's whole pair (Cb, Y0, Cr), and
- * its Cr byte is read. */
+ * before it; a row of width 1 uses its Cb as Cr. Nothing past 2 * width bytes of a
+ * row is read. */
 Status kvriCbYCr422ToBGR_8u_C2C4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize,
                                   uint8_t alpha);
 

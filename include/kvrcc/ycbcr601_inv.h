@@ -16,14 +16,12 @@ extern "C" {
 #endif
 
 /* 4:4:4 */
-Status kvriYCbCrToBGR_8u_P3C4R(const uint8_t* const src[3], int srcStep, uint8_t* dst, int dstStep,
-                               ImageSize roiSize, uint8_t alpha);
-Status kvriYCbCrToRGB_8u_P3C4R(const uint8_t* const src[3], int srcStep, uint8_t* dst, int dstStep,
-                               ImageSize roiSize, uint8_t alpha);
-Status kvriYCbCrToBGR_8u_P3C3R(const uint8_t* const src[3], int srcStep, uint8_t* dst, int dstStep,
-                               ImageSize roiSize);
-Status kvriYCbCrToRGB_8u_P3C3R(const uint8_t* const src[3], int srcStep, uint8_t* dst, int dstStep,
-                               ImageSize roiSize);
+Status kvriYCbCrToBGR_8u_P3C4R(const uint8_t* const src[3], int srcStep, uint8_t* dst, int dstStep, ImageSize roiSize,
+                               uint8_t alpha);
+Status kvriYCbCrToRGB_8u_P3C4R(const uint8_t* const src[3], int srcStep, uint8_t* dst, int dstStep, ImageSize roiSize,
+                               uint8_t alpha);
+Status kvriYCbCrToBGR_8u_P3C3R(const uint8_t* const src[3], int srcStep, uint8_t* dst, int dstStep, ImageSize roiSize);
+Status kvriYCbCrToRGB_8u_P3C3R(const uint8_t* const src[3], int srcStep, uint8_t* dst, int dstStep, ImageSize roiSize);
 Status kvriYCbCrToRGB_8u_C3R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roiSize);
 Status kvriYCbCrToRGB_8u_P3R(const uint8_t* const src[3], int srcStep, uint8_t* const dst[3], int dstStep,
                              ImageSize roiSize);
@@ -40,8 +38,8 @@ Status kvriYCbCr420ToRGB_8u_P3C3R(const uint8_t* const src[3], const int srcStep
                                   ImageSize roiSize);
 /* Chroma interpolated along the row (odd pixels take the rounded-up mean of their
  * sample and the next). */
-Status kvriYCrCb420ToBGR_Filter_8u_P3C4R(const uint8_t* const src[3], const int srcSteps[3], uint8_t* dst,
-                                         int dstStep, ImageSize roiSize, uint8_t alpha);
+Status kvriYCrCb420ToBGR_Filter_8u_P3C4R(const uint8_t* const src[3], const int srcSteps[3], uint8_t* dst, int dstStep,
+                                         ImageSize roiSize, uint8_t alpha);
 /* Width at least 4; the last width % 4 pixels take the last whole group's chroma. */
 Status kvriYCbCr411ToBGR_8u_P3C3R(const uint8_t* const src[3], const int srcSteps[3], uint8_t* dst, int dstStep,
                                   ImageSize roiSize);

@@ -18,26 +18,24 @@ extern "C" {
 /* RGB to YUV 4:4:4 */
 Status kvriRGBToYUV_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
 Status kvriRGBToYUV_8u_AC4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
-Status kvriRGBToYUV_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], int dstStep,
-                             ImageSize roiSize);
+Status kvriRGBToYUV_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], int dstStep, ImageSize roiSize);
 Status kvriRGBToYUV_8u_P3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* const pDst[3], int dstStep,
                            ImageSize roiSize);
-Status kvriRGBToYUV_8u_AC4P4R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[4], int dstStep,
-                              ImageSize roiSize);
+Status kvriRGBToYUV_8u_AC4P4R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[4], int dstStep, ImageSize roiSize);
 
 /* RGB to YUV 4:2:2 (C2: Y0, U, Y1, V) and 4:2:0 */
 Status kvriRGBToYUV422_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
 Status kvriRGBToYUV422_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], const int dstSteps[3],
                                 ImageSize roiSize);
 Status kvriRGBToYUV422_8u_C3P3(const uint8_t* pSrc, uint8_t* const pDst[3], ImageSize roiSize);
-Status kvriRGBToYUV422_8u_P3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* const pDst[3],
-                              const int dstSteps[3], ImageSize roiSize);
+Status kvriRGBToYUV422_8u_P3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* const pDst[3], const int dstSteps[3],
+                              ImageSize roiSize);
 Status kvriRGBToYUV422_8u_P3(const uint8_t* const pSrc[3], uint8_t* const pDst[3], ImageSize roiSize);
 Status kvriRGBToYUV420_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], const int dstSteps[3],
                                 ImageSize roiSize);
 Status kvriRGBToYUV420_8u_C3P3(const uint8_t* pSrc, uint8_t* const pDst[3], ImageSize roiSize);
-Status kvriRGBToYUV420_8u_P3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* const pDst[3],
-                              const int dstSteps[3], ImageSize roiSize);
+Status kvriRGBToYUV420_8u_P3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* const pDst[3], const int dstSteps[3],
+                              ImageSize roiSize);
 Status kvriRGBToYUV420_8u_P3(const uint8_t* const pSrc[3], uint8_t* const pDst[3], ImageSize roiSize);
 Status kvriBGRToYUV420_8u_AC4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], const int dstSteps[3],
                                  ImageSize roiSize);
@@ -47,8 +45,7 @@ Status kvriYUVToRGB_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int 
 Status kvriYUVToRGB_8u_AC4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
 Status kvriYUVToRGB_8u_C3C4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize,
                              uint8_t alpha);
-Status kvriYUVToRGB_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
-                             ImageSize roiSize);
+Status kvriYUVToRGB_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
 Status kvriYUVToRGB_8u_P3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* const pDst[3], int dstStep,
                            ImageSize roiSize);
 
@@ -57,8 +54,8 @@ Status kvriYUV420ToRGB_8u_P3(const uint8_t* const pSrc[3], uint8_t* const pDst[3
 Status kvriYUV420ToRGB_8u_P3C3(const uint8_t* const pSrc[3], uint8_t* pDst, ImageSize roiSize);
 Status kvriYUV420ToRGB_8u_P3C3R(const uint8_t* const pSrc[3], const int srcSteps[3], uint8_t* pDst, int dstStep,
                                 ImageSize roiSize);
-Status kvriYUV420ToRGB_8u_P3R(const uint8_t* const pSrc[3], const int srcSteps[3], uint8_t* const pDst[3],
-                              int dstStep, ImageSize roiSize);
+Status kvriYUV420ToRGB_8u_P3R(const uint8_t* const pSrc[3], const int srcSteps[3], uint8_t* const pDst[3], int dstStep,
+                              ImageSize roiSize);
 Status kvriYUV420ToBGR_8u_P3C3R(const uint8_t* const pSrc[3], const int srcSteps[3], uint8_t* pDst, int dstStep,
                                 ImageSize roiSize);
 Status kvriYUV420ToRGB_8u_P3AC4R(const uint8_t* const pSrc[3], const int srcSteps[3], uint8_t* pDst, int dstStep,
@@ -68,8 +65,8 @@ Status kvriYUV422ToRGB_8u_P3(const uint8_t* const pSrc[3], uint8_t* const pDst[3
 Status kvriYUV422ToRGB_8u_P3C3(const uint8_t* const pSrc[3], uint8_t* pDst, ImageSize roiSize);
 Status kvriYUV422ToRGB_8u_P3C3R(const uint8_t* const pSrc[3], const int srcSteps[3], uint8_t* pDst, int dstStep,
                                 ImageSize roiSize);
-Status kvriYUV422ToRGB_8u_P3R(const uint8_t* const pSrc[3], const int srcSteps[3], uint8_t* const pDst[3],
-                              int dstStep, ImageSize roiSize);
+Status kvriYUV422ToRGB_8u_P3R(const uint8_t* const pSrc[3], const int srcSteps[3], uint8_t* const pDst[3], int dstStep,
+                              ImageSize roiSize);
 Status kvriYUV422ToRGB_8u_P3AC4R(const uint8_t* const pSrc[3], const int srcSteps[3], uint8_t* pDst, int dstStep,
                                  ImageSize roiSize);
 

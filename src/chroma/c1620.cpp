@@ -135,18 +135,18 @@ KVR_IMPL void q4_yvu1620toyuv420_sse2_asm(const u8* pSrc, int srcStep, u8* pDst,
 // Implementations
 
 KVR_IMPL Status q4_kvriYCbCr1620To420_8u_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
-                                            const int dstStep[3], ImageSize roi) {
+                                             const int dstStep[3], ImageSize roi) {
     return resample(pSrc, srcStep, pDst, dstStep, roi, 4, q4_yvu1620toyuv420_sse2_asm);
 }
 KVR_IMPL Status q4_kvriYCbCr411To420_8u_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
-                                           const int dstStep[3], ImageSize roi) {
+                                            const int dstStep[3], ImageSize roi) {
     return resample(pSrc, srcStep, pDst, dstStep, roi, 4, q4_yvu411toyuv420_sse2_asm);
 }
 KVR_IMPL Status q4_kvriYCbCr420To1620_8u_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
-                                            const int dstStep[3], ImageSize roi) {
+                                             const int dstStep[3], ImageSize roi) {
     return resample(pSrc, srcStep, pDst, dstStep, roi, 4, q4_yuv420toyuv1620_sse2_asm);
 }
 KVR_IMPL Status q4_kvriYCbCr420To411_8u_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
-                                           const int dstStep[3], ImageSize roi) {
+                                            const int dstStep[3], ImageSize roi) {
     return resample(pSrc, srcStep, pDst, dstStep, roi, 2, q4_yuv420toyuv411_sse2_asm);
 }

@@ -75,7 +75,9 @@ inline Side swap_chroma(Side v) {
 
 // A plane-pointer array that is null or holds a null plane.
 template <class T>
-inline bool p3_null(T* const* planes) { return planes == nullptr || any_plane_null<3>(planes); }
+inline bool p3_null(T* const* planes) {
+    return planes == nullptr || any_plane_null<3>(planes);
+}
 
 // ---------------------------------------------------------------------------
 // Argument rules: minimum size and size reduction
@@ -87,9 +89,9 @@ inline constexpr int kAnyHeight = INT_MIN;
 
 struct Rules {
     int minW;
-    int minH;     // or kAnyHeight
-    Round w;      // width rounding
-    bool hEven;   // height rounded down to even
+    int minH;    // or kAnyHeight
+    Round w;     // width rounding
+    bool hEven;  // height rounded down to even
 };
 
 inline constexpr Rules k422{2, 1, Round::Even, false};

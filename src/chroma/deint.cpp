@@ -47,10 +47,10 @@ void chroma_row(const u8* a, const u8* b, u8* p1, u8* p2, int vlim, int n) {
     int j = 0;
     for (; j + 16 <= vlim; j += 16)
         ci::split_pairs(ci::avg_up_v(loadu(a + 2 * j), loadu(b + 2 * j)),
-                    ci::avg_up_v(loadu(a + 2 * j + 16), loadu(b + 2 * j + 16)), p1 + j, p2 + j);
+                        ci::avg_up_v(loadu(a + 2 * j + 16), loadu(b + 2 * j + 16)), p1 + j, p2 + j);
     for (; j + 16 <= n; j += 16)
         ci::split_pairs(ci::avg_down_v(loadu(a + 2 * j), loadu(b + 2 * j)),
-                    ci::avg_down_v(loadu(a + 2 * j + 16), loadu(b + 2 * j + 16)), p1 + j, p2 + j);
+                        ci::avg_down_v(loadu(a + 2 * j + 16), loadu(b + 2 * j + 16)), p1 + j, p2 + j);
     for (; j < n; ++j) {
         p1[j] = ci::avg_down(a[2 * j], b[2 * j]);
         p2[j] = ci::avg_down(a[2 * j + 1], b[2 * j + 1]);
@@ -178,8 +178,8 @@ KVR_IMPL void q4_innerNV12ToYUY2Deinterlace_P2C2R(const u8* pSrcY, int srcYStep,
 // the slice's inner rows; code SliceBottom (pointers moved up by the caller) the
 // inner rows and then the frame's last two rows. Edge rows take the averaging
 // forms below W rounded down to 8.
-KVR_IMPL void q4_myNV12ToYUY2Deinterlace_edge_P2C2R(const u8* pSrcY, int srcYStep, const u8* pSrcCbCr,
-                                                    int srcCbCrStep, u8* pDst, int dstStep, ImageSize roi, int code) {
+KVR_IMPL void q4_myNV12ToYUY2Deinterlace_edge_P2C2R(const u8* pSrcY, int srcYStep, const u8* pSrcCbCr, int srcCbCrStep,
+                                                    u8* pDst, int dstStep, ImageSize roi, int code) {
     const int W = roi.width, H = roi.height, v8 = W & ~7;
     const ToPacked t{source(pSrcY, srcYStep, pSrcCbCr, srcCbCrStep, W), pDst, dstStep};
     if (code == SliceTop) {
@@ -259,9 +259,8 @@ KVR_IMPL void q4_innerNV12ToYV12DeinterlaceHDTV_last_P2P3R(const u8* pSrcY, int 
 // Whole frame, both paths: luma rows 1..H-2 averaging below W rounded down to 16,
 // chroma rows 0..H/2-2 below W/2 rounded down to 16; luma rows 0 and H-1, the
 // last chroma row and two-row frames exact.
-KVR_IMPL void q4_innerNV12ToYV12DeinterlaceAll_P2P3R(const u8* pSrcY, int srcYStep, const u8* pSrcCbCr,
-                                                     int srcCbCrStep, u8* const pDst[3], const int dstStep[3],
-                                                     ImageSize roi) {
+KVR_IMPL void q4_innerNV12ToYV12DeinterlaceAll_P2P3R(const u8* pSrcY, int srcYStep, const u8* pSrcCbCr, int srcCbCrStep,
+                                                     u8* const pDst[3], const int dstStep[3], ImageSize roi) {
     const int W = roi.width, H = roi.height;
     const ToPlanar t = planar_at(source(pSrcY, srcYStep, pSrcCbCr, srcCbCrStep, W), pDst, dstStep);
     constexpr Form F = Form::TwoSided;
@@ -302,8 +301,8 @@ Slice slice_of(int code) {
 // destination planes and both source pointers 16-byte aligned.
 bool planar_aligned(int W, int H, const u8* pY, int yStep, const u8* pC, int cStep, u8* const pDst[3],
                     const int dstStep[3]) {
-    bool ok = (W & 63) == 0 && (H & 15) == 0 && (yStep & 15) == 0 && (cStep & 31) == 0 && aligned16(pY) &&
-              aligned16(pC);
+    bool ok =
+        (W & 63) == 0 && (H & 15) == 0 && (yStep & 15) == 0 && (cStep & 31) == 0 && aligned16(pY) && aligned16(pC);
     for (int i = 0; i < 3; ++i) ok = ok && (dstStep[i] & 31) == 0 && aligned16(pDst[i]);
     return ok;
 }
@@ -311,8 +310,8 @@ bool planar_aligned(int W, int H, const u8* pY, int yStep, const u8* pC, int cSt
 }  // namespace
 
 KVR_IMPL Status q4_kvriYCbCr420ToYCbCr422_Filter_8u_P2C2R(const u8* pSrcY, int srcYStep, const u8* pSrcCbCr,
-                                                         int srcCbCrStep, u8* pDst, int dstStep, ImageSize roi,
-                                                         int sliceCode) {
+                                                          int srcCbCrStep, u8* pDst, int dstStep, ImageSize roi,
+                                                          int sliceCode) {
     if (any_null(pSrcY, pSrcCbCr, pDst)) return StatusNullPointer;
     if (size_below(roi, 2, 2)) return StatusSizeError;
     const Slice slice = slice_of(sliceCode);
@@ -325,22 +324,18 @@ KVR_IMPL Status q4_kvriYCbCr420ToYCbCr422_Filter_8u_P2C2R(const u8* pSrcY, int s
     case Slice::Top:
         q4_myNV12ToYUY2Deinterlace_edge_P2C2R(pSrcY, srcYStep, pSrcCbCr, srcCbCrStep, pDst, dstStep, w, SliceTop);
         break;
-    case Slice::Middle:
-        q4_innerNV12ToYUY2Deinterlace_P2C2R(upY, srcYStep, upC, srcCbCrStep, upD, dstStep, w);
-        break;
+    case Slice::Middle: q4_innerNV12ToYUY2Deinterlace_P2C2R(upY, srcYStep, upC, srcCbCrStep, upD, dstStep, w); break;
     case Slice::Bottom:
         q4_myNV12ToYUY2Deinterlace_edge_P2C2R(upY, srcYStep, upC, srcCbCrStep, upD, dstStep, w, SliceBottom);
         break;
-    default:
-        q4_myNV12ToYUY2Deinterlace_All_P2C2R(pSrcY, srcYStep, pSrcCbCr, srcCbCrStep, pDst, dstStep, w);
-        break;
+    default: q4_myNV12ToYUY2Deinterlace_All_P2C2R(pSrcY, srcYStep, pSrcCbCr, srcCbCrStep, pDst, dstStep, w); break;
     }
     return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriYCbCr420ToYCrCb420_Filter_8u_P2P3R(const u8* pSrcY, int srcYStep, const u8* pSrcCbCr,
-                                                         int srcCbCrStep, u8* const pDst[3], const int dstStep[3],
-                                                         ImageSize roi, int sliceCode) {
+                                                          int srcCbCrStep, u8* const pDst[3], const int dstStep[3],
+                                                          ImageSize roi, int sliceCode) {
     if (!pSrcY || !pSrcCbCr || !pDst || !dstStep) return StatusNullPointer;
     if (size_below(roi, 1, 1)) return StatusSizeError;
     if (any_plane_null<3>(pDst)) return StatusNullPointer;

@@ -139,7 +139,7 @@ void field_rows_420_to_422(const u8* a0, const u8* b0, const u8* a1, const u8* b
 // Packed Cb, Y0, Cr, Y1 4:2:2 to planar 4:2:0, four rows at a time: rows 4k and
 // 4k+2 give top-field chroma row 2k, rows 4k+1 and 4k+3 bottom-field row 2k+1.
 KVR_IMPL void q4_ownCbYCr422ToYCbCr420_Interlace_C2P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
-                                                      const int dstStep[3], int W, int H) {
+                                                       const int dstStep[3], int W, int H) {
     const cc::Dst d = cc::dst_p3(pDst, dstStep);
     auto src = [&](int r) { return row_at(pSrc, srcStep, r); };
     for (int k = 0; k < H / 4; ++k) {
@@ -152,7 +152,7 @@ KVR_IMPL void q4_ownCbYCr422ToYCbCr420_Interlace_C2P3R(const u8* pSrc, int srcSt
 
 // Planar 4:2:2 to planar 4:2:0: luma copied, then the Cb plane, then the Cr plane.
 KVR_IMPL void q4_ownYCbCr422To420_Interlace_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
-                                               const int dstStep[3], int W, int H) {
+                                                const int dstStep[3], int W, int H) {
     q4_kvriCopy_8u_C1R(pSrc[0], srcStep[0], pDst[0], dstStep[0], ImageSize{W, H});
     const cc::Src s = cc::src_p3(pSrc, srcStep);
     const cc::Dst d = cc::dst_p3(pDst, dstStep);
@@ -165,7 +165,7 @@ KVR_IMPL void q4_ownYCbCr422To420_Interlace_P3R(const u8* const pSrc[3], const i
 
 // Planar 4:2:0 to planar 4:2:2: luma copied, then the Cb plane, then the Cr plane.
 KVR_IMPL void q4_ownYCbCr420To422_Interlace_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
-                                               const int dstStep[3], int W, int H) {
+                                                const int dstStep[3], int W, int H) {
     q4_kvriCopy_8u_C1R(pSrc[0], srcStep[0], pDst[0], dstStep[0], ImageSize{W, H});
     const cc::Src s = cc::src_p3(pSrc, srcStep);
     const cc::Dst d = cc::dst_p3(pDst, dstStep);
@@ -176,15 +176,15 @@ KVR_IMPL void q4_ownYCbCr420To422_Interlace_P3R(const u8* const pSrc[3], const i
         q4_kvriCopy_8u_C1R(s.row(pl, H / 2 - 2), srcStep[pl], d.row(pl, H - 2), dstStep[pl], ImageSize{n, 2});
         for (int t = 0; t <= H / 4 - 2; ++t) {
             u8* o[4] = {d.row(pl, 4 * t + 2), d.row(pl, 4 * t + 3), d.row(pl, 4 * t + 4), d.row(pl, 4 * t + 5)};
-            field_rows_420_to_422(s.row(pl, 2 * t), s.row(pl, 2 * t + 1), s.row(pl, 2 * t + 2), s.row(pl, 2 * t + 3),
-                                  o, n);
+            field_rows_420_to_422(s.row(pl, 2 * t), s.row(pl, 2 * t + 1), s.row(pl, 2 * t + 2), s.row(pl, 2 * t + 3), o,
+                                  n);
         }
     }
 }
 
 // Planar 4:2:0 to packed Cb, Y0, Cr, Y1 4:2:2, row by row.
 KVR_IMPL void q4_ownYCbCr420ToCbYCr422_Interlace_P3C2R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,
-                                                      int dstStep, int W, int H) {
+                                                       int dstStep, int W, int H) {
     const cc::Src s = cc::src_p3(pSrc, srcStep);
     auto out = [&](int r) { return row_at(pDst, dstStep, r); };
     auto copy_row = [&](int r, int k) {
@@ -207,22 +207,22 @@ KVR_IMPL void q4_ownYCbCr420ToCbYCr422_Interlace_P3C2R(const u8* const pSrc[3], 
 // Drivers: the working size to the kernel.
 
 KVR_IMPL void q4_myCbYCr422ToYCbCr420_Interlace_C2P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
-                                                     const int dstStep[3], ImageSize roi) {
+                                                      const int dstStep[3], ImageSize roi) {
     const ImageSize w = working(roi);
     q4_ownCbYCr422ToYCbCr420_Interlace_C2P3R(pSrc, srcStep, pDst, dstStep, w.width, w.height);
 }
 KVR_IMPL void q4_myYCbCr422To420_Interlace_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
-                                              const int dstStep[3], ImageSize roi) {
+                                               const int dstStep[3], ImageSize roi) {
     const ImageSize w = working(roi);
     q4_ownYCbCr422To420_Interlace_P3R(pSrc, srcStep, pDst, dstStep, w.width, w.height);
 }
 KVR_IMPL void q4_myYCbCr420To422_Interlace_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
-                                              const int dstStep[3], ImageSize roi) {
+                                               const int dstStep[3], ImageSize roi) {
     const ImageSize w = working(roi);
     q4_ownYCbCr420To422_Interlace_P3R(pSrc, srcStep, pDst, dstStep, w.width, w.height);
 }
 KVR_IMPL void q4_myYCbCr420ToCbYCr422_Interlace_P3C2R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,
-                                                     int dstStep, ImageSize roi) {
+                                                      int dstStep, ImageSize roi) {
     const ImageSize w = working(roi);
     q4_ownYCbCr420ToCbYCr422_Interlace_P3C2R(pSrc, srcStep, pDst, dstStep, w.width, w.height);
 }
@@ -233,15 +233,15 @@ KVR_IMPL void q4_myYCbCr420ToCbYCr422_Interlace_P3C2R(const u8* const pSrc[3], c
 // the caller's size was not whole blocks.
 
 KVR_IMPL Status q4_kvriCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
-                                                            const int dstStep[3], ImageSize roi) {
+                                                             const int dstStep[3], ImageSize roi) {
     if (!pSrc || !pDst || !dstStep || any_plane_null<3>(pDst)) return StatusNullPointer;
     if (Status st = size_status(roi)) return st;
     q4_myCbYCr422ToYCbCr420_Interlace_C2P3R(pSrc, srcStep, pDst, dstStep, roi);
     return final_status(roi);
 }
 
-KVR_IMPL Status q4_kvriYCbCr422To420_Interlace_8u_P3R(const u8* const pSrc[3], const int srcStep[3],
-                                                     u8* const pDst[3], const int dstStep[3], ImageSize roi) {
+KVR_IMPL Status q4_kvriYCbCr422To420_Interlace_8u_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
+                                                      const int dstStep[3], ImageSize roi) {
     if (!pSrc || !srcStep || !pDst || !dstStep || any_plane_null<3>(pSrc) || any_plane_null<3>(pDst))
         return StatusNullPointer;
     if (Status st = size_status(roi)) return st;
@@ -249,8 +249,8 @@ KVR_IMPL Status q4_kvriYCbCr422To420_Interlace_8u_P3R(const u8* const pSrc[3], c
     return final_status(roi);
 }
 
-KVR_IMPL Status q4_kvriYCbCr420To422_Interlace_8u_P3R(const u8* const pSrc[3], const int srcStep[3],
-                                                     u8* const pDst[3], const int dstStep[3], ImageSize roi) {
+KVR_IMPL Status q4_kvriYCbCr420To422_Interlace_8u_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
+                                                      const int dstStep[3], ImageSize roi) {
     if (!pSrc || !srcStep || !pDst || !dstStep || any_plane_null<3>(pSrc) || any_plane_null<3>(pDst))
         return StatusNullPointer;
     if (Status st = size_status(roi)) return st;
@@ -258,8 +258,8 @@ KVR_IMPL Status q4_kvriYCbCr420To422_Interlace_8u_P3R(const u8* const pSrc[3], c
     return final_status(roi);
 }
 
-KVR_IMPL Status q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const u8* const pSrc[3], const int srcStep[3],
-                                                            u8* pDst, int dstStep, ImageSize roi) {
+KVR_IMPL Status q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,
+                                                             int dstStep, ImageSize roi) {
     if (!pSrc || !srcStep || !pDst || any_plane_null<3>(pSrc)) return StatusNullPointer;
     if (Status st = size_status(roi)) return st;
     q4_myYCbCr420ToCbYCr422_Interlace_P3C2R(pSrc, srcStep, pDst, dstStep, roi);

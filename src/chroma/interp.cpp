@@ -88,9 +88,8 @@ KVR_IMPL void q4_ownYCbCr420ToYCbCr422Filter_8u_P2P3R(const u8* pSrcY, int srcYS
     const cc::Dst d = cc::dst_p3(pDst, dstStep);
     cc::copy_rows(pSrcY, srcYStep, d.p[0], d.s[0], W, H, false);
     const int n = H / 2, m = W / 2;
-    chroma_passes(
-        [&](int k) { cc::unzip_row(row_at(pSrcCbCr, srcCbCrStep, k), d.row(1, 2 * k), d.row(2, 2 * k), m); }, d, 1,
-        2, n, m);
+    chroma_passes([&](int k) { cc::unzip_row(row_at(pSrcCbCr, srcCbCrStep, k), d.row(1, 2 * k), d.row(2, 2 * k), m); },
+                  d, 1, 2, n, m);
 }
 
 // Planar source; order 1: source plane 1 holds Cr and plane 2 Cb.
@@ -106,8 +105,8 @@ KVR_IMPL void q4_ownYCbCr420ToYCbCr422Filter_8u_P3R(const u8* const pSrc[3], con
 }
 
 KVR_IMPL Status q4_kvriYCbCr420ToYCbCr422_Filter_8u_P2P3R(const u8* pSrcY, int srcYStep, const u8* pSrcCbCr,
-                                                         int srcCbCrStep, u8* const pDst[3], const int dstStep[3],
-                                                         ImageSize roi) {
+                                                          int srcCbCrStep, u8* const pDst[3], const int dstStep[3],
+                                                          ImageSize roi) {
     if (!pDst || !dstStep || any_plane_null<3>(pDst)) return StatusNullPointer;
     if (!pSrcY || !pSrcCbCr) return StatusNullPointer;
     if (Status st = size_status(roi)) return st;
@@ -129,11 +128,11 @@ Status planar_filter(const u8* const pSrc[3], const int srcStep[3], u8* const pD
 }  // namespace
 
 KVR_IMPL Status q4_kvriYCbCr420ToYCbCr422_Filter_8u_P3R(const u8* const pSrc[3], const int srcStep[3],
-                                                       u8* const pDst[3], const int dstStep[3], ImageSize roi) {
+                                                        u8* const pDst[3], const int dstStep[3], ImageSize roi) {
     return planar_filter(pSrc, srcStep, pDst, dstStep, roi, 0);
 }
 
 KVR_IMPL Status q4_kvriYCrCb420ToYCbCr422_Filter_8u_P3R(const u8* const pSrc[3], const int srcStep[3],
-                                                       u8* const pDst[3], const int dstStep[3], ImageSize roi) {
+                                                        u8* const pDst[3], const int dstStep[3], ImageSize roi) {
     return planar_filter(pSrc, srcStep, pDst, dstStep, roi, 1);
 }

@@ -14,12 +14,18 @@ using Driver = void (*)(const Src&, const Dst&, ImageSize, int order);
 
 // The same driver with the chroma planes of one side exchanged (Y, Cr, Cb sides).
 template <Driver D>
-void swap_src(const Src& s, const Dst& d, ImageSize r, int order) { D(swap_chroma(s), d, r, order); }
+void swap_src(const Src& s, const Dst& d, ImageSize r, int order) {
+    D(swap_chroma(s), d, r, order);
+}
 template <Driver D>
-void swap_dst(const Src& s, const Dst& d, ImageSize r, int order) { D(s, swap_chroma(d), r, order); }
+void swap_dst(const Src& s, const Dst& d, ImageSize r, int order) {
+    D(s, swap_chroma(d), r, order);
+}
 // One driver for two exports: order 0 runs A, order 1 runs B.
 template <Driver A, Driver B>
-void by_order(const Src& s, const Dst& d, ImageSize r, int order) { (order ? B : A)(s, d, r, order); }
+void by_order(const Src& s, const Dst& d, ImageSize r, int order) {
+    (order ? B : A)(s, d, r, order);
+}
 
 // Sum of the row steps of a call (64-bit), for the packed writers' store policy.
 inline s64 step_sum(const Src& s, int srcPlanes, const Dst& d, int dstPlanes) {
@@ -46,8 +52,7 @@ void split_rows(const Src& s, const Dst& d, int W, int H) {
         }
     } else {
         constexpr int dec = S == Sampling::S411 ? 2 : 1;
-        for (ptrdiff_t y = 0; y < H; ++y)
-            split_row<O, C, dec, NT, A>(s.row(0, y), d.row(0, y), d.row(1, y), c1(y), W);
+        for (ptrdiff_t y = 0; y < H; ++y) split_row<O, C, dec, NT, A>(s.row(0, y), d.row(0, y), d.row(1, y), c1(y), W);
     }
 }
 
@@ -126,22 +131,22 @@ void drv_planar(const Src& s, const Dst& d, ImageSize r, int) {
 }
 
 // Chroma row walks, one per sample mapping (planes as the Src / Dst say).
-void rows_422p_to_420sp(const Src&, const Dst&, int W, int H);   // P3 4:2:2 -> P2 4:2:0
-void rows_422p_to_420p(const Src&, const Dst&, int W, int H);    // P3 4:2:2 -> P3 4:2:0
-void rows_420sp_to_422p(const Src&, const Dst&, int W, int H);   // P2 4:2:0 -> P3 4:2:2
-void rows_420p_to_422p(const Src&, const Dst&, int W, int H);    // P3 4:2:0 -> P3 4:2:2
-void rows_411sp_to_420p(const Src&, const Dst&, int W, int H);   // P2 4:1:1 -> P3 4:2:0
-void rows_411p_to_420sp(const Src&, const Dst&, int W, int H);   // P3 4:1:1 -> P2 4:2:0
-void rows_411p_to_420p(const Src&, const Dst&, int W, int H);    // P3 4:1:1 -> P3 4:2:0
-void rows_420sp_to_411p(const Src&, const Dst&, int W, int H);   // P2 4:2:0 -> P3 4:1:1
-void rows_420p_to_411sp(const Src&, const Dst&, int W, int H);   // P3 4:2:0 -> P2 4:1:1
-void rows_411sp_to_422p(const Src&, const Dst&, int W, int H);   // P2 4:1:1 -> P3 4:2:2
-void rows_411p_to_422p(const Src&, const Dst&, int W, int H);    // P3 4:1:1 -> P3 4:2:2
-void rows_422p_to_411sp(const Src&, const Dst&, int W, int H);   // P3 4:2:2 -> P2 4:1:1
-void rows_422p_to_411p(const Src&, const Dst&, int W, int H);    // P3 4:2:2 -> P3 4:1:1
-void rows_411sp_to_411p(const Src&, const Dst&, int W, int H);   // P2 4:1:1 -> P3 4:1:1
-void rows_411p_to_411sp(const Src&, const Dst&, int W, int H);   // P3 4:1:1 -> P2 4:1:1
-void rows_420sp_to_420p(const Src&, const Dst&, int W, int H);   // P2 4:2:0 -> P3 4:2:0
-void rows_420p_to_420sp(const Src&, const Dst&, int W, int H);   // P3 4:2:0 -> P2 4:2:0
+void rows_422p_to_420sp(const Src&, const Dst&, int W, int H);  // P3 4:2:2 -> P2 4:2:0
+void rows_422p_to_420p(const Src&, const Dst&, int W, int H);   // P3 4:2:2 -> P3 4:2:0
+void rows_420sp_to_422p(const Src&, const Dst&, int W, int H);  // P2 4:2:0 -> P3 4:2:2
+void rows_420p_to_422p(const Src&, const Dst&, int W, int H);   // P3 4:2:0 -> P3 4:2:2
+void rows_411sp_to_420p(const Src&, const Dst&, int W, int H);  // P2 4:1:1 -> P3 4:2:0
+void rows_411p_to_420sp(const Src&, const Dst&, int W, int H);  // P3 4:1:1 -> P2 4:2:0
+void rows_411p_to_420p(const Src&, const Dst&, int W, int H);   // P3 4:1:1 -> P3 4:2:0
+void rows_420sp_to_411p(const Src&, const Dst&, int W, int H);  // P2 4:2:0 -> P3 4:1:1
+void rows_420p_to_411sp(const Src&, const Dst&, int W, int H);  // P3 4:2:0 -> P2 4:1:1
+void rows_411sp_to_422p(const Src&, const Dst&, int W, int H);  // P2 4:1:1 -> P3 4:2:2
+void rows_411p_to_422p(const Src&, const Dst&, int W, int H);   // P3 4:1:1 -> P3 4:2:2
+void rows_422p_to_411sp(const Src&, const Dst&, int W, int H);  // P3 4:2:2 -> P2 4:1:1
+void rows_422p_to_411p(const Src&, const Dst&, int W, int H);   // P3 4:2:2 -> P3 4:1:1
+void rows_411sp_to_411p(const Src&, const Dst&, int W, int H);  // P2 4:1:1 -> P3 4:1:1
+void rows_411p_to_411sp(const Src&, const Dst&, int W, int H);  // P3 4:1:1 -> P2 4:1:1
+void rows_420sp_to_420p(const Src&, const Dst&, int W, int H);  // P2 4:2:0 -> P3 4:2:0
+void rows_420p_to_420sp(const Src&, const Dst&, int W, int H);  // P3 4:2:0 -> P2 4:2:0
 
 }  // namespace kvr::cc

@@ -382,7 +382,7 @@ inline void unzip4_row(const u8* s, u8* a0, u8* b0, u8* a1, u8* b1, int n) {
     const __m128i mask = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m128i v0 = _mm_shuffle_epi8(loadu(s + 4 * i), mask);       // 4 x a0 b0 a1 b1
+        const __m128i v0 = _mm_shuffle_epi8(loadu(s + 4 * i), mask);  // 4 x a0 b0 a1 b1
         const __m128i v1 = _mm_shuffle_epi8(loadu(s + 4 * i + 16), mask);
         const __m128i lo = _mm_unpacklo_epi32(v0, v1);  // a0 (8), b0 (8)
         const __m128i hi = _mm_unpackhi_epi32(v0, v1);  // a1 (8), b1 (8)

@@ -210,6 +210,8 @@ using u8 = kvr::u8;
 using P3s = const u8* const*;
 using P3d = u8* const*;
 
+// One line per export.
+// clang-format off
 // 4:2:2 <-> 4:2:0
 KVR_IMPL Status q4_kvriCbYCr422ToYCbCr420_8u_C2P2R(const u8* s, int ss, u8* y, int ys, u8* c, int cs, ImageSize r) { return c2_p2<CbYCr422ToYCbCr420_C2P2R>(s, ss, y, ys, c, cs, r); }
 KVR_IMPL Status q4_kvriCbYCr422ToYCbCr420_8u_C2P3R(const u8* s, int ss, P3d d, const int* ds, ImageSize r) { return c2_p3<CbYCr422ToYCbCr420_C2P3R>(s, ss, d, ds, r); }
@@ -265,3 +267,4 @@ KVR_IMPL Status q4_kvriYCbCr420_8u_P3P2R(P3s s, const int* ss, u8* y, int ys, u8
 KVR_IMPL Status q4_kvriYCbCr420ToYCrCb420_8u_P2P3R(const u8* y, int ys, const u8* c, int cs, P3d d, const int* ds, ImageSize r) { return p2_p3<YCbCr420ToYCrCb420_P2P3R>(y, ys, c, cs, d, ds, r); }
 KVR_IMPL Status q4_kvriYCrCb420ToYCbCr420_8u_P3P2R(P3s s, const int* ss, u8* y, int ys, u8* c, int cs, ImageSize r) { return p3_p2<YCrCb420ToYCbCr420_P3P2R>(s, ss, y, ys, c, cs, r); }
 KVR_IMPL Status q4_kvriYCbCr422ToGray_8u_C2C1R(const u8* s, int ss, u8* d, int ds, ImageSize r) { return c2_c2<YCbCr422ToGray_C2C1R>(s, ss, d, ds, r); }
+// clang-format on

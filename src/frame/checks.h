@@ -7,7 +7,9 @@
 namespace kvr {
 
 template <class... P>
-constexpr bool any_null(const P*... p) { return ((p == nullptr) || ...); }
+constexpr bool any_null(const P*... p) {
+    return ((p == nullptr) || ...);
+}
 
 constexpr bool size_below(ImageSize s, int minW, int minH) { return s.width < minW || s.height < minH; }
 

@@ -47,8 +47,7 @@ void copy_run_regular(const uint8_t* s, uint8_t* d, size_t n) {
     n -= lead;
     const bool srcAligned = aligned16(s);
     for (; n >= 128; n -= 128, s += 128, d += 128) {
-        for (int k = 0; k < 128; k += 16)
-            store16a(d + k, srcAligned ? load16a(s + k) : loadu(s + k));
+        for (int k = 0; k < 128; k += 16) store16a(d + k, srcAligned ? load16a(s + k) : loadu(s + k));
     }
     for (size_t b = 64; b >= 16; b /= 2)
         if (n & b) {
@@ -71,8 +70,7 @@ bool plane_copy_streams(int64_t run, int64_t area, CacheQuery cache) {
     return size != -1 && area > (size >> 1);
 }
 
-void copy_plane(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int width, int height,
-                CacheQuery cache) {
+void copy_plane(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int width, int height, CacheQuery cache) {
     const int64_t w = width, h = height;
     const int64_t area = w * h;
     const bool oneRun = w == int64_t(srcStep) && w == int64_t(dstStep);
@@ -128,8 +126,7 @@ KVR_IMPL void q4_owniCopy_8u_C1_R2(const uint8_t* src, uint8_t* dst, uint32_t le
                 _mm_sfence();
             } else if (aligned16(src)) {
                 for (; n >= 64; n -= 64, src += 64, dst += 64)
-                    for (int k = 0; k < 64; k += 16)
-                        store16a(dst + k, load16a(src + k));
+                    for (int k = 0; k < 64; k += 16) store16a(dst + k, load16a(src + k));
             } else {
                 for (; n >= 64; n -= 64, src += 64, dst += 64)
                     for (int k = 0; k < 64; k += 16) store16a(dst + k, loadu(src + k));

@@ -32,9 +32,13 @@ struct Pairs {
 };
 
 template <class T>
-Rows<T> rows(T* base, ptrdiff_t step) { return {base, step}; }
+Rows<T> rows(T* base, ptrdiff_t step) {
+    return {base, step};
+}
 template <class T>
-Pairs<T> pairs(T* base, ptrdiff_t step) { return {base, step}; }
+Pairs<T> pairs(T* base, ptrdiff_t step) {
+    return {base, step};
+}
 
 template <class Kernel, class... Planes>
 inline void drive(ptrdiff_t n, Kernel&& kernel, int width, const Planes&... planes) {

@@ -20,8 +20,12 @@ struct RandUniformState {
     int32_t mark;
     uint32_t seed;
     union {
-        struct { int16_t low, high; } s16;  // 16-bit form: offsets 8 and 10
-        struct { float low, high; } f32;    // float form: offsets 8 and 12
+        struct {
+            int16_t low, high;
+        } s16;  // 16-bit form: offsets 8 and 10
+        struct {
+            float low, high;
+        } f32;  // float form: offsets 8 and 12
     } bounds;
     double mean;
     double scale;
@@ -54,7 +58,8 @@ void start(RandUniformState* s, int32_t mark, uint32_t seed, double sum, double 
 struct Words {
     uint32_t lcg, lag1, lag2, lag3;
     int32_t borrow;
-    explicit Words(const RandUniformState* s) : lcg(s->lcg), lag1(s->lag1), lag2(s->lag2), lag3(s->lag3), borrow(s->borrow) {}
+    explicit Words(const RandUniformState* s)
+        : lcg(s->lcg), lag1(s->lag1), lag2(s->lag2), lag3(s->lag3), borrow(s->borrow) {}
     void store(RandUniformState* s) const {
         s->lcg = lcg, s->lag1 = lag1, s->lag2 = lag2, s->lag3 = lag3, s->borrow = borrow;
     }

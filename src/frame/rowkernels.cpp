@@ -128,8 +128,12 @@ KVR_IMPL void q4_owniSet_8u_C4_R2(const uint8_t* p, uint8_t* d, uint32_t n, int 
 KVR_IMPL void q4_owniSet_16s_C1_R2(const uint8_t* p, uint8_t* d, uint32_t n, int nt) { fill_multi<16, 2>(p, d, n, nt); }
 KVR_IMPL void q4_owniSet_16s_C3_R2(const uint8_t* p, uint8_t* d, uint32_t n, int nt) { fill_multi<48, 6>(p, d, n, nt); }
 KVR_IMPL void q4_owniSet_16s_C4_R2(const uint8_t* p, uint8_t* d, uint32_t n, int nt) { fill_multi<16, 8>(p, d, n, nt); }
-KVR_IMPL void q4_owniSet_32f_C3_R2(const uint8_t* p, uint8_t* d, uint32_t n, int nt) { fill_multi<48, 12>(p, d, n, nt); }
-KVR_IMPL void q4_owniSet_32f_C4_R2(const uint8_t* p, uint8_t* d, uint32_t n, int nt) { fill_multi<16, 16>(p, d, n, nt); }
+KVR_IMPL void q4_owniSet_32f_C3_R2(const uint8_t* p, uint8_t* d, uint32_t n, int nt) {
+    fill_multi<48, 12>(p, d, n, nt);
+}
+KVR_IMPL void q4_owniSet_32f_C4_R2(const uint8_t* p, uint8_t* d, uint32_t n, int nt) {
+    fill_multi<16, 16>(p, d, n, nt);
+}
 
 namespace {
 // Channels 0..2 of every pixel of four T elements: blocks of 32 bytes blended when

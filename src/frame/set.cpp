@@ -25,7 +25,8 @@ void fill_plane(uint8_t value, uint8_t* dst, int dstStep, int width, int height,
     alignas(16) uint8_t pattern[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(pattern), _mm_set1_epi8(char(value)));
     const FillRuns plan = fill_runs(width, dstStep, height);
-    for (int64_t r = 0; r < plan.runs; ++r) q4_owniSet_8u_C1_R2(pattern, row_at(dst, dstStep, r), plan.length, nonTemporal);
+    for (int64_t r = 0; r < plan.runs; ++r)
+        q4_owniSet_8u_C1_R2(pattern, row_at(dst, dstStep, r), plan.length, nonTemporal);
 }
 
 }  // namespace kvr

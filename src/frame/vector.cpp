@@ -33,7 +33,8 @@ void copy_short(const uint8_t* s, uint8_t* d, size_t n) {
 // Source and destination both 16-byte aligned. The direction only keeps the page
 // offsets of loads and recent stores apart.
 void copy_aligned(const uint8_t* s, uint8_t* d, size_t n) {
-    const ptrdiff_t off = ptrdiff_t(reinterpret_cast<uintptr_t>(s) & 4095) - ptrdiff_t(reinterpret_cast<uintptr_t>(d) & 4095);
+    const ptrdiff_t off =
+        ptrdiff_t(reinterpret_cast<uintptr_t>(s) & 4095) - ptrdiff_t(reinterpret_cast<uintptr_t>(d) & 4095);
     if ((off >= 1 && off <= 160) || off < -3936) {
         for (; n >= 64; n -= 64, s += 64, d += 64) block64(s, d);
         for (size_t b = 32; b >= 16; b /= 2)
@@ -206,14 +207,19 @@ struct Sub {
 KVR_IMPL Status q4_kvrsCopy_32s(const int32_t* src, int32_t* dst, int len) { return copy_words(src, dst, len); }
 KVR_IMPL Status q4_kvrsCopy_32f(const float* src, float* dst, int len) { return copy_words(src, dst, len); }
 
-KVR_IMPL void q4_ownsAddC_32f(const float* src, float* dst, int len, float value) { offset_kernel(src, dst, len, value, Add{}); }
-KVR_IMPL void q4_ownsSubC_32f(const float* src, float* dst, int len, float value) { offset_kernel(src, dst, len, value, Sub{}); }
+KVR_IMPL void q4_ownsAddC_32f(const float* src, float* dst, int len, float value) {
+    offset_kernel(src, dst, len, value, Add{});
+}
+KVR_IMPL void q4_ownsSubC_32f(const float* src, float* dst, int len, float value) {
+    offset_kernel(src, dst, len, value, Sub{});
+}
 
 // A zero constant copies, so -0.0 and NaN payloads pass through unchanged.
 KVR_IMPL Status q4_kvrsAddC_32f(const float* src, float* dst, int len, float value) {
     if (src == nullptr || dst == nullptr) return StatusNullPointer;
     if (len < 1) return StatusSizeError;
-    if (value == 0.0f) return q4_kvrsCopy_32s(reinterpret_cast<const int32_t*>(src), reinterpret_cast<int32_t*>(dst), len);
+    if (value == 0.0f)
+        return q4_kvrsCopy_32s(reinterpret_cast<const int32_t*>(src), reinterpret_cast<int32_t*>(dst), len);
     q4_ownsAddC_32f(src, dst, len, value);
     return StatusOk;
 }

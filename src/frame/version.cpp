@@ -17,12 +17,18 @@ constexpr auto kChop = make_chop();
 static_assert(kChop[369] == 0 && kChop[370] == 0 && kChop[371] == 1);
 static_assert(kChop[625] == 255 && kChop[626] == 255 && kChop[999] == 255);
 
+#define KVR_STR_(x) #x
+#define KVR_STR(x) KVR_STR_(x)
+
 const LibVersion s_libVer = {
-    2019, 0, 0, 59881,
+    KVRCC_VERSION_MAJOR,
+    KVRCC_VERSION_MINOR,
+    KVRCC_VERSION_PATCH,
+    59881,
     {'q', '4', 0, 0},
     {0, 0, 0, 0},
     "kvrCC SSE4.2 (q4)",
-    "2019.0.0 Brav (r59881)",
+    KVR_STR(KVRCC_VERSION_MAJOR) "." KVR_STR(KVRCC_VERSION_MINOR) "." KVR_STR(KVRCC_VERSION_PATCH) " Brav (r59881)",
     "Jul 12 2018",
 };
 

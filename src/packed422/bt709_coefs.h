@@ -17,21 +17,21 @@ constexpr bool fits_u16(int32_t v) { return v >= 0 && v <= 65535; }
 struct CscFwd {
     // Exact: Y = (wr R + wg G + wb B + yOff) >> 16; chroma from 2x2 sums >> 18.
     static constexpr int32_t yR = 11993, yG = 40239, yB = 4063, yOff = 1081344;  // 16.5 << 16
-    static constexpr int32_t cbB = 28770, cbG = 22151, cbR = 6619;                 // Cb = cbB SB - cbG SG - cbR SR
-    static constexpr int32_t crR = 28770, crG = 26149, crB = 2621;                 // Cr = crR SR - crG SG - crB SB
-    static constexpr int32_t cOff = 33587200;                                      // (128 << 18) + (1 << 15)
+    static constexpr int32_t cbB = 28770, cbG = 22151, cbR = 6619;               // Cb = cbB SB - cbG SG - cbR SR
+    static constexpr int32_t crR = 28770, crG = 26149, crB = 2621;               // Cr = crR SR - crG SG - crB SB
+    static constexpr int32_t cOff = 33587200;                                    // (128 << 18) + (1 << 15)
     // Block: luma floor(w x / 256) per channel, chroma floor(w S / 2048), then >> 7.
-    static constexpr int32_t bR = 5997, bG = 20120, bB = 2032, bYOff = 2112;       // 16.5 << 7
+    static constexpr int32_t bR = 5997, bG = 20120, bB = 2032, bYOff = 2112;  // 16.5 << 7
     static constexpr int32_t bcbB = 28770, bcbR = 6619, bcbG = 22151;
     static constexpr int32_t bcrR = 28770, bcrG = 26149, bcrB = 2621;
-    static constexpr int32_t bCOff = 16400;                                        // 128.125 << 7
+    static constexpr int32_t bCOff = 16400;  // 128.125 << 7
     static constexpr int bYShift = 7, bCShift = 7;
 };
 static_assert(CscFwd::yOff == (33 << 15) && CscFwd::cOff == (128 << 18) + (1 << 15));
 static_assert(CscFwd::bYOff == (33 << 6) && CscFwd::bCOff == (128 << 7) + 16);
 static_assert(fits_u16(CscFwd::bR) && fits_u16(CscFwd::bG) && fits_u16(CscFwd::bB));
-static_assert(fits_s16(CscFwd::bcbB) && fits_s16(CscFwd::bcbR) && fits_s16(CscFwd::bcbG) &&
-              fits_s16(CscFwd::bcrR) && fits_s16(CscFwd::bcrG) && fits_s16(CscFwd::bcrB));
+static_assert(fits_s16(CscFwd::bcbB) && fits_s16(CscFwd::bcbR) && fits_s16(CscFwd::bcbG) && fits_s16(CscFwd::bcrR) &&
+              fits_s16(CscFwd::bcrG) && fits_s16(CscFwd::bcrB));
 // Lane sums stay positive and inside 16 bits: luma of white, chroma of the extremes.
 static_assert((CscFwd::bR + CscFwd::bG + CscFwd::bB) * 255 / 256 + CscFwd::bYOff <= 32767);
 static_assert(CscFwd::bcbB * 1020 / 2048 + CscFwd::bCOff <= 32767);
@@ -47,26 +47,25 @@ struct CscInv {
     // Block, Q4: each term floor(v w / 512) of a centred sample v.
     static constexpr int32_t bY = 9535, bBcb = 17326, bRcr = 14688, bGcb = 1745, bGcr = 4375;
 };
-static_assert(fits_s16(CscInv::bY) && fits_s16(CscInv::bBcb) && fits_s16(CscInv::bRcr) &&
-              fits_s16(CscInv::bGcb) && fits_s16(CscInv::bGcr) && fits_s16(-CscInv::bGcb) &&
-              fits_s16(-CscInv::bGcr));
+static_assert(fits_s16(CscInv::bY) && fits_s16(CscInv::bBcb) && fits_s16(CscInv::bRcr) && fits_s16(CscInv::bGcb) &&
+              fits_s16(CscInv::bGcr) && fits_s16(-CscInv::bGcb) && fits_s16(-CscInv::bGcr));
 // (Y - 16) << 7 and (C - 128) << 7 fit signed 16-bit lanes; the Q4 sums never wrap.
 static_assert(fits_s16((255 - 16) << 7) && fits_s16(-16 << 7) && fits_s16(-128 << 7));
 static_assert(239 * CscInv::bY / 512 + 127 * CscInv::bBcb / 512 + 8 <= 32767);
 
 // Full-range luma (weighted sum, no offset) with chroma around 128, every output in 1..254.
 struct HdtvFwd {
-    static constexpr int32_t yB = 4719, yG = 46858, yR = 13959;                    // Q16, sum 65536
+    static constexpr int32_t yB = 4719, yG = 46858, yR = 13959;  // Q16, sum 65536
     static constexpr int32_t cbB = 33489, cbG = 25821, cbR = 7668;
     static constexpr int32_t crR = 33489, crG = 30409, crB = 3080;
-    static constexpr int32_t cbOff422 = 16842752, crOff422 = 16842750;             // 128.5 << 17, and 2 lower
-    static constexpr int32_t cbOff1 = 8421376;                                     // 128.5 << 16
-    static constexpr int32_t cOff420 = 33587200;                                   // (128 << 18) + (1 << 15)
+    static constexpr int32_t cbOff422 = 16842752, crOff422 = 16842750;  // 128.5 << 17, and 2 lower
+    static constexpr int32_t cbOff1 = 8421376;                          // 128.5 << 16
+    static constexpr int32_t cOff420 = 33587200;                        // (128 << 18) + (1 << 15)
     // Block: luma floor(w x / 256) >> 7, chroma floor(w S / d) >> 6 (d 1024 pairs, 2048 blocks).
     static constexpr int32_t bR = 6980, bG = 23429, bB = 2359, bYOff = 64;
     static constexpr int32_t bcbB = 16744, bcbR = 3834, bcbG = 12911;
     static constexpr int32_t bcrR = 16744, bcrG = 15204, bcrB = 1540;
-    static constexpr int32_t bCOff = 8224;                                         // 128.5 << 6
+    static constexpr int32_t bCOff = 8224;  // 128.5 << 6
     static constexpr int bYShift = 7, bCShift = 6;
 };
 static_assert(HdtvFwd::yB + HdtvFwd::yG + HdtvFwd::yR == 65536);

@@ -15,8 +15,8 @@ using u8 = uint8_t;
 
 template <class L>
 void fwd_planar(const u8* src, int srcStep, u8* const dst[3], const int dstStep[3], ImageSize roi) {
-    drive(roi.height / 2, Fwd420<CscFwdArith, L, false>::row, roi.width, pairs(src, srcStep),
-          pairs(dst[0], dstStep[0]), rows(dst[1], dstStep[1]), rows(dst[2], dstStep[2]));
+    drive(roi.height / 2, Fwd420<CscFwdArith, L, false>::row, roi.width, pairs(src, srcStep), pairs(dst[0], dstStep[0]),
+          rows(dst[1], dstStep[1]), rows(dst[2], dstStep[2]));
 }
 
 template <class L>
@@ -39,10 +39,8 @@ void csc_block_px(int Y, int Cb, int Cr, int& b, int& g, int& r) {
     const int y4 = term9(Y - K::yOff, K::bY), cb = Cb - 128, cr = Cr - 128;
     b = sat255((y4 + term9(cb, K::bBcb) + 8) >> 4);
     r = sat255((y4 + term9(cr, K::bRcr) + 8) >> 4);
-    if constexpr (F == Form::Negative)
-        g = sat255((y4 + term9(cb, -K::bGcb) + term9(cr, -K::bGcr) + 8) >> 4);
-    else
-        g = sat255((y4 - term9(cb, K::bGcb) - term9(cr, K::bGcr) + 8) >> 4);
+    if constexpr (F == Form::Negative) g = sat255((y4 + term9(cb, -K::bGcb) + term9(cr, -K::bGcr) + 8) >> 4);
+    else g = sat255((y4 - term9(cb, K::bGcb) - term9(cr, K::bGcr) + 8) >> 4);
 }
 
 template <Form F, class L>
@@ -87,20 +85,20 @@ Status check_inv444(const u8* const src[3], const u8* dst, ImageSize roi) {
 // ---------------------------------------------------------------------------
 // B, G, R to 4:2:0.
 
-KVR_IMPL void q4_ownBGRToYCbCr420_709CSC_8u_AC4P2R(const u8* pSrc, int srcStep, u8* pDstY, int dstYStep,
-                                                    u8* pDstCbCr, int dstCbCrStep, ImageSize roiSize) {
+KVR_IMPL void q4_ownBGRToYCbCr420_709CSC_8u_AC4P2R(const u8* pSrc, int srcStep, u8* pDstY, int dstYStep, u8* pDstCbCr,
+                                                   int dstCbCrStep, ImageSize roiSize) {
     fwd_semi<BGRA4>(pSrc, srcStep, pDstY, dstYStep, pDstCbCr, dstCbCrStep, roiSize);
 }
-KVR_IMPL void q4_ownBGRToYCbCr420_709CSC_8u_C3P2R(const u8* pSrc, int srcStep, u8* pDstY, int dstYStep,
-                                                   u8* pDstCbCr, int dstCbCrStep, ImageSize roiSize) {
+KVR_IMPL void q4_ownBGRToYCbCr420_709CSC_8u_C3P2R(const u8* pSrc, int srcStep, u8* pDstY, int dstYStep, u8* pDstCbCr,
+                                                  int dstCbCrStep, ImageSize roiSize) {
     fwd_semi<BGR3>(pSrc, srcStep, pDstY, dstYStep, pDstCbCr, dstCbCrStep, roiSize);
 }
-KVR_IMPL void q4_ownBGRToYCbCr420_709CSC_8u_AC4P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
-                                                    const int dstStep[3], ImageSize roiSize) {
+KVR_IMPL void q4_ownBGRToYCbCr420_709CSC_8u_AC4P3R(const u8* pSrc, int srcStep, u8* const pDst[3], const int dstStep[3],
+                                                   ImageSize roiSize) {
     fwd_planar<BGRA4>(pSrc, srcStep, pDst, dstStep, roiSize);
 }
-KVR_IMPL void q4_ownBGRToYCbCr420_709CSC_8u_C3P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
-                                                   const int dstStep[3], ImageSize roiSize) {
+KVR_IMPL void q4_ownBGRToYCbCr420_709CSC_8u_C3P3R(const u8* pSrc, int srcStep, u8* const pDst[3], const int dstStep[3],
+                                                  ImageSize roiSize) {
     fwd_planar<BGR3>(pSrc, srcStep, pDst, dstStep, roiSize);
 }
 
@@ -110,8 +108,8 @@ KVR_IMPL Status q4_kvriBGRToYCbCr420_709CSC_8u_AC4P2R(const u8* pSrc, int srcSte
     q4_ownBGRToYCbCr420_709CSC_8u_AC4P2R(pSrc, srcStep, pDstY, dstYStep, pDstCbCr, dstCbCrStep, roiSize);
     return odd_size_status(roiSize);
 }
-KVR_IMPL Status q4_kvriBGRToYCbCr420_709CSC_8u_C3P2R(const u8* pSrc, int srcStep, u8* pDstY, int dstYStep,
-                                                     u8* pDstCbCr, int dstCbCrStep, ImageSize roiSize) {
+KVR_IMPL Status q4_kvriBGRToYCbCr420_709CSC_8u_C3P2R(const u8* pSrc, int srcStep, u8* pDstY, int dstYStep, u8* pDstCbCr,
+                                                     int dstCbCrStep, ImageSize roiSize) {
     if (const Status s = check_ptrs_size(roiSize, 2, 2, pSrc, pDstY, pDstCbCr)) return s;
     q4_ownBGRToYCbCr420_709CSC_8u_C3P2R(pSrc, srcStep, pDstY, dstYStep, pDstCbCr, dstCbCrStep, roiSize);
     return odd_size_status(roiSize);
@@ -151,15 +149,18 @@ KVR_IMPL Status q4_kvriBGRToYCrCb420_709CSC_8u_C3P3R(const u8* pSrc, int srcStep
 // Planar 4:2:0 to B, G, R.
 
 KVR_IMPL void q4_innerYCbCr420ToBGR_709CSC_8u_P3C3R(const u8* y0, const u8* y1, const u8* cb, const u8* cr, u8* d0,
-                                                     u8* d1, int n) {
+                                                    u8* d1, int n) {
     Inv420<CscInvArith, Form::Negative, BGR3>::row(y0, y1, cb, cr, d0, d1, n, 0);
 }
 
 KVR_IMPL void q4_myYCbCr420ToBGR_709CSC_8u_P3C3R(const u8* y, const u8* cb, const u8* cr, u8* dst, int n, int m,
-                                                  int yStep, int cbStep, int crStep, int dstStep) {
-    drive(m, [](const u8* y0, const u8* y1, const u8* u, const u8* v, u8* d0, u8* d1, int w) {
-        q4_innerYCbCr420ToBGR_709CSC_8u_P3C3R(y0, y1, u, v, d0, d1, w);
-    }, n, pairs(y, yStep), rows(cb, cbStep), rows(cr, crStep), pairs(dst, dstStep));
+                                                 int yStep, int cbStep, int crStep, int dstStep) {
+    drive(
+        m,
+        [](const u8* y0, const u8* y1, const u8* u, const u8* v, u8* d0, u8* d1, int w) {
+            q4_innerYCbCr420ToBGR_709CSC_8u_P3C3R(y0, y1, u, v, d0, d1, w);
+        },
+        n, pairs(y, yStep), rows(cb, cbStep), rows(cr, crStep), pairs(dst, dstStep));
 }
 
 KVR_IMPL Status q4_kvriYCbCr420ToBGR_709CSC_8u_P3C3R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,

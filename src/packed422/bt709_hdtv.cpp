@@ -116,10 +116,10 @@ void inv422_row(const u8* s, u8* d, int w, u8 alpha) {
         store_pixel<L>(d + (x + 1) * P, b, g, r, alpha);
     }
     if (x < w) {
-        // A row of one pixel takes the Cr of its own pair (byte 2); a longer odd row
-        // the Cr of the pair before its last pixel.
+        // A longer odd row takes the Cr of the pair before its last pixel; a row of
+        // one pixel has no Cr byte and uses its own Cb.
         const u8* p = s + 2 * x;
-        const int cr = w == 1 ? s[2] : p[-2];
+        const int cr = w == 1 ? p[0] : p[-2];
         K::exact(p[1], p[0], cr, b, g, r);
         store_pixel<L>(d + x * P, b, g, r, alpha);
     }
@@ -158,8 +158,7 @@ KVR_IMPL Status q4_kvriBGRToCbYCr422_709HDTV_8u_AC4C2R(const u8* pSrc, int srcSt
     if (const Status s = check_422(pSrc, pDst, roiSize)) return s;
     if (all_aligned(pSrc, pDst, srcStep, dstStep))
         q4_myAlBGRToCbYCr422_709HDTV_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
-    else
-        q4_myBGRToCbYCr422_709HDTV_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
+    else q4_myBGRToCbYCr422_709HDTV_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
     return StatusOk;
 }
 KVR_IMPL Status q4_kvriBGRToCbYCr422_709HDTV_8u_C3C2R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
@@ -212,24 +211,26 @@ KVR_IMPL Status q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(const u8* pSrc, int srcSte
     if (const Status s = check_422(pSrc, pDst, roiSize)) return s;
     if (all_aligned(pSrc, pDst, srcStep, dstStep))
         q4_myAlCbYCr422ToBGR_709HDTV_8u_C2C4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
-    else
-        q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
+    else q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
     return StatusOk;
 }
 
 // ---------------------------------------------------------------------------
 // Planar 4:2:0 to B, G, R, alpha.
 
-KVR_IMPL void q4_innerYCbCr420ToBGR_709HDTV_8u_P3C4R(const u8* y0, const u8* y1, const u8* cb, const u8* cr,
-                                                     u8* d0, u8* d1, int n, u8 alpha) {
+KVR_IMPL void q4_innerYCbCr420ToBGR_709HDTV_8u_P3C4R(const u8* y0, const u8* y1, const u8* cb, const u8* cr, u8* d0,
+                                                     u8* d1, int n, u8 alpha) {
     Inv420<HdtvInvArith, Form::Subtracted, BGRA4>::row(y0, y1, cb, cr, d0, d1, n, alpha);
 }
 
 KVR_IMPL void q4_myYCbCr420ToBGR_709HDTV_8u_P3C4R(const u8* y, const u8* cb, const u8* cr, u8* dst, int n, int m,
                                                   int yStep, int cbStep, int crStep, int dstStep, u8 alpha) {
-    drive(m, [alpha](const u8* y0, const u8* y1, const u8* u, const u8* v, u8* d0, u8* d1, int w) {
-        q4_innerYCbCr420ToBGR_709HDTV_8u_P3C4R(y0, y1, u, v, d0, d1, w, alpha);
-    }, n, pairs(y, yStep), rows(cb, cbStep), rows(cr, crStep), pairs(dst, dstStep));
+    drive(
+        m,
+        [alpha](const u8* y0, const u8* y1, const u8* u, const u8* v, u8* d0, u8* d1, int w) {
+            q4_innerYCbCr420ToBGR_709HDTV_8u_P3C4R(y0, y1, u, v, d0, d1, w, alpha);
+        },
+        n, pairs(y, yStep), rows(cb, cbStep), rows(cr, crStep), pairs(dst, dstStep));
 }
 
 KVR_IMPL Status q4_kvriYCbCr420ToBGR_709HDTV_8u_P3C4R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,

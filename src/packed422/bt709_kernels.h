@@ -92,8 +92,7 @@ struct Fwd420 {
         *cr = uint8_t(A::cr420(sb, sg, sr));
     }
 
-    static void row(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* c0, uint8_t* c1,
-                    int w) {
+    static void row(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* c0, uint8_t* c1, int w) {
         constexpr int P = L::size;
         const int bEnd = block_cols_16(w, Semi ? 8 : 4);
         auto cptr0 = [&](int x) { return Semi ? c0 + x : c0 + x / 2; };

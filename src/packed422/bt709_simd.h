@@ -167,9 +167,7 @@ inline void store_pixel(uint8_t* d, int b, int g, int r, uint8_t alpha) {
 // Column splits: the columns below the returned count take the block arithmetic.
 
 // 16 * floor(w / 16), then `extra` more columns when w mod (2 extra) >= extra.
-constexpr int block_cols_16(int w, int extra) {
-    return (w & ~15) + ((w % (2 * extra)) >= extra ? extra : 0);
-}
+constexpr int block_cols_16(int w, int extra) { return (w & ~15) + ((w % (2 * extra)) >= extra ? extra : 0); }
 // 32 * floor(w / 32), then 8 more columns when w mod 16 >= 8.
 constexpr int block_cols_32(int w) { return (w & ~31) + ((w % 16) >= 8 ? 8 : 0); }
 static_assert(block_cols_16(28, 4) == 20 && block_cols_16(28, 8) == 24);
@@ -206,8 +204,10 @@ inline void fwd_chroma(__m128i sB, __m128i sG, __m128i sR, __m128i& cb, __m128i&
         b = _mm_sub_epi16(_mm_sub_epi16(mul_sum<Sh>(sB, K::bcbB), mul_sum<Sh>(sR, K::bcbR)), mul_sum<Sh>(sG, K::bcbG));
         r = _mm_sub_epi16(_mm_sub_epi16(mul_sum<Sh>(sR, K::bcrR), mul_sum<Sh>(sG, K::bcrG)), mul_sum<Sh>(sB, K::bcrB));
     } else {
-        b = _mm_add_epi16(_mm_add_epi16(mul_sum<Sh>(sB, K::bcbB), mul_sum<Sh>(sR, -K::bcbR)), mul_sum<Sh>(sG, -K::bcbG));
-        r = _mm_add_epi16(_mm_add_epi16(mul_sum<Sh>(sR, K::bcrR), mul_sum<Sh>(sG, -K::bcrG)), mul_sum<Sh>(sB, -K::bcrB));
+        b = _mm_add_epi16(_mm_add_epi16(mul_sum<Sh>(sB, K::bcbB), mul_sum<Sh>(sR, -K::bcbR)),
+                          mul_sum<Sh>(sG, -K::bcbG));
+        r = _mm_add_epi16(_mm_add_epi16(mul_sum<Sh>(sR, K::bcrR), mul_sum<Sh>(sG, -K::bcrG)),
+                          mul_sum<Sh>(sB, -K::bcrB));
     }
     cb = _mm_srai_epi16(_mm_add_epi16(b, off), K::bCShift);
     cr = _mm_srai_epi16(_mm_add_epi16(r, off), K::bCShift);
@@ -243,8 +243,7 @@ inline InvTerms inv_terms(__m128i cb, __m128i cr) {
     t.r = _mm_add_epi16(mul_c7(cr7, K::bRcr), rnd);
     if constexpr (F == Form::Negative)
         t.g = _mm_add_epi16(_mm_add_epi16(mul_c7(cb7, -K::bGcb), mul_c7(cr7, -K::bGcr)), rnd);
-    else
-        t.g = _mm_sub_epi16(_mm_sub_epi16(rnd, mul_c7(cb7, K::bGcb)), mul_c7(cr7, K::bGcr));
+    else t.g = _mm_sub_epi16(_mm_sub_epi16(rnd, mul_c7(cb7, K::bGcb)), mul_c7(cr7, K::bGcr));
     return t;
 }
 
@@ -283,8 +282,8 @@ inline void store_bgr16(uint8_t* d, const Bgr16& lo, const Bgr16& hi, __m128i al
 }
 template <class L, bool Aligned = false>
 inline void store_bgr8(uint8_t* d, const Bgr16& p, __m128i alpha) {
-    store_pixels<L, 8, Aligned>(d, _mm_packus_epi16(p.b, p.b), _mm_packus_epi16(p.g, p.g),
-                                _mm_packus_epi16(p.r, p.r), alpha);
+    store_pixels<L, 8, Aligned>(d, _mm_packus_epi16(p.b, p.b), _mm_packus_epi16(p.g, p.g), _mm_packus_epi16(p.r, p.r),
+                                alpha);
 }
 
 // Bytes 0..7 (lo) or 8..15 (hi) of v as 16-bit lanes.

@@ -71,8 +71,10 @@ inline __m128i chroma_filtered(const Px& p, FilterCarry& c) {
                   wcbB = alternate(F::cbB1, F::cbB2);
     const __m128i wcrR = alternate(F::crR1, F::crR2), wcrG = alternate(F::crG1, F::crG2),
                   wcrB = alternate(F::crB1, F::crB2);
-    const __m128i rl = _mm_slli_epi16(lo16(p.r), 7), gl = _mm_slli_epi16(lo16(p.g), 7), bl = _mm_slli_epi16(lo16(p.b), 7);
-    const __m128i rh = _mm_slli_epi16(hi16(p.r), 7), gh = _mm_slli_epi16(hi16(p.g), 7), bh = _mm_slli_epi16(hi16(p.b), 7);
+    const __m128i rl = _mm_slli_epi16(lo16(p.r), 7), gl = _mm_slli_epi16(lo16(p.g), 7),
+                  bl = _mm_slli_epi16(lo16(p.b), 7);
+    const __m128i rh = _mm_slli_epi16(hi16(p.r), 7), gh = _mm_slli_epi16(hi16(p.g), 7),
+                  bh = _mm_slli_epi16(hi16(p.b), 7);
     const __m128i cb = filtered(terms(bl, gl, rl, wcbB, wcbG, wcbR), terms(bh, gh, rh, wcbB, wcbG, wcbR), c.cb);
     const __m128i cr = filtered(terms(rl, gl, bl, wcrR, wcrG, wcrB), terms(rh, gh, bh, wcrR, wcrG, wcrB), c.cr);
     return _mm_packus_epi16(cb, cr);
@@ -115,8 +117,10 @@ struct GammaQ15 {
 };
 static_assert(GammaQ15::yOffset == 33 * 16384 && GammaQ15::cOffset == 257 * 16384 - 1);
 // Gray contributes -2 (Cb) and -1 (Cr) per table unit, absorbed by the offset.
-static_assert(GammaQ15::cbR1 + GammaQ15::cbG1 + GammaQ15::cbB1 == -2 && GammaQ15::cbR2 + GammaQ15::cbG2 + GammaQ15::cbB2 == -2);
-static_assert(GammaQ15::crR1 + GammaQ15::crG1 + GammaQ15::crB1 == -1 && GammaQ15::crR2 + GammaQ15::crG2 + GammaQ15::crB2 == -1);
+static_assert(GammaQ15::cbR1 + GammaQ15::cbG1 + GammaQ15::cbB1 == -2 &&
+              GammaQ15::cbR2 + GammaQ15::cbG2 + GammaQ15::cbB2 == -2);
+static_assert(GammaQ15::crR1 + GammaQ15::crG1 + GammaQ15::crB1 == -1 &&
+              GammaQ15::crR2 + GammaQ15::crG2 + GammaQ15::crB2 == -1);
 
 inline int gamma_luma(int r, int g, int b) {
     return (GammaQ15::yR * r + GammaQ15::yG * g + GammaQ15::yB * b + GammaQ15::yOffset) >> 15;
@@ -124,7 +128,9 @@ inline int gamma_luma(int r, int g, int b) {
 
 // Terms of four pixels in 32-bit lanes from (R, G) lane pairs and (B, 0) pairs;
 // the weights alternate between the first and the second pixel of a pair.
-inline __m128i weights(int16_t a1, int16_t b1, int16_t a2, int16_t b2) { return _mm_setr_epi16(a1, b1, a2, b2, a1, b1, a2, b2); }
+inline __m128i weights(int16_t a1, int16_t b1, int16_t a2, int16_t b2) {
+    return _mm_setr_epi16(a1, b1, a2, b2, a1, b1, a2, b2);
+}
 inline __m128i madd2(__m128i rg, __m128i b0, __m128i wrg, __m128i wb) {
     return _mm_add_epi32(_mm_madd_epi16(rg, wrg), _mm_madd_epi16(b0, wb));
 }
@@ -132,8 +138,8 @@ inline __m128i madd2(__m128i rg, __m128i b0, __m128i wrg, __m128i wb) {
 // One chroma channel of four pairs from the terms of pixels 0..3 and 4..7.
 inline __m128i gamma_chroma(__m128i t0, __m128i t1, __m128i& carry) {
     const __m128i sums = _mm_hadd_epi32(t0, t1);
-    const __m128i second = _mm_castps_si128(
-        _mm_shuffle_ps(_mm_castsi128_ps(t0), _mm_castsi128_ps(t1), _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m128i second =
+        _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(t0), _mm_castsi128_ps(t1), _MM_SHUFFLE(3, 1, 3, 1)));
     const __m128i prev = _mm_alignr_epi8(second, carry, 12);
     carry = second;
     return _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(sums, prev), _mm_set1_epi32(GammaQ15::cOffset)), 15);

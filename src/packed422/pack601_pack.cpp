@@ -42,9 +42,8 @@ template <class O, Pack P, int K>
 Status packed_to_packed(const u8* pSrc, int srcStep, u8* pDst, int dstStep, ImageSize roi, int minWidth) {
     if (const Status st = check_ptrs_size(roi, minWidth, 1, pSrc, pDst)) return st;
     drive(
-        roi.height,
-        [](const u8* s, u8* d, int w) { row_plain<K>(Interleaved<O>{s}, Packed<P>{d}, w); },
-        roi.width, rows(pSrc, srcStep), rows(pDst, dstStep));
+        roi.height, [](const u8* s, u8* d, int w) { row_plain<K>(Interleaved<O>{s}, Packed<P>{d}, w); }, roi.width,
+        rows(pSrc, srcStep), rows(pDst, dstStep));
     return StatusOk;
 }
 
@@ -55,7 +54,9 @@ Status packed_to_planar(const u8* pSrc, int srcStep, u8* const pDst[3], const in
     if (dstStep == nullptr) return StatusNullPointer;
     drive(
         roi.height,
-        [](const u8* s, u8* y, u8* cb, u8* cr, int w) { row_plain<K>(Interleaved<O>{s}, Planar3Dst{y, cb, cr}, w); },
+        [](const u8* s, u8* y, u8* cb, u8* cr, int w) {
+            row_plain<K>(Interleaved<O>{s}, Planar3Dst{y, cb, cr}, w);
+        },
         roi.width, rows(pSrc, srcStep), rows(pDst[0], dstStep[0]), rows(pDst[1], dstStep[1]),
         rows(pDst[2], dstStep[2]));
     return StatusOk;
@@ -95,10 +96,10 @@ inline __m128i chroma_cbycr(const Px& p) {
     const __m128i sr = pair_sums64(p.r), sg = pair_sums64(p.g), sb = pair_sums64(p.b);
     auto q = [](__m128i v, int16_t w) { return _mm_mulhi_epi16(v, _mm_set1_epi16(w)); };
     const __m128i off = _mm_set1_epi16(CbYCrBlockQ16::cOffset);
-    __m128i cb = _mm_add_epi16(_mm_add_epi16(q(sr, CbYCrBlockQ16::cbR), q(sg, CbYCrBlockQ16::cbG)),
-                               q(sb, CbYCrBlockQ16::cbB));
-    __m128i cr = _mm_add_epi16(_mm_add_epi16(q(sr, CbYCrBlockQ16::crR), q(sg, CbYCrBlockQ16::crG)),
-                               q(sb, CbYCrBlockQ16::crB));
+    __m128i cb =
+        _mm_add_epi16(_mm_add_epi16(q(sr, CbYCrBlockQ16::cbR), q(sg, CbYCrBlockQ16::cbG)), q(sb, CbYCrBlockQ16::cbB));
+    __m128i cr =
+        _mm_add_epi16(_mm_add_epi16(q(sr, CbYCrBlockQ16::crR), q(sg, CbYCrBlockQ16::crG)), q(sb, CbYCrBlockQ16::crB));
     cb = _mm_srai_epi16(_mm_add_epi16(cb, off), 7);
     cr = _mm_srai_epi16(_mm_add_epi16(cr, off), 7);
     return _mm_packus_epi16(cb, cr);
@@ -178,7 +179,6 @@ KVR_IMPL Status q4_kvriBGRToCbYCr422_8u_AC4C2R(const uint8_t* pSrc, int srcStep,
     if (const Status st = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return st;
     if (aligned16(ptrdiff_t(srcStep)) && aligned16(ptrdiff_t(dstStep)) && aligned16(pDst) && aligned16(pSrc))
         q4_myAlBGRToCbYCr422_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
-    else
-        q4_myBGRToCbYCr422_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
+    else q4_myBGRToCbYCr422_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
     return StatusOk;
 }

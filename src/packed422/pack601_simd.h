@@ -19,7 +19,9 @@ namespace kvr::p601 {
 
 // Block luma of the plain and filtered packers: Q14 weights on samples scaled by
 // 128, each product rounded (0.257, 0.504, 0.098), plus 16.5 * 64.
-struct LumaQ14 { static constexpr int16_t r = 4211, g = 8258, b = 1606, offset = 1056; };
+struct LumaQ14 {
+    static constexpr int16_t r = 4211, g = 8258, b = 1606, offset = 1056;
+};
 static_assert(LumaQ14::offset == 33 * 32);
 
 // Block chroma of the plain packers: Q14 weights on pair sums scaled by 64
@@ -274,7 +276,8 @@ inline __m128i luma_q14(const Px& p) {
     const __m128i wr = _mm_set1_epi16(LumaQ14::r), wg = _mm_set1_epi16(LumaQ14::g), wb = _mm_set1_epi16(LumaQ14::b);
     const __m128i off = _mm_set1_epi16(LumaQ14::offset);
     auto half = [&](__m128i r, __m128i g, __m128i b) {
-        __m128i s = _mm_add_epi16(_mm_mulhrs_epi16(_mm_slli_epi16(r, 7), wr), _mm_mulhrs_epi16(_mm_slli_epi16(g, 7), wg));
+        __m128i s =
+            _mm_add_epi16(_mm_mulhrs_epi16(_mm_slli_epi16(r, 7), wr), _mm_mulhrs_epi16(_mm_slli_epi16(g, 7), wg));
         s = _mm_add_epi16(s, _mm_mulhrs_epi16(_mm_slli_epi16(b, 7), wb));
         return _mm_srai_epi16(_mm_add_epi16(s, off), 6);
     };

@@ -32,8 +32,7 @@ inline Rgb16 block8(__m128i v) {
     // multiply-add by 128 gives (Cb - 128) * 128 and (Cr - 128) * 128 per pair,
     // and (Y - 128) * 128 per pixel, moved to (Y - 16) * 128.
     const __m128i vs = _mm_xor_si128(v, _mm_set1_epi8(char(0x80)));
-    const __m128i y = _mm_add_epi16(_mm_maddubs_epi16(_mm_set1_epi16(short(0x8000)), vs),
-                                    _mm_set1_epi16(112 * 128));
+    const __m128i y = _mm_add_epi16(_mm_maddubs_epi16(_mm_set1_epi16(short(0x8000)), vs), _mm_set1_epi16(112 * 128));
     const __m128i c = _mm_maddubs_epi16(_mm_set1_epi16(0x0080), vs);  // u0 w0 u1 w1 ...
     auto w2 = [](int16_t onU, int16_t onW) {
         return _mm_set1_epi32(int32_t(uint16_t(onU)) | (int32_t(uint16_t(onW)) << 16));
@@ -97,9 +96,9 @@ void row_unpack(const u8* s, u8* d, int width, u8 alpha) {
     }
     if (width & 1) {
         // The lone pixel holds Cb and Y; its Cr is the previous pair's, or at
-        // width 1 the Cr byte of the pair it starts.
+        // width 1 its own Cb (the row has no Cr byte).
         const u8* p = s + 2 * ptrdiff_t(x);
-        const int cr = width == 1 ? p[2] : p[-2];
+        const int cr = width == 1 ? p[0] : p[-2];
         pixel_exact(d + 4 * ptrdiff_t(x), p[1], p[0], cr, alpha);
     }
 }
@@ -111,13 +110,15 @@ using namespace kvr;
 
 KVR_IMPL void q4_myAlCbYCr422ToBGR_8u_C2AC4R(const uint8_t* pSrc, uint8_t* pDst, int width, int height, int srcStep,
                                              int dstStep, uint8_t alpha) {
-    drive(height, [alpha](const u8* s, u8* d, int w) { p601::row_unpack<true>(s, d, w, alpha); }, width,
-          rows(pSrc, srcStep), rows(pDst, dstStep));
+    drive(
+        height, [alpha](const u8* s, u8* d, int w) { p601::row_unpack<true>(s, d, w, alpha); }, width,
+        rows(pSrc, srcStep), rows(pDst, dstStep));
 }
 KVR_IMPL void q4_myCbYCr422ToBGR_8u_C2AC4R(const uint8_t* pSrc, uint8_t* pDst, int width, int height, int srcStep,
                                            int dstStep, uint8_t alpha) {
-    drive(height, [alpha](const u8* s, u8* d, int w) { p601::row_unpack<false>(s, d, w, alpha); }, width,
-          rows(pSrc, srcStep), rows(pDst, dstStep));
+    drive(
+        height, [alpha](const u8* s, u8* d, int w) { p601::row_unpack<false>(s, d, w, alpha); }, width,
+        rows(pSrc, srcStep), rows(pDst, dstStep));
 }
 
 KVR_IMPL Status q4_kvriCbYCr422ToBGR_8u_C2C4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
@@ -125,7 +126,6 @@ KVR_IMPL Status q4_kvriCbYCr422ToBGR_8u_C2C4R(const uint8_t* pSrc, int srcStep, 
     if (const Status st = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return st;
     if (((srcStep | dstStep) & 15) == 0 && aligned16(pDst) && aligned16(pSrc))
         q4_myAlCbYCr422ToBGR_8u_C2AC4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
-    else
-        q4_myCbYCr422ToBGR_8u_C2AC4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
+    else q4_myCbYCr422ToBGR_8u_C2AC4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
     return StatusOk;
 }

@@ -33,17 +33,17 @@ struct Fields {
 
 inline void unpack_group(__m128i w, Fields& lo, Fields& hi) {
     const __m128i m = _mm_set1_epi32(0x3ff);
-    const __m128i f0 = _mm_and_si128(w, m);                       // w0: Cb01, w1: Y1, w2: Cr23, w3: Y4
-    const __m128i f1 = _mm_and_si128(_mm_srli_epi32(w, 10), m);   // w0: Y0, w1: Cb23, w2: Y3, w3: Cr45
-    const __m128i f2 = _mm_and_si128(_mm_srli_epi32(w, 20), m);   // w0: Cr01, w1: Y2, w2: Cb45, w3: Y5
+    const __m128i f0 = _mm_and_si128(w, m);                      // w0: Cb01, w1: Y1, w2: Cr23, w3: Y4
+    const __m128i f1 = _mm_and_si128(_mm_srli_epi32(w, 10), m);  // w0: Y0, w1: Cb23, w2: Y3, w3: Cr45
+    const __m128i f2 = _mm_and_si128(_mm_srli_epi32(w, 20), m);  // w0: Cr01, w1: Y2, w2: Cb45, w3: Y5
     lo.y = _mm_blend_epi16(_mm_blend_epi16(_mm_shuffle_epi32(f1, _MM_SHUFFLE(2, 2, 0, 0)), f0, 0x0C),
                            _mm_shuffle_epi32(f2, _MM_SHUFFLE(1, 1, 1, 1)), 0x30);
-    lo.cb = _mm_blend_epi16(_mm_shuffle_epi32(f0, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_epi32(f1, _MM_SHUFFLE(1, 1, 1, 1)),
-                            0xF0);
-    lo.cr = _mm_blend_epi16(_mm_shuffle_epi32(f2, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_epi32(f0, _MM_SHUFFLE(2, 2, 2, 2)),
-                            0xF0);
-    hi.y = _mm_blend_epi16(_mm_shuffle_epi32(f0, _MM_SHUFFLE(3, 3, 3, 3)), _mm_shuffle_epi32(f2, _MM_SHUFFLE(3, 3, 3, 3)),
-                           0xCC);
+    lo.cb = _mm_blend_epi16(_mm_shuffle_epi32(f0, _MM_SHUFFLE(0, 0, 0, 0)),
+                            _mm_shuffle_epi32(f1, _MM_SHUFFLE(1, 1, 1, 1)), 0xF0);
+    lo.cr = _mm_blend_epi16(_mm_shuffle_epi32(f2, _MM_SHUFFLE(0, 0, 0, 0)),
+                            _mm_shuffle_epi32(f0, _MM_SHUFFLE(2, 2, 2, 2)), 0xF0);
+    hi.y = _mm_blend_epi16(_mm_shuffle_epi32(f0, _MM_SHUFFLE(3, 3, 3, 3)),
+                           _mm_shuffle_epi32(f2, _MM_SHUFFLE(3, 3, 3, 3)), 0xCC);
     hi.cb = _mm_shuffle_epi32(f2, _MM_SHUFFLE(2, 2, 2, 2));
     hi.cr = _mm_shuffle_epi32(f1, _MM_SHUFFLE(3, 3, 3, 3));
 }
@@ -59,7 +59,8 @@ inline Rgb colour(const Fields& f) {
     const __m128 cb = _mm_cvtepi32_ps(_mm_sub_epi32(f.cb, off));
     const __m128 cr = _mm_cvtepi32_ps(_mm_sub_epi32(f.cr, off));
     const __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(K::rCr), cr), y);
-    const __m128 g = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(K::gCr), cr), y), _mm_mul_ps(_mm_set1_ps(K::gCb), cb));
+    const __m128 g =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(K::gCr), cr), y), _mm_mul_ps(_mm_set1_ps(K::gCb), cb));
     const __m128 b = _mm_add_ps(y, _mm_mul_ps(_mm_set1_ps(K::bCb), cb));
     return {_mm_cvtps_epi32(r), _mm_cvtps_epi32(g), _mm_cvtps_epi32(b)};
 }
@@ -104,8 +105,8 @@ void v210_row(const uint32_t* s, uint16_t* d, int w) {
         unpack_group(loadu(s), lo, hi);
         unpack_group(loadu(s + 4), lo2, hi2);
         const auto e45 = Op::eval(join_hi(hi, hi2));
-        const __m128i v = Op::pack(Op::eval(lo), Op::eval(lo2));  // A0..A3, B0..B3
-        const __m128i h = Op::pack(e45, e45);                       // A4, A5, B4, B5
+        const __m128i v = Op::pack(Op::eval(lo), Op::eval(lo2));        // A0..A3, B0..B3
+        const __m128i h = Op::pack(e45, e45);                           // A4, A5, B4, B5
         const __m128i z = _mm_unpacklo_epi32(h, _mm_srli_si128(v, 8));  // A4 A5, B0 B1, B4 B5, B2 B3
         storeu(d, _mm_unpacklo_epi64(v, z));
         storel(d + 8, _mm_shuffle_epi32(z, _MM_SHUFFLE(0, 0, 2, 3)));
@@ -135,12 +136,12 @@ Status v210(const uint32_t* src, int srcStep, uint16_t* dst, int dstStep, ImageS
 
 }  // namespace
 
-KVR_IMPL Status q4_kvriYUV422v210ToBGR_709HDTV_32u16u_C3(const uint32_t* pSrc, int srcStep, uint16_t* pDst,
-                                                         int dstStep, ImageSize roiSize) {
+KVR_IMPL Status q4_kvriYUV422v210ToBGR_709HDTV_32u16u_C3(const uint32_t* pSrc, int srcStep, uint16_t* pDst, int dstStep,
+                                                         ImageSize roiSize) {
     return v210<Colour<false>>(pSrc, srcStep, pDst, dstStep, roiSize);
 }
-KVR_IMPL Status q4_kvriYUV422v210ToRGB_709HDTV_32u16u_C3(const uint32_t* pSrc, int srcStep, uint16_t* pDst,
-                                                         int dstStep, ImageSize roiSize) {
+KVR_IMPL Status q4_kvriYUV422v210ToRGB_709HDTV_32u16u_C3(const uint32_t* pSrc, int srcStep, uint16_t* pDst, int dstStep,
+                                                         ImageSize roiSize) {
     return v210<Colour<true>>(pSrc, srcStep, pDst, dstStep, roiSize);
 }
 KVR_IMPL Status q4_kvriYUV422v210ToGray_709HDTV_32u16u_C3C1(const uint32_t* pSrc, int srcStep, uint16_t* pDst,

@@ -86,7 +86,8 @@ void row_planar_aligned16(const u8* const* s, u8* const* d, int width) {
         __m128i u0, v0, u1, v1;
         F::chroma_pixels(rl, gl, bl, u0, v0);
         F::chroma_pixels(rh, gh, bh, u1, v1);
-        _mm_store_si128(reinterpret_cast<__m128i*>(d[0] + x), _mm_packus_epi16(F::luma(rl, gl, bl), F::luma(rh, gh, bh)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(d[0] + x),
+                        _mm_packus_epi16(F::luma(rl, gl, bl), F::luma(rh, gh, bh)));
         _mm_store_si128(reinterpret_cast<__m128i*>(d[1] + x), _mm_packus_epi16(u0, u1));
         _mm_store_si128(reinterpret_cast<__m128i*>(d[2] + x), _mm_packus_epi16(v0, v1));
     }
@@ -119,10 +120,18 @@ using namespace kvr;
 using namespace kvr::ycf;
 
 // Row kernels.
-KVR_IMPL void q4_innerRGBToYCbCr_C3_C3R(const u8* src, u8* dst, int width) { row_444_interleaved<RGB3, false>(src, dst, width); }
-KVR_IMPL void q4_innerRGBToYCbCr_AC4R(const u8* src, u8* dst, int width) { row_444_interleaved<RGB4, true>(src, dst, width); }
-KVR_IMPL void q4_innerRGBToYCbCr_8u_C3P3R(const u8* src, u8* const* dst, int width) { row_444_planar<RGB3>(src, dst, width); }
-KVR_IMPL void q4_innerRGBToYCbCr_8u_AC4P3R(const u8* src, u8* const* dst, int width) { row_444_planar<RGB4>(src, dst, width); }
+KVR_IMPL void q4_innerRGBToYCbCr_C3_C3R(const u8* src, u8* dst, int width) {
+    row_444_interleaved<RGB3, false>(src, dst, width);
+}
+KVR_IMPL void q4_innerRGBToYCbCr_AC4R(const u8* src, u8* dst, int width) {
+    row_444_interleaved<RGB4, true>(src, dst, width);
+}
+KVR_IMPL void q4_innerRGBToYCbCr_8u_C3P3R(const u8* src, u8* const* dst, int width) {
+    row_444_planar<RGB3>(src, dst, width);
+}
+KVR_IMPL void q4_innerRGBToYCbCr_8u_AC4P3R(const u8* src, u8* const* dst, int width) {
+    row_444_planar<RGB4>(src, dst, width);
+}
 
 // Row drivers.
 KVR_IMPL void q4_myRGBToYCbCr_C3_C3R(const u8* src, u8* dst, int width, int height, int srcStep, int dstStep) {
@@ -134,7 +143,8 @@ KVR_IMPL void q4_myRGBToYCbCr_AC4R(const u8* src, u8* dst, int width, int height
 KVR_IMPL void q4_myRGBToYCbCr_8u_C3P3R(const u8* src, u8* const* dst, int width, int height, int srcStep, int dstStep) {
     drive_planar(q4_innerRGBToYCbCr_8u_C3P3R, src, dst, width, height, srcStep, dstStep);
 }
-KVR_IMPL void q4_myRGBToYCbCr_8u_AC4P3R(const u8* src, u8* const* dst, int width, int height, int srcStep, int dstStep) {
+KVR_IMPL void q4_myRGBToYCbCr_8u_AC4P3R(const u8* src, u8* const* dst, int width, int height, int srcStep,
+                                        int dstStep) {
     drive_planar(q4_innerRGBToYCbCr_8u_AC4P3R, src, dst, width, height, srcStep, dstStep);
 }
 
@@ -163,7 +173,8 @@ KVR_IMPL Status q4_kvriRGBToYCbCr_8u_AC4P3R(const u8* src, int srcStep, u8* cons
     return StatusOk;
 }
 
-KVR_IMPL Status q4_kvriRGBToYCbCr_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], int dstStep, ImageSize roi) {
+KVR_IMPL Status q4_kvriRGBToYCbCr_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], int dstStep,
+                                         ImageSize roi) {
     if (src == nullptr || dst == nullptr) return StatusNullPointer;
     if (size_below(roi, 1, 1)) return StatusSizeError;
     if (any_plane_null<3>(src) || any_plane_null<3>(dst)) return StatusNullPointer;

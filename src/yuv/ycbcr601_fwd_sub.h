@@ -40,7 +40,9 @@ struct InterleavedChroma {
 
 // Forms with a luma of 16 pixels straight from channel bytes.
 template <class Form>
-inline constexpr bool kByteLuma = requires(__m128i v) { Form::luma_bytes(v, v, v); };
+inline constexpr bool kByteLuma = requires(__m128i v) {
+    Form::luma_bytes(v, v, v);
+};
 
 // Luma of P pixels (P <= 16) from channel bytes, stored to y.
 template <class Form, int P>
@@ -86,7 +88,8 @@ inline void step_420(const u8* s0, const u8* s1, u8* y0, u8* y1, const Chroma& o
     gather_luma<Ord, Form, P>(s0 + px * Ord::bpp, y0 + px, r0, g0, b0);
     gather_luma<Ord, Form, P>(s1 + px * Ord::bpp, y1 + px, r1, g1, b1);
     __m128i cb, cr;
-    Form::chroma_sums32(_mm_add_epi16(pair_sums32(r0), pair_sums32(r1)), _mm_add_epi16(pair_sums32(g0), pair_sums32(g1)),
+    Form::chroma_sums32(_mm_add_epi16(pair_sums32(r0), pair_sums32(r1)),
+                        _mm_add_epi16(pair_sums32(g0), pair_sums32(g1)),
                         _mm_add_epi16(pair_sums32(b0), pair_sums32(b1)), cb, cr);
     out.template store<P / 2>(i, cb, cr);
 }

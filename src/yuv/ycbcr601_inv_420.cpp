@@ -32,8 +32,8 @@ struct RowSink : PixelSink<O, Bytes, Rows> {
 template <const BlockForm& F, const ScalarForm& T, class O, int Bytes>
 void pair420(const u8* y0, const u8* y1, const u8* cb, const u8* cr, u8* d0, u8* d1, int n, int blockSamples,
              u8 alpha) {
-    convert_row<F, T>(PlanarSource<2, 2>{{y0, y1}, cb, cr}, RowSink<O, Bytes, 2>{{{d0, d1}, alpha}},
-                      2 * blockSamples, 2 * n);
+    convert_row<F, T>(PlanarSource<2, 2>{{y0, y1}, cb, cr}, RowSink<O, Bytes, 2>{{{d0, d1}, alpha}}, 2 * blockSamples,
+                      2 * n);
 }
 
 // Calls kernel(y0, y1, plane1, plane2, d0, d1, n) for every whole row pair.
@@ -63,8 +63,8 @@ template <int Bytes>
 void rows411(P3 src, const int* steps, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
     const int w = roi.width, groups = w / 4, xb = w % 4 == 3 ? w : 4 * groups;
     for (int y = 0; y < roi.height; ++y) {
-        const PlanarSource<4> s{{row_at(src[0], steps[0], y)}, row_at(src[1], steps[1], y),
-                                row_at(src[2], steps[2], y), groups - 1};
+        const PlanarSource<4> s{
+            {row_at(src[0], steps[0], y)}, row_at(src[1], steps[1], y), row_at(src[2], steps[2], y), groups - 1};
         convert_row<kRounded12, kRoundedC>(s, PixelSink<OrderBGR, Bytes>{{row_at(dst, dstStep, y)}, alpha}, xb, w);
     }
 }
@@ -120,8 +120,7 @@ KVR_IMPL Status q4_kvriYCbCr420ToRGB_8u_P3C3R(P3 src, const int* srcSteps, u8* d
 // truncating form (a block also reads the sample after it), the rest, the last
 // sample included, in the 12-bit scalar form. With one pixel per row there is
 // no chroma sample and nothing to convert.
-KVR_IMPL void q4_myYCrCb420ToBGR_8u_P3C4R(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize roi,
-                                          u8 alpha) {
+KVR_IMPL void q4_myYCrCb420ToBGR_8u_P3C4R(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
     const int n = roi.width / 2;
     if (n < 1) return;
     const int blockPixels = 16 * ((n - 1) / 8);
@@ -133,8 +132,8 @@ KVR_IMPL void q4_myYCrCb420ToBGR_8u_P3C4R(P3 src, const int* srcSteps, u8* dst, 
                });
 }
 
-KVR_IMPL Status q4_kvriYCrCb420ToBGR_Filter_8u_P3C4R(P3 src, const int* srcSteps, u8* dst, int dstStep,
-                                                     ImageSize roi, u8 alpha) {
+KVR_IMPL Status q4_kvriYCrCb420ToBGR_Filter_8u_P3C4R(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize roi,
+                                                     u8 alpha) {
     if (Status s = check420(src, srcSteps, dst, roi)) return s;
     q4_myYCrCb420ToBGR_8u_P3C4R(src, srcSteps, dst, dstStep, roi, alpha);
     return odd420(roi);
@@ -144,8 +143,7 @@ KVR_IMPL void q4_myYCbCr411ToBGR_8u_P3C3R(P3 src, const int* srcSteps, u8* dst, 
     rows411<3>(src, srcSteps, dst, dstStep, roi, 0);
 }
 
-KVR_IMPL void q4_myYCbCr411ToBGR_8u_P3C4R(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize roi,
-                                          u8 alpha) {
+KVR_IMPL void q4_myYCbCr411ToBGR_8u_P3C4R(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
     rows411<4>(src, srcSteps, dst, dstStep, roi, alpha);
 }
 

@@ -11,9 +11,9 @@ namespace {
 using P3 = const u8* const*;
 
 // Block spans of the packed kernels, in pixels of a row of `width` pixels.
-int span_16_8(int width) { return width & ~7; }              // 16-pixel blocks, then one of 8
+int span_16_8(int width) { return width & ~7; }                   // 16-pixel blocks, then one of 8
 int span_pairs_8_4(int width) { return 2 * ((width / 2) & ~3); }  // 8-pair blocks, then one of 4
-int span_8_4(int width) { return width & ~3; }               // 8-pixel blocks, then one of 4
+int span_8_4(int width) { return width & ~3; }                    // 8-pixel blocks, then one of 4
 
 // The blocks of a packed row to interleaved pixels: 16-pixel blocks, one of 8,
 // in the lane arithmetic of F, with the row pointers and the alpha vector kept
@@ -22,8 +22,8 @@ int span_8_4(int width) { return width & ~3; }               // 8-pixel blocks, 
 // and then a shift right by 1 (odd k): both are floor(x 128 k / 65536), the
 // product of the signed form, one instruction shorter per sample vector.
 template <const BlockForm& F>
-constexpr bool kUnsignedForm = F.yOff == 0 && F.cOff == 0 && F.kY >= 0 && F.kRCr >= 0 && F.kGCb >= 0 &&
-                               F.kGCr >= 0 && F.kBCb >= 0 && F.subtractGreen;
+constexpr bool kUnsignedForm = F.yOff == 0 && F.cOff == 0 && F.kY >= 0 && F.kRCr >= 0 && F.kGCb >= 0 && F.kGCr >= 0 &&
+                               F.kBCb >= 0 && F.subtractGreen;
 
 template <s16 K>
 inline __m128i mul_u8(__m128i x8) {  // x8: samples << 8
@@ -59,7 +59,8 @@ struct PackedBlocks {
         if constexpr (kU) {
             const __m128i first = _mm_slli_epi16(c, 8), second = _mm_and_si128(c, _mm_set1_epi16(s16(0xFF00)));
             const __m128i cb = Lay::c1IsCb ? first : second, cr = Lay::c1IsCb ? second : first;
-            const __m128i g = _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(F.oG), mul_u8<F.kGCb>(cb)), mul_u8<F.kGCr>(cr));
+            const __m128i g =
+                _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(F.oG), mul_u8<F.kGCb>(cb)), mul_u8<F.kGCr>(cr));
             return {_mm_add_epi16(mul_u8<F.kRCr>(cr), _mm_set1_epi16(F.oR)), g,
                     _mm_add_epi16(mul_u8<F.kBCb>(cb), _mm_set1_epi16(F.oB))};
         } else {
@@ -119,8 +120,8 @@ struct PackedBlocks {
             Terms lo, hi;
             dup2(chroma(v0, _mm_setzero_si128()), lo, hi);
             const __m128i yl = luma(v0);
-            store(dst + Bytes * ptrdiff_t(x), ch(yl, lo.r, yl, lo.r), ch(yl, lo.g, yl, lo.g), ch(yl, lo.b, yl, lo.b),
-                  A, 8);
+            store(dst + Bytes * ptrdiff_t(x), ch(yl, lo.r, yl, lo.r), ch(yl, lo.g, yl, lo.g), ch(yl, lo.b, yl, lo.b), A,
+                  8);
         }
     }
 };
@@ -191,24 +192,23 @@ Status planar_c3(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize ro
         return StatusNullPointer;
     if (size_below(roi, 2, 1)) return StatusSizeError;
     const int pixels = 2 * (roi.width / 2);
-    drive(roi.height,
-          [pixels](const u8* y, const u8* cb, const u8* cr, u8* d, int width) {
-              convert_row<kRounded12, kRawOffsetB>(PlanarSource<2>{{y}, cb, cr}, PixelSink<O, 3>{{d}},
-                                                   span_pairs_8_4(width), pixels);
-          },
-          roi.width, rows(src[0], srcSteps[0]), rows(src[1], srcSteps[1]), rows(src[2], srcSteps[2]),
-          rows(dst, dstStep));
+    drive(
+        roi.height,
+        [pixels](const u8* y, const u8* cb, const u8* cr, u8* d, int width) {
+            convert_row<kRounded12, kRawOffsetB>(PlanarSource<2>{{y}, cb, cr}, PixelSink<O, 3>{{d}},
+                                                 span_pairs_8_4(width), pixels);
+        },
+        roi.width, rows(src[0], srcSteps[0]), rows(src[1], srcSteps[1]), rows(src[2], srcSteps[2]), rows(dst, dstStep));
     return StatusOk;
 }
 
 }  // namespace
 
 // --- Y0 Cb Y1 Cr to BGRA: 12-bit truncating 4767 blocks, raw-offset set B after them.
-KVR_IMPL void q4_ownYCbCr422ToBGR_8u_C2C4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi,
-                                           u8 alpha) {
+KVR_IMPL void q4_ownYCbCr422ToBGR_8u_C2C4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
     packed_rows(src, srcStep, dst, dstStep, roi, [alpha](const u8* s, u8* d, int width) {
         packed_to_pixels<LayoutYCbCr, kTruncating12_4767, kRawOffsetB, OrderBGR, 4>(s, d, width, span_16_8(width),
-                                                                                   alpha);
+                                                                                    alpha);
     });
 }
 
@@ -303,12 +303,10 @@ KVR_IMPL void q4_myYCrCb422ToRGB_C2_C3P2R(const u8* src, int srcStep, u8* const*
     plane_rows(src, srcStep, dst, dstStep, roi, q4_innerYCrCb422ToRGB_C2_C3P2R);
 }
 
-KVR_IMPL Status q4_kvriYCbCr422ToRGB_8u_C2P3R(const u8* src, int srcStep, u8* const* dst, int dstStep,
-                                              ImageSize roi) {
+KVR_IMPL Status q4_kvriYCbCr422ToRGB_8u_C2P3R(const u8* src, int srcStep, u8* const* dst, int dstStep, ImageSize roi) {
     return packed_to_planes(src, srcStep, dst, dstStep, roi, q4_myYCbCr422ToRGB_C2_C3P2R);
 }
-KVR_IMPL Status q4_kvriYCrCb422ToRGB_8u_C2P3R(const u8* src, int srcStep, u8* const* dst, int dstStep,
-                                              ImageSize roi) {
+KVR_IMPL Status q4_kvriYCrCb422ToRGB_8u_C2P3R(const u8* src, int srcStep, u8* const* dst, int dstStep, ImageSize roi) {
     return packed_to_planes(src, srcStep, dst, dstStep, roi, q4_myYCrCb422ToRGB_C2_C3P2R);
 }
 

@@ -43,8 +43,8 @@ KVR_IMPL Status q4_kvriYCbCrToBGR_8u_P3C4R(P3 src, int srcStep, u8* dst, int dst
 
 // 13-bit rounded on the first width & ~7 pixels, set A rounded on the rest.
 KVR_IMPL void q4_innerYCbCrToRGB_8u_P3C4R(const u8* y, const u8* cb, const u8* cr, u8* dst, int width, u8 alpha) {
-    convert_row<kRounded13, kRoundedA>(PlanarSource<1>{{y}, cb, cr}, PixelSink<OrderRGB, 4>{{dst}, alpha},
-                                       width & ~7, width);
+    convert_row<kRounded13, kRoundedA>(PlanarSource<1>{{y}, cb, cr}, PixelSink<OrderRGB, 4>{{dst}, alpha}, width & ~7,
+                                       width);
 }
 
 KVR_IMPL void q4_myYCbCrToRGB_8u_P3C4R(const u8* y, const u8* cb, const u8* cr, u8* dst, int width, int height,

@@ -91,10 +91,10 @@ inline Rgb eval(const ScalarForm& f, int Y, int Cb, int Cr) {
 // are -m(dCb, kGCb) and -m(dCr, kGCr) (floored positive products subtracted),
 // and otherwise m(dCb, kGCb) and m(dCr, kGCr) with negative weights.
 struct BlockForm {
-    s16 yOff, cOff;             // subtracted from the samples before the multiply
+    s16 yOff, cOff;  // subtracted from the samples before the multiply
     s16 kY, kRCr, kGCb, kGCr, kBCb;
     bool subtractGreen;
-    s16 oR, oG, oB;             // added before the shift (rounding, or folded offsets)
+    s16 oR, oG, oB;  // added before the shift (rounding, or folded offsets)
     int shift;
 };
 
@@ -139,11 +139,14 @@ constexpr bool block_fits(const BlockForm& f) {
     span(f.kGCr, g2l, g2h);
     if (f.subtractGreen) {
         const s32 t1 = -g1h, t2 = -g2h, u1 = -g1l, u2 = -g2l;
-        g1l = t1; g1h = u1; g2l = t2; g2h = u2;
+        g1l = t1;
+        g1h = u1;
+        g2l = t2;
+        g2h = u2;
     }
-    for (s32 v : {ylo + rl + f.oR, yhi + rh + f.oR, ylo + bl + f.oB, yhi + bh + f.oB,
-                  ylo + g1l + g2l + f.oG, yhi + g1h + g2h + f.oG, rl + f.oR, rh + f.oR, bl + f.oB,
-                  bh + f.oB, g1l + g2l + f.oG, g1h + g2h + f.oG})
+    for (s32 v :
+         {ylo + rl + f.oR, yhi + rh + f.oR, ylo + bl + f.oB, yhi + bh + f.oB, ylo + g1l + g2l + f.oG,
+          yhi + g1h + g2h + f.oG, rl + f.oR, rh + f.oR, bl + f.oB, bh + f.oB, g1l + g2l + f.oG, g1h + g2h + f.oG})
         if (v < -32768 || v > 32767) return false;
     return true;
 }

@@ -56,8 +56,7 @@ inline void dup2(const Terms& t, Terms& lo, Terms& hi) {
 }
 // Chroma terms of 4 samples (lanes 0..3) spread over 16 pixels: each to four lanes.
 inline void dup4(const Terms& t, Terms& lo, Terms& hi) {
-    const __m128i r = _mm_unpacklo_epi16(t.r, t.r), g = _mm_unpacklo_epi16(t.g, t.g),
-                  b = _mm_unpacklo_epi16(t.b, t.b);
+    const __m128i r = _mm_unpacklo_epi16(t.r, t.r), g = _mm_unpacklo_epi16(t.g, t.g), b = _mm_unpacklo_epi16(t.b, t.b);
     lo = {_mm_unpacklo_epi32(r, r), _mm_unpacklo_epi32(g, g), _mm_unpacklo_epi32(b, b)};
     hi = {_mm_unpackhi_epi32(r, r), _mm_unpackhi_epi32(g, g), _mm_unpackhi_epi32(b, b)};
 }
@@ -165,7 +164,8 @@ struct PixelSink {
             if constexpr (N == 16) {
                 store4x16(q, c[0], c[1], c[2], _mm_set1_epi8(char(alpha)));
             } else {
-                const __m128i l01 = _mm_unpacklo_epi8(c[0], c[1]), l23 = _mm_unpacklo_epi8(c[2], _mm_set1_epi8(char(alpha)));
+                const __m128i l01 = _mm_unpacklo_epi8(c[0], c[1]),
+                              l23 = _mm_unpacklo_epi8(c[2], _mm_set1_epi8(char(alpha)));
                 storeu(q, _mm_unpacklo_epi16(l01, l23));
                 storeu(q + 16, _mm_unpackhi_epi16(l01, l23));
             }
@@ -367,7 +367,9 @@ struct Packed422Source {
 // Sources that offer block<F, N> also take 8-pixel steps; a source with only
 // block<F> converts 16-pixel blocks.
 template <const BlockForm& F, class Src, class B>
-constexpr bool kHalfBlocks = requires(const Src& s, int x, B& b) { s.template block<F, 8>(x, b); };
+constexpr bool kHalfBlocks = requires(const Src& s, int x, B& b) {
+    s.template block<F, 8>(x, b);
+};
 
 template <const BlockForm& F, int N, class Src, class B>
 inline void load_block(const Src& s, int x, B& b) {
@@ -427,7 +429,9 @@ inline void convert_row(const Src& s, const Sink& o, int xb, int xe) {
 }  // namespace kvr::ycc
 
 namespace kvr::ycc {
-static_assert(kHalfBlocks<kRounded12, PlanarSource<1>, Block<1>> && kHalfBlocks<kRounded12, PlanarSource<2, 2>, Block<2>>);
-static_assert(kHalfBlocks<kRounded12, PlanarSource<4>, Block<1>> && kHalfBlocks<kRounded12, Interleaved444Source<3>, Block<1>>);
+static_assert(kHalfBlocks<kRounded12, PlanarSource<1>, Block<1>> &&
+              kHalfBlocks<kRounded12, PlanarSource<2, 2>, Block<2>>);
+static_assert(kHalfBlocks<kRounded12, PlanarSource<4>, Block<1>> &&
+              kHalfBlocks<kRounded12, Interleaved444Source<3>, Block<1>>);
 static_assert(kHalfBlocks<kRounded12, Packed422Source<LayoutCbYCr>, Block<1>>);
 }  // namespace kvr::ycc

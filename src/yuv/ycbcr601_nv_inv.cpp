@@ -95,38 +95,48 @@ KVR_IMPL void q4_innerYCrCb420ToRGB_8u_P2C4R(const u8* y0, const u8* y1, const u
 namespace {
 // The three-byte kernels take no alpha.
 template <void (*K)(const u8*, const u8*, const u8*, u8*, u8*, int)>
-void no_alpha(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs, u8) { K(y0, y1, c, d0, d1, pairs); }
+void no_alpha(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs, u8) {
+    K(y0, y1, c, d0, d1, pairs);
+}
 }  // namespace
 
 KVR_IMPL Status q4_kvriYCbCr420ToBGR_8u_P2C3R(const u8* srcY, int srcYStep, const u8* srcCbCr, int srcCbCrStep, u8* dst,
                                               int dstStep, ImageSize roi) {
-    return convert<false>(no_alpha<q4_innerYCbCr420ToBGR_8u_P2C3R>, srcY, srcYStep, srcCbCr, srcCbCrStep, dst, dstStep, roi, 0);
+    return convert<false>(no_alpha<q4_innerYCbCr420ToBGR_8u_P2C3R>, srcY, srcYStep, srcCbCr, srcCbCrStep, dst, dstStep,
+                          roi, 0);
 }
 KVR_IMPL Status q4_kvriYCbCr420ToBGR_8u_P2C4R(const u8* srcY, int srcYStep, const u8* srcCbCr, int srcCbCrStep, u8* dst,
                                               int dstStep, ImageSize roi, u8 alpha) {
-    return convert<false>(q4_innerYCbCr420ToBGR_8u_P2C4R, srcY, srcYStep, srcCbCr, srcCbCrStep, dst, dstStep, roi, alpha);
+    return convert<false>(q4_innerYCbCr420ToBGR_8u_P2C4R, srcY, srcYStep, srcCbCr, srcCbCrStep, dst, dstStep, roi,
+                          alpha);
 }
 KVR_IMPL Status q4_kvriYCbCr420ToRGB_8u_P2C3R(const u8* srcY, int srcYStep, const u8* srcCbCr, int srcCbCrStep, u8* dst,
                                               int dstStep, ImageSize roi) {
-    return convert<false>(no_alpha<q4_innerYCbCr420ToRGB_8u_P2C3R>, srcY, srcYStep, srcCbCr, srcCbCrStep, dst, dstStep, roi, 0);
+    return convert<false>(no_alpha<q4_innerYCbCr420ToRGB_8u_P2C3R>, srcY, srcYStep, srcCbCr, srcCbCrStep, dst, dstStep,
+                          roi, 0);
 }
 KVR_IMPL Status q4_kvriYCbCr420ToRGB_8u_P2C4R(const u8* srcY, int srcYStep, const u8* srcCbCr, int srcCbCrStep, u8* dst,
                                               int dstStep, ImageSize roi, u8 alpha) {
-    return convert<false>(q4_innerYCbCr420ToRGB_8u_P2C4R, srcY, srcYStep, srcCbCr, srcCbCrStep, dst, dstStep, roi, alpha);
+    return convert<false>(q4_innerYCbCr420ToRGB_8u_P2C4R, srcY, srcYStep, srcCbCr, srcCbCrStep, dst, dstStep, roi,
+                          alpha);
 }
 KVR_IMPL Status q4_kvriYCrCb420ToBGR_8u_P2C3R(const u8* srcY, int srcYStep, const u8* srcCrCb, int srcCrCbStep, u8* dst,
                                               int dstStep, ImageSize roi) {
-    return convert<false>(no_alpha<q4_innerYCrCb420ToBGR_8u_P2C3R>, srcY, srcYStep, srcCrCb, srcCrCbStep, dst, dstStep, roi, 0);
+    return convert<false>(no_alpha<q4_innerYCrCb420ToBGR_8u_P2C3R>, srcY, srcYStep, srcCrCb, srcCrCbStep, dst, dstStep,
+                          roi, 0);
 }
 KVR_IMPL Status q4_kvriYCrCb420ToBGR_8u_P2C4R(const u8* srcY, int srcYStep, const u8* srcCrCb, int srcCrCbStep, u8* dst,
                                               int dstStep, ImageSize roi, u8 alpha) {
-    return convert<true>(q4_innerYCrCb420ToBGR_8u_P2C4R, srcY, srcYStep, srcCrCb, srcCrCbStep, dst, dstStep, roi, alpha);
+    return convert<true>(q4_innerYCrCb420ToBGR_8u_P2C4R, srcY, srcYStep, srcCrCb, srcCrCbStep, dst, dstStep, roi,
+                         alpha);
 }
 KVR_IMPL Status q4_kvriYCrCb420ToRGB_8u_P2C3R(const u8* srcY, int srcYStep, const u8* srcCrCb, int srcCrCbStep, u8* dst,
                                               int dstStep, ImageSize roi) {
-    return convert<false>(no_alpha<q4_innerYCrCb420ToRGB_8u_P2C3R>, srcY, srcYStep, srcCrCb, srcCrCbStep, dst, dstStep, roi, 0);
+    return convert<false>(no_alpha<q4_innerYCrCb420ToRGB_8u_P2C3R>, srcY, srcYStep, srcCrCb, srcCrCbStep, dst, dstStep,
+                          roi, 0);
 }
 KVR_IMPL Status q4_kvriYCrCb420ToRGB_8u_P2C4R(const u8* srcY, int srcYStep, const u8* srcCrCb, int srcCrCbStep, u8* dst,
                                               int dstStep, ImageSize roi, u8 alpha) {
-    return convert<true>(q4_innerYCrCb420ToRGB_8u_P2C4R, srcY, srcYStep, srcCrCb, srcCrCbStep, dst, dstStep, roi, alpha);
+    return convert<true>(q4_innerYCrCb420ToRGB_8u_P2C4R, srcY, srcYStep, srcCrCb, srcCrCbStep, dst, dstStep, roi,
+                         alpha);
 }

@@ -44,10 +44,8 @@ constexpr bool fits_u16(int v) { return v >= 0 && v <= 65535; }
 static_assert(fits_u16(kDirect.yr) && fits_u16(kDirect.yg) && fits_u16(kDirect.yb));
 static_assert(fits_s16(kDirect.ur) && fits_s16(kDirect.ug) && fits_s16(kDirect.ub));
 static_assert(fits_s16(kDirect.vr) && fits_s16(kDirect.vg) && fits_s16(kDirect.vb));
-static_assert(fits_s16(kQ14.wr) && fits_s16(kQ14.wg) && fits_s16(kQ14.wb) && fits_s16(kQ14.ku) &&
-              fits_s16(kQ14.kv));
-static_assert(fits_s16(kQ15.wr) && fits_s16(kQ15.wg) && fits_s16(kQ15.wb) && fits_s16(kQ15.ku) &&
-              fits_s16(kQ15.kv));
+static_assert(fits_s16(kQ14.wr) && fits_s16(kQ14.wg) && fits_s16(kQ14.wb) && fits_s16(kQ14.ku) && fits_s16(kQ14.kv));
+static_assert(fits_s16(kQ15.wr) && fits_s16(kQ15.wg) && fits_s16(kQ15.wb) && fits_s16(kQ15.ku) && fits_s16(kQ15.kv));
 
 // ---------------------------------------------------------------------------
 // Forward scalar forms. Results are written as y[i] per pixel, u and v per group.
@@ -165,7 +163,8 @@ alignas(16) inline constexpr std::array<int8_t, 16> kC3Split = c3_split_mask(K, 
 inline void c3x16_store_split(u8* p, __m128i a, __m128i lo, __m128i hi) {
     using px::mask;
     storeu(p, _mm_or_si128(_mm_shuffle_epi8(a, mask(kC3Split<0, 0>)), _mm_shuffle_epi8(lo, mask(kC3Split<0, 1>))));
-    storeu(p + 16, _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, mask(kC3Split<1, 0>)), _mm_shuffle_epi8(lo, mask(kC3Split<1, 1>))),
+    storeu(p + 16, _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, mask(kC3Split<1, 0>)),
+                                             _mm_shuffle_epi8(lo, mask(kC3Split<1, 1>))),
                                 _mm_shuffle_epi8(hi, mask(kC3Split<1, 2>))));
     storeu(p + 32, _mm_or_si128(_mm_shuffle_epi8(a, mask(kC3Split<2, 0>)), _mm_shuffle_epi8(hi, mask(kC3Split<2, 2>))));
 }
@@ -194,8 +193,9 @@ inline V3 q15_direct_simd(__m128i r8, __m128i g8, __m128i b8) {
                                      8);
     const __m128i r7 = _mm_srli_epi16(r8, 1), g7 = _mm_srli_epi16(g8, 1), b7 = _mm_srli_epi16(b8, 1);
     auto row = [&](int kr, int kg, int kb) {
-        const __m128i s = _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epi16(r7, px::set16(kr)), _mm_mulhi_epi16(g7, px::set16(kg))),
-                                        _mm_mulhi_epi16(b7, px::set16(kb)));
+        const __m128i s =
+            _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epi16(r7, px::set16(kr)), _mm_mulhi_epi16(g7, px::set16(kg))),
+                          _mm_mulhi_epi16(b7, px::set16(kb)));
         return _mm_srai_epi16(s, 6);
     };
     return {y, row(kDirect.ur, kDirect.ug, kDirect.ub), row(kDirect.vr, kDirect.vg, kDirect.vb)};
@@ -342,8 +342,8 @@ inline V3 inv_terms(const InvForm& f, __m128i u, __m128i v) {
     if (f.negGreen)
         tg = _mm_add_epi16(_mm_mulhi_epi16(du, px::set16(-f.k.ug)), _mm_mulhi_epi16(dv, px::set16(-f.k.vg)));
     else
-        tg = _mm_sub_epi16(_mm_setzero_si128(),
-                           _mm_add_epi16(_mm_mulhi_epi16(du, px::set16(f.k.ug)), _mm_mulhi_epi16(dv, px::set16(f.k.vg))));
+        tg = _mm_sub_epi16(_mm_setzero_si128(), _mm_add_epi16(_mm_mulhi_epi16(du, px::set16(f.k.ug)),
+                                                              _mm_mulhi_epi16(dv, px::set16(f.k.vg))));
     return {tr, tg, tb};
 }
 // R, G, B of 8 pixels (16-bit lanes) from their luma lanes and chroma terms.

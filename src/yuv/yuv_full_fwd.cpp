@@ -166,8 +166,8 @@ KVR_IMPL void q4_myRGBToYUV_8u_AC4P4R(const u8* src, ptrdiff_t srcStep, u8* cons
         for (; x < (w & ~7); x += 8) {
             const auto c = px::load_px<4, 8>(sp + 4 * ptrdiff_t(x));
             const __m128i r = px::lo16(c[0]), g = px::lo16(c[1]), b = px::lo16(c[2]);
-            const __m128i y2 = _mm_add_epi16(
-                q2_y2(_mm_slli_epi16(r, 2), _mm_slli_epi16(g, 2), _mm_slli_epi16(b, 2)), px::set16(1));
+            const __m128i y2 =
+                _mm_add_epi16(q2_y2(_mm_slli_epi16(r, 2), _mm_slli_epi16(g, 2), _mm_slli_epi16(b, 2)), px::set16(1));
             const __m128i yv = _mm_srai_epi16(y2, 1);
             const __m128i uv = q15_chroma<0>(_mm_sub_epi16(_mm_slli_epi16(b, 1), y2), kQ15.ku);
             const __m128i vv = q15_chroma<0>(_mm_sub_epi16(_mm_slli_epi16(r, 1), y2), kQ15.kv);
@@ -247,7 +247,8 @@ void row420_c3(const u8* s0p, const u8* s1p, u8* y0, u8* y1, u8* u, u8* v, int n
         // The four-pixel luma sum is held unsigned and halved by a logical shift.
         const __m128i sy = _mm_srli_epi16(px::pair_sums(_mm_add_epi16(a6l, b6l), _mm_add_epi16(a6h, b6h)), 1);
         auto diff = [&](__m128i xl0, __m128i xh0, __m128i xl1, __m128i xh1) {
-            return _mm_sub_epi16(_mm_slli_epi16(px::pair_sums(_mm_add_epi16(xl0, xl1), _mm_add_epi16(xh0, xh1)), 5), sy);
+            return _mm_sub_epi16(_mm_slli_epi16(px::pair_sums(_mm_add_epi16(xl0, xl1), _mm_add_epi16(xh0, xh1)), 5),
+                                 sy);
         };
         uo = pack(q6_chroma(diff(a.bl, a.bh, b.bl, b.bh), kQ14.ku), _mm_setzero_si128());
         vo = pack(q6_chroma(diff(a.rl, a.rh, b.rl, b.rh), kQ14.kv), _mm_setzero_si128());
@@ -416,34 +417,27 @@ KVR_IMPL void q4_myRGBToYUV420_8u_P3R(const u8* const src[3], ptrdiff_t srcStep,
 // Implementations.
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst), [&] {
-        q4_myRGBToYUV_8u_C3R(src, srcStep, dst, dstStep, roi);
-    });
+    return checked(check(roi, 1, 1, src, dst), [&] { q4_myRGBToYUV_8u_C3R(src, srcStep, dst, dstStep, roi); });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_AC4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst), [&] {
-        q4_myRGBToYUV_8u_AC4R(src, srcStep, dst, dstStep, roi);
-    });
+    return checked(check(roi, 1, 1, src, dst), [&] { q4_myRGBToYUV_8u_AC4R(src, srcStep, dst, dstStep, roi); });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], int dstStep, ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}), [&] {
-        q4_myRGBToYUV_8u_C3P3R(src, srcStep, dst, dstStep, roi);
-    });
+    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}),
+                   [&] { q4_myRGBToYUV_8u_C3P3R(src, srcStep, dst, dstStep, roi); });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], int dstStep,
                                        ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}), [&] {
-        q4_myRGBToYUV_8u_P3R(src, srcStep, dst, dstStep, roi);
-    });
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}),
+                   [&] { q4_myRGBToYUV_8u_P3R(src, srcStep, dst, dstStep, roi); });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_AC4P4R(const u8* src, int srcStep, u8* const dst[4], int dstStep, ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(dst, 4)}), [&] {
-        q4_myRGBToYUV_8u_AC4P4R(src, srcStep, dst, dstStep, roi);
-    });
+    return checked(check(roi, 1, 1, src, dst, {planes(dst, 4)}),
+                   [&] { q4_myRGBToYUV_8u_AC4P4R(src, srcStep, dst, dstStep, roi); });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3C2R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
@@ -454,9 +448,8 @@ KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3C2R(const u8* src, int srcStep, u8* dst,
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
                                             ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}), [&] {
-        q4_myRGBToYUV422_8u_C3P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
-    });
+    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}),
+                   [&] { q4_myRGBToYUV422_8u_C3P3R(src, srcStep, dst, steps64(dstSteps).s, roi); });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3P3(const u8* src, u8* const dst[3], ImageSize roi) {
@@ -464,16 +457,16 @@ KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3P3(const u8* src, u8* const dst[3], Imag
         if (one_run_422(roi)) {
             q4_myRGBToYUV422_8u_C3P3(src, dst, roi);
         } else {
-            q4_myRGBToYUV422_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, derived(roi.width, chroma422(roi.width)).s, roi);
+            q4_myRGBToYUV422_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, derived(roi.width, chroma422(roi.width)).s,
+                                      roi);
         }
     });
 }
 
-KVR_IMPL Status q4_kvriRGBToYUV422_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3],
-                                          const int dstSteps[3], ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {dstSteps}), [&] {
-        q4_myRGBToYUV422_8u_P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
-    });
+KVR_IMPL Status q4_kvriRGBToYUV422_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], const int dstSteps[3],
+                                          ImageSize roi) {
+    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {dstSteps}),
+                   [&] { q4_myRGBToYUV422_8u_P3R(src, srcStep, dst, steps64(dstSteps).s, roi); });
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
@@ -488,33 +481,36 @@ KVR_IMPL Status q4_kvriRGBToYUV422_8u_P3(const u8* const src[3], u8* const dst[3
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
                                             ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}), [&] {
-        q4_myRGBToYUV420_8u_C3P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
-    }, odd420(roi));
+    return checked(
+        check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}),
+        [&] { q4_myRGBToYUV420_8u_C3P3R(src, srcStep, dst, steps64(dstSteps).s, roi); }, odd420(roi));
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_C3P3(const u8* src, u8* const dst[3], ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}), [&] {
-        q4_myRGBToYUV420_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, derived(roi.width, roi.width / 2).s, roi);
-    }, odd420(roi));
+    return checked(
+        check(roi, 1, 1, src, dst, {planes(dst, 3)}),
+        [&] {
+            q4_myRGBToYUV420_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, derived(roi.width, roi.width / 2).s, roi);
+        },
+        odd420(roi));
 }
 
-KVR_IMPL Status q4_kvriRGBToYUV420_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3],
-                                          const int dstSteps[3], ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {dstSteps}), [&] {
-        q4_myRGBToYUV420_8u_P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
-    }, odd420(roi));
+KVR_IMPL Status q4_kvriRGBToYUV420_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], const int dstSteps[3],
+                                          ImageSize roi) {
+    return checked(
+        check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {dstSteps}),
+        [&] { q4_myRGBToYUV420_8u_P3R(src, srcStep, dst, steps64(dstSteps).s, roi); }, odd420(roi));
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}), [&] {
-        q4_myRGBToYUV420_8u_P3R(src, roi.width, dst, derived(roi.width, roi.width / 2).s, roi);
-    }, odd420(roi));
+    return checked(
+        check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}),
+        [&] { q4_myRGBToYUV420_8u_P3R(src, roi.width, dst, derived(roi.width, roi.width / 2).s, roi); }, odd420(roi));
 }
 
 KVR_IMPL Status q4_kvriBGRToYUV420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
                                              ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}), [&] {
-        q4_myBGRToYUV420_8u_AC4P3R(src, srcStep, dst, dstSteps, roi);
-    }, odd420(roi));
+    return checked(
+        check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}),
+        [&] { q4_myBGRToYUV420_8u_AC4P3R(src, srcStep, dst, dstSteps, roi); }, odd420(roi));
 }

@@ -56,7 +56,9 @@ struct PlaneList {
     int n;
 };
 template <class T>
-PlaneList planes(T* const* p, int n) { return {reinterpret_cast<const void* const*>(p), n}; }
+PlaneList planes(T* const* p, int n) {
+    return {reinterpret_cast<const void* const*>(p), n};
+}
 
 // The family's check order: outer pointers, size, plane pointers (sources, then
 // destinations), then the per-plane step arrays (a null array is a null pointer).

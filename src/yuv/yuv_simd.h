@@ -23,7 +23,7 @@ struct Vecs {
 };
 
 template <int Stride, int N>
-inline constexpr int kBytes = Stride * N;
+inline constexpr int kBytes = Stride* N;
 
 // Shuffle that gathers channel `ch` of the pixels from input vector `vec`.
 constexpr std::array<int8_t, 16> gather_mask(int stride, int ch, int vec) {
@@ -119,8 +119,9 @@ alignas(16) inline constexpr std::array<int8_t, 16> kC3Spread = c3_spread(Ch);
 
 template <int Ch>
 inline __m128i c3_blend(const Vecs<3>& v) {
-    return _mm_or_si128(_mm_or_si128(_mm_and_si128(v[0], mask(kC3Select<0, Ch>)), _mm_and_si128(v[1], mask(kC3Select<1, Ch>))),
-                        _mm_and_si128(v[2], mask(kC3Select<2, Ch>)));
+    return _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(v[0], mask(kC3Select<0, Ch>)), _mm_and_si128(v[1], mask(kC3Select<1, Ch>))),
+        _mm_and_si128(v[2], mask(kC3Select<2, Ch>)));
 }
 inline Vecs<3> c3x16_channels(const u8* p) {
     const auto v = load_exact<48>(p);
@@ -143,8 +144,9 @@ inline void c3x16_store(u8* p, const Vecs<3>& ch) {
     // Output vector k takes channel (k + j) mod 3 at position j.
     auto out = [&](auto k) {
         constexpr int K = decltype(k)::value;
-        return _mm_or_si128(_mm_or_si128(_mm_and_si128(t0, mask(kC3Select<K, 0>)), _mm_and_si128(t1, mask(kC3Select<K, 1>))),
-                            _mm_and_si128(t2, mask(kC3Select<K, 2>)));
+        return _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(t0, mask(kC3Select<K, 0>)), _mm_and_si128(t1, mask(kC3Select<K, 1>))),
+            _mm_and_si128(t2, mask(kC3Select<K, 2>)));
     };
     store_exact<48>(p, {out(std::integral_constant<int, 0>{}), out(std::integral_constant<int, 1>{}),
                         out(std::integral_constant<int, 2>{})});
@@ -222,7 +224,7 @@ template <int Stride, int N, bool Hi>
 inline Vecs<Stride * N / 8> load_px16(const u8* p) {
     static_assert(N == 8 || N == 16);
     if constexpr (Stride == 3 && N == 16) {
-        return c3x16_lanes<Hi ? 2 : 1>(p);
+        return c3x16_lanes < Hi ? 2 : 1 > (p);
     } else {
         const auto v = load_exact<kBytes<Stride, N>>(p);
         return widen_all<Stride, N, Hi>(v, std::make_index_sequence<Stride * N / 8>{});

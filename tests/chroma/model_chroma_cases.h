@@ -7,78 +7,23 @@
 #include "support/harness.h"
 
 #include <kvrcc.h>
+#include <kvrcc_impl.h>  // q4_<name> with the type of the public <name>
 
 #include <climits>
 
-// The implementations behind the exported entries, with the public signatures.
-#define KVT_CHROMA_EXPORTS(X) \
-    X(kvriCbYCr422ToYCbCr420_8u_C2P2R) \
-    X(kvriCbYCr422ToYCbCr420_8u_C2P3R) \
-    X(kvriCbYCr422ToYCrCb420_8u_C2P3R) \
-    X(kvriYCbCr422ToYCbCr420_8u_C2P2R) \
-    X(kvriYCbCr422ToYCrCb420_8u_C2P2R) \
-    X(kvriYCbCr422ToYCbCr420_8u_C2P3R) \
-    X(kvriYCrCb422ToYCbCr420_8u_C2P3R) \
-    X(kvriYCbCr422ToYCrCb420_8u_C2P3R) \
-    X(kvriYCbCr422ToYCbCr420_8u_P3P2R) \
-    X(kvriYCbCr422ToYCbCr420_8u_P3R) \
-    X(kvriYCbCr420ToCbYCr422_8u_P2C2R) \
-    X(kvriYCbCr420ToYCbCr422_8u_P2C2R) \
-    X(kvriYCrCb420ToCbYCr422_8u_P3C2R) \
-    X(kvriYCrCb420ToYCbCr422_8u_P3C2R) \
-    X(kvriYCbCr420ToYCbCr422_8u_P2P3R) \
-    X(kvriYCbCr420ToYCbCr422_8u_P3R) \
-    X(kvriYCrCb420ToYCbCr422_8u_P3R) \
-    X(kvriYCbCr411ToYCbCr420_8u_P2P3R) \
-    X(kvriYCbCr411ToYCrCb420_8u_P2P3R) \
-    X(kvriYCbCr411ToYCbCr420_8u_P3P2R) \
-    X(kvriYCbCr411ToYCbCr420_8u_P3R) \
-    X(kvriYCbCr420ToYCbCr411_8u_P2P3R) \
-    X(kvriYCbCr420ToYCbCr411_8u_P3P2R) \
-    X(kvriYCrCb420ToYCbCr411_8u_P3P2R) \
-    X(kvriYCbCr411ToYCbCr422_8u_P2C2R) \
-    X(kvriYCbCr411ToYCbCr422_8u_P2P3R) \
-    X(kvriYCbCr411ToYCbCr422_8u_P3C2R) \
-    X(kvriYCbCr411ToYCrCb422_8u_P3C2R) \
-    X(kvriYCbCr411ToYCbCr422_8u_P3R) \
-    X(kvriYCbCr411ToYCrCb422_8u_P3R) \
-    X(kvriCbYCr422ToYCbCr411_8u_C2P3R) \
-    X(kvriYCbCr422ToYCbCr411_8u_C2P2R) \
-    X(kvriYCbCr422ToYCbCr411_8u_C2P3R) \
-    X(kvriYCrCb422ToYCbCr411_8u_C2P3R) \
-    X(kvriYCbCr422ToYCbCr411_8u_P3P2R) \
-    X(kvriYCbCr422ToYCbCr411_8u_P3R) \
-    X(kvriCbYCr422ToYCbCr422_8u_C2R) \
-    X(kvriYCbCr422ToCbYCr422_8u_C2R) \
-    X(kvriYCbCr422ToYCrCb422_8u_C2R) \
-    X(kvriCbYCr422ToYCbCr422_8u_C2P3R) \
-    X(kvriYCbCr422_8u_C2P3R) \
-    X(kvriYCrCb422ToYCbCr422_8u_C2P3R) \
-    X(kvriYCbCr422_8u_P3C2R) \
-    X(kvriYCbCr422ToCbYCr422_8u_P3C2R) \
-    X(kvriYCbCr422ToYCrCb422_8u_P3C2R) \
-    X(kvriYCbCr411_8u_P2P3R) \
-    X(kvriYCbCr411_8u_P3P2R) \
-    X(kvriYCbCr420_8u_P2P3R) \
-    X(kvriYCbCr420_8u_P3P2R) \
-    X(kvriYCbCr420ToYCrCb420_8u_P2P3R) \
-    X(kvriYCrCb420ToYCbCr420_8u_P3P2R) \
-    X(kvriYCbCr422ToGray_8u_C2C1R)
-
-#define KVT_DECLARE_Q4(n) extern "C" decltype(n) q4_##n;
-KVT_CHROMA_EXPORTS(KVT_DECLARE_Q4)
-#undef KVT_DECLARE_Q4
 
 namespace kvt::chroma {
 
 using model::Format;
-using std::size_t;
 using model::Lay;
 using model::Samp;
+using std::size_t;
 
 using Fn = void (*)();
 template <class T>
-Fn F(T* f) { return reinterpret_cast<Fn>(f); }
+Fn F(T* f) {
+    return reinterpret_cast<Fn>(f);
+}
 
 inline constexpr int kAny = INT_MIN;  // height not tested
 
@@ -101,6 +46,8 @@ struct Case {
     int H(int h) const { return hEven ? h / 2 * 2 : h; }
 };
 
+// One line per export.
+// clang-format off
 inline const std::vector<Case>& cases() {
     static const std::vector<Case> v = {
     {"kvriCbYCr422ToYCbCr420_8u_C2P2R", F(q4_kvriCbYCr422ToYCbCr420_8u_C2P2R), {Samp::S422, Lay::C2_CbYCr}, {Samp::S420, Lay::P2_CbCr}, 2, 2, 2, true, Special::None},
@@ -158,6 +105,7 @@ inline const std::vector<Case>& cases() {
     };
     return v;
 }
+// clang-format on
 
 inline const Case& find_case(const std::string& name) {
     for (const auto& c : cases())
@@ -216,8 +164,14 @@ struct Args {
     bool srcArrayNull = false, dstArrayNull = false, srcStepsNull = false, dstStepsNull = false;
     Args() = default;
     Args(const Image& s, const Image& d) {
-        for (size_t i = 0; i < s.planes.p.size(); ++i) { sp[i] = s.planes.ptrs[i]; ss[i] = s.planes.steps[i]; }
-        for (size_t i = 0; i < d.planes.p.size(); ++i) { dp[i] = d.planes.ptrs[i]; ds[i] = d.planes.steps[i]; }
+        for (size_t i = 0; i < s.planes.p.size(); ++i) {
+            sp[i] = s.planes.ptrs[i];
+            ss[i] = s.planes.steps[i];
+        }
+        for (size_t i = 0; i < d.planes.p.size(); ++i) {
+            dp[i] = d.planes.ptrs[i];
+            ds[i] = d.planes.steps[i];
+        }
     }
 };
 
@@ -236,13 +190,17 @@ inline Status call(const Case& c, const Args& a, ImageSize roi) {
     uint8_t* const* dArr = a.dstArrayNull ? nullptr : a.dp;
     const int* dSt = a.dstStepsNull ? nullptr : a.ds;
     const Kind s = kind(c.from.l), d = kind(c.to.l);
-    if (s == Kind::C && d == Kind::P2) return reinterpret_cast<FnC2P2>(c.fn)(a.sp[0], a.ss[0], a.dp[0], a.ds[0], a.dp[1], a.ds[1], roi);
+    if (s == Kind::C && d == Kind::P2)
+        return reinterpret_cast<FnC2P2>(c.fn)(a.sp[0], a.ss[0], a.dp[0], a.ds[0], a.dp[1], a.ds[1], roi);
     if (s == Kind::C && d == Kind::P3) return reinterpret_cast<FnC2P3>(c.fn)(a.sp[0], a.ss[0], dArr, dSt, roi);
-    if (s == Kind::P3 && d == Kind::P2) return reinterpret_cast<FnP3P2>(c.fn)(sArr, sSt, a.dp[0], a.ds[0], a.dp[1], a.ds[1], roi);
+    if (s == Kind::P3 && d == Kind::P2)
+        return reinterpret_cast<FnP3P2>(c.fn)(sArr, sSt, a.dp[0], a.ds[0], a.dp[1], a.ds[1], roi);
     if (s == Kind::P3 && d == Kind::P3) return reinterpret_cast<FnP3P3>(c.fn)(sArr, sSt, dArr, dSt, roi);
-    if (s == Kind::P2 && d == Kind::C) return reinterpret_cast<FnP2C2>(c.fn)(a.sp[0], a.ss[0], a.sp[1], a.ss[1], a.dp[0], a.ds[0], roi);
+    if (s == Kind::P2 && d == Kind::C)
+        return reinterpret_cast<FnP2C2>(c.fn)(a.sp[0], a.ss[0], a.sp[1], a.ss[1], a.dp[0], a.ds[0], roi);
     if (s == Kind::P3 && d == Kind::C) return reinterpret_cast<FnP3C2>(c.fn)(sArr, sSt, a.dp[0], a.ds[0], roi);
-    if (s == Kind::P2 && d == Kind::P3) return reinterpret_cast<FnP2P3>(c.fn)(a.sp[0], a.ss[0], a.sp[1], a.ss[1], dArr, dSt, roi);
+    if (s == Kind::P2 && d == Kind::P3)
+        return reinterpret_cast<FnP2P3>(c.fn)(a.sp[0], a.ss[0], a.sp[1], a.ss[1], dArr, dSt, roi);
     return reinterpret_cast<FnC2C2>(c.fn)(a.sp[0], a.ss[0], a.dp[0], a.ds[0], roi);
 }
 
@@ -260,7 +218,8 @@ inline ::testing::AssertionResult matches_model(const Case& c, int w, int h, con
     const Status st = call(c, Args(src, dst), {w, h});
     if (st != want) return ::testing::AssertionFailure() << c.name << " returned " << st << ", want " << want;
     if (auto r = dst.equals(expect); !r) return ::testing::AssertionFailure() << c.name << ": " << r.message();
-    if (auto r = src.equals(before); !r) return ::testing::AssertionFailure() << c.name << " changed its source: " << r.message();
+    if (auto r = src.equals(before); !r)
+        return ::testing::AssertionFailure() << c.name << " changed its source: " << r.message();
     return ::testing::AssertionSuccess();
 }
 

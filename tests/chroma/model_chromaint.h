@@ -121,10 +121,23 @@ inline std::vector<int> luma_rows_written(Call c, int H, bool packed) {
     std::vector<int> v;
     int lo = 0, hi = 0;
     switch (c) {
-    case Call::Top: lo = 0; hi = H == 2 ? 0 : H - 3; if (packed) hi = std::max(hi, 1); break;
-    case Call::Middle: lo = -2; hi = H - 3; break;
-    case Call::Bottom: lo = -2; hi = H - 1; break;
-    case Call::Whole: lo = 0; hi = H - 1; break;
+    case Call::Top:
+        lo = 0;
+        hi = H == 2 ? 0 : H - 3;
+        if (packed) hi = std::max(hi, 1);
+        break;
+    case Call::Middle:
+        lo = -2;
+        hi = H - 3;
+        break;
+    case Call::Bottom:
+        lo = -2;
+        hi = H - 1;
+        break;
+    case Call::Whole:
+        lo = 0;
+        hi = H - 1;
+        break;
     }
     for (int r = lo; r <= hi; ++r) v.push_back(r);
     return v;
@@ -133,10 +146,22 @@ inline std::vector<int> chroma_rows_written(Call c, int H) {
     std::vector<int> v;
     int lo = 0, hi = 0;
     switch (c) {
-    case Call::Top: lo = 0; hi = H / 2 - 2; break;
-    case Call::Middle: lo = -1; hi = H / 2 - 2; break;
-    case Call::Bottom: lo = -1; hi = H / 2 - 1; break;
-    case Call::Whole: lo = 0; hi = H / 2 - 1; break;
+    case Call::Top:
+        lo = 0;
+        hi = H / 2 - 2;
+        break;
+    case Call::Middle:
+        lo = -1;
+        hi = H / 2 - 2;
+        break;
+    case Call::Bottom:
+        lo = -1;
+        hi = H / 2 - 1;
+        break;
+    case Call::Whole:
+        lo = 0;
+        hi = H / 2 - 1;
+        break;
     }
     for (int p = lo; p <= hi; ++p) v.push_back(p);
     return v;
@@ -182,8 +207,10 @@ inline void deint_planar(Call c, bool aligned, int W, int H, In Y, In C, Out D0,
         VForm f = VForm::TwoSided;
         if (all) vlim = W;
         else if (c == Call::Whole) vlim = (H > 2 && k == Kind::Inner) ? vl16 : 0;
-        else if (c == Call::Top) { vlim = vl16; f = VForm::Centre; }
-        else if (c == Call::Middle) vlim = vl16;
+        else if (c == Call::Top) {
+            vlim = vl16;
+            f = VForm::Centre;
+        } else if (c == Call::Middle) vlim = vl16;
         for (int x = 0; x < W; ++x) D0(r)[x] = luma_at(Y, r, k, x, vlim, f);
     }
     for (int p : chroma_rows_written(c, H)) {

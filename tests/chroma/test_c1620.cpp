@@ -27,8 +27,8 @@ const Dir kDirs[] = {
 };
 
 // The model on one plane of the given rows.
-std::vector<std::vector<int>> run_model(Model model, const std::vector<std::vector<u8>>& src, int W, int H,
-                                        int dw, int dh) {
+std::vector<std::vector<int>> run_model(Model model, const std::vector<std::vector<u8>>& src, int W, int H, int dw,
+                                        int dh) {
     const int sw = int(src[0].size());
     std::vector<u8> s;
     for (const auto& r : src) s.insert(s.end(), r.begin(), r.end());
@@ -51,8 +51,7 @@ TEST(C1620Model, WorkedValues) {
     EXPECT_EQ(r[32], 0);
     EXPECT_EQ(r[33], 0);
     // 4:2:0 -> 4:1:1, height 2: both rows the even samples of the single row.
-    EXPECT_EQ(run_model(mci::m420_to_411, {{1, 2, 3, 4}}, 8, 2, 4, 1),
-              (std::vector<std::vector<int>>{{1, 3}, {1, 3}}));
+    EXPECT_EQ(run_model(mci::m420_to_411, {{1, 2, 3, 4}}, 8, 2, 4, 1), (std::vector<std::vector<int>>{{1, 3}, {1, 3}}));
     // 4:2:0 -> 4:1:1, 32 outputs round up, 31 round down.
     for (int W : {128, 124}) {
         const int n = W / 4;

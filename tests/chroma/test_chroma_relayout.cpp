@@ -20,8 +20,9 @@ TEST(ChromaRelayout, EveryExportMatchesTheModel) {
         for (size_t wi = 0; wi < ws.size(); ++wi) {
             const int w = ws[wi];
             if (w < c.minW) continue;
-            // Every layout on a spread of widths, the tight layout on all of them.
-            const bool allLayouts = wi % 5 == 0 || w == 33 || w == 67;
+            // Every layout (page end included) on the narrowest rows and a spread of
+            // widths, the tight layout on all of them.
+            const bool allLayouts = w <= 9 || wi % 5 == 0 || w == 33 || w == 67;
             for (int h : kvt::kHeights) {
                 if (h < min_height(c)) continue;
                 const auto& layouts = kvt::standard_layouts();

@@ -56,8 +56,7 @@ struct Frame {
     kvt::Planes D;
     // Luma rows `rows`, chroma rows `rows / 2`; a luma or chroma origin > 0 puts
     // the call's row 0 that many rows into the plane.
-    Frame(bool packed_, int w_, int rows, const kvt::Layout& src, const kvt::Layout& dst, int cw = -1,
-          int crows = -1)
+    Frame(bool packed_, int w_, int rows, const kvt::Layout& src, const kvt::Layout& dst, int cw = -1, int crows = -1)
         : packed(packed_), w(w_), Y(w_, rows, src), C(cw >= 0 ? cw : (w_ & ~1), crows >= 0 ? crows : rows / 2, src) {
         if (packed) {
             D.add(2 * w, rows, dst);
@@ -76,8 +75,9 @@ struct Frame {
     Status call(int code, int r0, int cr0, ImageSize roi) {
         const u8* y = Y.row(r0);
         const u8* c = C.row(cr0);
-        if (packed) return q4_kvriYCbCr420ToYCbCr422_Filter_8u_P2C2R(y, Y.step(), c, C.step(), D.p[0].row(r0),
-                                                                      D.p[0].step(), roi, code);
+        if (packed)
+            return q4_kvriYCbCr420ToYCbCr422_Filter_8u_P2C2R(y, Y.step(), c, C.step(), D.p[0].row(r0), D.p[0].step(),
+                                                             roi, code);
         u8* d[3] = {D.p[0].row(r0), D.p[1].row(cr0), D.p[2].row(cr0)};
         return q4_kvriYCbCr420ToYCrCb420_Filter_8u_P2P3R(y, Y.step(), c, C.step(), d, D.steps.data(), roi, code);
     }
@@ -144,7 +144,7 @@ void run_sequence(bool packed, int w, const std::vector<int>& hs, const kvt::Lay
 }
 
 const std::vector<std::vector<int>> kSequences = {
-    {4, 4},  {4, 2, 2}, {6, 2, 4, 8}, {8, 6, 6}, {4, 10, 2}, {12, 4, 4, 4, 6}, {4, 2},
+    {4, 4}, {4, 2, 2}, {6, 2, 4, 8}, {8, 6, 6}, {4, 10, 2}, {12, 4, 4, 4, 6}, {4, 2},
 };
 
 TEST(Deint, SliceSequencesMatchModel) {
@@ -243,8 +243,8 @@ TEST(Deint, AlignedPathConditions) {
                 mci::Out o = want.out(i);
                 return mci::Out{o.base + ptrdiff_t(row) * o.step, o.step};
             };
-            mci::deint_planar(c, k.aligned, k.w & ~1, k.h, {Y.row(r0), Y.step()}, {C.row(r0 / 2), C.step()},
-                              at(0, r0), at(1, r0 / 2), at(2, r0 / 2));
+            mci::deint_planar(c, k.aligned, k.w & ~1, k.h, {Y.row(r0), Y.step()}, {C.row(r0 / 2), C.step()}, at(0, r0),
+                              at(1, r0 / 2), at(2, r0 / 2));
             u8* d[3] = {D.p[0].row(r0), D.p[1].row(r0 / 2), D.p[2].row(r0 / 2)};
             ASSERT_EQ(q4_kvriYCbCr420ToYCrCb420_Filter_8u_P2P3R(Y.row(r0), Y.step(), C.row(r0 / 2), C.step(), d,
                                                                 D.steps.data(), {k.w, k.h}, code_of(c)),
@@ -278,8 +278,8 @@ TEST(Deint, ReadsOnlyTheListedRows) {
             for (int H : {2, 4, 6, 10})
                 for (int w : {2, 9, 16, 33, 64, 70})
                     for (bool neg : {false, true}) {
-                        SCOPED_TRACE(std::string(packed ? "packed " : "planar ") + name_of(c) + " H=" +
-                                     std::to_string(H) + " w=" + std::to_string(w) + (neg ? " negative" : ""));
+                        SCOPED_TRACE(std::string(packed ? "packed " : "planar ") + name_of(c) +
+                                     " H=" + std::to_string(H) + " w=" + std::to_string(w) + (neg ? " negative" : ""));
                         const Reads rd = reads_of(c, H, packed);
                         const kvt::Layout src{3, 0, neg, true};
                         const int lumaRows = rd.hi - rd.lo + 1, chromaRows = rd.chi - rd.clo + 1;

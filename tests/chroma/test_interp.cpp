@@ -74,7 +74,8 @@ TEST(Interp, AllExportsMatchModel) {
                         const bool swap = kind == Src::PlanarCrCb;
                         mci::interp_rows(mci::in(src.p[swap ? 2 : 1]), want.out(1), m, n);
                         mci::interp_rows(mci::in(src.p[swap ? 1 : 2]), want.out(2), m, n);
-                        auto f = swap ? q4_kvriYCrCb420ToYCbCr422_Filter_8u_P3R : q4_kvriYCbCr420ToYCbCr422_Filter_8u_P3R;
+                        auto f =
+                            swap ? q4_kvriYCrCb420ToYCbCr422_Filter_8u_P3R : q4_kvriYCbCr420ToYCbCr422_Filter_8u_P3R;
                         ASSERT_EQ(f(src.cptrs(), src.steps.data(), dst.mptrs(), dst.steps.data(), {w, h}), StatusOk);
                     }
                     ASSERT_TRUE(want.matches(dst));

@@ -30,7 +30,7 @@ TEST(Kvrcore, LargestCacheSize) {
     int32_t size = -1;
     ASSERT_EQ(kvrGetMaxCacheSizeB(&size), 0);
     EXPECT_GT(size, 0);
-    if (const long long sys = largest_sysfs_cache(); sys > 0) EXPECT_EQ(size, sys);
+    if (const long long sys = largest_sysfs_cache(); sys > 0) { EXPECT_EQ(size, sys); }
 }
 
 TEST(Kvrcore, NullPointerIsAnError) { EXPECT_NE(kvrGetMaxCacheSizeB(nullptr), 0); }

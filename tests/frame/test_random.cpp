@@ -20,8 +20,15 @@ struct Model {
     }
     double next() {
         uint32_t t = borrow + lag2 - lag3;
-        if (t >> 31) { t -= 18; borrow = 0xFFFFFFFFu; } else { borrow = 0; }
-        lag3 = lag2; lag2 = lag1; lag1 = t;
+        if (t >> 31) {
+            t -= 18;
+            borrow = 0xFFFFFFFFu;
+        } else {
+            borrow = 0;
+        }
+        lag3 = lag2;
+        lag2 = lag1;
+        lag1 = t;
         lcg = 69069u * lcg + 1013904243u;
         const int32_t u = int32_t(t + lcg);
         const double prod = double(u) * scale;
@@ -87,7 +94,9 @@ TEST(RandUniform, WorkedValues16s) {
 
 // Many seeds and bounds, both forms, against the model; split draws equal one draw.
 TEST(RandUniform, SequencesMatchModel) {
-    struct B { int16_t lo, hi; };
+    struct B {
+        int16_t lo, hi;
+    };
     const B bounds[] = {{0, 1024}, {-32768, 32767}, {100, 100}, {50, -50}, {-1, 0}};
     for (uint32_t seed : {0u, 1u, 12345u, 0x80000000u, 0xFFFFFFFFu})
         for (const B& b : bounds) {
@@ -113,7 +122,9 @@ TEST(RandUniform, SequencesMatchModel) {
             EXPECT_EQ(field<uint32_t>(s, 44), m.lag3);
             EXPECT_EQ(field<uint32_t>(s, 48), m.borrow);
         }
-    struct F { float lo, hi; };
+    struct F {
+        float lo, hi;
+    };
     const F fb[] = {{0.0f, 1.0f}, {-1.5f, 3.25f}, {7.0f, 7.0f}, {1e30f, -1e30f}, {0.1f, 0.3f}};
     for (uint32_t seed : {0u, 99u, 0xDEADBEEFu})
         for (const F& b : fb) {
@@ -169,7 +180,10 @@ TEST(RandUniform, RoundsInTheCurrentMode) {
         Model m(5, 0.0, 2000.0);
         for (int i = 0; i < 64; ++i) {
             const double r = m.next();
-            const double want = rc == 0 ? std::nearbyint(r) : rc == 0x2000 ? std::floor(r) : rc == 0x4000 ? std::ceil(r) : std::trunc(r);
+            const double want = rc == 0        ? std::nearbyint(r)
+                                : rc == 0x2000 ? std::floor(r)
+                                : rc == 0x4000 ? std::ceil(r)
+                                               : std::trunc(r);
             ASSERT_EQ(v[i], int16_t(want)) << "mode " << rc << " value " << i;
         }
     }

@@ -53,7 +53,10 @@ TEST(MaskedCopy, SetAndCopy) {
                 s.fill_random(rng.rng);
                 d.fill_random(rng.rng);
                 for (int i = 0; i < n; ++i)
-                    m.base()[i] = kind == 0 ? 0 : kind == 1 ? uint8_t(1 + rng.rng() % 255) : kind == 2 ? uint8_t(rng.rng() & 1) : uint8_t(rng.rng() % 3 == 0 ? 0 : 128 + rng.rng() % 128);
+                    m.base()[i] = kind == 0   ? 0
+                                  : kind == 1 ? uint8_t(1 + rng.rng() % 255)
+                                  : kind == 2 ? uint8_t(rng.rng() & 1)
+                                              : uint8_t(rng.rng() % 3 == 0 ? 0 : 128 + rng.rng() % 128);
                 const std::vector<uint8_t> orig = d.bytes();
                 std::vector<uint8_t> wc = orig, ws = orig;
                 for (int i = 0; i < n; ++i)
@@ -80,9 +83,9 @@ TEST(MultiChannelFill, EveryLengthOffsetAndPath) {
         int pattern, pixel;
     };
     const F fills[] = {
-        {"8u_C3", q4_owniSet_8u_C3_R2, 48, 3},   {"8u_C4", q4_owniSet_8u_C4_R2, 16, 4},
-        {"16s_C1", q4_owniSet_16s_C1_R2, 16, 2}, {"16s_C3", q4_owniSet_16s_C3_R2, 48, 6},
-        {"16s_C4", q4_owniSet_16s_C4_R2, 16, 8}, {"32f_C3", q4_owniSet_32f_C3_R2, 48, 12},
+        {"8u_C3", q4_owniSet_8u_C3_R2, 48, 3},    {"8u_C4", q4_owniSet_8u_C4_R2, 16, 4},
+        {"16s_C1", q4_owniSet_16s_C1_R2, 16, 2},  {"16s_C3", q4_owniSet_16s_C3_R2, 48, 6},
+        {"16s_C4", q4_owniSet_16s_C4_R2, 16, 8},  {"32f_C3", q4_owniSet_32f_C3_R2, 48, 12},
         {"32f_C4", q4_owniSet_32f_C4_R2, 16, 16},
     };
     kvt::Seeded rng(43);
@@ -100,7 +103,8 @@ TEST(MultiChannelFill, EveryLengthOffsetAndPath) {
                     f.fn(pat.base(), d.base(), uint32_t(n), nt);
                     std::vector<uint8_t> want(static_cast<size_t>(n));
                     for (int i = 0; i < n; ++i) want[size_t(i)] = pixel[i % f.pixel];
-                    ASSERT_TRUE(kvt::same_bytes(d.bytes(), want)) << f.name << " len " << n << " off " << off << " nt " << nt;
+                    ASSERT_TRUE(kvt::same_bytes(d.bytes(), want))
+                        << f.name << " len " << n << " off " << off << " nt " << nt;
                     ASSERT_TRUE(d.guards_intact()) << f.name << " len " << n;
                 }
     }
@@ -128,7 +132,8 @@ TEST(AlphaKeepingCopy, EightAndSixteenBit) {
                 std::vector<uint8_t> w16 = d16.bytes();
                 for (int e = 0; e < n8; ++e)
                     if (e % 4 != 3) std::memcpy(&w16[size_t(2 * e)], s16.base() + 2 * e, 2);
-                q4_owniCopy16s_AC4_R2(reinterpret_cast<const int16_t*>(s16.base()), reinterpret_cast<int16_t*>(d16.base()), uint32_t(n8));
+                q4_owniCopy16s_AC4_R2(reinterpret_cast<const int16_t*>(s16.base()),
+                                      reinterpret_cast<int16_t*>(d16.base()), uint32_t(n8));
                 ASSERT_TRUE(kvt::same_bytes(d16.bytes(), w16)) << "16s " << px << " " << so << " " << dof;
                 ASSERT_TRUE(d16.guards_intact());
             }

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <limits>
 
-
 namespace {
 
 using kvt::Layout;
@@ -24,7 +23,9 @@ int64_t fake_cache() {
 }
 
 // Buffers of `bytes` at a given offset mod 16, or ending at a page end.
-Plane buffer(size_t bytes, int offset, bool pageEnd = false) { return Plane(int(bytes), 1, {0, offset, false, pageEnd}); }
+Plane buffer(size_t bytes, int offset, bool pageEnd = false) {
+    return Plane(int(bytes), 1, {0, offset, false, pageEnd});
+}
 
 TEST(VectorCopy, EveryLengthAndOffset) {
     kvt::Seeded rng(21);
@@ -83,13 +84,14 @@ TEST(VectorCopy, PathChoice) {
         {0x1000, 0x2000, MiB, 2 * MiB + 2, P::Aligned, true},  // below half
         {0x1000, 0x2000, MiB - 1, 0, P::Aligned, false},       // below 1 MiB
         {0x1004, 0x2000, MiB, 2 * MiB, P::Streaming, true},
-        {0x1004, 0x2000, 4 * MiB, -1, P::Unaligned, true},     // cache unknown
-        {0x1003, 0x2001, 2 * MiB, 0, P::Streaming, true},      // source unaligned after the first step
+        {0x1004, 0x2000, 4 * MiB, -1, P::Unaligned, true},  // cache unknown
+        {0x1003, 0x2001, 2 * MiB, 0, P::Streaming, true},   // source unaligned after the first step
     };
     for (const Case& c : cases) {
         g_calls = 0;
         g_cache = c.cache;
-        EXPECT_EQ(kvr::copy_bytes_path(reinterpret_cast<void*>(c.src), reinterpret_cast<void*>(c.dst), c.n, fake_cache), c.path)
+        EXPECT_EQ(kvr::copy_bytes_path(reinterpret_cast<void*>(c.src), reinterpret_cast<void*>(c.dst), c.n, fake_cache),
+                  c.path)
             << std::hex << c.src << " " << c.dst << std::dec << " " << c.n;
         EXPECT_EQ(g_calls, c.asks ? 1 : 0) << c.n;
     }
@@ -119,7 +121,8 @@ TEST(VectorCopy, WordsAndStatuses) {
         std::vector<int32_t> a(size_t(n) + 2), b(size_t(n) + 2, 0x5A5A5A5A), c(size_t(n) + 2, 0x5A5A5A5A);
         for (auto& x : a) x = int32_t(rng.rng());
         ASSERT_EQ(q4_kvrsCopy_32s(a.data() + 1, b.data() + 1, n), StatusOk);
-        ASSERT_EQ(q4_kvrsCopy_32f(reinterpret_cast<float*>(a.data()) + 1, reinterpret_cast<float*>(c.data()) + 1, n), StatusOk);
+        ASSERT_EQ(q4_kvrsCopy_32f(reinterpret_cast<float*>(a.data()) + 1, reinterpret_cast<float*>(c.data()) + 1, n),
+                  StatusOk);
         for (int i = 0; i < n; ++i) {
             ASSERT_EQ(b[size_t(i) + 1], a[size_t(i) + 1]);
             ASSERT_EQ(c[size_t(i) + 1], a[size_t(i) + 1]);
@@ -202,15 +205,25 @@ void sweep_fill(Fill fill, const char* what) {
 }
 
 TEST(VectorFill, EveryLengthAndOffset) {
-    sweep_fill<4>([](const uint8_t* p, uint8_t* d, uint32_t n) {
-        float v;
-        std::memcpy(&v, p, 4);
-        ASSERT_EQ(q4_kvrsSet_32f(v, reinterpret_cast<float*>(d), int(n)), StatusOk);
-    }, "32f");
-    sweep_fill<4>([](const uint8_t* p, uint8_t* d, uint32_t n) { q4_ownsSet_32s_R2(reinterpret_cast<const uint32_t*>(p), d, n); }, "32s");
-    sweep_fill<2>([](const uint8_t* p, uint8_t* d, uint32_t n) { q4_ownsSet_16u_R2(reinterpret_cast<const uint16_t*>(p), d, n); }, "16u");
-    sweep_fill<8>([](const uint8_t* p, uint8_t* d, uint32_t n) { q4_ownsSet_64s_R2(reinterpret_cast<const uint64_t*>(p), d, n); }, "64s");
-    sweep_fill<16>([](const uint8_t* p, uint8_t* d, uint32_t n) { q4_ownsSet_64sc_R2(reinterpret_cast<const uint64_t*>(p), d, n); }, "64sc");
+    sweep_fill<4>(
+        [](const uint8_t* p, uint8_t* d, uint32_t n) {
+            float v;
+            std::memcpy(&v, p, 4);
+            ASSERT_EQ(q4_kvrsSet_32f(v, reinterpret_cast<float*>(d), int(n)), StatusOk);
+        },
+        "32f");
+    sweep_fill<4>(
+        [](const uint8_t* p, uint8_t* d, uint32_t n) { q4_ownsSet_32s_R2(reinterpret_cast<const uint32_t*>(p), d, n); },
+        "32s");
+    sweep_fill<2>(
+        [](const uint8_t* p, uint8_t* d, uint32_t n) { q4_ownsSet_16u_R2(reinterpret_cast<const uint16_t*>(p), d, n); },
+        "16u");
+    sweep_fill<8>(
+        [](const uint8_t* p, uint8_t* d, uint32_t n) { q4_ownsSet_64s_R2(reinterpret_cast<const uint64_t*>(p), d, n); },
+        "64s");
+    sweep_fill<16>([](const uint8_t* p, uint8_t* d,
+                      uint32_t n) { q4_ownsSet_64sc_R2(reinterpret_cast<const uint64_t*>(p), d, n); },
+                   "64sc");
 }
 
 // A float fill of 3 elements at 2 mod 4 writes exactly 12 bytes; NaN bits survive.
@@ -248,7 +261,8 @@ void check_streaming_fill(const char* what) {
             g_cache = c.cache;
             kvr::fill_elements<Size>(pat, d.base(), c.n, fake_cache);
             const uintptr_t a = reinterpret_cast<uintptr_t>(d.base());
-            EXPECT_EQ(g_calls, c.asks && !(a & 1) && c.n - (a % Size ? 1u : 0u) > above ? 1 : 0) << what << " " << c.n << " " << off;
+            EXPECT_EQ(g_calls, c.asks && !(a & 1) && c.n - (a % Size ? 1u : 0u) > above ? 1 : 0)
+                << what << " " << c.n << " " << off;
             check_fill<Size>(d.base(), pat, c.n, what);
             ASSERT_TRUE(d.guards_intact()) << what;
         }
@@ -266,8 +280,13 @@ TEST(VectorFill, StreamingThresholds) {
 TEST(VectorOffset, MatchesElementwiseModel) {
     kvt::Seeded rng(27);
     std::uniform_real_distribution<float> val(-1e6f, 1e6f);
-    const float specials[] = {0.0f, -0.0f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                              std::numeric_limits<float>::quiet_NaN(), 1e-40f, 3.4e38f};
+    const float specials[] = {0.0f,
+                              -0.0f,
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN(),
+                              1e-40f,
+                              3.4e38f};
     const auto lens = kvt::widths(40, {8, 11}, 64);
     for (float value : {1.5f, -3.25f, 1e-30f, 3e38f, std::numeric_limits<float>::infinity()})
         for (int sub : {0, 1})

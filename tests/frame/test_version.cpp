@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-extern "C" const LibVersion* q4_kvrccGetLibVersion(void);
-
 namespace {
 
 const std::vector<std::string> kExports = {
@@ -18,7 +16,9 @@ const std::vector<std::string> kExports = {
 
 struct Lib {
     void* h = dlopen(KVRCC_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    ~Lib() { if (h) dlclose(h); }
+    ~Lib() {
+        if (h) dlclose(h);
+    }
 };
 
 TEST(Exports, EveryListedNameResolvesAndNoImplementationIsVisible) {

@@ -31,8 +31,12 @@ inline int ey(int r, int g, int b) { return int((11993LL * r + 40239LL * g + 406
 inline int ecb(int sb, int sg, int sr) { return int((28770LL * sb - 22151LL * sg - 6619LL * sr + 33587200) >> 18); }
 inline int ecr(int sb, int sg, int sr) { return int((28770LL * sr - 26149LL * sg - 2621LL * sb + 33587200) >> 18); }
 inline int by(int r, int g, int b) { return (5997 * r / 256 + 20120 * g / 256 + 2032 * b / 256 + 2112) >> 7; }
-inline int bcb(int sb, int sg, int sr) { return (28770 * sb / 2048 - 6619 * sr / 2048 - 22151 * sg / 2048 + 16400) >> 7; }
-inline int bcr(int sb, int sg, int sr) { return (28770 * sr / 2048 - 26149 * sg / 2048 - 2621 * sb / 2048 + 16400) >> 7; }
+inline int bcb(int sb, int sg, int sr) {
+    return (28770 * sb / 2048 - 6619 * sr / 2048 - 22151 * sg / 2048 + 16400) >> 7;
+}
+inline int bcr(int sb, int sg, int sr) {
+    return (28770 * sr / 2048 - 26149 * sg / 2048 - 2621 * sb / 2048 + 16400) >> 7;
+}
 }  // namespace csc
 
 // ---------------------------------------------------------------- 709CSC inverse
@@ -55,11 +59,19 @@ inline void block(G form, int Y, int Cb, int Cr, int& b, int& g, int& r) {
 // ---------------------------------------------------------------- 709HDTV forward
 namespace hdtv {
 inline int ey(int r, int g, int b) { return clip((4719LL * b + 46858LL * g + 13959LL * r + 32768) >> 16); }
-inline int ecb2(int sb, int sg, int sr) { return clip(fdiv(33489LL * sb - 25821LL * sg - 7668LL * sr + 16842752, 1 << 17)); }
-inline int ecr2(int sb, int sg, int sr) { return clip(fdiv(33489LL * sr - 30409LL * sg - 3080LL * sb + 16842750, 1 << 17)); }
+inline int ecb2(int sb, int sg, int sr) {
+    return clip(fdiv(33489LL * sb - 25821LL * sg - 7668LL * sr + 16842752, 1 << 17));
+}
+inline int ecr2(int sb, int sg, int sr) {
+    return clip(fdiv(33489LL * sr - 30409LL * sg - 3080LL * sb + 16842750, 1 << 17));
+}
 inline int ecb1(int b, int g, int r) { return clip(fdiv(33489LL * b - 25821LL * g - 7668LL * r + 8421376, 1 << 16)); }
-inline int ecb4(int sb, int sg, int sr) { return clip(fdiv(33489LL * sb - 25821LL * sg - 7668LL * sr + 33587200, 1 << 18)); }
-inline int ecr4(int sb, int sg, int sr) { return clip(fdiv(33489LL * sr - 30409LL * sg - 3080LL * sb + 33587200, 1 << 18)); }
+inline int ecb4(int sb, int sg, int sr) {
+    return clip(fdiv(33489LL * sb - 25821LL * sg - 7668LL * sr + 33587200, 1 << 18));
+}
+inline int ecr4(int sb, int sg, int sr) {
+    return clip(fdiv(33489LL * sr - 30409LL * sg - 3080LL * sb + 33587200, 1 << 18));
+}
 inline int by(int r, int g, int b) { return clip(fdiv(6980 * r / 256 + 23429 * g / 256 + 2359 * b / 256 + 64, 128)); }
 // d = 1024 for pairs, 2048 for blocks.
 inline int bcb(G f, int d, int sb, int sg, int sr) {
@@ -112,8 +124,7 @@ struct Fwd420Form {
 // B, G, R source (ch 3 or 4) to 4:2:0: columns below blockCols take the block form,
 // the rest below the even width the exact one. Y is W x H; Cb and Cr are W/2 x H/2
 // planes (or one interleaved plane of W/2 pairs when cr is null).
-inline void fwd420(const Img& s, int blockCols, const Fwd420Form& blk, const Fwd420Form& ex, Img& y, Img& cb,
-                   Img* cr) {
+inline void fwd420(const Img& s, int blockCols, const Fwd420Form& blk, const Fwd420Form& ex, Img& y, Img& cb, Img* cr) {
     for (int i = 0; i < s.h / 2; ++i)
         for (int j = 0; j < s.w / 2; ++j) {
             const Fwd420Form& f = 2 * j < blockCols ? blk : ex;
@@ -220,10 +231,10 @@ inline void hdtv_inv422(const Img& s, Img& d, int alpha) {
             }
         }
         if (W % 2) {
-            // The last pixel: its own Cb; the Cr of the pair before it, or of its own
-            // pair when the row has one pixel.
+            // The last pixel: its own Cb; the Cr of the pair before it, or its Cb
+            // again when the row has one pixel.
             const int x = W - 1;
-            const int V = W == 1 ? s.at(2, yy) : s.at(2 * W - 4, yy);
+            const int V = W == 1 ? s.at(0, yy) : s.at(2 * W - 4, yy);
             int b, g, r;
             hdtvi::exact(s.at(2 * x + 1, yy), s.at(2 * x, yy), V, b, g, r);
             put(d, x, yy, b, g, r, alpha);

@@ -33,13 +33,18 @@ inline std::vector<Case> cases() {
     int k = 0;
     for (int w : kvt::widths(70, {16, 32}, 130, 1))
         for (int h : {1, 2, 3, 4, 5, 7}) {
-            const kvt::Pattern p = k % 5 == 3 ? kvt::Pattern::Corners
-                                 : k % 11 == 7 ? kvt::Pattern::Max
-                                 : k % 13 == 5 ? kvt::Pattern::Zero
-                                               : kvt::Pattern::Random;
+            const kvt::Pattern p = k % 5 == 3    ? kvt::Pattern::Corners
+                                   : k % 11 == 7 ? kvt::Pattern::Max
+                                   : k % 13 == 5 ? kvt::Pattern::Zero
+                                                 : kvt::Pattern::Random;
             v.push_back({w, h, L[(w + h) % n], L[(w + 2 * h + 3) % n], p});
             ++k;
         }
+    // The narrowest rows with every pairing of the page-end layouts.
+    for (int w = 1; w <= 9; ++w)
+        for (const kvt::Layout& s : L)
+            for (const kvt::Layout& d : L)
+                if (s.pageEnd || d.pageEnd) v.push_back({w, 1 + w % 3, s, d, kvt::Pattern::Random});
     return v;
 }
 

@@ -40,8 +40,12 @@ inline int block_cb(int sR, int sG, int sB) {
 inline int block_cr(int sR, int sG, int sB) {
     return (r(64 * sR * 7193) - r(64 * sG * 6029) - r(64 * sB * 1163) + 8224) >> 6;
 }
-inline int exact_cb(int sR, int sG, int sB, int K) { return (-9699 * sR - 19071 * sG + 28770 * sB + 16777216 + K) >> 17; }
-inline int exact_cr(int sR, int sG, int sB, int K) { return (28770 * sR - 24117 * sG - 4653 * sB + 16777216 + K) >> 17; }
+inline int exact_cb(int sR, int sG, int sB, int K) {
+    return (-9699 * sR - 19071 * sG + 28770 * sB + 16777216 + K) >> 17;
+}
+inline int exact_cr(int sR, int sG, int sB, int K) {
+    return (28770 * sR - 24117 * sG - 4653 * sB + 16777216 + K) >> 17;
+}
 
 inline Pair pair(const RGB& a, const RGB& b, bool block, int K) {
     const int sR = a.r + b.r, sG = a.g + b.g, sB = a.b + b.b;
@@ -199,7 +203,8 @@ inline RGB exact(int Y, int Cb, int Cr) {
             clamp((76282 * (Y - 16) - 25689 * (Cb - 128) - 53279 * (Cr - 128) + 32768) >> 16),
             clamp((76282 * (Y - 16) + 132184 * (Cb - 128) + 32768) >> 16)};
 }
-// One row: src holds at least 2 * width bytes (3 at width 1, whose Cr is byte 2).
+// One row of 2 * width bytes; a lone last pixel takes the previous pair's Cr, or
+// at width 1 its own Cb.
 inline std::vector<uint8_t> row(const uint8_t* s, int width, int alpha) {
     std::vector<uint8_t> out;
     const int blockPx = block_pixels(width);
@@ -208,7 +213,7 @@ inline std::vector<uint8_t> row(const uint8_t* s, int width, int alpha) {
         const int cb = s[4 * pair];
         const int Y = (x & 1) ? s[4 * pair + 3] : s[4 * pair + 1];
         int cr;
-        if (x == width - 1 && (width & 1)) cr = width == 1 ? s[2] : s[4 * pair - 2];
+        if (x == width - 1 && (width & 1)) cr = width == 1 ? s[0] : s[4 * pair - 2];
         else cr = s[4 * pair + 2];
         const RGB p = x < blockPx ? block(Y, cb, cr) : exact(Y, cb, cr);
         out.insert(out.end(), {uint8_t(p.b), uint8_t(p.g), uint8_t(p.r), uint8_t(alpha)});

@@ -33,8 +33,8 @@ inline std::vector<Case> sweep(int minWidth = 1) {
     std::vector<int> ws = kvt::widths(70, {16}, 70);
     for (int w : {127, 128, 129, 130, 255, 257, 1021}) ws.push_back(w);
     const auto& L = kvt::standard_layouts();
-    const Pattern pats[] = {Pattern::Random, Pattern::Random, Pattern::Corners, Pattern::Random, Pattern::Max,
-                            Pattern::Random, Pattern::Ramp,   Pattern::Zero};
+    const Pattern pats[] = {Pattern::Random, Pattern::Random, Pattern::Corners, Pattern::Random,
+                            Pattern::Max,    Pattern::Random, Pattern::Ramp,    Pattern::Zero};
     std::vector<Case> cases;
     for (int w : ws) {
         if (w < minWidth) continue;

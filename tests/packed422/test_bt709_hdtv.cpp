@@ -19,9 +19,9 @@ TEST(Bt709HdtvModel, ForwardValues) {
         int b, g, r, y, cb, cr;
     };
     const C pairs[] = {
-        {"black", 0, 0, 0, 1, 128, 128},    {"white", 255, 255, 255, 254, 128, 128},
+        {"black", 0, 0, 0, 1, 128, 128},        {"white", 255, 255, 255, 254, 128, 128},
         {"grey", 128, 128, 128, 128, 128, 128}, {"blue", 255, 0, 0, 18, 254, 116},
-        {"red", 0, 0, 255, 54, 98, 254},    {"yellow", 0, 255, 255, 237, 1, 140},
+        {"red", 0, 0, 255, 54, 98, 254},        {"yellow", 0, 255, 255, 237, 1, 140},
     };
     for (const C& c : pairs) {
         SCOPED_TRACE(c.name);
@@ -51,7 +51,7 @@ TEST(Bt709HdtvModel, InverseValues) {
     struct C {
         int Y, Cb, Cr, b, g, r, gSub;
     };
-    const C table[] = {{16, 128, 128, 16, 16, 16, 16},   {235, 128, 128, 235, 235, 235, 235},
+    const C table[] = {{16, 128, 128, 16, 16, 16, 16},      {235, 128, 128, 235, 235, 235, 235},
                        {128, 128, 128, 128, 128, 128, 128}, {0, 0, 0, 0, 82, 0, 82},
                        {255, 255, 255, 255, 173, 255, 174}, {0, 120, 128, 0, 1, 0, 2}};
     for (const C& c : table) {
@@ -83,8 +83,8 @@ const Fwd422Export kFwd422[] = {
     {"C3C2R", q4_kvriBGRToCbYCr422_709HDTV_8u_C3C2R, 3, cols_c3_422, G::Sub},
 };
 
-void check_fwd422(const Fwd422Export& e, int w, int h, const kvt::Layout& ls, const kvt::Layout& ld,
-                  kvt::Pattern pat, std::mt19937& rng) {
+void check_fwd422(const Fwd422Export& e, int w, int h, const kvt::Layout& ls, const kvt::Layout& ld, kvt::Pattern pat,
+                  std::mt19937& rng) {
     kvt::Plane src = t709::make_src(w * e.ch, h, ls, pat, rng);
     kvt::Plane dst = t709::make_dst(2 * w, h, ld, rng);
     Img want = t709::image(dst, 1);
@@ -104,8 +104,8 @@ TEST(Bt709HdtvForward, Packed422MatchesModel) {
     for (int w : kvt::widths(40, {16}, 130, 1))
         for (int h : {1, 3}) {
             SCOPED_TRACE("aligned w=" + std::to_string(w) + " h=" + std::to_string(h));
-            check_fwd422(kFwd422[0], w, h, kvt::aligned_layout(4 * w), kvt::aligned_layout(2 * w),
-                         kvt::Pattern::Random, seed.rng);
+            check_fwd422(kFwd422[0], w, h, kvt::aligned_layout(4 * w), kvt::aligned_layout(2 * w), kvt::Pattern::Random,
+                         seed.rng);
         }
 }
 
@@ -151,11 +151,11 @@ TEST(Bt709HdtvForward, ThreeByteSplitAt48And56) {
 // both exports; the odd pixel at width 1 and 3.
 TEST(Bt709HdtvForward, DocumentedPairs) {
     const std::array<std::array<int, 6>, 6> table = {{{0, 0, 0, 1, 128, 128},
-                                                       {255, 255, 255, 254, 128, 128},
-                                                       {128, 128, 128, 128, 128, 128},
-                                                       {255, 0, 0, 18, 254, 116},
-                                                       {0, 0, 255, 54, 98, 254},
-                                                       {0, 255, 255, 237, 1, 140}}};
+                                                      {255, 255, 255, 254, 128, 128},
+                                                      {128, 128, 128, 128, 128, 128},
+                                                      {255, 0, 0, 18, 254, 116},
+                                                      {0, 0, 255, 54, 98, 254},
+                                                      {0, 255, 255, 237, 1, 140}}};
     for (const Fwd422Export& e : kFwd422)
         for (const auto& c : table)
             for (int w : {2, 8, 16}) {
@@ -192,8 +192,8 @@ TEST(Bt709HdtvForward, Planar420MatchesModel) {
         d.add(std::max(c.w / 2, 1), std::max(c.h / 2, 1), c.dst);
         for (auto& p : d.p) p.fill_random(seed.rng);
         Img y = t709::image(d.p[0], 1), u = t709::image(d.p[1], 1), v = t709::image(d.p[2], 1);
-        const Status st = q4_kvriBGRToYCbCr420_709HDTV_8u_AC4P3R(src.base(), src.step(), d.mptrs(), d.steps.data(),
-                                                                 {c.w, c.h});
+        const Status st =
+            q4_kvriBGRToYCbCr420_709HDTV_8u_AC4P3R(src.base(), src.step(), d.mptrs(), d.steps.data(), {c.w, c.h});
         if (c.w < 2 || c.h < 2) {
             EXPECT_EQ(st, StatusSizeError);
         } else {
@@ -279,17 +279,15 @@ TEST(Bt709HdtvForward, Statuses) {
 
 void check_inv422(bool four, int w, int h, const kvt::Layout& ls, const kvt::Layout& ld, kvt::Pattern pat,
                   std::mt19937& rng) {
-    // A row of one pixel is read with its pair's Cr at byte 2.
-    kvt::Plane src = t709::make_src(w == 1 ? 4 : 2 * w, h, ls, pat, rng);
+    kvt::Plane src = t709::make_src(2 * w, h, ls, pat, rng);
     const int ch = four ? 4 : 3;
     kvt::Plane dst = t709::make_dst(ch * w, h, ld, rng);
     Img want = t709::image(dst, ch);
     const uint8_t alpha = uint8_t(rng());
     hdtv_inv422(t709::image(src, 1), want, alpha);
-    const Status st = four ? q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(src.base(), src.step(), dst.base(), dst.step(),
-                                                                   {w, h}, alpha)
-                           : q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(src.base(), src.step(), dst.base(), dst.step(),
-                                                                   {w, h});
+    const Status st =
+        four ? q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(src.base(), src.step(), dst.base(), dst.step(), {w, h}, alpha)
+             : q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(src.base(), src.step(), dst.base(), dst.step(), {w, h});
     EXPECT_EQ(st, StatusOk);
     EXPECT_TRUE(t709::matches(dst, want));
 }
@@ -304,8 +302,8 @@ TEST(Bt709HdtvInverse, Packed422MatchesModel) {
     for (int w : kvt::widths(40, {16}, 130, 1))
         for (int h : {1, 3}) {
             SCOPED_TRACE("aligned C2C4R w=" + std::to_string(w) + " h=" + std::to_string(h));
-            check_inv422(true, w, h, kvt::aligned_layout(w == 1 ? 4 : 2 * w), kvt::aligned_layout(4 * w),
-                         kvt::Pattern::Random, seed.rng);
+            check_inv422(true, w, h, kvt::aligned_layout(2 * w), kvt::aligned_layout(4 * w), kvt::Pattern::Random,
+                         seed.rng);
         }
 }
 
@@ -321,13 +319,22 @@ TEST(Bt709HdtvInverse, AlignedAndPlainDriversAgree) {
 }
 
 // Width 1 takes the pair's own Cr; width 3 ends with the Cr of the first pair.
+// Width 1 uses the pixel's own Cb as Cr and reads only its two bytes, the row
+// flush against an inaccessible page; width 3 takes the first pair's Cr.
 TEST(Bt709HdtvInverse, OddPixel) {
+    int b, g, r;
+    hdtvi::exact(100, 90, 90, b, g, r);
+    for (bool four : {false, true}) {
+        kvt::Plane one(2, 1, {0, 0, false, true});
+        one.row(0)[0] = 90, one.row(0)[1] = 100;
+        uint8_t d[4] = {0, 0, 0, 0};
+        ASSERT_EQ(four ? q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(one.base(), 2, d, 4, {1, 1}, 9)
+                       : q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(one.base(), 2, d, 3, {1, 1}),
+                  StatusOk);
+        EXPECT_EQ((std::array<int, 4>{d[0], d[1], d[2], d[3]}), (std::array{b, g, r, four ? 9 : 0})) << four;
+    }
     const uint8_t src[8] = {90, 100, 200, 110, 60, 120, 30, 130};
     uint8_t d[12];
-    int b, g, r;
-    ASSERT_EQ(q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(src, 8, d, 12, {1, 1}), StatusOk);
-    hdtvi::exact(100, 90, 200, b, g, r);
-    EXPECT_EQ((std::array<int, 3>{d[0], d[1], d[2]}), (std::array{b, g, r}));
     ASSERT_EQ(q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(src, 8, d, 12, {3, 1}, 9), StatusOk);
     hdtvi::exact(120, 60, 200, b, g, r);
     EXPECT_EQ((std::array<int, 4>{d[8], d[9], d[10], d[11]}), (std::array{b, g, r, 9}));
@@ -367,9 +374,9 @@ TEST(Bt709HdtvInverse, Planar420MatchesModel) {
         Img want = t709::image(d, 4);
         const uint8_t alpha = uint8_t(seed.rng());
         inv420(true, G::Sub, t709::image(s.p[0], 1), t709::image(s.p[1], 1), t709::image(s.p[2], 1), want, alpha);
-        EXPECT_EQ(q4_kvriYCbCr420ToBGR_709HDTV_8u_P3C4R(s.cptrs(), s.steps.data(), d.base(), d.step(), {c.w, c.h},
-                                                        alpha),
-                  ((c.w | c.h) & 1) ? WarningOddSize : StatusOk);
+        EXPECT_EQ(
+            q4_kvriYCbCr420ToBGR_709HDTV_8u_P3C4R(s.cptrs(), s.steps.data(), d.base(), d.step(), {c.w, c.h}, alpha),
+            ((c.w | c.h) & 1) ? WarningOddSize : StatusOk);
         EXPECT_TRUE(t709::matches(d, want));
     }
 }

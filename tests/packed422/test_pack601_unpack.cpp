@@ -37,13 +37,11 @@ TEST(Pack601Unpack, ModelValues) {
     EXPECT_EQ(U::exact(16, 128, 240).r, 179);
 }
 
-// Source row bytes: the pixels' own, and at width 1 the Cr byte of the pair.
-int src_bytes(int w) { return w == 1 ? 3 : 2 * w; }
 
 using Run = std::function<void(const Plane&, Plane&, int w, int h, uint8_t alpha)>;
 
 void check(const Case& c, const Run& run, std::mt19937& rng) {
-    Plane src(src_bytes(c.width), c.height, c.src), dst(4 * c.width, c.height, c.dst);
+    Plane src(2 * c.width, c.height, c.src), dst(4 * c.width, c.height, c.dst);
     kvt::fill_pattern(src, c.pattern, rng);
     dst.fill_random(rng);
     const uint8_t alpha = uint8_t(rng());
@@ -67,7 +65,7 @@ TEST(Pack601Unpack, AlignedAndGeneralDriversAgree) {
     using Driver = void (*)(const uint8_t*, uint8_t*, int, int, int, int, uint8_t);
     for (int w : kvt::widths(40, {8, 16}, 130, 1)) {
         for (bool neg : {false, true}) {
-            Layout sl = kvt::aligned_layout(src_bytes(w)), dl = kvt::aligned_layout(4 * w);
+            Layout sl = kvt::aligned_layout(2 * w), dl = kvt::aligned_layout(4 * w);
             sl.negative = dl.negative = neg;
             const Case c{w, 3, sl, dl, kvt::Pattern::Random};
             for (Driver drv : {q4_myAlCbYCr422ToBGR_8u_C2AC4R, q4_myCbYCr422ToBGR_8u_C2AC4R})
@@ -85,13 +83,19 @@ TEST(Pack601Unpack, AlignedAndGeneralDriversAgree) {
     }
 }
 
-// Width 1 takes its Cr from its own pair, and the lone pixel of an odd row the
-// Cr of the pair before it; alpha is written into every pixel.
+// Width 1 uses the pixel's own Cb as Cr and reads only its two bytes (the row
+// ends at an inaccessible page); the lone pixel of a longer odd row takes the Cr
+// of the pair before it; alpha is written into every pixel.
 TEST(Pack601Unpack, LonePixelChroma) {
-    const V one = {128, 16, 240};
-    V dst(4, 0);
-    ASSERT_EQ(q4_kvriCbYCr422ToBGR_8u_C2C4R(one.data(), 3, dst.data(), 4, {1, 1}, 7), StatusOk);
-    EXPECT_EQ(dst, (V{0, 0, 179, 7}));
+    for (const Layout& l : {Layout{0, 0, false, true}, Layout{3, 0, true, true}}) {
+        Plane one(2, 2, l), dst(4, 2);
+        for (int y = 0; y < 2; ++y) one.row(y)[0] = uint8_t(200 + y), one.row(y)[1] = uint8_t(90 + y);
+        ASSERT_EQ(q4_kvriCbYCr422ToBGR_8u_C2C4R(one.base(), one.step(), dst.base(), dst.step(), {1, 2}, 7), StatusOk);
+        for (int y = 0; y < 2; ++y) {
+            const m601::RGB p = U::exact(90 + y, 200 + y, 200 + y);
+            EXPECT_EQ(V(dst.row(y), dst.row(y) + 4), (V{uint8_t(p.b), uint8_t(p.g), uint8_t(p.r), 7})) << l.name();
+        }
+    }
     // Width 7: pair 2 carries Cr 240; the lone pixel (Cb 128, Y 16) shares it.
     V seven = {128, 16, 128, 16, 128, 16, 128, 16, 128, 16, 240, 16, 128, 16};
     V out(28, 0);

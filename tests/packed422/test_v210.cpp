@@ -97,8 +97,8 @@ TEST(V210, MatchesModel) {
                 const kvt::Layout& a = ls[size_t(k) % ls.size()];
                 const kvt::Layout& b = ld[size_t(k / 3) % ld.size()];
                 ++k;
-                SCOPED_TRACE(std::string(e.name) + " w=" + std::to_string(w) + " h=" + std::to_string(h) +
-                             " src{" + a.name() + "} dst{" + b.name() + "}");
+                SCOPED_TRACE(std::string(e.name) + " w=" + std::to_string(w) + " h=" + std::to_string(h) + " src{" +
+                             a.name() + "} dst{" + b.name() + "}");
                 kvt::Plane src(4 * row_words(w, e.gray), h, a);
                 kvt::fill_pattern(src, k % 4 == 1 ? kvt::Pattern::Corners : kvt::Pattern::Random, seed.rng);
                 kvt::Plane dst(2 * w, h, b);
@@ -228,8 +228,7 @@ TEST(V210, RowsBeyond2GiB) {
         for (int i = 0; i < words; ++i) row[i] = uint32_t(rng());
         std::vector<uint32_t> padded(16, 0);
         std::memcpy(padded.data(), row, size_t(words) * 4);
-        for (int x = 0; x < w; ++x)
-            want[size_t(y * w + x)] = colour(pixel(&padded[size_t(4 * (x / 6))], x % 6), true);
+        for (int x = 0; x < w; ++x) want[size_t(y * w + x)] = colour(pixel(&padded[size_t(4 * (x / 6))], x % 6), true);
     }
     EXPECT_EQ(q4_kvriYUV422v210ToRGB_709HDTV_32u16u_C3(src, step, got.data(), w, {w, h}), StatusOk);
     EXPECT_EQ(got, want);

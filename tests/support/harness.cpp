@@ -19,8 +19,8 @@ std::string Layout::name() const {
 
 const std::vector<Layout>& standard_layouts() {
     static const std::vector<Layout> v = {
-        {0, 0, false, false}, {5, 1, false, false}, {16, 3, false, false}, {3, 15, true, false},
-        {0, 0, false, true},  {7, 0, true, true},
+        {0, 0, false, false}, {5, 1, false, false}, {16, 3, false, false},
+        {3, 15, true, false}, {0, 0, false, true},  {7, 0, true, true},
     };
     return v;
 }
@@ -30,8 +30,42 @@ Layout aligned_layout(int rowBytes) {
     return {step - rowBytes, 0, false, false};
 }
 
+namespace {
+// Live planes, so that a damaged guard can be traced to the plane whose pattern
+// was copied into it.
+std::vector<const Plane*>& live_planes() {
+    static std::vector<const Plane*> v;
+    return v;
+}
+int next_serial() {
+    static int n = 0;
+    return n++;
+}
+const char* side_name(Plane::Side s) {
+    switch (s) {
+    case Plane::Side::Before: return "before the first row";
+    case Plane::Side::Between: return "in the padding between rows";
+    case Plane::Side::After: return "after the last row";
+    }
+    return "?";
+}
+}  // namespace
+
+uint8_t Plane::canary(Side side, size_t k) const {
+    uint32_t h =
+        uint32_t(serial_) * 0x9E3779B1u ^ (uint32_t(side) + 1) * 0x85EBCA77u ^ uint32_t(k) * 0xC2B2AE3Du ^ kCanary;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return uint8_t(h);
+}
+
+Plane::Side Plane::side_of(size_t k) const {
+    return k < pixelsBegin_ ? Side::Before : k >= pixelsEnd_ ? Side::After : Side::Between;
+}
+
 Plane::Plane(int rowBytes, int rows, const Layout& layout)
-    : rowBytes_(rowBytes), rows_(rows), pageEnd_(layout.pageEnd) {
+    : serial_(next_serial()), rowBytes_(rowBytes), rows_(rows), pageEnd_(layout.pageEnd) {
     if (rows < 1) rows = 1;
     const size_t slot = size_t(std::max(rowBytes, 0)) + size_t(layout.pad);
     const size_t body = slot * size_t(rows);
@@ -53,7 +87,6 @@ Plane::Plane(int rowBytes, int rows, const Layout& layout)
         mem_ = static_cast<uint8_t*>(std::aligned_alloc(64, (memSize_ + 63) & ~size_t(63)));
         bodyStart = kGuard + size_t(layout.offset & 15);
     }
-    std::memset(mem_, kCanary, memSize_);
     step_ = layout.negative ? -ptrdiff_t(slot) : ptrdiff_t(slot);
     const size_t row0Slot = layout.negative ? size_t(rows - 1) : 0;
     base_ = mem_ + bodyStart + row0Slot * slot + inRowOffset;
@@ -61,17 +94,40 @@ Plane::Plane(int rowBytes, int rows, const Layout& layout)
         const size_t b = size_t(row(y) - mem_);
         pixelSpans_.push_back({b, b + size_t(std::max(rowBytes_, 0))});
     }
+    pixelsBegin_ = pixelsEnd_ = size_t(base_ - mem_);
+    if (rowBytes_ > 0) {
+        pixelsBegin_ = memSize_;
+        for (const auto& s : pixelSpans_)
+            pixelsBegin_ = std::min(pixelsBegin_, s.first), pixelsEnd_ = std::max(pixelsEnd_, s.second);
+    }
+    for (size_t k = 0; k < memSize_; ++k) mem_[k] = canary(side_of(k), k);  // pixels are overwritten by fills
+    live_planes().push_back(this);
 }
 
 Plane::~Plane() {
     if (!mem_) return;
+    auto& live = live_planes();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (mapSize_) munmap(mem_, mapSize_);
     else std::free(mem_);
 }
 
 Plane::Plane(Plane&& o) noexcept
-    : mem_(o.mem_), memSize_(o.memSize_), mapSize_(o.mapSize_), base_(o.base_), step_(o.step_),
-      rowBytes_(o.rowBytes_), rows_(o.rows_), pageEnd_(o.pageEnd_), pixelSpans_(std::move(o.pixelSpans_)) {
+    : serial_(o.serial_),
+      pixelsBegin_(o.pixelsBegin_),
+      pixelsEnd_(o.pixelsEnd_),
+      mem_(o.mem_),
+      memSize_(o.memSize_),
+      mapSize_(o.mapSize_),
+      base_(o.base_),
+      step_(o.step_),
+      rowBytes_(o.rowBytes_),
+      rows_(o.rows_),
+      pageEnd_(o.pageEnd_),
+      pixelSpans_(std::move(o.pixelSpans_)) {
+    if (o.mem_)
+        std::replace(live_planes().begin(), live_planes().end(), static_cast<const Plane*>(&o),
+                     static_cast<const Plane*>(this));
     o.mem_ = nullptr;
 }
 
@@ -95,6 +151,33 @@ std::vector<uint8_t> Plane::bytes() const {
     return v;
 }
 
+// Looks for the damaged bytes starting at k (up to 8 of them) among the guard
+// patterns of every live plane, this one included.
+std::string Plane::trace_pattern(size_t k) const {
+    std::vector<size_t> run;
+    for (size_t j = k; j < memSize_ && run.size() < 8 && side_of(j) == side_of(k); ++j) {
+        bool pixel = false;
+        for (const auto& s : pixelSpans_) pixel = pixel || (j >= s.first && j < s.second);
+        if (pixel || mem_[j] == canary(side_of(j), j)) break;
+        run.push_back(j);
+    }
+    if (run.size() < 3) return "too few bytes to trace";
+    for (const Plane* p : live_planes()) {
+        std::vector<bool> isPixel(p->memSize_, false);
+        for (const auto& s : p->pixelSpans_)
+            for (size_t j = s.first; j < s.second; ++j) isPixel[j] = true;
+        for (size_t at = 0; at + run.size() <= p->memSize_; ++at) {
+            bool match = true;
+            for (size_t i = 0; match && i < run.size(); ++i)
+                match = !isPixel[at + i] && mem_[run[i]] == p->canary(p->side_of(at + i), at + i);
+            if (match)
+                return "they hold plane #" + std::to_string(p->serial_) + "'s pattern from " +
+                       side_name(p->side_of(at)) + (p == this ? " (its own, moved)" : "");
+        }
+    }
+    return "they match no plane's guard pattern";
+}
+
 ::testing::AssertionResult Plane::guards_intact() const {
     std::vector<std::pair<size_t, size_t>> spans = pixelSpans_;
     std::sort(spans.begin(), spans.end());
@@ -102,13 +185,11 @@ std::vector<uint8_t> Plane::bytes() const {
     for (size_t i = 0; i <= spans.size(); ++i) {
         const size_t end = i < spans.size() ? spans[i].first : memSize_;
         for (size_t k = pos; k < end; ++k) {
-            if (mem_[k] != kCanary) {
-                const char* where = i == 0 ? "before the first row"
-                                  : i == spans.size() ? "after the last row"
-                                                      : "in the padding between rows";
+            if (mem_[k] != canary(side_of(k), k)) {
                 return ::testing::AssertionFailure()
-                       << "canary overwritten " << where << " (byte " << (ptrdiff_t(k) - ptrdiff_t(base_ - mem_))
-                       << " relative to row 0, value " << int(mem_[k]) << ")";
+                       << "plane #" << serial_ << ": canary overwritten " << side_name(side_of(k)) << " (byte "
+                       << (ptrdiff_t(k) - ptrdiff_t(base_ - mem_)) << " relative to row 0, value " << int(mem_[k])
+                       << "; " << trace_pattern(k) << ")";
             }
         }
         if (i < spans.size()) pos = spans[i].second;
@@ -136,7 +217,8 @@ static uint32_t seed_from_env(uint32_t fallback) {
 }
 
 Seeded::Seeded(uint32_t s)
-    : seed(seed_from_env(s)), rng(seed),
+    : seed(seed_from_env(s)),
+      rng(seed),
       trace(__FILE__, __LINE__, "seed " + std::to_string(seed) + " (set KVRCC_TEST_SEED to repeat)") {}
 
 void fill_pattern(Plane& p, Pattern pat, std::mt19937& rng) {
@@ -193,13 +275,13 @@ void expect_statuses(const std::vector<StatusCase>& cases) {
 ::testing::AssertionResult plane_equals(const Plane& got, const std::vector<uint8_t>& want) {
     const int rb = got.row_bytes();
     if (want.size() != size_t(rb) * size_t(got.rows()))
-        return ::testing::AssertionFailure() << "expected image has " << want.size() << " bytes, plane "
-                                             << size_t(rb) * size_t(got.rows());
+        return ::testing::AssertionFailure()
+               << "expected image has " << want.size() << " bytes, plane " << size_t(rb) * size_t(got.rows());
     for (int y = 0; y < got.rows(); ++y)
         for (int x = 0; x < rb; ++x)
             if (got.row(y)[x] != want[size_t(y) * rb + x])
-                return ::testing::AssertionFailure() << "row " << y << " byte " << x << ": got "
-                                                     << int(got.row(y)[x]) << ", want " << int(want[size_t(y) * rb + x]);
+                return ::testing::AssertionFailure() << "row " << y << " byte " << x << ": got " << int(got.row(y)[x])
+                                                     << ", want " << int(want[size_t(y) * rb + x]);
     return ::testing::AssertionSuccess();
 }
 

@@ -18,10 +18,10 @@ namespace kvt {
 
 // How a test plane lays out its rows.
 struct Layout {
-    int pad = 0;           // bytes between the end of one row and the start of the next
-    int offset = 0;        // base address mod 16 (ignored for page-end planes)
-    bool negative = false; // negative step: row 0 at the highest address
-    bool pageEnd = false;  // the highest byte of the plane is followed by an inaccessible page
+    int pad = 0;            // bytes between the end of one row and the start of the next
+    int offset = 0;         // base address mod 16 (ignored for page-end planes)
+    bool negative = false;  // negative step: row 0 at the highest address
+    bool pageEnd = false;   // the highest byte of the plane is followed by an inaccessible page
     std::string name() const;
 };
 
@@ -31,13 +31,17 @@ const std::vector<Layout>& standard_layouts();
 Layout aligned_layout(int rowBytes);
 
 // A plane of `rows` rows of `rowBytes` bytes, surrounded by canary bytes (guards
-// before and after, and in the padding between rows). guards_intact() tells which
-// side was written. Page-end planes put the padding before each row, so the last
-// byte of the highest row is the last accessible byte.
+// before and after, and in the padding between rows). Every plane has its own
+// canary pattern on each side, drawn from its serial number and the side, so bytes
+// copied from another plane's guards are told apart from the plane's own.
+// guards_intact() tells which side was written and whose pattern it now holds.
+// Page-end planes put the padding before each row, so the last byte of the
+// highest row is the last accessible byte.
 class Plane {
 public:
-    static constexpr uint8_t kCanary = 0xA5;
+    static constexpr uint8_t kCanary = 0xA5;  // seed of the canary patterns
     static constexpr size_t kGuard = 64;
+    enum class Side { Before, Between, After };
 
     Plane(int rowBytes, int rows, const Layout& layout = {});
     ~Plane();
@@ -48,8 +52,14 @@ public:
     uint8_t* base() const { return base_; }  // row 0
     int step() const { return static_cast<int>(step_); }
     uint8_t* row(int y) const { return base_ + ptrdiff_t(y) * step_; }
-    template <class T> T* as() const { return reinterpret_cast<T*>(base_); }
-    template <class T> T* row_as(int y) const { return reinterpret_cast<T*>(row(y)); }
+    template <class T>
+    T* as() const {
+        return reinterpret_cast<T*>(base_);
+    }
+    template <class T>
+    T* row_as(int y) const {
+        return reinterpret_cast<T*>(row(y));
+    }
     int row_bytes() const { return rowBytes_; }
     int rows() const { return rows_; }
 
@@ -60,8 +70,16 @@ public:
     // The pixel bytes, rows concatenated.
     std::vector<uint8_t> bytes() const;
     ::testing::AssertionResult guards_intact() const;
+    // This plane's serial number (counted from 0 over the program's planes), and
+    // the canary its pattern puts at offset `k` from the start of its memory.
+    int serial() const { return serial_; }
+    uint8_t canary(Side side, size_t k) const;
 
 private:
+    Side side_of(size_t k) const;               // k outside the pixel spans
+    std::string trace_pattern(size_t k) const;  // whose guard pattern starts at byte k
+    int serial_ = 0;
+    size_t pixelsBegin_ = 0, pixelsEnd_ = 0;  // lowest and highest pixel offsets (end exclusive)
     uint8_t* mem_ = nullptr;
     size_t memSize_ = 0;
     size_t mapSize_ = 0;  // non-zero for mmap'ed page-end planes

@@ -85,7 +85,9 @@ inline int cr(Form f, int sr, int sg, int sb) {
     return -1;
 }
 // A uniform block of one colour.
-inline Ycc uniform(Form f, int r, int g, int b) { return {luma(f, r, g, b), cb(f, 4 * r, 4 * g, 4 * b), cr(f, 4 * r, 4 * g, 4 * b)}; }
+inline Ycc uniform(Form f, int r, int g, int b) {
+    return {luma(f, r, g, b), cb(f, 4 * r, 4 * g, 4 * b), cr(f, 4 * r, 4 * g, 4 * b)};
+}
 
 // ---------------------------------------------------------------------------
 // Semi-planar inverse: the 12-bit folded form, m(x, k) = floor(x k / 512).

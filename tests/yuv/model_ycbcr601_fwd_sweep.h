@@ -41,19 +41,21 @@ inline void run_one(const GeometryOf& geo, const Call& call, const ModelOf& mode
     std::vector<Image> si, di;
     for (size_t i = 0; i < g.src.size(); ++i) si.push_back(image_of(src.p[i], g.src[i]));
     for (size_t i = 0; i < g.dst.size(); ++i) di.push_back(image_of(dst.p[i], g.dst[i]));
-    const std::string where = layout.name() + " " + kvt::pattern_name(pattern) + " " + std::to_string(w) + "x" + std::to_string(h);
+    const std::string where =
+        layout.name() + " " + kvt::pattern_name(pattern) + " " + std::to_string(w) + "x" + std::to_string(h);
     const Status want = model(si, di, w, h);
     ASSERT_EQ(call(src, dst, w, h), want) << where;
     for (size_t i = 0; i < di.size(); ++i) ASSERT_TRUE(kvt::plane_equals(dst.p[i], di[i].d)) << where << " plane " << i;
     ASSERT_TRUE(dst.guards_intact()) << where;
     ASSERT_TRUE(src.guards_intact()) << where;
-    for (size_t i = 0; i < si.size(); ++i) ASSERT_TRUE(kvt::plane_equals(src.p[i], si[i].d)) << where << " source changed";
+    for (size_t i = 0; i < si.size(); ++i)
+        ASSERT_TRUE(kvt::plane_equals(src.p[i], si[i].d)) << where << " source changed";
 }
 
 // Random images at every width and height in every standard layout, plus the
 // structured patterns in the first layout.
-inline void sweep(const std::vector<int>& widths, const std::vector<int>& heights, const GeometryOf& geo, const Call& call,
-                  const ModelOf& model) {
+inline void sweep(const std::vector<int>& widths, const std::vector<int>& heights, const GeometryOf& geo,
+                  const Call& call, const ModelOf& model) {
     kvt::Seeded s;
     for (const kvt::Layout& layout : kvt::standard_layouts())
         for (int h : heights)
@@ -76,7 +78,8 @@ struct HugeMapping {
     uint8_t* base;
     explicit HugeMapping(size_t rows)
         : size(rows * size_t(kHugeStep)),
-          base(static_cast<uint8_t*>(mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0))) {}
+          base(static_cast<uint8_t*>(
+              mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0))) {}
     ~HugeMapping() {
         if (ok()) munmap(base, size);
     }

@@ -77,21 +77,23 @@ inline Rgb setC(int Y, int Cb, int Cr) { return q16(kSetC, Y, Cb, Cr, 32768); }
 inline Rgb setBTrunc(int Y, int Cb, int Cr) { return q16(kSetB, Y, Cb, Cr, 0); }
 inline Rgb rawB(int Y, int Cb, int Cr) {
     const long long y = 76284LL * Y;
-    return {clamp8(fdiv(y + 104595LL * Cr - 14608761, 65536)), clamp8(fdiv(y - 25690LL * Cb - 53281LL * Cr + 8887730, 65536)),
+    return {clamp8(fdiv(y + 104595LL * Cr - 14608761, 65536)),
+            clamp8(fdiv(y - 25690LL * Cb - 53281LL * Cr + 8887730, 65536)),
             clamp8(fdiv(y + 132186LL * Cb - 18140365, 65536))};
 }
 inline Rgb scalar12(int Y, int Cb, int Cr) {
     const long long y = 4769LL * (Y - 16), cb = Cb - 128, cr = Cr - 128;
-    return {clamp8(fdiv(y + 6537 * cr, 4096)), clamp8(fdiv(y - 3330 * cr - 1605 * cb, 4096)), clamp8(fdiv(y + 8263 * cb, 4096))};
+    return {clamp8(fdiv(y + 6537 * cr, 4096)), clamp8(fdiv(y - 3330 * cr - 1605 * cb, 4096)),
+            clamp8(fdiv(y + 8263 * cb, 4096))};
 }
 
 using Form = Rgb (*)(int, int, int);
 
 // ---- Destination writers over dense expected images (rows of width pixels).
 struct Dst {
-    int bytes;       // 3 or 4
+    int bytes;  // 3 or 4
     bool bgr;
-    int alpha;       // -1: byte 3 left as it is
+    int alpha;  // -1: byte 3 left as it is
 };
 inline void put(std::vector<uint8_t>& img, const Dst& d, int width, int x, int y, Rgb c) {
     uint8_t* p = img.data() + (size_t(y) * width + x) * d.bytes;
@@ -116,9 +118,9 @@ inline Sample packed_pixel(const uint8_t* row, int width, const PackedLayout& l,
     const int Y = row[4 * g + l.y0 + 2 * (x % 2)];
     const int first = row[4 * g + l.c1];
     int second;
-    if (2 * g + 1 < width) second = row[4 * g + l.c2];       // a whole pair
-    else if (g > 0) second = row[4 * (g - 1) + l.c2];         // odd last pixel: the previous pair's
-    else second = first;                                      // one-pixel row
+    if (2 * g + 1 < width) second = row[4 * g + l.c2];  // a whole pair
+    else if (g > 0) second = row[4 * (g - 1) + l.c2];   // odd last pixel: the previous pair's
+    else second = first;                                // one-pixel row
     return l.c1IsCb ? Sample{Y, first, second} : Sample{Y, second, first};
 }
 

@@ -14,12 +14,12 @@ namespace ref601 {
 
 // Destination kinds: interleaved 3 or 4 bytes (alpha written or byte 3 kept), or planes R, G, B.
 struct DstKind {
-    int bytes;    // 3, 4, or 1 for planes
+    int bytes;  // 3, 4, or 1 for planes
     bool bgr;
-    bool alpha;   // 4-byte pixels: write alpha (else keep byte 3)
+    bool alpha;  // 4-byte pixels: write alpha (else keep byte 3)
 };
-inline constexpr DstKind kRGB3{3, false, false}, kBGR3{3, true, false}, kRGBA{4, false, true},
-    kBGRA{4, true, true}, kRGBx{4, false, false}, kPlanesRGB{1, false, false};
+inline constexpr DstKind kRGB3{3, false, false}, kBGR3{3, true, false}, kRGBA{4, false, true}, kBGRA{4, true, true},
+    kRGBx{4, false, false}, kPlanesRGB{1, false, false};
 
 // Guarded destination and its expected contents (rows concatenated per plane).
 struct Dest {

@@ -29,7 +29,7 @@ struct Fn {
     // Fills the expected destination planes (which hold the previous content).
     // `aligned`: every plane pointer and step is a multiple of 16.
     std::function<void(const Planes& s, Planes& d, int w, int h, bool aligned)> model;
-    bool whole = false;   // contiguous image without steps: tight layouts only
+    bool whole = false;  // contiguous image without steps: tight layouts only
     int minW = 1, minH = 1;
     bool odd420 = false;  // WarningOddSize for an odd width or height
 };
@@ -71,8 +71,8 @@ inline void check_one(const Fn& f, int w, int h, const kvt::Layout& sl, const kv
 }
 
 inline const std::vector<kvt::Layout>& whole_layouts() {
-    static const std::vector<kvt::Layout> v = {{0, 0, false, false}, {0, 1, false, false}, {0, 3, false, false},
-                                               {0, 0, false, true}};
+    static const std::vector<kvt::Layout> v = {
+        {0, 0, false, false}, {0, 1, false, false}, {0, 3, false, false}, {0, 0, false, true}};
     return v;
 }
 
@@ -121,7 +121,9 @@ constexpr int kFarStep = 1200 * 1000 * 1000;  // three rows reach 2.4e9 bytes
 
 // Geometry helpers.
 inline std::vector<Geom> one(int rowBytes, int rows) { return {{rowBytes, rows}}; }
-inline std::vector<Geom> three(int rowBytes, int rows) { return {{rowBytes, rows}, {rowBytes, rows}, {rowBytes, rows}}; }
+inline std::vector<Geom> three(int rowBytes, int rows) {
+    return {{rowBytes, rows}, {rowBytes, rows}, {rowBytes, rows}};
+}
 inline std::vector<Geom> yuv(int w, int h, int cw, int ch) { return {{w, h}, {cw, ch}, {cw, ch}}; }
 inline int c422(int w) { return w / 2 + (w & 1); }
 

@@ -6,13 +6,7 @@
 
 #include <array>
 
-extern "C" {
-Status q4_kvriRGBToYCbCr_8u_C3R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi);
-Status q4_kvriRGBToYCbCr_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi);
-Status q4_kvriRGBToYCbCr_8u_C3P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], int dstStep, ImageSize roi);
-Status q4_kvriRGBToYCbCr_8u_AC4P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], int dstStep, ImageSize roi);
-Status q4_kvriRGBToYCbCr_8u_P3R(const uint8_t* const src[3], int srcStep, uint8_t* const dst[3], int dstStep, ImageSize roi);
-}
+#include <kvrcc_impl.h>  // q4_<name> with the type of the public <name>
 
 namespace {
 

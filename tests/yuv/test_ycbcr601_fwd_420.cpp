@@ -5,16 +5,7 @@
 
 #include <kvrcc/types.h>
 
-extern "C" {
-Status q4_kvriRGBToYCbCr420_8u_C3P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], const int dstSteps[3], ImageSize roi);
-Status q4_kvriBGRToYCbCr420_8u_C3P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], const int dstSteps[3], ImageSize roi);
-Status q4_kvriBGRToYCrCb420_8u_C3P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], const int dstSteps[3], ImageSize roi);
-Status q4_kvriBGRToYCbCr420_8u_AC4P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], const int dstSteps[3], ImageSize roi);
-Status q4_kvriBGRToYCrCb420_8u_AC4P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], const int dstSteps[3], ImageSize roi);
-Status q4_kvriRGBToYCrCb420_8u_AC4P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], const int dstSteps[3], ImageSize roi);
-Status q4_kvriBGRToYCbCr411_8u_AC4P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], const int dstSteps[3], ImageSize roi);
-Status q4_kvriBGRToYCbCr411_8u_C3P3R(const uint8_t* src, int srcStep, uint8_t* const dst[3], const int dstSteps[3], ImageSize roi);
-}
+#include <kvrcc_impl.h>  // q4_<name> with the type of the public <name>
 
 namespace {
 

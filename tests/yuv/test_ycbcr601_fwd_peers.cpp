@@ -14,12 +14,7 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
-extern "C" {
-Status q4_kvriRGBToYCbCr420_8u_C3P3R(const uint8_t*, int, uint8_t* const[3], const int[3], ImageSize);
-Status q4_kvriBGRToYCbCr420_8u_C3P3R(const uint8_t*, int, uint8_t* const[3], const int[3], ImageSize);
-Status q4_kvriYCbCr420ToRGB_8u_P2C3R(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriYCrCb420ToRGB_8u_P2C3R(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize);
-}
+#include <kvrcc_impl.h>  // q4_<name> with the type of the public <name>
 
 namespace {
 
@@ -39,7 +34,8 @@ TEST(PeerLibyuv, PlanarFourTwoZeroFromRgbAndBgr) {
     kvt::Seeded s;
     for (bool bgr : {false, true}) {
         for (ImageSize sz : kSizes) {
-            SCOPED_TRACE(std::string(bgr ? "BGR " : "RGB ") + std::to_string(sz.width) + "x" + std::to_string(sz.height));
+            SCOPED_TRACE(std::string(bgr ? "BGR " : "RGB ") + std::to_string(sz.width) + "x" +
+                         std::to_string(sz.height));
             const int w = sz.width, h = sz.height, cw = w / 2, ch = h / 2;
             std::vector<uint8_t> src(size_t(w) * h * 3);
             for (auto& v : src) v = uint8_t(s.rng());
@@ -66,7 +62,8 @@ TEST(PeerOpenCV, SemiPlanarToRgb) {
     kvt::Seeded s;
     for (bool crcb : {false, true}) {
         for (ImageSize sz : kSizes) {
-            SCOPED_TRACE(std::string(crcb ? "NV21 " : "NV12 ") + std::to_string(sz.width) + "x" + std::to_string(sz.height));
+            SCOPED_TRACE(std::string(crcb ? "NV21 " : "NV12 ") + std::to_string(sz.width) + "x" +
+                         std::to_string(sz.height));
             const int w = sz.width, h = sz.height;
             cv::Mat yuv(h * 3 / 2, w, CV_8UC1);
             for (int r = 0; r < h; ++r)
@@ -77,7 +74,8 @@ TEST(PeerOpenCV, SemiPlanarToRgb) {
             cv::cvtColor(yuv, ref, crcb ? cv::COLOR_YUV2RGB_NV21 : cv::COLOR_YUV2RGB_NV12);
             std::vector<uint8_t> out(size_t(w) * h * 3);
             auto fn = crcb ? q4_kvriYCrCb420ToRGB_8u_P2C3R : q4_kvriYCbCr420ToRGB_8u_P2C3R;
-            ASSERT_EQ(fn(yuv.ptr<uint8_t>(0), int(yuv.step), yuv.ptr<uint8_t>(h), int(yuv.step), out.data(), w * 3, sz), StatusOk);
+            ASSERT_EQ(fn(yuv.ptr<uint8_t>(0), int(yuv.step), yuv.ptr<uint8_t>(h), int(yuv.step), out.data(), w * 3, sz),
+                      StatusOk);
             std::vector<uint8_t> want(ref.data, ref.data + out.size());
             EXPECT_TRUE(within(out, want, 2));
         }

@@ -1,6 +1,6 @@
 // Packed and planar YCbCr 4:2:2 to RGB against the reference model.
 #include "yuv/model_ycbcr601_inv_image.h"
-#include "yuv/model_ycbcr601_inv_impls.h"
+#include <kvrcc_impl.h>
 
 using namespace ref601;
 

@@ -1,7 +1,7 @@
 // YCbCr 4:4:4 to RGB against the reference model; the model against the
 // documented values.
 #include "yuv/model_ycbcr601_inv_image.h"
-#include "yuv/model_ycbcr601_inv_impls.h"
+#include <kvrcc_impl.h>
 
 using namespace ref601;
 

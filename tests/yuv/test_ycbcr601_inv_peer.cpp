@@ -14,7 +14,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "yuv/model_ycbcr601_inv_impls.h"
+#include <kvrcc_impl.h>
 
 
 namespace {

@@ -6,20 +6,7 @@
 
 #include <cmath>
 
-extern "C" {
-Status q4_kvriBGRToYCbCr420_8u_AC4P2R(const uint8_t*, int, uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriBGRToYCbCr420_8u_C3P2R(const uint8_t*, int, uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriRGBToYCbCr420_8u_C3P2R(const uint8_t*, int, uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriRGBToYCbCr420_8u_C4P2R(const uint8_t*, int, uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriYCbCr420ToBGR_8u_P2C3R(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriYCbCr420ToBGR_8u_P2C4R(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize, uint8_t);
-Status q4_kvriYCbCr420ToRGB_8u_P2C3R(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriYCbCr420ToRGB_8u_P2C4R(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize, uint8_t);
-Status q4_kvriYCrCb420ToBGR_8u_P2C3R(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriYCrCb420ToBGR_8u_P2C4R(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize, uint8_t);
-Status q4_kvriYCrCb420ToRGB_8u_P2C3R(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriYCrCb420ToRGB_8u_P2C4R(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize, uint8_t);
-}
+#include <kvrcc_impl.h>  // q4_<name> with the type of the public <name>
 
 namespace {
 

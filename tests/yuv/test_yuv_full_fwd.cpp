@@ -5,23 +5,7 @@
 
 #include <kvrcc.h>
 
-extern "C" {
-Status q4_kvriRGBToYUV_8u_C3R(const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriRGBToYUV_8u_AC4R(const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriRGBToYUV_8u_C3P3R(const uint8_t*, int, uint8_t* const*, int, ImageSize);
-Status q4_kvriRGBToYUV_8u_P3R(const uint8_t* const*, int, uint8_t* const*, int, ImageSize);
-Status q4_kvriRGBToYUV_8u_AC4P4R(const uint8_t*, int, uint8_t* const*, int, ImageSize);
-Status q4_kvriRGBToYUV422_8u_C3C2R(const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriRGBToYUV422_8u_C3P3R(const uint8_t*, int, uint8_t* const*, const int*, ImageSize);
-Status q4_kvriRGBToYUV422_8u_C3P3(const uint8_t*, uint8_t* const*, ImageSize);
-Status q4_kvriRGBToYUV422_8u_P3R(const uint8_t* const*, int, uint8_t* const*, const int*, ImageSize);
-Status q4_kvriRGBToYUV422_8u_P3(const uint8_t* const*, uint8_t* const*, ImageSize);
-Status q4_kvriRGBToYUV420_8u_C3P3R(const uint8_t*, int, uint8_t* const*, const int*, ImageSize);
-Status q4_kvriRGBToYUV420_8u_C3P3(const uint8_t*, uint8_t* const*, ImageSize);
-Status q4_kvriRGBToYUV420_8u_P3R(const uint8_t* const*, int, uint8_t* const*, const int*, ImageSize);
-Status q4_kvriRGBToYUV420_8u_P3(const uint8_t* const*, uint8_t* const*, ImageSize);
-Status q4_kvriBGRToYUV420_8u_AC4P3R(const uint8_t*, int, uint8_t* const*, const int*, ImageSize);
-}
+#include <kvrcc_impl.h>  // q4_<name> with the type of the public <name>
 
 namespace {
 
@@ -288,6 +272,15 @@ TEST(YuvFullFwdModel, WorkedValues) {
     EXPECT_EQ(f_q16diff(&blue, 1, 0x8000, 0x8000).u, 239);
     EXPECT_EQ(f_q16diff(&yellow, 1, 0x8000, 0x8000).u, 16);
     EXPECT_EQ(f_q15odd(blue, 0, 0).u, 238);
+    // Near-black gray: the luma weights sum to 32769, so with rounding constants 0
+    // the differences floor to -1 and U and V land on 127; a constant of 1 would
+    // give 128.
+    const Yuv1 dark = f_q15odd({1, 1, 1}, 0, 0);
+    EXPECT_EQ(dark.y[0], 1);
+    EXPECT_EQ(dark.u, 127);
+    EXPECT_EQ(dark.v, 127);
+    EXPECT_EQ(f_q15odd({1, 1, 1}, 1, 0).u, 128);
+    EXPECT_EQ(f_q15odd({1, 1, 1}, 0, 1).v, 128);
     // Pure red saturates V in every form.
     const Px reds[4] = {red, red, red, red};
     for (const Yuv1& o : {f_direct_simd(red), f_direct_scalar(red), f_q16diff(&red, 1, 0, 0x7FFF),
@@ -317,6 +310,29 @@ TEST(YuvFullFwd, WhiteIs254InTheBlocksAnd255InTheTail) {
             EXPECT_EQ(dst[3 * x], block ? 254 : 255) << w << " " << x;
             EXPECT_EQ(dst[3 * x + 1], block ? 127 : 128) << w << " " << x;
             EXPECT_EQ(dst[3 * x + 2], block ? 127 : 128) << w << " " << x;
+        }
+    }
+}
+
+// The odd last pixel of the planar-source 4:2:2 rows rounds its differences with
+// constants 0: near-black gray gives U = V = 127 there.
+TEST(YuvFullFwd, PlanarSource422OddPixelRoundingConstants) {
+    for (int w : {1, 3}) {
+        SCOPED_TRACE("width " + std::to_string(w));
+        const std::vector<uint8_t> r(size_t(w), 1), g(size_t(w), 1), b(size_t(w), 1);
+        std::vector<uint8_t> y(size_t(w), 0xEE), u(2, 0xEE), v(2, 0xEE);
+        const uint8_t* src[3] = {r.data(), g.data(), b.data()};
+        uint8_t* dst[3] = {y.data(), u.data(), v.data()};
+        const int steps[3] = {w, 2, 2};
+        for (bool withSteps : {true, false}) {
+            std::fill(u.begin(), u.end(), 0xEE);
+            std::fill(v.begin(), v.end(), 0xEE);
+            ASSERT_EQ(withSteps ? q4_kvriRGBToYUV422_8u_P3R(src, w, dst, steps, {w, 1})
+                                : q4_kvriRGBToYUV422_8u_P3(src, dst, {w, 1}),
+                      StatusOk);
+            EXPECT_EQ(y[size_t(w) - 1], 1);
+            EXPECT_EQ(u[size_t(w) / 2], 127) << withSteps;
+            EXPECT_EQ(v[size_t(w) / 2], 127) << withSteps;
         }
     }
 }

@@ -5,25 +5,7 @@
 
 #include <kvrcc.h>
 
-extern "C" {
-Status q4_kvriYUVToRGB_8u_C3R(const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriYUVToRGB_8u_AC4R(const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriYUVToRGB_8u_C3C4R(const uint8_t*, int, uint8_t*, int, ImageSize, uint8_t);
-Status q4_kvriYUVToRGB_8u_P3C3R(const uint8_t* const*, int, uint8_t*, int, ImageSize);
-Status q4_kvriYUVToRGB_8u_P3R(const uint8_t* const*, int, uint8_t* const*, int, ImageSize);
-Status q4_kvriYUV420ToRGB_8u_P3(const uint8_t* const*, uint8_t* const*, ImageSize);
-Status q4_kvriYUV420ToRGB_8u_P3C3(const uint8_t* const*, uint8_t*, ImageSize);
-Status q4_kvriYUV420ToRGB_8u_P3C3R(const uint8_t* const*, const int*, uint8_t*, int, ImageSize);
-Status q4_kvriYUV420ToRGB_8u_P3R(const uint8_t* const*, const int*, uint8_t* const*, int, ImageSize);
-Status q4_kvriYUV420ToBGR_8u_P3C3R(const uint8_t* const*, const int*, uint8_t*, int, ImageSize);
-Status q4_kvriYUV420ToRGB_8u_P3AC4R(const uint8_t* const*, const int*, uint8_t*, int, ImageSize);
-Status q4_kvriYUV422ToRGB_8u_C2C3R(const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriYUV422ToRGB_8u_P3(const uint8_t* const*, uint8_t* const*, ImageSize);
-Status q4_kvriYUV422ToRGB_8u_P3C3(const uint8_t* const*, uint8_t*, ImageSize);
-Status q4_kvriYUV422ToRGB_8u_P3C3R(const uint8_t* const*, const int*, uint8_t*, int, ImageSize);
-Status q4_kvriYUV422ToRGB_8u_P3R(const uint8_t* const*, const int*, uint8_t* const*, int, ImageSize);
-Status q4_kvriYUV422ToRGB_8u_P3AC4R(const uint8_t* const*, const int*, uint8_t*, int, ImageSize);
-}
+#include <kvrcc_impl.h>  // q4_<name> with the type of the public <name>
 
 namespace {
 

@@ -7,10 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-extern "C" {
-Status q4_kvriRGBToYUV_8u_C3R(const uint8_t*, int, uint8_t*, int, ImageSize);
-Status q4_kvriYUVToRGB_8u_C3R(const uint8_t*, int, uint8_t*, int, ImageSize);
-}
+#include <kvrcc_impl.h>  // q4_<name> with the type of the public <name>
 
 #ifdef KVRCC_HAVE_OPENCV
 #include <opencv2/imgproc.hpp>
@@ -22,9 +19,9 @@ namespace {
         for (int x = 0; x < a.cols * 3; ++x) {
             const int d = std::abs(int(a.ptr<uint8_t>(y)[x]) - int(b.ptr<uint8_t>(y)[x]));
             if (d > tol)
-                return ::testing::AssertionFailure() << "row " << y << " pixel " << x / 3 << " channel " << x % 3
-                                                     << ": " << int(a.ptr<uint8_t>(y)[x]) << " vs "
-                                                     << int(b.ptr<uint8_t>(y)[x]);
+                return ::testing::AssertionFailure()
+                       << "row " << y << " pixel " << x / 3 << " channel " << x % 3 << ": " << int(a.ptr<uint8_t>(y)[x])
+                       << " vs " << int(b.ptr<uint8_t>(y)[x]);
         }
     return ::testing::AssertionSuccess();
 }
