@@ -37,10 +37,13 @@ inline void build_block(const float twist[3][4], float block[16]) {
 struct Coef {
     __m128 m[4][3];  // [column][output channel]
     explicit Coef(const float* block) {
+#pragma GCC unroll 4
         for (int j = 0; j < 4; ++j)
+#pragma GCC unroll 3
             for (int k = 0; k < 3; ++k) m[j][k] = _mm_set1_ps(block[4 * j + k]);
     }
     void apply(const __m128 s[3], __m128 d[3]) const {
+#pragma GCC unroll 3
         for (int k = 0; k < 3; ++k) {
             const __m128 p0 = _mm_mul_ps(s[0], m[0][k]);
             const __m128 p1 = _mm_mul_ps(s[1], m[1][k]);
@@ -51,14 +54,6 @@ struct Coef {
         }
     }
 };
-
-// [a[i], b[j], c[k], d[l]] in three shuffles.
-template <int i, int j, int k, int l>
-inline __m128 gather(__m128 a, __m128 b, __m128 c, __m128 d) {
-    const __m128 x = _mm_shuffle_ps(a, b, _MM_SHUFFLE(j, j, i, i));
-    const __m128 y = _mm_shuffle_ps(c, d, _MM_SHUFFLE(l, l, k, k));
-    return _mm_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0));
-}
 
 // A pshufb mask from sixteen byte indices (-1 gives zero).
 constexpr __m128i mask(const signed char (&b)[16]) {
@@ -135,9 +130,11 @@ struct IO<float, L> {
         if constexpr (L == Lay::C3) {
             const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
             // a = r0 g0 b0 r1, b = g1 b1 r2 g2, c = b2 r3 g3 b3
-            s[0] = gather<0, 3, 2, 1>(a, a, b, c);
-            s[1] = gather<1, 0, 3, 2>(a, b, b, c);
-            s[2] = gather<2, 1, 0, 3>(a, b, c, c);
+            const __m128 u = _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 1, 3, 2));  // r2 g2 r3 g3
+            const __m128 v = _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 2, 1));  // g0 b0 g1 b1
+            s[0] = _mm_shuffle_ps(a, u, _MM_SHUFFLE(2, 0, 3, 0));
+            s[1] = _mm_shuffle_ps(v, u, _MM_SHUFFLE(3, 1, 2, 0));
+            s[2] = _mm_shuffle_ps(v, c, _MM_SHUFFLE(3, 0, 3, 1));
         } else if constexpr (L == Lay::AC4) {
             __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8), d = _mm_loadu_ps(p + 12);
             _MM_TRANSPOSE4_PS(a, b, c, d);
@@ -150,13 +147,16 @@ struct IO<float, L> {
     }
     static void store(float* p, ptrdiff_t o1, ptrdiff_t o2, const __m128 d[3]) {
         if constexpr (L == Lay::C3) {
-            _mm_storeu_ps(p, gather<0, 0, 0, 1>(d[0], d[1], d[2], d[0]));
-            _mm_storeu_ps(p + 4, gather<1, 1, 2, 2>(d[1], d[2], d[0], d[1]));
-            _mm_storeu_ps(p + 8, gather<2, 3, 3, 3>(d[2], d[0], d[1], d[2]));
+            __m128 x[3];
+            interleave(d, x);
+            _mm_storeu_ps(p, x[0]);
+            _mm_storeu_ps(p + 4, x[1]);
+            _mm_storeu_ps(p + 8, x[2]);
         } else if constexpr (L == Lay::AC4) {
             __m128 a = d[0], b = d[1], c = d[2], z = _mm_setzero_ps();
             _MM_TRANSPOSE4_PS(a, b, c, z);
             const __m128 px[4] = {a, b, c, z};
+#pragma GCC unroll 4
             for (int i = 0; i < 4; ++i) {
                 _mm_storel_pi(reinterpret_cast<__m64*>(p + 4 * i), px[i]);
                 const float v = _mm_cvtss_f32(_mm_movehl_ps(px[i], px[i]));
@@ -170,9 +170,20 @@ struct IO<float, L> {
     }
     // Non-temporal form of the C3 store, for a 16-byte-aligned p.
     static void stream(float* p, const __m128 d[3]) {
-        _mm_stream_ps(p, gather<0, 0, 0, 1>(d[0], d[1], d[2], d[0]));
-        _mm_stream_ps(p + 4, gather<1, 1, 2, 2>(d[1], d[2], d[0], d[1]));
-        _mm_stream_ps(p + 8, gather<2, 3, 3, 3>(d[2], d[0], d[1], d[2]));
+        __m128 x[3];
+        interleave(d, x);
+        _mm_stream_ps(p, x[0]);
+        _mm_stream_ps(p + 4, x[1]);
+        _mm_stream_ps(p + 8, x[2]);
+    }
+    // Three channel vectors (r0..r3, g0..g3, b0..b3) to twelve interleaved floats.
+    static void interleave(const __m128 d[3], __m128 x[3]) {
+        const __m128 m1 = _mm_shuffle_ps(d[0], d[1], _MM_SHUFFLE(2, 0, 2, 0));  // r0 r2 g0 g2
+        const __m128 m2 = _mm_shuffle_ps(d[2], d[0], _MM_SHUFFLE(3, 1, 2, 0));  // b0 b2 r1 r3
+        const __m128 m3 = _mm_shuffle_ps(d[1], d[2], _MM_SHUFFLE(3, 1, 3, 1));  // g1 g3 b1 b3
+        x[0] = _mm_shuffle_ps(m1, m2, _MM_SHUFFLE(2, 0, 2, 0));
+        x[1] = _mm_shuffle_ps(m3, m1, _MM_SHUFFLE(3, 1, 2, 0));
+        x[2] = _mm_shuffle_ps(m2, m3, _MM_SHUFFLE(3, 1, 3, 1));
     }
 };
 
@@ -193,6 +204,7 @@ struct IO<uint8_t, L> {
             } else {
                 v = loadu(p);
             }
+#pragma GCC unroll 3
             for (int c = 0; c < 3; ++c) {
                 const __m128i m = c == 0 ? lane_mask<1>(st, 0, 0) : c == 1 ? lane_mask<1>(st, 1, 0) : lane_mask<1>(st, 2, 0);
                 s[c] = _mm_cvtepi32_ps(_mm_shuffle_epi8(v, m));
@@ -248,6 +260,7 @@ struct IO16 {
             const __m128i v1 = L == Lay::C3 ? loadl(p + 8) : loadu(p + 8);
             const __m128i a[3] = {lane_mask<2>(st, 0, 0), lane_mask<2>(st, 1, 0), lane_mask<2>(st, 2, 0)};
             const __m128i b[3] = {lane_mask<2>(st, 0, 8), lane_mask<2>(st, 1, 8), lane_mask<2>(st, 2, 8)};
+#pragma GCC unroll 3
             for (int c = 0; c < 3; ++c)
                 s[c] = _mm_cvtepi32_ps(widen(_mm_or_si128(_mm_shuffle_epi8(v0, a[c]), _mm_shuffle_epi8(v1, b[c]))));
         }
