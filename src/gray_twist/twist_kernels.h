@@ -195,7 +195,6 @@ struct IO<uint8_t, L> {
             s[1] = _mm_cvtepi32_ps(_mm_cvtepu8_epi32(load4(plane(p, o1))));
             s[2] = _mm_cvtepi32_ps(_mm_cvtepu8_epi32(load4(plane(p, o2))));
         } else {
-            constexpr int st = kStride<L>;
             __m128i v;
             if constexpr (L == Lay::C3) {
                 int32_t w;
@@ -204,12 +203,15 @@ struct IO<uint8_t, L> {
             } else {
                 v = loadu(p);
             }
-#pragma GCC unroll 3
-            for (int c = 0; c < 3; ++c) {
-                const __m128i m = c == 0 ? lane_mask<1>(st, 0, 0) : c == 1 ? lane_mask<1>(st, 1, 0) : lane_mask<1>(st, 2, 0);
-                s[c] = _mm_cvtepi32_ps(_mm_shuffle_epi8(v, m));
-            }
+            split(v, s);
         }
+    }
+    // Four pixels from the first bytes of v.
+    static void split(__m128i v, __m128 s[3]) {
+        constexpr int st = kStride<L>;
+        s[0] = _mm_cvtepi32_ps(_mm_shuffle_epi8(v, lane_mask<1>(st, 0, 0)));
+        s[1] = _mm_cvtepi32_ps(_mm_shuffle_epi8(v, lane_mask<1>(st, 1, 0)));
+        s[2] = _mm_cvtepi32_ps(_mm_shuffle_epi8(v, lane_mask<1>(st, 2, 0)));
     }
     // r0..r3 g0..g3 b0..b3 b0..b3 as bytes.
     static __m128i narrow(const __m128 d[3]) {
@@ -344,6 +346,15 @@ inline void row(const T* src, T* dst, size_t n, const Dist& o, const float* bloc
     constexpr int st = kStride<L>;
     const Coef m(block);
     size_t i = 0;
+    if constexpr (std::is_same_v<T, uint8_t> && L == Lay::C3) {
+        // While at least six pixels remain, one 16-byte load stays inside the row.
+        for (; i + 6 <= n; i += 4) {
+            __m128 s[3], d[3];
+            IO<T, L>::split(loadu(src + i * st), s);
+            m.apply(s, d);
+            IO<T, L>::store(dst + i * st, o.d1, o.d2, d);
+        }
+    }
     for (; i + 4 <= n; i += 4) {
         __m128 s[3], d[3];
         IO<T, L>::load(src + i * st, o.s1, o.s2, s);
@@ -382,6 +393,16 @@ inline void row_c3_nt(const float* src, float* dst, size_t n, const float* block
         if (head > n) head = n;
         if (head) tail<float, Lay::C3>(src, dst, head, o, m, NtStore{true});
         i = head;
+        // Sixteen pixels (three whole cache lines of output) per step.
+        for (; i + 16 <= n; i += 16) {
+#pragma GCC unroll 4
+            for (int b = 0; b < 4; ++b) {
+                __m128 s[3], d[3];
+                IO<float, Lay::C3>::load(src + 3 * (i + 4 * b), 0, 0, s);
+                m.apply(s, d);
+                IO<float, Lay::C3>::stream(dst + 3 * (i + 4 * b), d);
+            }
+        }
         for (; i + 4 <= n; i += 4) {
             __m128 s[3], d[3];
             IO<float, Lay::C3>::load(src + 3 * i, 0, 0, s);
