@@ -1,0 +1,256 @@
+// Colour twist with a 3x4 matrix: the 24 exports over 32f, 8u, 16u and 16s data in
+// C3, AC4 and P3 layouts (and in place), and their row kernels.
+#include "gray_twist/twist.h"
+
+#include "frame/checks.h"
+#include "frame/primitives.h"
+#include "gray_twist/twist_kernels.h"
+
+using namespace kvr::twist;
+
+// ---- Row kernels ----
+// Interleaved: count elements of one row (3 or 4 per pixel). Planar: width pixels
+// of plane 0, planes 1 and 2 of each side at the byte distances in offsets.
+
+namespace {
+
+template <class T, Lay L>
+void interleaved(const T* src, T* dst, size_t count, const float* block) {
+    row<T, L>(src, dst, count / kStride<L>, Dist{}, block);
+}
+
+template <class T>
+void planar(const T* src0, T* dst0, const int64_t offsets[4], size_t width, const float* block) {
+    row<T, Lay::P3>(src0, dst0, width, Dist{offsets[0], offsets[1], offsets[2], offsets[3]}, block);
+}
+
+}  // namespace
+
+KVR_IMPL void q4_owniTwist_32f_C3_R2(const float* src, float* dst, size_t count, const float* block) {
+    interleaved<float, Lay::C3>(src, dst, count, block);
+}
+KVR_IMPL void q4_owniTwist_32f_C3_Nt_R2(const float* src, float* dst, size_t count, const float* block) {
+    row_c3_nt(src, dst, count / 3, block);
+}
+KVR_IMPL void q4_owniTwist_32f_C3I_R2(const float* src, float* dst, size_t count, const float* block) {
+    interleaved<float, Lay::C3>(src, dst, count, block);
+}
+KVR_IMPL void q4_owniTwist_32f_AC4_R2(const float* src, float* dst, size_t count, const float* block) {
+    interleaved<float, Lay::AC4>(src, dst, count, block);
+}
+KVR_IMPL void q4_owniTwist_32f_P3_R2(const float* src0, float* dst0, const int64_t offsets[4], size_t width,
+                                     const float* block) {
+    planar(src0, dst0, offsets, width, block);
+}
+
+KVR_IMPL void q4_owniTwist32f_8u_C3_R2(const uint8_t* src, uint8_t* dst, size_t count, const float* block) {
+    interleaved<uint8_t, Lay::C3>(src, dst, count, block);
+}
+KVR_IMPL void q4_owniTwist32f_8u_AC4_R2(const uint8_t* src, uint8_t* dst, size_t count, const float* block) {
+    interleaved<uint8_t, Lay::AC4>(src, dst, count, block);
+}
+KVR_IMPL void q4_owniTwist32f_8u_P3_R2(const uint8_t* src0, uint8_t* dst0, const int64_t offsets[4], size_t width,
+                                       const float* block) {
+    planar(src0, dst0, offsets, width, block);
+}
+
+KVR_IMPL void q4_owniTwist32f_16u_C3_R2(const uint16_t* src, uint16_t* dst, size_t count, const float* block) {
+    interleaved<uint16_t, Lay::C3>(src, dst, count, block);
+}
+KVR_IMPL void q4_owniTwist32f_16u_AC4_R2(const uint16_t* src, uint16_t* dst, size_t count, const float* block) {
+    interleaved<uint16_t, Lay::AC4>(src, dst, count, block);
+}
+KVR_IMPL void q4_owniTwist32f_16u_P3_R2(const uint16_t* src0, uint16_t* dst0, const int64_t offsets[4],
+                                        size_t width, const float* block) {
+    planar(src0, dst0, offsets, width, block);
+}
+
+KVR_IMPL void q4_owniTwist32f_16s_C3_R2(const int16_t* src, int16_t* dst, size_t count, const float* block) {
+    interleaved<int16_t, Lay::C3>(src, dst, count, block);
+}
+// In place: every block of pixels is read completely before it is written, so the
+// separate-destination kernel serves; kept as its own entry for the in-place form.
+KVR_IMPL void q4_owniTwist32f_16s_C3I_R2(const int16_t* src, int16_t* dst, size_t count, const float* block) {
+    interleaved<int16_t, Lay::C3>(src, dst, count, block);
+}
+KVR_IMPL void q4_owniTwist32f_16s_AC4_R2(const int16_t* src, int16_t* dst, size_t count, const float* block) {
+    interleaved<int16_t, Lay::AC4>(src, dst, count, block);
+}
+KVR_IMPL void q4_owniTwist32f_16s_P3_R2(const int16_t* src0, int16_t* dst0, const int64_t offsets[4], size_t width,
+                                        const float* block) {
+    planar(src0, dst0, offsets, width, block);
+}
+
+// ---- Exports ----
+
+namespace {
+
+template <class T>
+using RowKernel = void (*)(const T*, T*, size_t, const float*);
+template <class T>
+using PlaneKernel = void (*)(const T*, T*, const int64_t*, size_t, const float*);
+
+// Integer data: round-to-nearest for the rows, then the caller's register back
+// when its rounding mode was another.
+template <class T, class Rows>
+void with_rounding(Rows&& rows) {
+    if constexpr (std::is_same_v<T, float>) {
+        rows();
+    } else {
+        const uint32_t saved = kvr_set_rc_ssx(0);
+        rows();
+        if (saved & 0x6000) kvr_set_cw_ssx(saved);
+    }
+}
+
+Status check_steps(int a, int b) { return a < 1 || b < 1 ? StatusStepError : StatusOk; }
+
+template <class T, Lay L>
+Status interleaved_export(const T* src, int srcStep, T* dst, int dstStep, ImageSize roi, const float twist[3][4],
+                          RowKernel<T> kernel) {
+    if (Status s = kvr::check_ptrs_size(roi, 1, 1, src, dst, twist)) return s;
+    if (Status s = check_steps(srcStep, dstStep)) return s;
+    float block[16];
+    build_block(twist, block);
+    const size_t count = size_t(roi.width) * kStride<L>;
+    with_rounding<T>([&] {
+        for (ptrdiff_t y = 0; y < roi.height; ++y)
+            kernel(kvr::row_at(src, srcStep, y), kvr::row_at(dst, dstStep, y), count, block);
+    });
+    return StatusOk;
+}
+
+int64_t distance(const void* from, const void* to) {
+    return int64_t(reinterpret_cast<uintptr_t>(to) - reinterpret_cast<uintptr_t>(from));
+}
+
+template <class T>
+Status planar_export(const T* const* src, int srcStep, T* const* dst, int dstStep, ImageSize roi,
+                     const float twist[3][4], PlaneKernel<T> kernel) {
+    if (kvr::any_null(src, dst, twist)) return StatusNullPointer;
+    if (kvr::any_plane_null<3>(src) || kvr::any_plane_null<3>(dst)) return StatusNullPointer;
+    if (kvr::size_below(roi, 1, 1)) return StatusSizeError;
+    if (Status s = check_steps(srcStep, dstStep)) return s;
+    float block[16];
+    build_block(twist, block);
+    const int64_t offsets[4] = {distance(src[0], src[1]), distance(src[0], src[2]), distance(dst[0], dst[1]),
+                                distance(dst[0], dst[2])};
+    with_rounding<T>([&] {
+        for (ptrdiff_t y = 0; y < roi.height; ++y)
+            kernel(kvr::row_at(src[0], srcStep, y), kvr::row_at(dst[0], dstStep, y), offsets, size_t(roi.width),
+                   block);
+    });
+    return StatusOk;
+}
+
+// The in-place planar form: the array checked before the matrix, then its planes.
+template <class T>
+Status planar_inplace_export(T* const* srcDst, int step, ImageSize roi, const float twist[3][4],
+                             PlaneKernel<T> kernel) {
+    if (kvr::any_null(srcDst, twist) || kvr::any_plane_null<3>(srcDst)) return StatusNullPointer;
+    return planar_export<T>(srcDst, step, srcDst, step, roi, twist, kernel);
+}
+
+}  // namespace
+
+// 32f C3: a contiguous region is one run; large regions are written non-temporally.
+KVR_IMPL Status q4_kvriColorTwist_32f_C3R(const float* src, int srcStep, float* dst, int dstStep, ImageSize roi,
+                                          const float twist[3][4]) {
+    if (Status s = kvr::check_ptrs_size(roi, 1, 1, src, dst, twist)) return s;
+    if (Status s = check_steps(srcStep, dstStep)) return s;
+    float block[16];
+    build_block(twist, block);
+    const size_t rowCount = size_t(roi.width) * 3;
+    const size_t total = rowCount * size_t(roi.height);
+    const RowKernel<float> kernel = total > 34992 ? q4_owniTwist_32f_C3_Nt_R2 : q4_owniTwist_32f_C3_R2;
+    if (srcStep == dstStep && int64_t(srcStep) == int64_t(roi.width) * 12) {
+        kernel(src, dst, total, block);
+    } else {
+        for (ptrdiff_t y = 0; y < roi.height; ++y)
+            kernel(kvr::row_at(src, srcStep, y), kvr::row_at(dst, dstStep, y), rowCount, block);
+    }
+    return StatusOk;
+}
+
+KVR_IMPL Status q4_kvriColorTwist_32f_C3IR(float* sd, int step, ImageSize roi, const float twist[3][4]) {
+    return interleaved_export<float, Lay::C3>(sd, step, sd, step, roi, twist, q4_owniTwist_32f_C3I_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist_32f_AC4R(const float* src, int srcStep, float* dst, int dstStep, ImageSize roi,
+                                           const float twist[3][4]) {
+    return interleaved_export<float, Lay::AC4>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist_32f_AC4_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist_32f_AC4IR(float* sd, int step, ImageSize roi, const float twist[3][4]) {
+    return interleaved_export<float, Lay::AC4>(sd, step, sd, step, roi, twist, q4_owniTwist_32f_AC4_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist_32f_P3R(const float* const src[3], int srcStep, float* const dst[3], int dstStep,
+                                          ImageSize roi, const float twist[3][4]) {
+    return planar_export<float>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist_32f_P3_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist_32f_IP3R(float* const sd[3], int step, ImageSize roi, const float twist[3][4]) {
+    return planar_inplace_export<float>(sd, step, roi, twist, q4_owniTwist_32f_P3_R2);
+}
+
+// The integer forms.
+KVR_IMPL Status q4_kvriColorTwist32f_8u_C3R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
+                                             const float twist[3][4]) {
+    return interleaved_export<uint8_t, Lay::C3>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_8u_C3_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_8u_C3IR(uint8_t* sd, int step, ImageSize roi, const float twist[3][4]) {
+    return interleaved_export<uint8_t, Lay::C3>(sd, step, sd, step, roi, twist, q4_owniTwist32f_8u_C3_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
+                                              const float twist[3][4]) {
+    return interleaved_export<uint8_t, Lay::AC4>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_8u_AC4_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_8u_AC4IR(uint8_t* sd, int step, ImageSize roi, const float twist[3][4]) {
+    return interleaved_export<uint8_t, Lay::AC4>(sd, step, sd, step, roi, twist, q4_owniTwist32f_8u_AC4_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_8u_P3R(const uint8_t* const src[3], int srcStep, uint8_t* const dst[3], int dstStep,
+                                             ImageSize roi, const float twist[3][4]) {
+    return planar_export<uint8_t>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_8u_P3_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_8u_IP3R(uint8_t* const sd[3], int step, ImageSize roi, const float twist[3][4]) {
+    return planar_inplace_export<uint8_t>(sd, step, roi, twist, q4_owniTwist32f_8u_P3_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_16u_C3R(const uint16_t* src, int srcStep, uint16_t* dst, int dstStep, ImageSize roi,
+                                             const float twist[3][4]) {
+    return interleaved_export<uint16_t, Lay::C3>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16u_C3_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_16u_C3IR(uint16_t* sd, int step, ImageSize roi, const float twist[3][4]) {
+    return interleaved_export<uint16_t, Lay::C3>(sd, step, sd, step, roi, twist, q4_owniTwist32f_16u_C3_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_16u_AC4R(const uint16_t* src, int srcStep, uint16_t* dst, int dstStep, ImageSize roi,
+                                              const float twist[3][4]) {
+    return interleaved_export<uint16_t, Lay::AC4>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16u_AC4_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_16u_AC4IR(uint16_t* sd, int step, ImageSize roi, const float twist[3][4]) {
+    return interleaved_export<uint16_t, Lay::AC4>(sd, step, sd, step, roi, twist, q4_owniTwist32f_16u_AC4_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_16u_P3R(const uint16_t* const src[3], int srcStep, uint16_t* const dst[3], int dstStep,
+                                             ImageSize roi, const float twist[3][4]) {
+    return planar_export<uint16_t>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16u_P3_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_16u_IP3R(uint16_t* const sd[3], int step, ImageSize roi, const float twist[3][4]) {
+    return planar_inplace_export<uint16_t>(sd, step, roi, twist, q4_owniTwist32f_16u_P3_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_16s_C3R(const int16_t* src, int srcStep, int16_t* dst, int dstStep, ImageSize roi,
+                                             const float twist[3][4]) {
+    return interleaved_export<int16_t, Lay::C3>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16s_C3_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_16s_C3IR(int16_t* sd, int step, ImageSize roi, const float twist[3][4]) {
+    return interleaved_export<int16_t, Lay::C3>(sd, step, sd, step, roi, twist, q4_owniTwist32f_16s_C3I_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_16s_AC4R(const int16_t* src, int srcStep, int16_t* dst, int dstStep, ImageSize roi,
+                                              const float twist[3][4]) {
+    return interleaved_export<int16_t, Lay::AC4>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16s_AC4_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_16s_AC4IR(int16_t* sd, int step, ImageSize roi, const float twist[3][4]) {
+    return interleaved_export<int16_t, Lay::AC4>(sd, step, sd, step, roi, twist, q4_owniTwist32f_16s_AC4_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_16s_P3R(const int16_t* const src[3], int srcStep, int16_t* const dst[3], int dstStep,
+                                             ImageSize roi, const float twist[3][4]) {
+    return planar_export<int16_t>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16s_P3_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist32f_16s_IP3R(int16_t* const sd[3], int step, ImageSize roi, const float twist[3][4]) {
+    return planar_inplace_export<int16_t>(sd, step, roi, twist, q4_owniTwist32f_16s_P3_R2);
+}

@@ -1,0 +1,125 @@
+// Colour twist with a 4x4 matrix on four-channel float data, against the model
+// byte for byte: aligned (non-temporal) and unaligned rows, one run and row by
+// row, in place, under each caller rounding mode; and its statuses.
+#include "gray_twist/model_twist_io.h"
+
+#include <kvrcc_impl.h>
+
+namespace {
+
+using ttw::get;
+using ttw::put;
+
+struct Matrix4 {
+    const char* name;
+    float t[4][4];
+};
+
+std::vector<Matrix4> matrices(std::mt19937& rng) {
+    std::vector<Matrix4> v = {
+        {"identity", {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}},
+        {"alpha to 0", {{0.5f, 0.25f, 0.25f, 0}, {0, 1, 0, 0}, {-1, 0, 2, 0}, {0, 0, 0, 0}}},
+    };
+    std::uniform_real_distribution<float> c(-2.0f, 2.0f);
+    for (int n = 0; n < 2; ++n) {
+        Matrix4 m{"random", {}};
+        for (auto& r : m.t)
+            for (float& x : r) x = c(rng);
+        v.push_back(m);
+    }
+    return v;
+}
+
+std::vector<uint8_t> expected(const kvt::Plane& src, int w, int h, const float t[4][4]) {
+    std::vector<uint8_t> out(size_t(w) * 16 * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float s[4], d[4];
+            for (int c = 0; c < 4; ++c) s[c] = get<float>(src.row(y), 4 * x + c);
+            mtwist::twist4(t, s, d);
+            for (int c = 0; c < 4; ++c) put<float>(out.data() + size_t(y) * 16 * w, 4 * x + c, d[c]);
+        }
+    return out;
+}
+
+void fill(kvt::Plane& p, int w, std::mt19937& rng) {
+    for (int y = 0; y < p.rows(); ++y)
+        for (int i = 0; i < 4 * w; ++i) put<float>(p.row(y), i, ttw::random_value<float>(rng));
+}
+
+TEST(Twist4, AgainstModel) {
+    kvt::Seeded sd(44);
+    const auto mats = matrices(sd.rng);
+    // Row addresses 0, 4, 8, 12 mod 16 on each side; padded, contiguous and page-end rows.
+    const std::vector<kvt::Layout> lays = {{0, 0}, {0, 4}, {0, 8}, {0, 12}, {16, 0}, {4, 8}, {0, 0, false, true}};
+    const std::vector<int> ws = kvt::widths(9, {16}, 32, 1);
+    int n = 0;
+    for (const Matrix4& m : mats)
+        for (int w : ws)
+            for (size_t si = 0; si < lays.size(); ++si)
+                for (size_t di : {si, (si + 1) % lays.size(), (si + 2) % lays.size()})
+                    for (bool inplace : {false, true}) {
+                        if (inplace && di != si) continue;
+                        const int h = 1 + n % 3;
+                        const uint32_t mode = ttw::kModes[n++ % 4];
+                        SCOPED_TRACE(::testing::Message() << m.name << " " << w << "x" << h << " src " << lays[si].name()
+                                                          << " dst " << lays[di].name() << (inplace ? " in place" : "")
+                                                          << " rounding " << ttw::mode_name(mode));
+                        kvt::Plane src(16 * w, h, lays[si]), dst(16 * w, h, lays[di]);
+                        fill(src, w, sd.rng);
+                        fill(dst, w, sd.rng);
+                        const auto before = src.bytes();
+                        kvt::Plane& out = inplace ? src : dst;
+                        ttw::Mxcsr caller(mode);
+                        const auto want = expected(src, w, h, m.t);
+                        const Status st = q4_kvriColorTwist_32f_C4R(src.as<float>(), src.step(), out.as<float>(),
+                                                                    out.step(), {w, h}, m.t);
+                        ASSERT_EQ(st, StatusOk);
+                        ASSERT_EQ(_mm_getcsr() & 0x6000u, mode);
+                        ASSERT_TRUE(kvt::same_bytes(out.bytes(), want));
+                        if (n % 4 == 1 && &m == &mats[0]) {
+                            // Identity under round to nearest: the input itself, alpha included.
+                            ASSERT_TRUE(kvt::same_bytes(out.bytes(), before));
+                        }
+                        if (!inplace) {
+                            ASSERT_TRUE(kvt::same_bytes(src.bytes(), before)) << "source changed";
+                        }
+                        ASSERT_TRUE(src.guards_intact());
+                        ASSERT_TRUE(dst.guards_intact());
+                    }
+}
+
+TEST(Twist4, NaNAndInfinityPropagate) {
+    float src[8] = {1, 2, 3, 4, 5, 6, 7, 8}, dst[8];
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float t[4][4] = {{nan, 0, 0, 0}, {0, inf, 0, 0}, {0, 0, -inf, 0}, {0, 0, 0, 1}};
+    ASSERT_EQ(q4_kvriColorTwist_32f_C4R(src, 32, dst, 32, {2, 1}, t), StatusOk);
+    for (int x = 0; x < 2; ++x) {
+        EXPECT_TRUE(std::isnan(dst[4 * x]));
+        EXPECT_EQ(dst[4 * x + 1], inf);
+        EXPECT_EQ(dst[4 * x + 2], -inf);
+        EXPECT_EQ(dst[4 * x + 3], src[4 * x + 3]);
+    }
+}
+
+TEST(Twist4, Statuses) {
+    const float t[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    float s[16] = {}, d[16];
+    std::fill(d, d + 16, 7.0f);
+    const ImageSize ok{2, 2};
+    auto f = q4_kvriColorTwist_32f_C4R;
+    kvt::expect_statuses({
+        {"null src", [&] { return f(nullptr, 32, d, 32, ok, t); }, StatusNullPointer},
+        {"null dst", [&] { return f(s, 32, nullptr, 32, ok, t); }, StatusNullPointer},
+        {"null twist", [&] { return f(s, 32, d, 32, ok, nullptr); }, StatusNullPointer},
+        {"null twist before size", [&] { return f(s, 32, d, 32, {0, 0}, nullptr); }, StatusNullPointer},
+        {"width 0", [&] { return f(s, 32, d, 32, {0, 2}, t); }, StatusSizeError},
+        {"height -1", [&] { return f(s, 32, d, 32, {2, -1}, t); }, StatusSizeError},
+        {"size before step", [&] { return f(s, 0, d, 0, {0, 2}, t); }, StatusSizeError},
+        {"srcStep 0", [&] { return f(s, 0, d, 32, ok, t); }, StatusStepError},
+        {"dstStep -32", [&] { return f(s, 32, d, -32, ok, t); }, StatusStepError},
+    });
+    for (float v : d) EXPECT_EQ(v, 7.0f) << "written on failure";
+}
+
+}  // namespace
