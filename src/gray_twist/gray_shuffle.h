@@ -64,8 +64,10 @@ inline void gather3(const __m128i (&in)[NV], __m128i out[3]) {
         return a;
     }();
     constexpr int N = 16 / Eout;  // pixels per output vector
+#pragma GCC unroll 3
     for (int ch = 0; ch < 3; ++ch) {
         __m128i r = _mm_setzero_si128();
+#pragma GCC unroll 4
         for (int v = 0; v < NV; ++v) {
             // Skip vectors holding no element of this channel's N pixels.
             if (16 * v >= N * C * Ein) break;
@@ -84,8 +86,10 @@ inline void scatter(const __m128i* ch, __m128i (&out)[NV]) {
             for (int c = 0; c < C; ++c) a[v][c] = scatter_mask<Ein, C, Eout>(c, v);
         return a;
     }();
+#pragma GCC unroll 4
     for (int v = 0; v < NV; ++v) {
         __m128i r = _mm_shuffle_epi8(ch[0], masks[v][0].v());
+#pragma GCC unroll 4
         for (int c = 1; c < C; ++c) r = _mm_or_si128(r, _mm_shuffle_epi8(ch[c], masks[v][c].v()));
         out[v] = r;
     }

@@ -17,20 +17,34 @@ inline void fwd_pixel(const uint8_t* s, uint8_t* y, uint8_t* co, uint8_t* cg) {
     *cg = clamp8(((2 * g - r - b + 2) >> 2) + 128);
 }
 
-void fwd_row(const uint8_t* s, uint8_t* y, uint8_t* co, uint8_t* cg, int width) {
+// Y, Co, Cg of 8 pixels (24 bytes) in 16-bit lanes.
+inline void fwd_lanes(const uint8_t* s, __m128i& vy, __m128i& vco, __m128i& vcg) {
     const __m128i two = _mm_set1_epi16(2), one = _mm_set1_epi16(1), off = _mm_set1_epi16(128);
+    __m128i in[2], c[3];
+    load_exact<24>(s, in);
+    gather3<1, 3, 2, false>(in, c);
+    const __m128i r = c[0], g2 = _mm_add_epi16(c[1], c[1]), b = c[2], rb = _mm_add_epi16(r, b);
+    vy = _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(rb, g2), two), 2);
+    vco = _mm_add_epi16(_mm_srai_epi16(_mm_add_epi16(_mm_sub_epi16(r, b), one), 1), off);
+    vcg = _mm_add_epi16(_mm_srai_epi16(_mm_add_epi16(_mm_sub_epi16(g2, rb), two), 2), off);
+}
+
+void fwd_row(const uint8_t* s, uint8_t* y, uint8_t* co, uint8_t* cg, int width) {
     int x = 0;
-    for (; x + 8 <= width; x += 8) {
-        __m128i in[2], c[3];
-        load_exact<24>(s + 3 * x, in);
-        gather3<1, 3, 2, false>(in, c);
-        const __m128i r = c[0], g2 = _mm_add_epi16(c[1], c[1]), b = c[2], rb = _mm_add_epi16(r, b);
-        const __m128i vy = _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(rb, g2), two), 2);
-        const __m128i vco = _mm_add_epi16(_mm_srai_epi16(_mm_add_epi16(_mm_sub_epi16(r, b), one), 1), off);
-        const __m128i vcg = _mm_add_epi16(_mm_srai_epi16(_mm_add_epi16(_mm_sub_epi16(g2, rb), two), 2), off);
-        storel(y + x, _mm_packus_epi16(vy, vy));
-        storel(co + x, _mm_packus_epi16(vco, vco));
-        storel(cg + x, _mm_packus_epi16(vcg, vcg));
+    __m128i y0, co0, cg0, y1, co1, cg1;
+    for (; x + 16 <= width; x += 16) {
+        fwd_lanes(s + 3 * x, y0, co0, cg0);
+        fwd_lanes(s + 3 * x + 24, y1, co1, cg1);
+        storeu(y + x, _mm_packus_epi16(y0, y1));
+        storeu(co + x, _mm_packus_epi16(co0, co1));
+        storeu(cg + x, _mm_packus_epi16(cg0, cg1));
+    }
+    if (x + 8 <= width) {
+        fwd_lanes(s + 3 * x, y0, co0, cg0);
+        storel(y + x, _mm_packus_epi16(y0, y0));
+        storel(co + x, _mm_packus_epi16(co0, co0));
+        storel(cg + x, _mm_packus_epi16(cg0, cg0));
+        x += 8;
     }
     for (; x < width; ++x) fwd_pixel(s + 3 * x, y + x, co + x, cg + x);
 }
