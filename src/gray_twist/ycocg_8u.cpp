@@ -29,16 +29,30 @@ inline void fwd_lanes(const uint8_t* s, __m128i& vy, __m128i& vco, __m128i& vcg)
     vcg = _mm_add_epi16(_mm_srai_epi16(_mm_add_epi16(_mm_sub_epi16(g2, rb), two), 2), off);
 }
 
+// The same three values for 16 pixels in bytes, through rounding-up averages:
+// with h = floor((R + B) / 2) and p the parity of R + B,
+//   Y  = avg(h, G)                              = (R + 2G + B + 2) >> 2
+//   Co = avg(R, 255 - B) + p                    = ((R - B + 1) >> 1) + 128
+//   Cg = avg(G, 255 - h) + (p ? 0 : (G ^ h) & 1) = ((2G - R - B + 2) >> 2) + 128
+// where avg(a, b) = (a + b + 1) >> 1; the additions saturate at 255.
+inline void fwd_bytes16(const uint8_t* s, uint8_t* y, uint8_t* co, uint8_t* cg) {
+    __m128i in[3], c[3];
+    load_exact<48>(s, in);
+    gather3<1, 3, 1, false>(in, c);
+    const __m128i one = _mm_set1_epi8(1), ones = _mm_set1_epi8(-1);
+    const __m128i r = c[0], g = c[1], b = c[2];
+    const __m128i p = _mm_and_si128(_mm_xor_si128(r, b), one);
+    const __m128i h = _mm_sub_epi8(_mm_avg_epu8(r, b), p);
+    storeu(y, _mm_avg_epu8(h, g));
+    storeu(co, _mm_adds_epu8(_mm_avg_epu8(r, _mm_xor_si128(b, ones)), p));
+    const __m128i q = _mm_andnot_si128(p, _mm_and_si128(_mm_xor_si128(g, h), one));
+    storeu(cg, _mm_adds_epu8(_mm_avg_epu8(g, _mm_xor_si128(h, ones)), q));
+}
+
 void fwd_row(const uint8_t* s, uint8_t* y, uint8_t* co, uint8_t* cg, int width) {
     int x = 0;
-    __m128i y0, co0, cg0, y1, co1, cg1;
-    for (; x + 16 <= width; x += 16) {
-        fwd_lanes(s + 3 * x, y0, co0, cg0);
-        fwd_lanes(s + 3 * x + 24, y1, co1, cg1);
-        storeu(y + x, _mm_packus_epi16(y0, y1));
-        storeu(co + x, _mm_packus_epi16(co0, co1));
-        storeu(cg + x, _mm_packus_epi16(cg0, cg1));
-    }
+    __m128i y0, co0, cg0;
+    for (; x + 16 <= width; x += 16) fwd_bytes16(s + 3 * x, y + x, co + x, cg + x);
     if (x + 8 <= width) {
         fwd_lanes(s + 3 * x, y0, co0, cg0);
         storel(y + x, _mm_packus_epi16(y0, y0));

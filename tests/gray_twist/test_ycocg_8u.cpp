@@ -79,7 +79,8 @@ TEST(YCoCgOffset, DocumentedValues) {
     EXPECT_EQ(ym::inv_offset(255, 255, 255), (T{255, 255, 1}));
 }
 
-// Every colour comes back within 1; 4243199 of them exactly.
+// Every colour converts as the model says and comes back within 1; 4243199 of
+// them exactly.
 TEST(YCoCgOffset, RoundTripOverAllColours) {
     constexpr int kW = 4096, kH = 4096;
     constexpr size_t kN = size_t(kW) * kH;
@@ -88,6 +89,9 @@ TEST(YCoCgOffset, RoundTripOverAllColours) {
     uint8_t* p[3] = {&planes[0], &planes[kN], &planes[2 * kN]};
     const uint8_t* cp[3] = {p[0], p[1], p[2]};
     ASSERT_EQ(q4_kvriRGBToYCoCg_8u_C3P3R(rgb.data(), 3 * kW, p, kW, {kW, kH}), StatusOk);
+    for (size_t i = 0; i < kN; ++i)
+        ASSERT_EQ((ym::Three{p[0][i], p[1][i], p[2][i]}), ym::fwd_offset(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]))
+            << "colour " << i;
     ASSERT_EQ(q4_kvriYCoCgToRGB_8u_P3C3R(cp, kW, back.data(), 3 * kW, {kW, kH}), StatusOk);
     size_t exact = 0;
     for (size_t i = 0; i < kN; ++i) {
