@@ -38,3 +38,28 @@ inline std::vector<kvt::Layout> layouts(int elem) {
 }
 
 }  // namespace gio
+
+#include <sys/mman.h>
+
+namespace gio {
+
+// A reserved 3.25 GiB span of address space of which only the touched pages are
+// ever backed: rows 1.5 GiB apart put row 2 beyond 2^31 bytes from row 0, so a
+// row offset formed in 32 bits would miss it.
+struct WideSpan {
+    static constexpr size_t kSize = size_t(13) << 28;
+    static constexpr int kStep = 3 << 29;  // 1.5 GiB, a valid 32-bit step
+    uint8_t* base = nullptr;
+    WideSpan() {
+        void* m = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (m != MAP_FAILED) base = static_cast<uint8_t*>(m);
+    }
+    ~WideSpan() {
+        if (base) munmap(base, kSize);
+    }
+    WideSpan(const WideSpan&) = delete;
+    WideSpan& operator=(const WideSpan&) = delete;
+    uint8_t* row(int y) const { return base + size_t(y) * size_t(kStep); }
+};
+
+}  // namespace gio

@@ -407,3 +407,26 @@ TEST(Gray, StatusesPointersThenSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Row offsets are 64-bit: row 2 of a 1.5 GiB step lies beyond 2^31 bytes.
+TEST(Gray, RowOffsetsAreSixtyFourBit) {
+    gio::WideSpan span;
+    if (!span.base) GTEST_SKIP() << "no address space for a 3 GiB span";
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 9; ++x) span.row(y)[3 * x] = uint8_t(10 * (y + 1)), span.row(y)[3 * x + 1] = 0, span.row(y)[3 * x + 2] = 0;
+    uint8_t dst[3 * 16] = {};
+    const float w[3] = {1, 0, 0};
+    ASSERT_EQ(q4_kvriColorToGray_8u_C3C1R(span.base, gio::WideSpan::kStep, dst, 16, {9, 3}, w), StatusOk);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 9; ++x) ASSERT_EQ(dst[16 * y + x], 10 * (y + 1)) << "row " << y;
+    // And a negative step reaching back as far.
+    uint8_t gray[9] = {7, 7, 7, 7, 7, 7, 7, 7, 7};
+    uint8_t* top = span.row(2);
+    ASSERT_EQ(q4_kvriGrayToRGB_8u_C1C3R(gray, 0, top, -gio::WideSpan::kStep, {9, 3}), StatusOk);
+    EXPECT_EQ(span.row(0)[0], 7);
+    EXPECT_EQ(span.row(0)[26], 7);
+}
+
+}  // namespace

@@ -395,3 +395,28 @@ TEST(YCoCg, StatusesAndCheckOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Row offsets are 64-bit: row 2 of a 1.5 GiB step lies beyond 2^31 bytes.
+TEST(YCoCg, RowOffsetsAreSixtyFourBit) {
+    gio::WideSpan span;
+    if (!span.base) GTEST_SKIP() << "no address space for a 3 GiB span";
+    int16_t* planes[3] = {reinterpret_cast<int16_t*>(span.base), reinterpret_cast<int16_t*>(span.base + 4096),
+                          reinterpret_cast<int16_t*>(span.base + 8192)};
+    std::vector<uint8_t> bgr(3 * 3 * 20);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 20; ++x) bgr[60 * y + 3 * x] = bgr[60 * y + 3 * x + 1] = bgr[60 * y + 3 * x + 2] = uint8_t(50 * y + 1);
+    ASSERT_EQ(q4_kvriBGRToYCoCg_Rev_8u16s_C3P3R(bgr.data(), 60, planes, gio::WideSpan::kStep, {20, 3}), StatusOk);
+    for (int y = 0; y < 3; ++y) {
+        int16_t v;
+        std::memcpy(&v, span.row(y) + 2 * 19, 2);
+        EXPECT_EQ(v, 50 * y + 1) << "row " << y;
+    }
+    std::vector<uint8_t> back(bgr.size());
+    const int16_t* cp[3] = {planes[0], planes[1], planes[2]};
+    ASSERT_EQ(q4_kvriYCoCgToBGR_Rev_16s8u_P3C3R(cp, gio::WideSpan::kStep, back.data(), 60, {20, 3}), StatusOk);
+    EXPECT_EQ(back, bgr);
+}
+
+}  // namespace
