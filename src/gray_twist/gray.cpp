@@ -58,10 +58,15 @@ constexpr int vector_pixels(int width) { return C == 3 ? width & ~3 : width & ~7
 // floor(c*w/256) is the high half of (c*256) * w: the gather places each
 // channel byte in the top byte of its 16-bit lane. The sums saturate at 65535,
 // which shifts to 511 and packs to 255.
+// The gray of 8 pixels in 16-bit lanes, 0..511 (packing clamps to 255).
+inline __m128i vector8_sums(__m128i c0, __m128i c1, __m128i c2, const __m128i w[3]) {
+    __m128i t = _mm_adds_epu16(_mm_mulhi_epu16(c0, w[0]), _mm_mulhi_epu16(c1, w[1]));
+    t = _mm_adds_epu16(t, _mm_adds_epu16(_mm_mulhi_epu16(c2, w[2]), _mm_set1_epi16(64)));
+    return _mm_srli_epi16(t, 7);
+}
+// The same packed to 8 bytes.
 inline __m128i vector8_block(const __m128i c[3], const __m128i w[3]) {
-    __m128i t = _mm_adds_epu16(_mm_mulhi_epu16(c[0], w[0]), _mm_mulhi_epu16(c[1], w[1]));
-    t = _mm_adds_epu16(t, _mm_adds_epu16(_mm_mulhi_epu16(c[2], w[2]), _mm_set1_epi16(64)));
-    t = _mm_srli_epi16(t, 7);
+    const __m128i t = vector8_sums(c[0], c[1], c[2], w);
     return _mm_packus_epi16(t, t);
 }
 
@@ -75,10 +80,10 @@ void gray8_row_simd(const uint8_t* s, uint8_t* d, int width, const Weights8& wt)
         __m128i in[vectors(8 * C)], c[3];
         load_exact<8 * C>(s + x * C, in);
         gather3<1, C, 2, true>(in, c);
-        const __m128i lo = vector8_block(c, w);
+        const __m128i lo = vector8_sums(c[0], c[1], c[2], w);
         load_exact<8 * C>(s + (x + 8) * C, in);
         gather3<1, C, 2, true>(in, c);
-        storeu(d + x, _mm_unpacklo_epi64(lo, vector8_block(c, w)));
+        storeu(d + x, _mm_packus_epi16(lo, vector8_sums(c[0], c[1], c[2], w)));
     }
     if (x + 8 <= nb) {
         __m128i in[vectors(8 * C)], c[3];
