@@ -27,5 +27,6 @@ const LibVersion* kvrccGetLibVersion(void);
 #include "kvrcc/chroma.h"
 #include "kvrcc/chroma_interlace.h"
 #include "kvrcc/twist.h"
+#include "kvrcc/gray.h"
 
 #endif

@@ -1,0 +1,140 @@
+// Byte-shuffle masks between interleaved pixels and one vector per channel,
+// shared by the gray and YCoCg kernels (SSSE3 pshufb).
+//
+// gather: channel ch of N pixels of C interleaved elements of Ein bytes, read
+// from consecutive 16-byte vectors, into N lanes of Eout bytes (zero-extended,
+// or placed in the top bytes of the lane when Hi is set).
+// scatter: N lanes of Ein bytes of each channel vector into C interleaved
+// elements of Eout <= Ein bytes (the low bytes of each lane), spread over
+// consecutive 16-byte vectors.
+#pragma once
+
+#include "frame/simd.h"
+
+#include <array>
+#include <cstring>
+
+namespace kvr::gray {
+
+struct Mask {
+    alignas(16) uint8_t b[16];
+    __m128i v() const { return _mm_load_si128(reinterpret_cast<const __m128i*>(b)); }
+};
+
+template <int Ein, int C, int Eout, bool Hi = false>
+constexpr Mask gather_mask(int ch, int vec) {
+    Mask m{};
+    for (int j = 0; j < 16; ++j) {
+        const int i = j / Eout, b = j % Eout - (Hi ? Eout - Ein : 0);
+        m.b[j] = 0x80;
+        if (b < 0 || b >= Ein) continue;
+        const int s = (i * C + ch) * Ein + b - 16 * vec;
+        if (s >= 0 && s < 16) m.b[j] = uint8_t(s);
+    }
+    return m;
+}
+
+template <int Ein, int C, int Eout>
+constexpr Mask scatter_mask(int ch, int vec) {
+    Mask m{};
+    for (int j = 0; j < 16; ++j) {
+        const int p = 16 * vec + j;
+        const int i = p / (C * Eout), c = (p / Eout) % C, b = p % Eout;
+        m.b[j] = c == ch ? uint8_t(i * Ein + b) : 0x80;
+    }
+    return m;
+}
+
+// Number of 16-byte vectors holding `bytes` bytes.
+constexpr int vectors(int bytes) { return (bytes + 15) / 16; }
+
+inline int32_t ld_i32(const void* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Channels 0..2 of the pixels held in `in` (nv vectors) into out[0..2].
+template <int Ein, int C, int Eout, bool Hi, int NV>
+inline void gather3(const __m128i (&in)[NV], __m128i out[3]) {
+    static constexpr auto masks = [] {
+        std::array<std::array<Mask, NV>, 3> a{};
+        for (int ch = 0; ch < 3; ++ch)
+            for (int v = 0; v < NV; ++v) a[ch][v] = gather_mask<Ein, C, Eout, Hi>(ch, v);
+        return a;
+    }();
+    constexpr int N = 16 / Eout;  // pixels per output vector
+#pragma GCC unroll 3
+    for (int ch = 0; ch < 3; ++ch) {
+        __m128i r = _mm_setzero_si128();
+#pragma GCC unroll 4
+        for (int v = 0; v < NV; ++v) {
+            // Skip vectors holding no element of this channel's N pixels.
+            if (16 * v >= N * C * Ein) break;
+            r = _mm_or_si128(r, _mm_shuffle_epi8(in[v], masks[ch][v].v()));
+        }
+        out[ch] = r;
+    }
+}
+
+// The channel vectors ch[0..C-1] interleaved into out[0..NV-1].
+template <int Ein, int C, int Eout, int NV>
+inline void scatter(const __m128i* ch, __m128i (&out)[NV]) {
+    static constexpr auto masks = [] {
+        std::array<std::array<Mask, C>, NV> a{};
+        for (int v = 0; v < NV; ++v)
+            for (int c = 0; c < C; ++c) a[v][c] = scatter_mask<Ein, C, Eout>(c, v);
+        return a;
+    }();
+#pragma GCC unroll 4
+    for (int v = 0; v < NV; ++v) {
+        __m128i r = _mm_shuffle_epi8(ch[0], masks[v][0].v());
+#pragma GCC unroll 4
+        for (int c = 1; c < C; ++c) r = _mm_or_si128(r, _mm_shuffle_epi8(ch[c], masks[v][c].v()));
+        out[v] = r;
+    }
+}
+
+// Exactly Bytes bytes (a multiple of 4) from p into vectors(Bytes) vectors.
+template <int Bytes>
+inline void load_exact(const void* p, __m128i* v) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    for (int i = 0; i < vectors(Bytes); ++i) {
+        const int n = Bytes - 16 * i;
+        const uint8_t* q = b + 16 * i;
+        if (n >= 16) v[i] = loadu(q);
+        else if (n >= 12) v[i] = _mm_insert_epi32(loadl(q), ld_i32(q + 8), 2);
+        else if (n >= 8) v[i] = loadl(q);
+        else v[i] = load4(q);
+    }
+}
+
+// The first Bytes bytes (a multiple of 4) of vectors(Bytes) vectors to p.
+template <int Bytes>
+inline void store_exact(void* p, const __m128i* v) {
+    auto* b = static_cast<uint8_t*>(p);
+    for (int i = 0; i < vectors(Bytes); ++i) {
+        const int n = Bytes - 16 * i;
+        uint8_t* q = b + 16 * i;
+        if (n >= 16) {
+            storeu(q, v[i]);
+        } else if (n >= 8) {
+            storel(q, v[i]);
+            if (n >= 12) store4(q + 8, _mm_srli_si128(v[i], 8));
+        } else {
+            store4(q, v[i]);
+        }
+    }
+}
+
+// Unaligned scalar element access (rows may sit at any byte address).
+template <class T>
+inline T ld(const void* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class T>
+inline void st(void* p, T v) { std::memcpy(p, &v, sizeof v); }
+
+}  // namespace kvr::gray

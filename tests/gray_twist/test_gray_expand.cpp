@@ -1,0 +1,121 @@
+// Gray to colour: bit copies into channels 0..2 and the alpha value into
+// channel 3, at every width and layout, nothing written past a row.
+#include "gray_twist/model_gray_io.h"
+#include "support/harness.h"
+
+#include <kvrcc_impl.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using kvt::Plane;
+
+template <class T>
+struct Expand {
+    const char* name;
+    Status (*c3)(const T*, int, T*, int, ImageSize);
+    Status (*c4)(const T*, int, T*, int, ImageSize, T);
+    T alpha;
+};
+
+template <class T>
+void sweep(const Expand<T>& e, const std::vector<T>& specials) {
+    kvt::Seeded sd(105);
+    const auto layouts = gio::layouts(sizeof(T));
+    for (int channels : {3, 4})
+        for (size_t li = 0; li < layouts.size(); ++li)
+            for (int width : kvt::widths(40, {4, 8, 16}, 48))
+                for (int height : {1, 2, 5}) {
+                    SCOPED_TRACE(::testing::Message() << e.name << " C" << channels << " width " << width << " height "
+                                                      << height << " layout " << li);
+                    Plane src(width * int(sizeof(T)), height, layouts[li]);
+                    Plane dst(width * channels * int(sizeof(T)), height, layouts[(li + 3) % layouts.size()]);
+                    for (int y = 0; y < height; ++y)
+                        for (int x = 0; x < width; ++x) {
+                            const uint32_t r = sd.rng();
+                            T v;
+                            if (r % 4 == 0) v = specials[(r >> 2) % specials.size()];
+                            else if constexpr (std::is_same_v<T, float>) v = std::bit_cast<float>(uint32_t(sd.rng()));
+                            else v = T(r >> 3);
+                            gio::put<T>(src, y, x, v);
+                        }
+                    dst.fill(0x3C);
+                    const Status s = channels == 3
+                                         ? e.c3(src.as<T>(), src.step(), dst.as<T>(), dst.step(), {width, height})
+                                         : e.c4(src.as<T>(), src.step(), dst.as<T>(), dst.step(), {width, height}, e.alpha);
+                    ASSERT_EQ(s, StatusOk);
+                    for (int y = 0; y < height; ++y)
+                        for (int x = 0; x < width; ++x) {
+                            const T g = gio::get<T>(src, y, x);
+                            for (int k = 0; k < channels; ++k) {
+                                const T want = k < 3 ? g : e.alpha, got = gio::get<T>(dst, y, x * channels + k);
+                                ASSERT_EQ(std::memcmp(&want, &got, sizeof(T)), 0) << "row " << y << " pixel " << x << " channel " << k;
+                            }
+                        }
+                    ASSERT_TRUE(dst.guards_intact());
+                    ASSERT_TRUE(src.guards_intact());
+                }
+}
+
+TEST(GrayToColour, EightBit) {
+    sweep<uint8_t>({"8u", q4_kvriGrayToRGB_8u_C1C3R, q4_kvriGrayToRGB_8u_C1C4R, 0xC7}, {0, 255});
+}
+TEST(GrayToColour, SixteenBit) {
+    sweep<uint16_t>({"16u", q4_kvriGrayToRGB_16u_C1C3R, q4_kvriGrayToRGB_16u_C1C4R, 65535}, {0, 65535, 0x8000});
+}
+// NaN payloads, negative zero and denormals are copied unchanged.
+TEST(GrayToColour, FloatBitsUnchanged) {
+    const std::vector<float> specials = {std::bit_cast<float>(0x7FA00001u), std::bit_cast<float>(0xFFC12345u), -0.0f,
+                                         std::bit_cast<float>(0x00000001u), std::numeric_limits<float>::infinity()};
+    sweep<float>({"32f", q4_kvriGrayToRGB_32f_C1C3R, q4_kvriGrayToRGB_32f_C1C4R, -1.5f}, specials);
+    // A signalling-NaN alpha is stored as it is.
+    sweep<float>({"32f snan alpha", q4_kvriGrayToRGB_32f_C1C3R, q4_kvriGrayToRGB_32f_C1C4R,
+                  std::bit_cast<float>(0x7F800F00u)},
+                 specials);
+}
+
+// Tightly packed rows (step equal to the row length) do not overwrite each other.
+TEST(GrayToColour, PackedRowsDoNotOverlap) {
+    for (int width : {1, 3, 4, 7, 13}) {
+        std::vector<uint8_t> src(size_t(width) * 3), dst(size_t(width) * 3 * 4 + 1, 0xEE);
+        for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i + 1);
+        ASSERT_EQ(q4_kvriGrayToRGB_8u_C1C4R(src.data(), width, dst.data(), width * 4, {width, 3}, 9), StatusOk);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int k = 0; k < 4; ++k) ASSERT_EQ(dst[(y * width + x) * 4 + k], k < 3 ? src[y * width + x] : 9);
+        EXPECT_EQ(dst.back(), 0xEE);
+    }
+}
+
+TEST(GrayToColour, StatusesPointersThenSize) {
+    alignas(16) static uint8_t store[256];
+    uint8_t* b = store;
+    std::vector<kvt::StatusCase> cases;
+    auto add = [&](std::string name, auto call) {
+        cases.push_back({name + " ok", [=] { return call(b, b + 64, ImageSize{2, 2}); }, StatusOk});
+        cases.push_back({name + " null src", [=] { return call(nullptr, b + 64, ImageSize{2, 2}); }, StatusNullPointer});
+        cases.push_back({name + " null dst", [=] { return call(b, nullptr, ImageSize{2, 2}); }, StatusNullPointer});
+        cases.push_back({name + " width 0", [=] { return call(b, b + 64, ImageSize{0, 2}); }, StatusSizeError});
+        cases.push_back({name + " height -5", [=] { return call(b, b + 64, ImageSize{2, -5}); }, StatusSizeError});
+        cases.push_back({name + " null and height 0", [=] { return call(b, nullptr, ImageSize{2, 0}); }, StatusNullPointer});
+    };
+    add("8u_C1C3R", [](uint8_t* s, uint8_t* d, ImageSize r) { return q4_kvriGrayToRGB_8u_C1C3R(s, 8, d, 32, r); });
+    add("8u_C1C4R", [](uint8_t* s, uint8_t* d, ImageSize r) { return q4_kvriGrayToRGB_8u_C1C4R(s, 8, d, 32, r, 1); });
+    add("16u_C1C3R", [](uint8_t* s, uint8_t* d, ImageSize r) {
+        return q4_kvriGrayToRGB_16u_C1C3R(reinterpret_cast<uint16_t*>(s), 8, reinterpret_cast<uint16_t*>(d), 32, r);
+    });
+    add("16u_C1C4R", [](uint8_t* s, uint8_t* d, ImageSize r) {
+        return q4_kvriGrayToRGB_16u_C1C4R(reinterpret_cast<uint16_t*>(s), 8, reinterpret_cast<uint16_t*>(d), 32, r, 1);
+    });
+    add("32f_C1C3R", [](uint8_t* s, uint8_t* d, ImageSize r) {
+        return q4_kvriGrayToRGB_32f_C1C3R(reinterpret_cast<float*>(s), 8, reinterpret_cast<float*>(d), 32, r);
+    });
+    add("32f_C1C4R", [](uint8_t* s, uint8_t* d, ImageSize r) {
+        return q4_kvriGrayToRGB_32f_C1C4R(reinterpret_cast<float*>(s), 8, reinterpret_cast<float*>(d), 32, r, 1.f);
+    });
+    kvt::expect_statuses(cases);
+}
+
+}  // namespace
