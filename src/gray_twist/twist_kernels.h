@@ -92,6 +92,13 @@ constexpr __m128i lane_mask(int stride, int c, int first) {
     return mask(b);
 }
 
+// Element stores of an extracted lane (one pextrw / pextrd to memory).
+inline void put16(void* p, int v) {
+    const uint16_t x = uint16_t(v);
+    std::memcpy(p, &x, 2);
+}
+inline void put32(void* p, int v) { std::memcpy(p, &v, 4); }
+
 // Clamp to [lo, hi] (NaN gives hi), then convert with the current rounding mode.
 inline __m128i clamp_cvt(__m128 d, __m128 lo, __m128 hi) {
     return _mm_cvtps_epi32(_mm_max_ps(_mm_min_ps(d, hi), lo));
@@ -232,10 +239,10 @@ struct IO<uint8_t, L> {
         } else {
             // r g pairs in 16-bit lanes 0..3, blue in bytes 8..11
             const __m128i x = _mm_shuffle_epi8(v, mask({0, 4, 1, 5, 2, 6, 3, 7, 8, 9, 10, 11, -1, -1, -1, -1}));
-            store2(p + 0, x);
-            store2(p + 4, _mm_srli_si128(x, 2));
-            store2(p + 8, _mm_srli_si128(x, 4));
-            store2(p + 12, _mm_srli_si128(x, 6));
+            put16(p + 0, _mm_extract_epi16(x, 0));
+            put16(p + 4, _mm_extract_epi16(x, 1));
+            put16(p + 8, _mm_extract_epi16(x, 2));
+            put16(p + 12, _mm_extract_epi16(x, 3));
             p[2] = uint8_t(_mm_extract_epi8(x, 8));
             p[6] = uint8_t(_mm_extract_epi8(x, 9));
             p[10] = uint8_t(_mm_extract_epi8(x, 10));
@@ -288,14 +295,14 @@ struct IO16 {
         } else {
             // r g pairs as 32-bit lanes; blue of pixel i in 16-bit lane i
             const __m128i x = _mm_shuffle_epi8(rg, mask({0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15}));
-            store4(p + 0, x);
-            store4(p + 4, _mm_srli_si128(x, 4));
-            store4(p + 8, _mm_srli_si128(x, 8));
-            store4(p + 12, _mm_srli_si128(x, 12));
-            store2(p + 2, bb);
-            store2(p + 6, _mm_srli_si128(bb, 2));
-            store2(p + 10, _mm_srli_si128(bb, 4));
-            store2(p + 14, _mm_srli_si128(bb, 6));
+            put32(p + 0, _mm_extract_epi32(x, 0));
+            put32(p + 4, _mm_extract_epi32(x, 1));
+            put32(p + 8, _mm_extract_epi32(x, 2));
+            put32(p + 12, _mm_extract_epi32(x, 3));
+            put16(p + 2, _mm_extract_epi16(bb, 0));
+            put16(p + 6, _mm_extract_epi16(bb, 1));
+            put16(p + 10, _mm_extract_epi16(bb, 2));
+            put16(p + 14, _mm_extract_epi16(bb, 3));
         }
     }
 };
