@@ -74,10 +74,10 @@ constexpr __m128i mask(const signed char (&b)[16]) {
 }
 
 // Byte masks that move element e (of size Sz bytes) of pixel i, e = i * stride + c
-// minus `first`, into 32-bit lane i: zero-extended for bytes, into the upper half
-// for 16-bit elements (then shifted down with or without sign). Elements outside
+// minus `first`, into 32-bit lane i: zero-extended, or for 16-bit elements with
+// High into the upper half (to be shifted down with sign). Elements outside
 // 0..15/Sz of the source vector give zero.
-template <int Sz>
+template <int Sz, bool High = false>
 constexpr __m128i lane_mask(int stride, int c, int first) {
     signed char b[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     for (int i = 0; i < 4; ++i) {
@@ -85,8 +85,8 @@ constexpr __m128i lane_mask(int stride, int c, int first) {
         if (e < 0 || e >= 16 / Sz) continue;
         if (Sz == 1) b[4 * i] = (signed char)e;
         else {
-            b[4 * i + 2] = (signed char)(2 * e);
-            b[4 * i + 3] = (signed char)(2 * e + 1);
+            b[4 * i + (High ? 2 : 0)] = (signed char)(2 * e);
+            b[4 * i + (High ? 3 : 1)] = (signed char)(2 * e + 1);
         }
     }
     return mask(b);
@@ -254,7 +254,9 @@ struct IO<uint8_t, L> {
 template <class T, Lay L>
 struct IO16 {
     static constexpr bool kSigned = std::is_signed_v<T>;
-    static __m128i widen(__m128i hi16) { return kSigned ? _mm_srai_epi32(hi16, 16) : _mm_srli_epi32(hi16, 16); }
+    // Signed elements are gathered into the upper halves of the lanes and shifted
+    // down with their sign; unsigned ones are gathered zero-extended.
+    static __m128i widen(__m128i v) { return kSigned ? _mm_srai_epi32(v, 16) : v; }
     static __m128i ext(__m128i v) { return kSigned ? _mm_cvtepi16_epi32(v) : _mm_cvtepu16_epi32(v); }
     static __m128i pack(__m128i a, __m128i b) { return kSigned ? _mm_packs_epi32(a, b) : _mm_packus_epi32(a, b); }
 
@@ -267,8 +269,10 @@ struct IO16 {
             constexpr int st = kStride<L>;
             const __m128i v0 = loadu(p);
             const __m128i v1 = L == Lay::C3 ? loadl(p + 8) : loadu(p + 8);
-            const __m128i a[3] = {lane_mask<2>(st, 0, 0), lane_mask<2>(st, 1, 0), lane_mask<2>(st, 2, 0)};
-            const __m128i b[3] = {lane_mask<2>(st, 0, 8), lane_mask<2>(st, 1, 8), lane_mask<2>(st, 2, 8)};
+            const __m128i a[3] = {lane_mask<2, kSigned>(st, 0, 0), lane_mask<2, kSigned>(st, 1, 0),
+                                  lane_mask<2, kSigned>(st, 2, 0)};
+            const __m128i b[3] = {lane_mask<2, kSigned>(st, 0, 8), lane_mask<2, kSigned>(st, 1, 8),
+                                  lane_mask<2, kSigned>(st, 2, 8)};
 #pragma GCC unroll 3
             for (int c = 0; c < 3; ++c)
                 s[c] = _mm_cvtepi32_ps(widen(_mm_or_si128(_mm_shuffle_epi8(v0, a[c]), _mm_shuffle_epi8(v1, b[c]))));
