@@ -375,6 +375,84 @@ inline void row(const T* src, T* dst, size_t n, const Dist& o, const float* bloc
     if (i < n) tail<T, L>(src + i * st, dst + i * st, n - i, o, m, PlainStore<T>{});
 }
 
+// 8-bit rows by table. An 8-bit channel takes only 256 values, so the three
+// per-input terms of every output channel can be computed once per call, with
+// the kernel's own operations, as four-lane vectors over the output channels:
+//   A[v] = column 3 + v * column 0,  P1[v] = v * column 1,  P2[v] = v * column 2
+// and a pixel is then d = A[s0] + (P2[s2] + P1[s1]): the same products and sums
+// in the same order, so the same bits, as the kernels above. The fourth lane is 0.
+struct Tables8 {
+    alignas(16) float a[256][4];
+    alignas(16) float p1[256][4];
+    alignas(16) float p2[256][4];
+    explicit Tables8(const float* block) {
+        const __m128 c0 = _mm_loadu_ps(block), c1 = _mm_loadu_ps(block + 4), c2 = _mm_loadu_ps(block + 8),
+                     c3 = _mm_loadu_ps(block + 12);
+        for (int v = 0; v < 256; ++v) {
+            const __m128 s = _mm_set1_ps(float(v));
+            _mm_store_ps(a[v], _mm_add_ps(c3, _mm_mul_ps(s, c0)));
+            _mm_store_ps(p1[v], _mm_mul_ps(s, c1));
+            _mm_store_ps(p2[v], _mm_mul_ps(s, c2));
+        }
+    }
+    // One pixel: channels 0..2 as 32-bit integers in lanes 0..2 (lane 3 is 0).
+    __m128i pixel(unsigned s0, unsigned s1, unsigned s2) const {
+        const __m128 b = _mm_add_ps(_mm_load_ps(p2[s2]), _mm_load_ps(p1[s1]));
+        const __m128 d = _mm_add_ps(_mm_load_ps(a[s0]), b);
+        return clamp_cvt(d, _mm_setzero_ps(), _mm_set1_ps(255.0f));
+    }
+};
+
+// Regions of at least this many pixels take the table path.
+inline constexpr int64_t kTable8Pixels = 4096;
+
+template <Lay L>
+inline void row_table8(const uint8_t* src, uint8_t* dst, size_t n, const Dist& o, const Tables8& t) {
+    constexpr int st = kStride<L>;
+    auto px = [&](size_t i) {
+        if constexpr (L == Lay::P3)
+            return t.pixel(src[i], *plane(src + i, o.s1), *plane(src + i, o.s2));
+        else
+            return t.pixel(src[i * st], src[i * st + 1], src[i * st + 2]);
+    };
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i e0 = px(i), e1 = px(i + 1), e2 = px(i + 2), e3 = px(i + 3);
+        // r0 g0 b0 0 r1 g1 b1 0 ... as bytes
+        const __m128i v = _mm_packus_epi16(_mm_packs_epi32(e0, e1), _mm_packs_epi32(e2, e3));
+        if constexpr (L == Lay::C3) {
+            const __m128i x = _mm_shuffle_epi8(v, mask({0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1}));
+            uint8_t* p = dst + i * st;
+            storel(p, x);
+            store4(p + 8, _mm_srli_si128(x, 8));
+        } else if constexpr (L == Lay::AC4) {
+            uint8_t* p = dst + i * st;
+            put16(p + 0, _mm_extract_epi16(v, 0));
+            put16(p + 4, _mm_extract_epi16(v, 2));
+            put16(p + 8, _mm_extract_epi16(v, 4));
+            put16(p + 12, _mm_extract_epi16(v, 6));
+            p[2] = uint8_t(_mm_extract_epi8(v, 2));
+            p[6] = uint8_t(_mm_extract_epi8(v, 6));
+            p[10] = uint8_t(_mm_extract_epi8(v, 10));
+            p[14] = uint8_t(_mm_extract_epi8(v, 14));
+        } else {
+            const __m128i x = _mm_shuffle_epi8(v, mask({0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, -1, -1, -1, -1}));
+            store4(dst + i, x);
+            store4(plane(dst + i, o.d1), _mm_srli_si128(x, 4));
+            store4(plane(dst + i, o.d2), _mm_srli_si128(x, 8));
+        }
+    }
+    for (; i < n; ++i) {
+        const __m128i e = px(i);
+        const uint8_t c[3] = {uint8_t(_mm_cvtsi128_si32(e)), uint8_t(_mm_extract_epi32(e, 1)),
+                              uint8_t(_mm_extract_epi32(e, 2))};
+        for (int k = 0; k < 3; ++k) {
+            if constexpr (L == Lay::P3) *plane(dst + i, k == 0 ? 0 : k == 1 ? o.d1 : o.d2) = c[k];
+            else dst[i * st + k] = c[k];
+        }
+    }
+}
+
 // Float C3 with non-temporal stores, fenced before returning. Blocks are streamed
 // once the destination is 16-byte aligned; single pixels before and after them
 // (and every pixel of a destination that is not 4-byte aligned) are stored one
