@@ -99,6 +99,19 @@ inline void put16(void* p, int v) {
 }
 inline void put32(void* p, int v) { std::memcpy(p, &v, 4); }
 
+// Bytes 0..2 of each 4-byte pixel of v to four AC4 pixels at p; the fourth byte
+// of each pixel is not written.
+inline void store_ac4_rgb(uint8_t* p, __m128i v) {
+    put16(p + 0, _mm_extract_epi16(v, 0));
+    put16(p + 4, _mm_extract_epi16(v, 2));
+    put16(p + 8, _mm_extract_epi16(v, 4));
+    put16(p + 12, _mm_extract_epi16(v, 6));
+    p[2] = uint8_t(_mm_extract_epi8(v, 2));
+    p[6] = uint8_t(_mm_extract_epi8(v, 6));
+    p[10] = uint8_t(_mm_extract_epi8(v, 10));
+    p[14] = uint8_t(_mm_extract_epi8(v, 14));
+}
+
 // Clamp to [lo, hi] (NaN gives hi), then convert with the current rounding mode.
 inline __m128i clamp_cvt(__m128 d, __m128 lo, __m128 hi) {
     return _mm_cvtps_epi32(_mm_max_ps(_mm_min_ps(d, hi), lo));
@@ -237,16 +250,7 @@ struct IO<uint8_t, L> {
             storel(p, x);
             store4(p + 8, _mm_srli_si128(x, 8));
         } else {
-            // r g pairs in 16-bit lanes 0..3, blue in bytes 8..11
-            const __m128i x = _mm_shuffle_epi8(v, mask({0, 4, 1, 5, 2, 6, 3, 7, 8, 9, 10, 11, -1, -1, -1, -1}));
-            put16(p + 0, _mm_extract_epi16(x, 0));
-            put16(p + 4, _mm_extract_epi16(x, 1));
-            put16(p + 8, _mm_extract_epi16(x, 2));
-            put16(p + 12, _mm_extract_epi16(x, 3));
-            p[2] = uint8_t(_mm_extract_epi8(x, 8));
-            p[6] = uint8_t(_mm_extract_epi8(x, 9));
-            p[10] = uint8_t(_mm_extract_epi8(x, 10));
-            p[14] = uint8_t(_mm_extract_epi8(x, 11));
+            store_ac4_rgb(p, _mm_shuffle_epi8(v, mask({0, 4, 8, -1, 1, 5, 9, -1, 2, 6, 10, -1, 3, 7, 11, -1})));
         }
     }
 };
@@ -426,15 +430,7 @@ inline void row_table8(const uint8_t* src, uint8_t* dst, size_t n, const Dist& o
             storel(p, x);
             store4(p + 8, _mm_srli_si128(x, 8));
         } else if constexpr (L == Lay::AC4) {
-            uint8_t* p = dst + i * st;
-            put16(p + 0, _mm_extract_epi16(v, 0));
-            put16(p + 4, _mm_extract_epi16(v, 2));
-            put16(p + 8, _mm_extract_epi16(v, 4));
-            put16(p + 12, _mm_extract_epi16(v, 6));
-            p[2] = uint8_t(_mm_extract_epi8(v, 2));
-            p[6] = uint8_t(_mm_extract_epi8(v, 6));
-            p[10] = uint8_t(_mm_extract_epi8(v, 10));
-            p[14] = uint8_t(_mm_extract_epi8(v, 14));
+            store_ac4_rgb(dst + i * st, v);
         } else {
             const __m128i x = _mm_shuffle_epi8(v, mask({0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, -1, -1, -1, -1}));
             store4(dst + i, x);
