@@ -10,6 +10,7 @@
 // destination identical to the source is converted correctly); the last one to
 // three pixels go through a small local block, so nothing outside the row's
 // pixels is read or written. In AC4 rows the fourth element is never written.
+// Large 8-bit regions take a table form of the same arithmetic (Tables8 below).
 #pragma once
 
 #include "frame/base.h"
@@ -57,20 +58,12 @@ struct Coef {
 
 // A pshufb mask from sixteen byte indices (-1 gives zero).
 constexpr __m128i mask(const signed char (&b)[16]) {
-    return __m128i{(long long)((unsigned long long)(unsigned char)b[0] | (unsigned long long)(unsigned char)b[1] << 8 |
-                               (unsigned long long)(unsigned char)b[2] << 16 |
-                               (unsigned long long)(unsigned char)b[3] << 24 |
-                               (unsigned long long)(unsigned char)b[4] << 32 |
-                               (unsigned long long)(unsigned char)b[5] << 40 |
-                               (unsigned long long)(unsigned char)b[6] << 48 |
-                               (unsigned long long)(unsigned char)b[7] << 56),
-                   (long long)((unsigned long long)(unsigned char)b[8] | (unsigned long long)(unsigned char)b[9] << 8 |
-                               (unsigned long long)(unsigned char)b[10] << 16 |
-                               (unsigned long long)(unsigned char)b[11] << 24 |
-                               (unsigned long long)(unsigned char)b[12] << 32 |
-                               (unsigned long long)(unsigned char)b[13] << 40 |
-                               (unsigned long long)(unsigned char)b[14] << 48 |
-                               (unsigned long long)(unsigned char)b[15] << 56)};
+    unsigned long long lo = 0, hi = 0;
+    for (int i = 0; i < 8; ++i) {
+        lo |= (unsigned long long)(unsigned char)b[i] << (8 * i);
+        hi |= (unsigned long long)(unsigned char)b[i + 8] << (8 * i);
+    }
+    return __m128i{(long long)lo, (long long)hi};
 }
 
 // Byte masks that move element e (of size Sz bytes) of pixel i, e = i * stride + c
