@@ -5,7 +5,9 @@
 
 #include <kvrcc_impl.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 using ttw::Image;
 using ttw::Lay;
@@ -168,6 +170,47 @@ TEST(Twist3, Signed16AgainstModel) { sweep<int16_t>(small_shapes(), 1803); }
 TEST(Twist3, Unsigned8LargeRegionsAgainstModel) {
     sweep<uint8_t>({{1, 4096}, {2, 2048}, {3, 1366}, {5, 820}, {7, 586}, {64, 64}, {63, 65}, {4096, 1}, {4095, 1}},
                    1805);
+}
+
+// Planes are reached through their own distances from plane 0: three planes of one
+// buffer in the order 2, 0, 1 (plane 0 in the middle, plane 1 last), both sides,
+// out of place and in place, on the kernel and on the 8-bit table sizes.
+template <class T>
+void planes_in_any_order() {
+    kvt::Seeded sd(1806);
+    const Matrix m = matrices<T>(sd.rng)[2];
+    for (Shape sh : {Shape{13, 3}, Shape{97, 43}}) {
+        const size_t planeElems = size_t(sh.w) * sh.h;
+        const int step = sh.w * int(sizeof(T));
+        std::vector<T> sbuf(3 * planeElems), dbuf(3 * planeElems), ref(3 * planeElems);
+        for (T& v : sbuf) v = ttw::random_value<T>(sd.rng);
+        for (T& v : dbuf) v = ttw::random_value<T>(sd.rng);
+        auto planes = [&](std::vector<T>& b) {
+            return std::array<T*, 3>{b.data() + planeElems, b.data() + 2 * planeElems, b.data()};
+        };
+        const auto sp = planes(sbuf), dp = planes(dbuf), rp = planes(ref);
+        for (size_t i = 0; i < planeElems; ++i) {
+            const T px[3] = {sp[0][i], sp[1][i], sp[2][i]};
+            T out[3];
+            mtwist::pixel3<T>(m.t, px, out);
+            for (int k = 0; k < 3; ++k) rp[k][i] = out[k];
+        }
+        SCOPED_TRACE(::testing::Message() << type_name<T>() << " " << sh.w << "x" << sh.h);
+        const T* cs[3] = {sp[0], sp[1], sp[2]};
+        T* ds[3] = {dp[0], dp[1], dp[2]};
+        ASSERT_EQ(api<T>().p3(cs, step, ds, step, {sh.w, sh.h}, m.t), StatusOk);
+        EXPECT_TRUE(std::memcmp(dbuf.data(), ref.data(), ref.size() * sizeof(T)) == 0) << "P3R";
+        T* is[3] = {sp[0], sp[1], sp[2]};
+        ASSERT_EQ(api<T>().ip3(is, step, {sh.w, sh.h}, m.t), StatusOk);
+        EXPECT_TRUE(std::memcmp(sbuf.data(), ref.data(), ref.size() * sizeof(T)) == 0) << "IP3R";
+    }
+}
+
+TEST(Twist3, PlanesInAnyOrder) {
+    planes_in_any_order<float>();
+    planes_in_any_order<uint8_t>();
+    planes_in_any_order<uint16_t>();
+    planes_in_any_order<int16_t>();
 }
 
 // ---------------------------------------------------------------------------
