@@ -103,6 +103,10 @@ void with_rounding(Rows&& rows) {
     }
 }
 
+// 8-bit regions large enough to repay building the per-value tables (the rows
+// then give the same bits as the row kernels).
+bool large_for_tables(ImageSize roi) { return int64_t(roi.width) * roi.height >= kTable8Pixels; }
+
 Status check_steps(int a, int b) { return a < 1 || b < 1 ? StatusStepError : StatusOk; }
 
 template <class T, Lay L>
@@ -114,6 +118,15 @@ Status interleaved_export(const T* src, int srcStep, T* dst, int dstStep, ImageS
     build_block(twist, block);
     const size_t count = size_t(roi.width) * kStride<L>;
     with_rounding<T>([&] {
+        if constexpr (std::is_same_v<T, uint8_t>) {
+            if (large_for_tables(roi)) {
+                const Tables8 t(block);
+                for (ptrdiff_t y = 0; y < roi.height; ++y)
+                    row_table8<L>(kvr::row_at(src, srcStep, y), kvr::row_at(dst, dstStep, y), size_t(roi.width),
+                                  Dist{}, t);
+                return;
+            }
+        }
         for (ptrdiff_t y = 0; y < roi.height; ++y)
             kernel(kvr::row_at(src, srcStep, y), kvr::row_at(dst, dstStep, y), count, block);
     });
@@ -136,6 +149,16 @@ Status planar_export(const T* const* src, int srcStep, T* const* dst, int dstSte
     const int64_t offsets[4] = {distance(src[0], src[1]), distance(src[0], src[2]), distance(dst[0], dst[1]),
                                 distance(dst[0], dst[2])};
     with_rounding<T>([&] {
+        if constexpr (std::is_same_v<T, uint8_t>) {
+            if (large_for_tables(roi)) {
+                const Tables8 t(block);
+                const Dist o{offsets[0], offsets[1], offsets[2], offsets[3]};
+                for (ptrdiff_t y = 0; y < roi.height; ++y)
+                    row_table8<Lay::P3>(kvr::row_at(src[0], srcStep, y), kvr::row_at(dst[0], dstStep, y),
+                                        size_t(roi.width), o, t);
+                return;
+            }
+        }
         for (ptrdiff_t y = 0; y < roi.height; ++y)
             kernel(kvr::row_at(src[0], srcStep, y), kvr::row_at(dst[0], dstStep, y), offsets, size_t(roi.width),
                    block);
@@ -153,7 +176,11 @@ Status planar_inplace_export(T* const* srcDst, int step, ImageSize roi, const fl
 
 }  // namespace
 
-// 32f C3: a contiguous region is one run; large regions are written non-temporally.
+// 32f C3: a contiguous region is one run; regions of more than this many elements
+// (11664 pixels) are written non-temporally, so that large outputs do not displace
+// the cache.
+constexpr size_t kStreamElements = 34992;
+
 KVR_IMPL Status q4_kvriColorTwist_32f_C3R(const float* src, int srcStep, float* dst, int dstStep, ImageSize roi,
                                           const float twist[3][4]) {
     if (Status s = kvr::check_ptrs_size(roi, 1, 1, src, dst, twist)) return s;
@@ -162,7 +189,7 @@ KVR_IMPL Status q4_kvriColorTwist_32f_C3R(const float* src, int srcStep, float* 
     build_block(twist, block);
     const size_t rowCount = size_t(roi.width) * 3;
     const size_t total = rowCount * size_t(roi.height);
-    const RowKernel<float> kernel = total > 34992 ? q4_owniTwist_32f_C3_Nt_R2 : q4_owniTwist_32f_C3_R2;
+    const RowKernel<float> kernel = total > kStreamElements ? q4_owniTwist_32f_C3_Nt_R2 : q4_owniTwist_32f_C3_R2;
     if (srcStep == dstStep && int64_t(srcStep) == int64_t(roi.width) * 12) {
         kernel(src, dst, total, block);
     } else {

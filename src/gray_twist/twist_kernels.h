@@ -10,6 +10,7 @@
 // destination identical to the source is converted correctly); the last one to
 // three pixels go through a small local block, so nothing outside the row's
 // pixels is read or written. In AC4 rows the fourth element is never written.
+// Large 8-bit regions take a table form of the same arithmetic (Tables8 below).
 #pragma once
 
 #include "frame/base.h"
@@ -57,27 +58,19 @@ struct Coef {
 
 // A pshufb mask from sixteen byte indices (-1 gives zero).
 constexpr __m128i mask(const signed char (&b)[16]) {
-    return __m128i{(long long)((unsigned long long)(unsigned char)b[0] | (unsigned long long)(unsigned char)b[1] << 8 |
-                               (unsigned long long)(unsigned char)b[2] << 16 |
-                               (unsigned long long)(unsigned char)b[3] << 24 |
-                               (unsigned long long)(unsigned char)b[4] << 32 |
-                               (unsigned long long)(unsigned char)b[5] << 40 |
-                               (unsigned long long)(unsigned char)b[6] << 48 |
-                               (unsigned long long)(unsigned char)b[7] << 56),
-                   (long long)((unsigned long long)(unsigned char)b[8] | (unsigned long long)(unsigned char)b[9] << 8 |
-                               (unsigned long long)(unsigned char)b[10] << 16 |
-                               (unsigned long long)(unsigned char)b[11] << 24 |
-                               (unsigned long long)(unsigned char)b[12] << 32 |
-                               (unsigned long long)(unsigned char)b[13] << 40 |
-                               (unsigned long long)(unsigned char)b[14] << 48 |
-                               (unsigned long long)(unsigned char)b[15] << 56)};
+    unsigned long long lo = 0, hi = 0;
+    for (int i = 0; i < 8; ++i) {
+        lo |= (unsigned long long)(unsigned char)b[i] << (8 * i);
+        hi |= (unsigned long long)(unsigned char)b[i + 8] << (8 * i);
+    }
+    return __m128i{(long long)lo, (long long)hi};
 }
 
 // Byte masks that move element e (of size Sz bytes) of pixel i, e = i * stride + c
-// minus `first`, into 32-bit lane i: zero-extended for bytes, into the upper half
-// for 16-bit elements (then shifted down with or without sign). Elements outside
+// minus `first`, into 32-bit lane i: zero-extended, or for 16-bit elements with
+// High into the upper half (to be shifted down with sign). Elements outside
 // 0..15/Sz of the source vector give zero.
-template <int Sz>
+template <int Sz, bool High = false>
 constexpr __m128i lane_mask(int stride, int c, int first) {
     signed char b[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     for (int i = 0; i < 4; ++i) {
@@ -85,11 +78,31 @@ constexpr __m128i lane_mask(int stride, int c, int first) {
         if (e < 0 || e >= 16 / Sz) continue;
         if (Sz == 1) b[4 * i] = (signed char)e;
         else {
-            b[4 * i + 2] = (signed char)(2 * e);
-            b[4 * i + 3] = (signed char)(2 * e + 1);
+            b[4 * i + (High ? 2 : 0)] = (signed char)(2 * e);
+            b[4 * i + (High ? 3 : 1)] = (signed char)(2 * e + 1);
         }
     }
     return mask(b);
+}
+
+// Element stores of an extracted lane (one pextrw / pextrd to memory).
+inline void put16(void* p, int v) {
+    const uint16_t x = uint16_t(v);
+    std::memcpy(p, &x, 2);
+}
+inline void put32(void* p, int v) { std::memcpy(p, &v, 4); }
+
+// Bytes 0..2 of each 4-byte pixel of v to four AC4 pixels at p; the fourth byte
+// of each pixel is not written.
+inline void store_ac4_rgb(uint8_t* p, __m128i v) {
+    put16(p + 0, _mm_extract_epi16(v, 0));
+    put16(p + 4, _mm_extract_epi16(v, 2));
+    put16(p + 8, _mm_extract_epi16(v, 4));
+    put16(p + 12, _mm_extract_epi16(v, 6));
+    p[2] = uint8_t(_mm_extract_epi8(v, 2));
+    p[6] = uint8_t(_mm_extract_epi8(v, 6));
+    p[10] = uint8_t(_mm_extract_epi8(v, 10));
+    p[14] = uint8_t(_mm_extract_epi8(v, 14));
 }
 
 // Clamp to [lo, hi] (NaN gives hi), then convert with the current rounding mode.
@@ -230,16 +243,7 @@ struct IO<uint8_t, L> {
             storel(p, x);
             store4(p + 8, _mm_srli_si128(x, 8));
         } else {
-            // r g pairs in 16-bit lanes 0..3, blue in bytes 8..11
-            const __m128i x = _mm_shuffle_epi8(v, mask({0, 4, 1, 5, 2, 6, 3, 7, 8, 9, 10, 11, -1, -1, -1, -1}));
-            store2(p + 0, x);
-            store2(p + 4, _mm_srli_si128(x, 2));
-            store2(p + 8, _mm_srli_si128(x, 4));
-            store2(p + 12, _mm_srli_si128(x, 6));
-            p[2] = uint8_t(_mm_extract_epi8(x, 8));
-            p[6] = uint8_t(_mm_extract_epi8(x, 9));
-            p[10] = uint8_t(_mm_extract_epi8(x, 10));
-            p[14] = uint8_t(_mm_extract_epi8(x, 11));
+            store_ac4_rgb(p, _mm_shuffle_epi8(v, mask({0, 4, 8, -1, 1, 5, 9, -1, 2, 6, 10, -1, 3, 7, 11, -1})));
         }
     }
 };
@@ -247,7 +251,9 @@ struct IO<uint8_t, L> {
 template <class T, Lay L>
 struct IO16 {
     static constexpr bool kSigned = std::is_signed_v<T>;
-    static __m128i widen(__m128i hi16) { return kSigned ? _mm_srai_epi32(hi16, 16) : _mm_srli_epi32(hi16, 16); }
+    // Signed elements are gathered into the upper halves of the lanes and shifted
+    // down with their sign; unsigned ones are gathered zero-extended.
+    static __m128i widen(__m128i v) { return kSigned ? _mm_srai_epi32(v, 16) : v; }
     static __m128i ext(__m128i v) { return kSigned ? _mm_cvtepi16_epi32(v) : _mm_cvtepu16_epi32(v); }
     static __m128i pack(__m128i a, __m128i b) { return kSigned ? _mm_packs_epi32(a, b) : _mm_packus_epi32(a, b); }
 
@@ -260,8 +266,10 @@ struct IO16 {
             constexpr int st = kStride<L>;
             const __m128i v0 = loadu(p);
             const __m128i v1 = L == Lay::C3 ? loadl(p + 8) : loadu(p + 8);
-            const __m128i a[3] = {lane_mask<2>(st, 0, 0), lane_mask<2>(st, 1, 0), lane_mask<2>(st, 2, 0)};
-            const __m128i b[3] = {lane_mask<2>(st, 0, 8), lane_mask<2>(st, 1, 8), lane_mask<2>(st, 2, 8)};
+            const __m128i a[3] = {lane_mask<2, kSigned>(st, 0, 0), lane_mask<2, kSigned>(st, 1, 0),
+                                  lane_mask<2, kSigned>(st, 2, 0)};
+            const __m128i b[3] = {lane_mask<2, kSigned>(st, 0, 8), lane_mask<2, kSigned>(st, 1, 8),
+                                  lane_mask<2, kSigned>(st, 2, 8)};
 #pragma GCC unroll 3
             for (int c = 0; c < 3; ++c)
                 s[c] = _mm_cvtepi32_ps(widen(_mm_or_si128(_mm_shuffle_epi8(v0, a[c]), _mm_shuffle_epi8(v1, b[c]))));
@@ -288,14 +296,14 @@ struct IO16 {
         } else {
             // r g pairs as 32-bit lanes; blue of pixel i in 16-bit lane i
             const __m128i x = _mm_shuffle_epi8(rg, mask({0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15}));
-            store4(p + 0, x);
-            store4(p + 4, _mm_srli_si128(x, 4));
-            store4(p + 8, _mm_srli_si128(x, 8));
-            store4(p + 12, _mm_srli_si128(x, 12));
-            store2(p + 2, bb);
-            store2(p + 6, _mm_srli_si128(bb, 2));
-            store2(p + 10, _mm_srli_si128(bb, 4));
-            store2(p + 14, _mm_srli_si128(bb, 6));
+            put32(p + 0, _mm_extract_epi32(x, 0));
+            put32(p + 4, _mm_extract_epi32(x, 1));
+            put32(p + 8, _mm_extract_epi32(x, 2));
+            put32(p + 12, _mm_extract_epi32(x, 3));
+            put16(p + 2, _mm_extract_epi16(bb, 0));
+            put16(p + 6, _mm_extract_epi16(bb, 1));
+            put16(p + 10, _mm_extract_epi16(bb, 2));
+            put16(p + 14, _mm_extract_epi16(bb, 3));
         }
     }
 };
@@ -362,6 +370,76 @@ inline void row(const T* src, T* dst, size_t n, const Dist& o, const float* bloc
         IO<T, L>::store(dst + i * st, o.d1, o.d2, d);
     }
     if (i < n) tail<T, L>(src + i * st, dst + i * st, n - i, o, m, PlainStore<T>{});
+}
+
+// 8-bit rows by table. An 8-bit channel takes only 256 values, so the three
+// per-input terms of every output channel can be computed once per call, with
+// the kernel's own operations, as four-lane vectors over the output channels:
+//   A[v] = column 3 + v * column 0,  P1[v] = v * column 1,  P2[v] = v * column 2
+// and a pixel is then d = A[s0] + (P2[s2] + P1[s1]): the same products and sums
+// in the same order, so the same bits, as the kernels above. The fourth lane is 0.
+struct Tables8 {
+    alignas(16) float a[256][4];
+    alignas(16) float p1[256][4];
+    alignas(16) float p2[256][4];
+    explicit Tables8(const float* block) {
+        const __m128 c0 = _mm_loadu_ps(block), c1 = _mm_loadu_ps(block + 4), c2 = _mm_loadu_ps(block + 8),
+                     c3 = _mm_loadu_ps(block + 12);
+        for (int v = 0; v < 256; ++v) {
+            const __m128 s = _mm_set1_ps(float(v));
+            _mm_store_ps(a[v], _mm_add_ps(c3, _mm_mul_ps(s, c0)));
+            _mm_store_ps(p1[v], _mm_mul_ps(s, c1));
+            _mm_store_ps(p2[v], _mm_mul_ps(s, c2));
+        }
+    }
+    // One pixel: channels 0..2 as 32-bit integers in lanes 0..2 (lane 3 is 0).
+    __m128i pixel(unsigned s0, unsigned s1, unsigned s2) const {
+        const __m128 b = _mm_add_ps(_mm_load_ps(p2[s2]), _mm_load_ps(p1[s1]));
+        const __m128 d = _mm_add_ps(_mm_load_ps(a[s0]), b);
+        return clamp_cvt(d, _mm_setzero_ps(), _mm_set1_ps(255.0f));
+    }
+};
+
+// Regions of at least this many pixels take the table path.
+inline constexpr int64_t kTable8Pixels = 4096;
+
+template <Lay L>
+inline void row_table8(const uint8_t* src, uint8_t* dst, size_t n, const Dist& o, const Tables8& t) {
+    constexpr int st = kStride<L>;
+    auto px = [&](size_t i) {
+        if constexpr (L == Lay::P3)
+            return t.pixel(src[i], *plane(src + i, o.s1), *plane(src + i, o.s2));
+        else
+            return t.pixel(src[i * st], src[i * st + 1], src[i * st + 2]);
+    };
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i e0 = px(i), e1 = px(i + 1), e2 = px(i + 2), e3 = px(i + 3);
+        // r0 g0 b0 0 r1 g1 b1 0 ... as bytes
+        const __m128i v = _mm_packus_epi16(_mm_packs_epi32(e0, e1), _mm_packs_epi32(e2, e3));
+        if constexpr (L == Lay::C3) {
+            const __m128i x = _mm_shuffle_epi8(v, mask({0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1}));
+            uint8_t* p = dst + i * st;
+            storel(p, x);
+            store4(p + 8, _mm_srli_si128(x, 8));
+        } else if constexpr (L == Lay::AC4) {
+            store_ac4_rgb(dst + i * st, v);
+        } else {
+            const __m128i x = _mm_shuffle_epi8(v, mask({0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, -1, -1, -1, -1}));
+            store4(dst + i, x);
+            store4(plane(dst + i, o.d1), _mm_srli_si128(x, 4));
+            store4(plane(dst + i, o.d2), _mm_srli_si128(x, 8));
+        }
+    }
+    for (; i < n; ++i) {
+        const __m128i e = px(i);
+        const uint8_t c[3] = {uint8_t(_mm_cvtsi128_si32(e)), uint8_t(_mm_extract_epi32(e, 1)),
+                              uint8_t(_mm_extract_epi32(e, 2))};
+        for (int k = 0; k < 3; ++k) {
+            if constexpr (L == Lay::P3) *plane(dst + i, k == 0 ? 0 : k == 1 ? o.d1 : o.d2) = c[k];
+            else dst[i * st + k] = c[k];
+        }
+    }
 }
 
 // Float C3 with non-temporal stores, fenced before returning. Blocks are streamed

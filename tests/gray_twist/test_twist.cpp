@@ -5,7 +5,9 @@
 
 #include <kvrcc_impl.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 using ttw::Image;
 using ttw::Lay;
@@ -101,18 +103,29 @@ const std::vector<kvt::Layout>& layouts() {
     return v;
 }
 
+struct Shape {
+    int w, h;
+};
+
+// Widths 1..9 and around 16, 32, 48 and 64 pixels, heights 1 to 3.
+std::vector<Shape> small_shapes() {
+    std::vector<Shape> v;
+    int n = 0;
+    for (int w : kvt::widths(9, {16, 64}, 64, 1)) v.push_back({w, 1 + n++ % 3});
+    return v;
+}
+
 template <class T>
-void sweep() {
-    kvt::Seeded sd(1800 + sizeof(T));
+void sweep(const std::vector<Shape>& shapes, uint32_t seed) {
+    kvt::Seeded sd(seed);
     const auto mats = matrices<T>(sd.rng);
-    const std::vector<int> ws = kvt::widths(9, {16, 64}, 64, 1);
     int n = 0;
     for (Lay lay : {Lay::C3, Lay::AC4, Lay::P3})
         for (bool inplace : {false, true})
             for (const Matrix& m : mats)
-                for (int w : ws)
+                for (const Shape& shape : shapes)
                     for (size_t li = 0; li < layouts().size(); ++li, ++n) {
-                        const int h = 1 + n % 3;
+                        const int w = shape.w, h = shape.h;
                         const uint32_t mode = ttw::kModes[n % 4];
                         SCOPED_TRACE(::testing::Message()
                                      << type_name<T>() << " " << ttw::lay_name(lay) << (inplace ? " in place" : "")
@@ -147,10 +160,58 @@ void sweep() {
                     }
 }
 
-TEST(Twist3, Float32AgainstModel) { sweep<float>(); }
-TEST(Twist3, Unsigned8AgainstModel) { sweep<uint8_t>(); }
-TEST(Twist3, Unsigned16AgainstModel) { sweep<uint16_t>(); }
-TEST(Twist3, Signed16AgainstModel) { sweep<int16_t>(); }
+TEST(Twist3, Float32AgainstModel) { sweep<float>(small_shapes(), 1804); }
+TEST(Twist3, Unsigned8AgainstModel) { sweep<uint8_t>(small_shapes(), 1801); }
+TEST(Twist3, Unsigned16AgainstModel) { sweep<uint16_t>(small_shapes(), 1802); }
+TEST(Twist3, Signed16AgainstModel) { sweep<int16_t>(small_shapes(), 1803); }
+
+// 8-bit regions of 4096 pixels and more go through per-value tables: the same
+// bytes at every width, and at the edge of the size where the tables start.
+TEST(Twist3, Unsigned8LargeRegionsAgainstModel) {
+    sweep<uint8_t>({{1, 4096}, {2, 2048}, {3, 1366}, {5, 820}, {7, 586}, {64, 64}, {63, 65}, {4096, 1}, {4095, 1}},
+                   1805);
+}
+
+// Planes are reached through their own distances from plane 0: three planes of one
+// buffer in the order 2, 0, 1 (plane 0 in the middle, plane 1 last), both sides,
+// out of place and in place, on the kernel and on the 8-bit table sizes.
+template <class T>
+void planes_in_any_order() {
+    kvt::Seeded sd(1806);
+    const Matrix m = matrices<T>(sd.rng)[2];
+    for (Shape sh : {Shape{13, 3}, Shape{97, 43}}) {
+        const size_t planeElems = size_t(sh.w) * sh.h;
+        const int step = sh.w * int(sizeof(T));
+        std::vector<T> sbuf(3 * planeElems), dbuf(3 * planeElems), ref(3 * planeElems);
+        for (T& v : sbuf) v = ttw::random_value<T>(sd.rng);
+        for (T& v : dbuf) v = ttw::random_value<T>(sd.rng);
+        auto planes = [&](std::vector<T>& b) {
+            return std::array<T*, 3>{b.data() + planeElems, b.data() + 2 * planeElems, b.data()};
+        };
+        const auto sp = planes(sbuf), dp = planes(dbuf), rp = planes(ref);
+        for (size_t i = 0; i < planeElems; ++i) {
+            const T px[3] = {sp[0][i], sp[1][i], sp[2][i]};
+            T out[3];
+            mtwist::pixel3<T>(m.t, px, out);
+            for (int k = 0; k < 3; ++k) rp[k][i] = out[k];
+        }
+        SCOPED_TRACE(::testing::Message() << type_name<T>() << " " << sh.w << "x" << sh.h);
+        const T* cs[3] = {sp[0], sp[1], sp[2]};
+        T* ds[3] = {dp[0], dp[1], dp[2]};
+        ASSERT_EQ(api<T>().p3(cs, step, ds, step, {sh.w, sh.h}, m.t), StatusOk);
+        EXPECT_TRUE(std::memcmp(dbuf.data(), ref.data(), ref.size() * sizeof(T)) == 0) << "P3R";
+        T* is[3] = {sp[0], sp[1], sp[2]};
+        ASSERT_EQ(api<T>().ip3(is, step, {sh.w, sh.h}, m.t), StatusOk);
+        EXPECT_TRUE(std::memcmp(sbuf.data(), ref.data(), ref.size() * sizeof(T)) == 0) << "IP3R";
+    }
+}
+
+TEST(Twist3, PlanesInAnyOrder) {
+    planes_in_any_order<float>();
+    planes_in_any_order<uint8_t>();
+    planes_in_any_order<uint16_t>();
+    planes_in_any_order<int16_t>();
+}
 
 // ---------------------------------------------------------------------------
 // Clamp and rounding of the integer forms, whatever the caller's rounding mode.
@@ -176,13 +237,14 @@ int want_of(const Clamp& c) {
 template <class T>
 void clamp_table() {
     kvt::Seeded sd(18);
+    // Width 5: four pixels of a block and a single one; 4097: the 8-bit tables.
+    for (int W : {5, 4097})
     for (const Clamp& c : kClamp)
         for (uint32_t mode : ttw::kModes)
             for (Lay lay : {Lay::C3, Lay::AC4, Lay::P3}) {
                 SCOPED_TRACE(::testing::Message() << type_name<T>() << " " << ttw::lay_name(lay) << " d=" << c.d
-                                                  << " caller rounding " << ttw::mode_name(mode));
-                // Width 5: four pixels of a block and a single one.
-                Image<T> src(lay, 5, 1, {}), dst(lay, 5, 1, {});
+                                                  << " caller rounding " << ttw::mode_name(mode) << " width " << W);
+                Image<T> src(lay, W, 1, {}), dst(lay, W, 1, {});
                 src.fill_random(sd.rng);
                 dst.fill_random(sd.rng);
                 const float t[3][4] = {{0, 0, 0, c.d}, {0, 0, 0, 1.5f}, {0, 0, 0, 0}};
@@ -192,14 +254,14 @@ void clamp_table() {
                     ttw::Mxcsr caller(mode);
                     if (mode) _mm_setcsr(_mm_getcsr() | 0x08);  // a flag the caller had raised
                     before = _mm_getcsr();
-                    st = call<T>(lay, false, src, &dst, {5, 1}, t);
+                    st = call<T>(lay, false, src, &dst, {W, 1}, t);
                     after = _mm_getcsr();
                 }
                 ASSERT_EQ(st, StatusOk);
-                for (int x = 0; x < 5; ++x) {
-                    EXPECT_EQ(int(dst.at(0, x, 0)), want_of<T>(c)) << "pixel " << x;
-                    EXPECT_EQ(int(dst.at(1, x, 0)), 2) << "pixel " << x;  // 1.5 to even
-                    EXPECT_EQ(int(dst.at(2, x, 0)), 0) << "pixel " << x;
+                for (int x = 0; x < W; ++x) {
+                    ASSERT_EQ(int(dst.at(0, x, 0)), want_of<T>(c)) << "pixel " << x;
+                    ASSERT_EQ(int(dst.at(1, x, 0)), 2) << "pixel " << x;  // 1.5 to even
+                    ASSERT_EQ(int(dst.at(2, x, 0)), 0) << "pixel " << x;
                 }
                 if (mode) {
                     // Another mode: the caller's whole register comes back, flags included.
