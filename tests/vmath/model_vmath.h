@@ -1,0 +1,223 @@
+// Scalar models of the vector-math kernels, written from their documented
+// operation sequences, and long-double references for the accuracy checks.
+// Nothing here includes the library's sources.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <xmmintrin.h>
+
+namespace vmm {
+
+inline uint32_t bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+inline float flt(uint32_t u) {
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+inline int32_t sbits(float f) { return int32_t(bits(f)); }
+
+// The processor's estimates, one lane at a time (the same tables as the packed forms).
+inline float rcp_est(float x) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x))); }
+inline float rsqrt_est(float x) { return _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x))); }
+
+// ---- Lower-accuracy power, general path ----
+
+struct PowLog {
+    float hi[65], lo[65], r[65];
+    PowLog() {
+        for (int j = 0; j <= 64; ++j) {
+            const long double rr = std::nearbyintl(256.0L / (1.0L + j / 64.0L)) / 256.0L;
+            const long double v = -std::log(rr);
+            const long double h = std::floor(v * 16384.0L) / 16384.0L;
+            hi[j] = float(h);
+            lo[j] = float(v - h);
+            r[j] = float(rr);
+        }
+    }
+};
+inline const PowLog& pow_log() {
+    static const PowLog t;
+    return t;
+}
+
+struct PowResult {
+    float value;   // the general path's result
+    bool special;  // the lane goes to the special-value handler instead
+};
+
+// One lane of the general path, every step one float operation in the documented order.
+inline PowResult pow_general(float x, float y) {
+    const PowLog& T = pow_log();
+    const float four097 = 4097.0f;
+    const float ty = four097 * y;
+    const float yhi = ty - (ty - y);
+    const float ylo = y - yhi;
+    const uint32_t X = bits(x);
+    const float e = float(int32_t(X >> 23) - 127);
+    const float m = flt((X & 0x007FFFFF) | 0x3F800000);
+    const uint32_t j = ((X & 0x007F0000) + 0x00010000) >> 17;
+    const float hi = T.hi[j], lo = T.lo[j], r = T.r[j];
+    const float mhi = flt(bits(m) & 0x7FFFC000);
+    const float mlo = m - mhi;
+    const float uhi = (mhi * r) - 1.0f;
+    const float b = r * mlo;
+    const float u = uhi + b;
+    const float a = (hi + uhi) + (0.693115234375f * e);
+    const float c = lo + (e * 3.19461833e-05f);
+    float q = -0.25f * u;
+    q = q + 0.333333343f;
+    q = q * u;
+    const float w = u * u;
+    q = q - 0.5f;
+    q = q * w;
+    q = q + c;
+    float h, l;
+    if (int32_t(X + 0x407E0000u) > 0x7FFC0000) {
+        h = b + a;
+        l = q;
+    } else {
+        h = a;
+        l = b + q;
+    }
+    const float s = h + l;
+    const float t = four097 * s;
+    const float shi = (s + t) - t;
+    const float slo = l + (h - shi);
+    const float phi = yhi * shi;
+    const float plo = ((ylo * slo) + (shi * ylo)) + (slo * yhi);
+    const bool special = X < 0x00800000u || X > 0x7F7FFFFEu || (bits(y) & 0x7FFFFFFF) >= 0x7F800000u ||
+                         (bits(phi) & 0x7FFFFFFF) > 0x42819F00u;
+    const float v = (phi * 1.44269502f) + 12582912.0f;
+    const uint32_t K = bits(v) << 23;
+    const float k = v - 12582912.0f;
+    float g = (phi - (0.693145752f * k)) - (k * 1.42860677e-06f);
+    g = plo + g;
+    float z = 0.00829171948f * g;
+    z = z + 0.0418735221f;
+    z = z * g;
+    z = z + 0.166674316f;
+    z = z * g;
+    z = z + 0.49999392f;
+    z = z * g;
+    z = z + 0.999999881f;
+    z = g * z;
+    z = z + 1.0f;
+    return {flt(bits(z) + K), special};
+}
+
+// ---- x^(3/2): the table method of the special lanes ----
+
+struct Pow3o2Tab {
+    float C[5] = {flt(0x3FC00000), flt(0x3EC00000), flt(0xBD800000), flt(0x3CC00366), flt(0xBFC00465)};
+    float R[32], A[64], B[64];
+    Pow3o2Tab() {
+        for (int i = 0; i < 32; ++i) {
+            const double c = 1.0 + i / 32.0 + 1.0 / 64.0;
+            R[i] = float(-1.0 / c);  // -1/c rounded once: c is exact, the double quotient is not a tie
+            for (int p = 0; p < 2; ++p) {
+                const long double cc = (long double)c * (p ? 2 : 1);
+                const long double v = cc * std::sqrt(cc);
+                A[32 * p + i] = float(v);
+                B[32 * p + i] = float(v - (long double)A[32 * p + i]);
+            }
+        }
+    }
+};
+inline const Pow3o2Tab& pow3o2_tab() {
+    static const Pow3o2Tab t;
+    return t;
+}
+
+inline float pow3o2_table_method(uint32_t X) {
+    const Pow3o2Tab& T = pow3o2_tab();
+    const uint32_t E = X >> 23, p = (E - 1) & 1, q = (E - 1) >> 1, i = (X & 0x007C0000) >> 18;
+    const float nm = flt((X & 0x007FFFFF) | 0xBF800000), nc = flt((X & 0x007C0000) | 0xBF820000);
+    const float u = (nm - nc) * T.R[i];
+    float P = T.C[4] * u;
+    P = P + T.C[3];
+    P = P * u;
+    P = P + T.C[2];
+    P = P * u;
+    P = P + T.C[1];
+    P = P * u;
+    P = P + T.C[0];
+    const int k = int(32 * p + i);
+    float w = (u * P) * T.A[k];
+    w = w + T.B[k];
+    const float v = T.A[k] + w;
+    return v * flt(3 * q * 0x00800000u - 0x1F000000u);
+}
+
+// One lane of the LA x^(3/2) kernel: the value and its lane code.
+inline float pow3o2_la(float x, int* code) {
+    *code = 0;
+    const int32_t b = sbits(x);
+    if (b >= 0x16000000 && b <= 0x69800000) {
+        const float rs = rsqrt_est(x);
+        const float s0 = x * rs;
+        const float t = (rs * 0.5f) * s0;
+        const float d = (0.5f - t) * s0;
+        const float s = s0 + d;
+        return s * x;
+    }
+    const uint32_t a = bits(x) & 0x7FFFFFFF;
+    if (a > 0x7F800000 || bits(x) == 0x7F800000) return x;
+    if (a == 0) return 0.0f;
+    if (b < 0) {
+        *code = 19;
+        return flt(0xFFC00000);
+    }
+    if (a > 0x6A214517 || a < 0x0D000000) return x * x;
+    if (a < 0x16000000) return pow3o2_table_method(bits(x * 0x1p60f)) * 0x1p-90f;
+    return pow3o2_table_method(a);
+}
+
+// ---- LA reciprocal, square root, reciprocal square root: vector formulas ----
+
+inline float inv_la_vector(float x) {
+    const float r = rcp_est(x);
+    return (r + r) - ((r * x) * r);
+}
+inline bool inv_la_special(float x) {
+    return int32_t((bits(x) - 0x00800000u) & 0x7FFFFFFFu) > 0x7DFFE800;
+}
+inline float sqrt_la_vector(float x) {
+    const float y = rsqrt_est(x);
+    const float s = x * y;
+    return s + (0.5f * y) * (x - s * s);
+}
+inline bool sqrt_la_special(float x) { return int32_t(bits(x) - 0x80800000u) > int32_t(0xFEFFF000u); }
+inline float invsqrt_la_vector(float x) {
+    const float y = rsqrt_est(x);
+    return ((x * y) * y - 3.0f) * (y * -0.5f);
+}
+inline bool invsqrt_la_special(float x) { return int32_t(bits(x) - 0x80800000u) > int32_t(0xFEFFFFFFu); }
+
+// ---- References ----
+
+// Distance in units in the last place between two finite floats of one sign.
+inline int64_t ulps(float a, float b) {
+    auto key = [](float f) {
+        const int32_t i = sbits(f);
+        return i < 0 ? int64_t(int32_t(0x80000000u) - i) : int64_t(i);
+    };
+    return std::llabs(key(a) - key(b));
+}
+
+// v rounded to float, and whether v lies so close to the midpoint of two floats
+// that a long-double reference cannot tell the side.
+inline float round_ref(long double v, bool* nearTie) {
+    const float f = float(v);
+    const float other = v > (long double)f ? std::nextafter(f, INFINITY) : std::nextafter(f, -INFINITY);
+    const long double mid = ((long double)f + (long double)other) / 2;
+    *nearTie = std::fabs(v - mid) <= std::fabs(v) * 0x1p-52L;
+    return f;
+}
+
+}  // namespace vmm
