@@ -82,8 +82,8 @@ Status kvriGammaInv_32f_IP3R(float* const pSrcDst[3], int srcDstStep, ImageSize 
  * 127 or 128); products are truncated and clamped to 0..255. Both return
  * WarningNoOperation and write nothing when the statistic is negative, fill the
  * destination with 0 when it is 0, NaN or below the smallest normal float, and
- * give 0 for NaN pixels. Linear: a maximum so small that 255 / m overflows maps
- * the pixels equal to it to 255 and every smaller one to 0.
+ * give 0 for NaN pixels. Linear: when the maximum is so small that 255 / m
+ * overflows, each value maps as x / m * 255, so the maximum still gives 255.
  * StatusNullPointer for a null pointer, then StatusSizeError for a width or
  * height below 1; the steps are not checked. The destination may be the source
  * itself (same address and step), which converts the image in place. */

@@ -53,12 +53,13 @@ inline Normalised normalise(bool forward, bool doublePrec, float x, float vMin, 
     return {forward ? float(td) : float((td + double(C::offset)) * double(C::invFactor)), td};
 }
 
-// y from x, the normalisation and the power p of its base.
-inline float curve_value(bool forward, float x, float vMin, float range, const Normalised& n, float p) {
+// y - vMin from x, the normalisation and the power p of its base; y is that
+// plus vMin.
+inline float curve_shifted(bool forward, float x, float vMin, float range, const Normalised& n, float p) {
     using C = FloatConsts;
     const float d = x - vMin;
-    if (forward) return (n.test < double(C::fwdThresh) ? d * C::slope : (p * C::factor - C::offset) * range) + vMin;
-    return (n.test < double(C::invThresh) ? d * C::invSlope : p * range) + vMin;
+    if (forward) return n.test < double(C::fwdThresh) ? d * C::slope : (p * C::factor - C::offset) * range;
+    return n.test < double(C::invThresh) ? d * C::invSlope : p * range;
 }
 
 // The textbook value vMin + range * F((x - vMin) / range) in double, on the branch
