@@ -1,0 +1,35 @@
+// The vector-math kernels in one table, for the tests that every kernel must pass.
+#pragma once
+
+#include "vmath/vmath.h"
+
+#include <string>
+#include <vector>
+
+namespace vmt {
+
+struct AnyKernel {
+    std::string name;
+    VmKernel plain = nullptr;    // (src, dst, len)
+    VmPowKernel pow = nullptr;   // (src, dst, len, y)
+    float y = 0.0f;
+    Status call(const float* s, float* d, int n) const { return plain ? plain(s, d, n) : pow(s, d, n, y); }
+};
+
+inline const std::vector<AnyKernel>& all_kernels() {
+    static const std::vector<AnyKernel> k = {
+        {"Powx LA y=0.45", nullptr, own_kvrs_sPowx_Q4LAynn, 0.45f},
+        {"Powx LA y=2.2222223", nullptr, own_kvrs_sPowx_Q4LAynn, 2.2222223f},
+        {"Powx entry y=0.45", nullptr, q4_kvrsPowx_32f_A21, 0.45f},
+        {"Powx LA y=0", nullptr, own_kvrs_sPowx_Q4LAynn, 0.0f},
+        {"Powx LA y=3", nullptr, own_kvrs_sPowx_Q4LAynn, 3.0f},
+        {"Powx LA y=-2", nullptr, own_kvrs_sPowx_Q4LAynn, -2.0f},
+        {"Inv LA", own_kvrs_sInv_T1LAynn},
+        {"Sqrt LA", own_kvrs_sSqrt_T1LAynn},
+        {"InvSqrt LA", own_kvrs_sInvSqrt_T1LAynn},
+        {"Pow3o2 LA", own_kvrs_sPow3o2_T1LAynn},
+    };
+    return k;
+}
+
+}  // namespace vmt
