@@ -23,7 +23,7 @@ inline int inv_lane(float x, float* r) {
 struct InvLA {
     static constexpr int kBlock = 8;
     static constexpr bool kHead = false;
-    __m128 eval(__m128 x, int& special) const {
+    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
         special = inv_special(x);
         const __m128 r = _mm_rcp_ps(x);
         return _mm_sub_ps(_mm_add_ps(r, r), _mm_mul_ps(_mm_mul_ps(r, x), r));

@@ -36,7 +36,7 @@ inline int invsqrt_special(__m128 x) { return biased_above(x, 0x80800000u, 0xFEF
 struct InvSqrtLA {
     static constexpr int kBlock = 16;
     static constexpr bool kHead = true;
-    __m128 eval(__m128 x, int& special) const {
+    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
         special = invsqrt_special(x);
         const __m128 y = _mm_rsqrt_ps(x);
         const __m128 a = _mm_sub_ps(_mm_mul_ps(_mm_mul_ps(x, y), y), _mm_set1_ps(3.0f));

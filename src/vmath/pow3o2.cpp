@@ -110,7 +110,7 @@ inline int pow3o2_special(__m128 x) {
 struct Pow3o2LA {
     static constexpr int kBlock = 8;
     static constexpr bool kHead = true;
-    __m128 eval(__m128 x, int& special) const {
+    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
         special = pow3o2_special(x);
         const __m128 half = _mm_set1_ps(0.5f);
         const __m128 rs = _mm_rsqrt_ps(x);

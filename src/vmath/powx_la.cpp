@@ -53,93 +53,148 @@ constexpr uint32_t kE1 = 0x3F7FFFFE, kE2 = 0x3EFFFF34, kE3 = 0x3E2AACAC, kE4 = 0
                    kE5 = 0x3C07D9FE;
 constexpr uint32_t kOne = 0x3F800000;
 
-inline __m128 sel(__m128 mask, __m128 a, __m128 b) { return _mm_blendv_ps(b, a, mask); }  // mask ? a : b
 inline __m128i ci(uint32_t u) { return _mm_set1_epi32(int32_t(u)); }
+
+// N vectors of four float lanes, operated on in lockstep.
+template <int N>
+struct Lanes {
+    __m128 v[N];
+    using L = Lanes;
+    template <class F>
+    [[gnu::always_inline]] static L map(F f) {
+        L r;
+#pragma GCC unroll 4
+        for (int i = 0; i < N; ++i) r.v[i] = f(i);
+        return r;
+    }
+    static __m128i I(__m128 a) { return _mm_castps_si128(a); }
+    static __m128 F(__m128i a) { return _mm_castsi128_ps(a); }
+    [[gnu::always_inline]] static L c(uint32_t bits) { return splat(bitsf(bits)); }
+    [[gnu::always_inline]] static L splat(__m128 a) { return map([&](int) { return a; }); }
+    [[gnu::always_inline]] static L splat(float a) { return splat(_mm_set1_ps(a)); }
+    [[gnu::always_inline]] friend L operator+(const L& a, const L& b) { return map([&](int i) { return _mm_add_ps(a.v[i], b.v[i]); }); }
+    [[gnu::always_inline]] friend L operator-(const L& a, const L& b) { return map([&](int i) { return _mm_sub_ps(a.v[i], b.v[i]); }); }
+    [[gnu::always_inline]] friend L operator*(const L& a, const L& b) { return map([&](int i) { return _mm_mul_ps(a.v[i], b.v[i]); }); }
+    [[gnu::always_inline]] static L and_b(const L& a, uint32_t m) { return map([&](int i) { return _mm_and_ps(a.v[i], splat_bits(m)); }); }
+    [[gnu::always_inline]] static L or_b(const L& a, uint32_t m) { return map([&](int i) { return _mm_or_ps(a.v[i], splat_bits(m)); }); }
+    [[gnu::always_inline]] static L or_v(const L& a, const L& b) { return map([&](int i) { return _mm_or_ps(a.v[i], b.v[i]); }); }
+    [[gnu::always_inline]] static L srl(const L& a, int n) { return map([&](int i) { return F(_mm_srli_epi32(I(a.v[i]), n)); }); }
+    [[gnu::always_inline]] static L sll(const L& a, int n) { return map([&](int i) { return F(_mm_slli_epi32(I(a.v[i]), n)); }); }
+    [[gnu::always_inline]] static L add_i(const L& a, uint32_t k) { return map([&](int i) { return F(_mm_add_epi32(I(a.v[i]), _mm_set1_epi32(int32_t(k)))); }); }
+    [[gnu::always_inline]] static L add_i(const L& a, const L& b) { return map([&](int i) { return F(_mm_add_epi32(I(a.v[i]), I(b.v[i]))); }); }
+    [[gnu::always_inline]] static L sub_i(const L& a, uint32_t k) { return map([&](int i) { return F(_mm_sub_epi32(I(a.v[i]), _mm_set1_epi32(int32_t(k)))); }); }
+    [[gnu::always_inline]] static L gt_i(const L& a, uint32_t k) { return map([&](int i) { return F(_mm_cmpgt_epi32(I(a.v[i]), _mm_set1_epi32(int32_t(k)))); }); }
+    [[gnu::always_inline]] static L cvt(const L& a) { return map([&](int i) { return _mm_cvtepi32_ps(I(a.v[i])); }); }
+    [[gnu::always_inline]] static L sel(const L& m, const L& a, const L& b) { return map([&](int i) { return _mm_blendv_ps(b.v[i], a.v[i], m.v[i]); }); }
+    [[gnu::always_inline]] static int movemask(const L& a) {
+        int r = 0;
+#pragma GCC unroll 4
+        for (int i = 0; i < N; ++i) r |= _mm_movemask_ps(a.v[i]) << (4 * i);
+        return r;
+    }
+};
 
 struct PowGeneral {
     static constexpr int kBlock = 16;
     static constexpr bool kHead = true;
 
     float y;
-    __m128 yv, yhi, ylo;
-    int allSpecial;  // y infinite or NaN
+    float yhi, ylo;
+    bool allSpecial;  // y infinite or NaN
 
     explicit PowGeneral(float yy) : y(yy) {
         const float s = bitsf(kSplit);
         const float t = s * y;
-        const float hi = t - (t - y);
-        yv = _mm_set1_ps(y);
-        yhi = _mm_set1_ps(hi);
-        ylo = _mm_set1_ps(y - hi);
-        allSpecial = (fbits(y) & 0x7FFFFFFF) >= 0x7F800000 ? 0xF : 0;
+        yhi = t - (t - y);
+        ylo = y - yhi;
+        allSpecial = (fbits(y) & 0x7FFFFFFF) >= 0x7F800000;
     }
 
-    __m128 eval(__m128 x, int& special) const {
-        const __m128i X = _mm_castps_si128(x);
-        const __m128 e = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_srli_epi32(X, 23), _mm_set1_epi32(127)));
-        const __m128 m = _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(X, ci(0x007FFFFF)), ci(kOne)));
-        const __m128i j = _mm_srli_epi32(_mm_add_epi32(_mm_and_si128(X, ci(0x007F0000)), ci(0x00010000)), 17);
-        __m128 hi = _mm_load_ps(&kLog[_mm_cvtsi128_si32(j)].hi);
-        __m128 lo = _mm_load_ps(&kLog[_mm_extract_epi32(j, 1)].hi);
-        __m128 r = _mm_load_ps(&kLog[_mm_extract_epi32(j, 2)].hi);
-        __m128 pad = _mm_load_ps(&kLog[_mm_extract_epi32(j, 3)].hi);
-        _MM_TRANSPOSE4_PS(hi, lo, r, pad);
+    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
+        __m128 r;
+        eval_n<1>(&x, &r, special);
+        return r;
+    }
 
-        const __m128 mhi = _mm_and_ps(m, splat_bits(kMantTop9));
-        const __m128 mlo = _mm_sub_ps(m, mhi);
-        const __m128 uhi = _mm_sub_ps(_mm_mul_ps(mhi, r), splat_bits(kOne));
-        const __m128 b = _mm_mul_ps(r, mlo);
-        const __m128 u = _mm_add_ps(uhi, b);
-        const __m128 a = _mm_add_ps(_mm_add_ps(hi, uhi), _mm_mul_ps(splat_bits(kLn2HiL), e));
-        const __m128 c = _mm_add_ps(lo, _mm_mul_ps(e, splat_bits(kLn2LoL)));
+    // N vectors in lockstep: every step below runs on all N before the next.
+    // The four vectors of a block in lockstep: every step below runs on all of
+    // them before the next, so that their dependency chains overlap.
+    template <int N>
+    [[gnu::always_inline]] void eval_n(const __m128* xv, __m128* out, int& special) const {
+        using V = Lanes<N>;
+        V x, hi, lo, r;
+#pragma GCC unroll 4
+        for (int v = 0; v < N; ++v) {
+            x.v[v] = xv[v];
+            const __m128i j = _mm_srli_epi32(
+                _mm_add_epi32(_mm_and_si128(_mm_castps_si128(xv[v]), ci(0x007F0000)), ci(0x00010000)), 17);
+            __m128 t0 = _mm_load_ps(&kLog[_mm_cvtsi128_si32(j)].hi);
+            __m128 t1 = _mm_load_ps(&kLog[_mm_extract_epi32(j, 1)].hi);
+            __m128 t2 = _mm_load_ps(&kLog[_mm_extract_epi32(j, 2)].hi);
+            __m128 t3 = _mm_load_ps(&kLog[_mm_extract_epi32(j, 3)].hi);
+            _MM_TRANSPOSE4_PS(t0, t1, t2, t3);
+            hi.v[v] = t0, lo.v[v] = t1, r.v[v] = t2;
+        }
+        const V X = x;  // the same lanes read as integers
+        const V e = V::cvt(V::sub_i(V::srl(X, 23), 127));
+        const V m = V::or_b(V::and_b(X, 0x007FFFFF), kOne);
 
-        __m128 q = _mm_mul_ps(splat_bits(kLnQ4), u);
-        q = _mm_add_ps(q, splat_bits(kLnQ3));
-        q = _mm_mul_ps(q, u);
-        const __m128 w = _mm_mul_ps(u, u);
-        q = _mm_add_ps(q, splat_bits(kLnQ2));
-        q = _mm_mul_ps(q, w);
-        q = _mm_add_ps(q, c);
+        const V mhi = V::and_b(m, kMantTop9);
+        const V mlo = m - mhi;
+        const V uhi = (mhi * r) - V::c(kOne);
+        const V b = r * mlo;
+        const V u = uhi + b;
+        const V a = (hi + uhi) + (V::c(kLn2HiL) * e);
+        const V c = lo + (e * V::c(kLn2LoL));
 
-        const __m128 near =
-            _mm_castsi128_ps(_mm_cmpgt_epi32(_mm_add_epi32(X, ci(kNearOneBias)), ci(kNearOneLimit)));
-        const __m128 h = sel(near, _mm_add_ps(b, a), a);
-        const __m128 l = sel(near, q, _mm_add_ps(b, q));
+        V q = V::c(kLnQ4) * u;
+        q = q + V::c(kLnQ3);
+        q = q * u;
+        const V w = u * u;
+        q = q + V::c(kLnQ2);
+        q = q * w;
+        q = q + c;
 
-        const __m128 s = _mm_add_ps(h, l);
-        const __m128 t = _mm_mul_ps(splat_bits(kSplit), s);
-        const __m128 shi = _mm_sub_ps(_mm_add_ps(s, t), t);
-        const __m128 slo = _mm_add_ps(l, _mm_sub_ps(h, shi));
+        const V near = V::gt_i(V::add_i(X, kNearOneBias), kNearOneLimit);
+        const V h = V::sel(near, b + a, a);
+        const V l = V::sel(near, q, b + q);
 
-        const __m128 phi = _mm_mul_ps(yhi, shi);
-        const __m128 plo =
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(ylo, slo), _mm_mul_ps(shi, ylo)), _mm_mul_ps(slo, yhi));
+        const V s = h + l;
+        const V t = V::c(kSplit) * s;
+        const V shi = (s + t) - t;
+        const V slo = l + (h - shi);
+
+        const V Yhi = V::splat(yhi), Ylo = V::splat(ylo);
+        const V phi = Yhi * shi;
+        const V plo = ((Ylo * slo) + (shi * Ylo)) + (slo * Yhi);
 
         // x not a positive normal below the largest float, or |y ln x| too large.
-        const __m128i xbad = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(X, ci(0x00800000)), ci(0x80000000)),
-                                             ci(0x7EFFFFFE ^ 0x80000000));
-        const __m128i pbad =
-            _mm_cmpgt_epi32(_mm_and_si128(_mm_castps_si128(phi), ci(0x7FFFFFFF)), ci(kHeadLimit));
-        special = _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(xbad, pbad))) | allSpecial;
+        // (X - 0x00800000) > 0x7EFFFFFE unsigned, as a signed comparison of the
+        // same difference with its sign bit flipped.
+        const V xbad = V::gt_i(V::add_i(X, 0x7F800000), 0xFEFFFFFE);
+        const V pbad = V::gt_i(V::and_b(phi, 0x7FFFFFFF), kHeadLimit);
+        special = V::movemask(V::or_v(xbad, pbad)) | (allSpecial ? int(~0u >> (32 - 4 * N)) : 0);
 
-        const __m128 shifter = splat_bits(kShifter);
-        const __m128 v = _mm_add_ps(_mm_mul_ps(phi, splat_bits(kInvLn2)), shifter);
-        const __m128i K = _mm_slli_epi32(_mm_castps_si128(v), 23);
-        const __m128 k = _mm_sub_ps(v, shifter);
-        __m128 g = _mm_sub_ps(_mm_sub_ps(phi, _mm_mul_ps(splat_bits(kLn2HiE), k)), _mm_mul_ps(k, splat_bits(kLn2LoE)));
-        g = _mm_add_ps(plo, g);
+        const V shifter = V::c(kShifter);
+        const V vv = (phi * V::c(kInvLn2)) + shifter;
+        const V K = V::sll(vv, 23);
+        const V k = vv - shifter;
+        V g = (phi - (V::c(kLn2HiE) * k)) - (k * V::c(kLn2LoE));
+        g = plo + g;
 
-        __m128 z = _mm_mul_ps(splat_bits(kE5), g);
-        z = _mm_add_ps(z, splat_bits(kE4));
-        z = _mm_mul_ps(z, g);
-        z = _mm_add_ps(z, splat_bits(kE3));
-        z = _mm_mul_ps(z, g);
-        z = _mm_add_ps(z, splat_bits(kE2));
-        z = _mm_mul_ps(z, g);
-        z = _mm_add_ps(z, splat_bits(kE1));
-        z = _mm_mul_ps(g, z);
-        z = _mm_add_ps(z, splat_bits(kOne));
-        return _mm_castsi128_ps(_mm_add_epi32(_mm_castps_si128(z), K));
+        V z = V::c(kE5) * g;
+        z = z + V::c(kE4);
+        z = z * g;
+        z = z + V::c(kE3);
+        z = z * g;
+        z = z + V::c(kE2);
+        z = z * g;
+        z = z + V::c(kE1);
+        z = g * z;
+        z = z + V::c(kOne);
+        const V res = V::add_i(z, K);
+#pragma GCC unroll 4
+        for (int v = 0; v < N; ++v) out[v] = res.v[v];
     }
 
     int lane(float x, float* r) const { return vspowx_cout_rare(&x, &y, r); }

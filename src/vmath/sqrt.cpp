@@ -32,7 +32,7 @@ inline int sqrt_special(__m128 x) { return biased_above(x, 0x80800000u, 0xFEFFF0
 struct SqrtLA {
     static constexpr int kBlock = 8;
     static constexpr bool kHead = true;
-    __m128 eval(__m128 x, int& special) const {
+    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
         special = sqrt_special(x);
         const __m128 y = _mm_rsqrt_ps(x);
         const __m128 s = _mm_mul_ps(x, y);

@@ -104,7 +104,11 @@ inline constexpr float kFiller = 0.75f;
 //   static constexpr bool kHead;        // whether a head aligns the source to 16 bytes
 //   __m128 eval(__m128 x, int& special) const;  // four lanes; special: bit per lane
 //   int lane(float x, float* r) const;          // one special lane: result, lane code
-// and Walk calls `Hook` for every lane whose code is not 0.
+// and optionally, to interleave the vectors of a block whose formula is one long
+// dependency chain,
+//   template <int N> void eval_n(const __m128* x, __m128* r, int& special) const;
+// (special: bit 4v + l for lane l of vector v). Walk calls own_kvrs_sError for
+// every lane whose code is not 0.
 template <class K>
 class Walk {
 public:
@@ -144,17 +148,22 @@ private:
 
     void block(int i) {
         constexpr int n = K::kBlock / 4;
-        __m128 r[n];
+        __m128 x[n], r[n];
+        for (int v = 0; v < n; ++v) x[v] = _mm_loadu_ps(src_ + i + 4 * v);
         int mask = 0;
-        for (int v = 0; v < n; ++v) {
-            int s = 0;
-            r[v] = k_.eval(_mm_loadu_ps(src_ + i + 4 * v), s);
-            mask |= s << (4 * v);
+        if constexpr (requires { k_.template eval_n<n>(x, r, mask); }) {
+            k_.template eval_n<n>(x, r, mask);
+        } else {
+            for (int v = 0; v < n; ++v) {
+                int s = 0;
+                r[v] = k_.eval(x[v], s);
+                mask |= s << (4 * v);
+            }
         }
         if (__builtin_expect(mask != 0, 0)) {
             alignas(16) float xs[K::kBlock], res[K::kBlock];
             for (int v = 0; v < n; ++v) {
-                _mm_store_ps(xs + 4 * v, _mm_loadu_ps(src_ + i + 4 * v));
+                _mm_store_ps(xs + 4 * v, x[v]);
                 _mm_store_ps(res + 4 * v, r[v]);
             }
             specials(i, mask, xs, res);
