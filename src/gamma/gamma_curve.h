@@ -14,7 +14,9 @@
 // Entry i of an N-entry-scale table is N * F(i / N) (or G) in double precision,
 // rounded to the nearest float, then to the nearest integer with ties to even.
 // The float step matters: a product within half a float unit of k + 0.5 becomes
-// k + 0.5 and goes to the even neighbour.
+// k + 0.5 and goes to the even neighbour. The compiler evaluates std::pow in these
+// constant expressions (g++ folds it correctly rounded); no product lies near
+// enough to a float rounding boundary for a faithfully rounded power to differ.
 #pragma once
 
 #include <array>
