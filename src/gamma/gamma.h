@@ -1,5 +1,5 @@
-// Gamma correction and tone mapping: the curve tables and the internal pieces
-// that the tests call on their own.
+// Gamma correction and tone mapping: the curve tables and the row kernels of
+// the table forms.
 #pragma once
 
 #include "frame/base.h"
