@@ -6,17 +6,20 @@ KVR_IMPL Status q4_kvrsPowx_32f_A21(const float* src, float* dst, int len, float
     return own_kvrs_sPowx_Q4_ttab[0](src, dst, len, y);
 }
 
-// Slots 1 and 2 (and every slot of the cube-root, reciprocal cube-root and
-// two-thirds power tables) are variants this build does not provide yet; nothing
-// selects them.
+// Slots 1 and 2 of the power table are variants this build does not provide
+// yet; nothing selects them.
 KVR_IMPL const VmPowKernel own_kvrs_sPowx_Q4_ttab[3] = {own_kvrs_sPowx_Q4LAynn, nullptr, nullptr};
-KVR_IMPL const VmKernel own_kvrs_sInv_Q4_ttab[3] = {own_kvrs_sInv_T1LAynn, nullptr, nullptr};
-KVR_IMPL const VmKernel own_kvrs_sSqrt_Q4_ttab[3] = {own_kvrs_sSqrt_T1LAynn, nullptr, nullptr};
-KVR_IMPL const VmKernel own_kvrs_sInvSqrt_Q4_ttab[3] = {own_kvrs_sInvSqrt_T1LAynn, nullptr, nullptr};
-KVR_IMPL const VmKernel own_kvrs_sCbrt_Q4_ttab[3] = {nullptr, nullptr, nullptr};
-KVR_IMPL const VmKernel own_kvrs_sInvCbrt_Q4_ttab[3] = {nullptr, nullptr, nullptr};
-KVR_IMPL const VmKernel own_kvrs_sPow2o3_Q4_ttab[3] = {nullptr, nullptr, nullptr};
-KVR_IMPL const VmKernel own_kvrs_sPow3o2_Q4_ttab[3] = {own_kvrs_sPow3o2_T1LAynn, nullptr, nullptr};
+KVR_IMPL const VmKernel own_kvrs_sInv_Q4_ttab[3] = {own_kvrs_sInv_T1LAynn, own_kvrs_sInv_Q4HAynn, own_kvrs_sInv_T1EPnnn};
+KVR_IMPL const VmKernel own_kvrs_sSqrt_Q4_ttab[3] = {own_kvrs_sSqrt_T1LAynn, own_kvrs_sSqrt_T1HAynn, own_kvrs_sSqrt_T1EPnnn};
+KVR_IMPL const VmKernel own_kvrs_sInvSqrt_Q4_ttab[3] = {own_kvrs_sInvSqrt_T1LAynn, own_kvrs_sInvSqrt_T1HAynn,
+                                                        own_kvrs_sInvSqrt_T1EPnnn};
+KVR_IMPL const VmKernel own_kvrs_sCbrt_Q4_ttab[3] = {own_kvrs_sCbrt_T1LAynn, own_kvrs_sCbrt_T1HAynn, own_kvrs_sCbrt_T1EPnnn};
+KVR_IMPL const VmKernel own_kvrs_sInvCbrt_Q4_ttab[3] = {own_kvrs_sInvCbrt_T1LAynn, own_kvrs_sInvCbrt_T1HAynn,
+                                                        own_kvrs_sInvCbrt_T1EPnnn};
+KVR_IMPL const VmKernel own_kvrs_sPow2o3_Q4_ttab[3] = {own_kvrs_sPow2o3_T1LAynn, own_kvrs_sPow2o3_T1HAynn,
+                                                       own_kvrs_sPow2o3_T1EPnnn};
+KVR_IMPL const VmKernel own_kvrs_sPow3o2_Q4_ttab[3] = {own_kvrs_sPow3o2_T1LAynn, own_kvrs_sPow3o2_B6HAynn,
+                                                       own_kvrs_sPow3o2_B6EPnnn};
 
 KVR_IMPL const float own_kvrs_sPowx_Q4_ctab[3] = {17.451f, 21.378f, 17.351f};
 KVR_IMPL const float own_kvrs_sInv_Q4_ctab[3] = {2.934f, 3.1f, 1.946f};

@@ -6,6 +6,8 @@ namespace {
 using namespace kvr::vm;
 
 uint32_t _ZFL_THISFUNC_NAME_sInv_T1LAynn = 0;
+uint32_t _ZFL_THISFUNC_NAME_sInv_Q4HAynn = 0;
+uint32_t _ZFL_THISFUNC_NAME_sInv_T1EPnnn = 0;
 
 // Zero, denormal, magnitude above 0x7E7FE800, infinity or NaN: the sign plays no part.
 inline int inv_special(__m128 x) {
@@ -31,8 +33,38 @@ struct InvLA {
     int lane(float x, float* r) const { return inv_lane(x, r); }
 };
 
+// The estimate alone.
+struct InvEP {
+    static constexpr int kBlock = 8;
+    static constexpr bool kHead = false;
+    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
+        special = inv_special(x);
+        return _mm_rcp_ps(x);
+    }
+    int lane(float x, float* r) const { return inv_lane(x, r); }
+};
+
+// The division itself; only zeros are special.
+struct InvHA {
+    static constexpr int kBlock = 8;
+    static constexpr bool kHead = false;
+    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
+        special = _mm_movemask_ps(_mm_cmpeq_ps(x, _mm_setzero_ps()));
+        return _mm_div_ps(_mm_set1_ps(1.0f), x);
+    }
+    int lane(float x, float* r) const { return inv_lane(x, r); }
+};
+
 }  // namespace
 
 KVR_IMPL Status own_kvrs_sInv_T1LAynn(const float* src, float* dst, int len) {
     return run_kernel(InvLA{}, src, dst, len, &_ZFL_THISFUNC_NAME_sInv_T1LAynn);
+}
+
+KVR_IMPL Status own_kvrs_sInv_Q4HAynn(const float* src, float* dst, int len) {
+    return run_kernel(InvHA{}, src, dst, len, &_ZFL_THISFUNC_NAME_sInv_Q4HAynn);
+}
+
+KVR_IMPL Status own_kvrs_sInv_T1EPnnn(const float* src, float* dst, int len) {
+    return run_kernel(InvEP{}, src, dst, len, &_ZFL_THISFUNC_NAME_sInv_T1EPnnn);
 }

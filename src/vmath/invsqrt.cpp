@@ -9,6 +9,8 @@ namespace {
 using namespace kvr::vm;
 
 uint32_t _ZFL_THISFUNC_NAME_sInvSqrt_T1LAynn = 0;
+uint32_t _ZFL_THISFUNC_NAME_sInvSqrt_T1HAynn = 0;
+uint32_t _ZFL_THISFUNC_NAME_sInvSqrt_T1EPnnn = 0;
 
 // Seeds T[k] = round(8192 / sqrt(X_k)) / 8192, X_k = 1 + k/32 up to k = 32 and
 // 2 (1 + (k - 32)/32) from there.
@@ -41,6 +43,21 @@ struct InvSqrtLA {
         const __m128 y = _mm_rsqrt_ps(x);
         const __m128 a = _mm_sub_ps(_mm_mul_ps(_mm_mul_ps(x, y), y), _mm_set1_ps(3.0f));
         return _mm_mul_ps(a, _mm_mul_ps(y, _mm_set1_ps(-0.5f)));
+    }
+    int lane(float x, float* r) const { return vsinvsqrt_cout_rare(&x, r); }
+};
+
+// The estimate cut to 9 significant bits, then the cubic correction of (1 + e)^(-1/2).
+struct InvSqrtHA {
+    static constexpr int kBlock = 16;
+    static constexpr bool kHead = true;
+    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
+        special = invsqrt_special(x);
+        const __m128 y0 = _mm_and_ps(_mm_rsqrt_ps(x), splat_bits(0xFFFF8000u));
+        const __m128 e = _mm_sub_ps(_mm_mul_ps(_mm_mul_ps(y0, y0), x), _mm_set1_ps(1.0f));
+        __m128 p = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(-0.3125f), e), _mm_set1_ps(0.375f));
+        p = _mm_sub_ps(_mm_mul_ps(p, e), _mm_set1_ps(0.5f));
+        return _mm_add_ps(y0, _mm_mul_ps(_mm_mul_ps(e, p), y0));
     }
     int lane(float x, float* r) const { return vsinvsqrt_cout_rare(&x, r); }
 };
@@ -99,4 +116,13 @@ KVR_IMPL int vsinvsqrt_cout_rare(const float* px, float* r) {
 
 KVR_IMPL Status own_kvrs_sInvSqrt_T1LAynn(const float* src, float* dst, int len) {
     return run_kernel(InvSqrtLA{}, src, dst, len, &_ZFL_THISFUNC_NAME_sInvSqrt_T1LAynn);
+}
+
+KVR_IMPL Status own_kvrs_sInvSqrt_T1HAynn(const float* src, float* dst, int len) {
+    return run_kernel(InvSqrtHA{}, src, dst, len, &_ZFL_THISFUNC_NAME_sInvSqrt_T1HAynn);
+}
+
+// The same computation as the lower-accuracy kernel, under its own name.
+KVR_IMPL Status own_kvrs_sInvSqrt_T1EPnnn(const float* src, float* dst, int len) {
+    return run_kernel(InvSqrtLA{}, src, dst, len, &_ZFL_THISFUNC_NAME_sInvSqrt_T1EPnnn);
 }

@@ -51,14 +51,33 @@ KVR_IMPL const float own_kvrs_sPow3o2_Q4_ctab[3];
 // dst (StatusNullPointer), before it touches anything.
 KVR_IMPL Status own_kvrs_sPowx_Q4LAynn(const float* src, float* dst, int len, float y);
 KVR_IMPL Status own_kvrs_sInv_T1LAynn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sInv_Q4HAynn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sInv_T1EPnnn(const float* src, float* dst, int len);
 KVR_IMPL Status own_kvrs_sSqrt_T1LAynn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sSqrt_T1HAynn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sSqrt_T1EPnnn(const float* src, float* dst, int len);
 KVR_IMPL Status own_kvrs_sInvSqrt_T1LAynn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sInvSqrt_T1HAynn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sInvSqrt_T1EPnnn(const float* src, float* dst, int len);
 KVR_IMPL Status own_kvrs_sPow3o2_T1LAynn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sPow3o2_B6HAynn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sPow3o2_B6EPnnn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sCbrt_T1LAynn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sCbrt_T1HAynn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sCbrt_T1EPnnn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sInvCbrt_T1LAynn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sInvCbrt_T1HAynn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sInvCbrt_T1EPnnn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sPow2o3_T1LAynn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sPow2o3_T1HAynn(const float* src, float* dst, int len);
+KVR_IMPL Status own_kvrs_sPow2o3_T1EPnnn(const float* src, float* dst, int len);
 
 // Special-lane handlers: the result of one lane into *r, and its lane code.
 KVR_IMPL int vspowx_cout_rare(const float* x, const float* y, float* r);
 KVR_IMPL int vssqrt_cout_rare(const float* x, float* r);
 KVR_IMPL int vsinvsqrt_cout_rare(const float* x, float* r);
+KVR_IMPL int vscbrt_cout_rare(const float* x, float* r);
+KVR_IMPL int vsinvcbrt_cout_rare(const float* x, float* r);
 
 // Error hooks, called once per reported lane with the lane code, the element
 // index, the source and destination pointers (each twice) and the calling

@@ -221,3 +221,198 @@ inline float round_ref(long double v, bool* nearTie) {
 }
 
 }  // namespace vmm
+
+namespace vmm {
+
+// ---- Higher-accuracy and enhanced-performance vector formulas ----
+
+inline float inv_ep_vector(float x) { return rcp_est(x); }
+inline float sqrt_ha_vector(float x) {
+    const float y = rsqrt_est(x);
+    float g = x * y, h = 0.5f * y;
+    const float r = 0.5f - g * h;
+    g = g + g * r;
+    h = h + h * r;
+    return g + h * (x - g * g);
+}
+inline float sqrt_ep_vector(float x) { return x * rsqrt_est(x); }
+inline float invsqrt_ha_vector(float x) {
+    const float y0 = flt(bits(rsqrt_est(x)) & 0xFFFF8000u);
+    const float e = (y0 * y0) * x - 1.0f;
+    const float p = (-0.3125f * e + 0.375f) * e - 0.5f;
+    return y0 + (e * p) * y0;
+}
+inline float pow3o2_ha_vector(float x) {
+    const float rs = rsqrt_est(x);
+    const float s0 = x * rs, h = rs * 0.5f, t = s0 * h, e = 0.5f - t;
+    const float s = s0 + e * s0, h2 = h + e * h;
+    const float shi = flt(bits(s) & 0xFFFFF000u), slo = s - shi;
+    const float r = ((x - shi * shi) - shi * slo) - s * slo;
+    const float g = h2 * x;
+    const float xhi = flt(bits(x) & 0xFFFFF000u), xlo = x - xhi;
+    return (((r * g) + s * xlo) + slo * xhi) + shi * xhi;
+}
+inline float pow3o2_ep_vector(float x) { return (rsqrt_est(x) * x) * x; }
+
+// ---- Cube roots, reciprocal cube roots ----
+
+// Tables from their rules: the largest float whose cube is at most a rational,
+// found by exact integer comparison; remainders from long double.
+struct CbrtTabs {
+    float N[32], C[96], L[96], D[96], Dl[96];
+    // f^3 <= num / den exactly, f a positive normal float
+    static bool cube_le(float f, __int128 num, __int128 den) {
+        const uint32_t b = bits(f);
+        const __int128 M = (b & 0x7FFFFF) | 0x800000;
+        const int s = 150 - int(b >> 23);  // f = M / 2^s
+        return M * M * M * den <= (num << (3 * s));
+    }
+    static float down(long double v, __int128 num, __int128 den) {
+        float f = float(v);
+        while (!cube_le(f, num, den)) f = std::nextafter(f, 0.0f);
+        while (cube_le(std::nextafter(f, INFINITY), num, den)) f = std::nextafter(f, INFINITY);
+        return f;
+    }
+    CbrtTabs() {
+        for (int j = 0; j < 32; ++j) {
+            const int n = 65 + 2 * j;
+            N[j] = -64.0f / float(n);
+            for (int r = 0; r < 3; ++r) {
+                const int k = 32 * r + j;
+                const long double v = std::cbrt((long double)n * (1 << r) / 64.0L);
+                C[k] = down(v, __int128(n) << r, 64);
+                L[k] = float(v - C[k]);
+                D[k] = down(1.0L / v, 64, __int128(n) << r);
+                Dl[k] = float(1.0L / v - D[k]);
+            }
+        }
+    }
+};
+inline const CbrtTabs& cbrt_tabs() {
+    static const CbrtTabs t;
+    return t;
+}
+
+enum class Acc { LA, HA, EP };
+
+// The vector evaluation of a normal x (cube root, or its reciprocal with inv).
+inline float cbrt_vector(float x, Acc acc, bool inv) {
+    const CbrtTabs& T = cbrt_tabs();
+    const uint32_t X = bits(x), E = (X >> 23) & 0xFF;
+    const uint32_t q = (E * 1365) >> 12, r = E - 1 - 3 * q, j = (X >> 18) & 31, k = 32 * r + j;
+    const float d = flt((X & 0x007FFFFF) | 0xBF800000) - flt((X & 0x007E0000) | 0xBF820000);
+    const float t = d * T.N[j];
+    const float S = flt((X & 0x80000000) | ((inv ? 169 - q : 85 + q) << 23));
+    if (!inv) {
+        if (acc == Acc::LA) {
+            const float Tv = S * T.C[k];
+            return Tv + ((flt(0xBDE3A962) * t + flt(0x3EAAAC91)) * (t * Tv));
+        }
+        if (acc == Acc::EP) {
+            const float Tv = S * T.C[k];
+            return Tv + ((t * Tv) * flt(0x3EAAAAAB));
+        }
+        const float Th = S * T.C[k], Tl = S * T.L[k];
+        const float P = ((flt(0xBD288F47) * t + flt(0x3D7CD6EA)) * t + flt(0xBDE38E39)) * t + flt(0x3EAAAAAB);
+        return Th + (Tl + P * (t * Th));
+    }
+    const float e1 = flt(0xBEAAAAAB), e2 = flt(0x3E638E39), e3 = flt(0xBE30FCD7), e4 = flt(0x3E137D5E);
+    if (acc == Acc::LA) {
+        const float Tv = S * T.D[k];
+        return Tv + (((e3 * t + e2) * t + e1) * (t * Tv));
+    }
+    if (acc == Acc::EP) {
+        const float Tv = S * T.D[k];
+        return Tv + ((t * Tv) * e1);
+    }
+    const float Th = S * T.D[k], Tl = S * T.Dl[k];
+    const float P = ((e4 * t + e3) * t + e2) * t + e1;
+    return Th + (Tl + P * (t * Th));
+}
+
+// One lane of a cube-root kernel, special values included (code always 0).
+inline float cbrt_lane(float x, Acc acc) {
+    const uint32_t E = (bits(x) >> 23) & 0xFF;
+    if (E == 0xFF) return x + x;
+    if (x == 0.0f) return x;
+    if (E == 0) return cbrt_vector(x * 0x1p126f, Acc::HA, false) * 0x1p-42f;
+    return cbrt_vector(x, acc, false);
+}
+// One lane of a reciprocal-cube-root kernel; subnormals as 1/cbrt rounded once.
+inline float invcbrt_lane(float x, Acc acc, int* code) {
+    *code = 0;
+    const uint32_t b = bits(x), E = (b >> 23) & 0xFF;
+    if (E == 0xFF) return (b & 0x7FFFFF) ? flt(b | 0x400000) : (b >> 31 ? -0.0f : 0.0f);
+    if (x == 0.0f) {
+        *code = 18;
+        return std::signbit(x) ? -INFINITY : INFINITY;
+    }
+    if (E == 0) {
+        bool tie;
+        return round_ref(1.0L / std::cbrt((long double)x), &tie);
+    }
+    return cbrt_vector(x, acc, true);
+}
+
+// ---- |x|^(2/3) ----
+
+struct Pow2o3Tabs {
+    float R[32], negR[32], H[96], L[96];
+    Pow2o3Tabs() {
+        for (int j = 0; j < 32; ++j) {
+            const int n = 65 + 2 * j;
+            const long double exact = 64.0L / n;
+            float rn = float(exact);  // long double 1/c is not a float tie
+            negR[j] = -rn;
+            R[j] = (long double)rn > exact ? std::nextafter(rn, 0.0f) : rn;
+            for (int r = 0; r < 3; ++r) {
+                const long double v = std::cbrt((long double)n * n * (1 << (2 * r)) / 4096.0L);
+                H[32 * r + j] = float(v);
+                L[32 * r + j] = float(v - (long double)H[32 * r + j]);
+            }
+        }
+    }
+};
+inline const Pow2o3Tabs& pow2o3_tabs() {
+    static const Pow2o3Tabs t;
+    return t;
+}
+
+inline float pow2o3_lane(float x, Acc acc) {
+    const Pow2o3Tabs& T = pow2o3_tabs();
+    const uint32_t a = bits(x) & 0x7FFFFFFF;
+    if (a == 0 || a >= 0x7F800000) return x * x;
+    if (a < 0x00800000) {
+        const uint32_t as = bits(x * 0x1p99f) & 0x7FFFFFFF;
+        const int E1 = int(as >> 23) - 1, q0 = E1 / 3, q = q0 - 33, r = E1 - 3 * q0;
+        const float sc = flt(uint32_t(q) * (1u << 24) + 0x15800000u);
+        const int j = int((as >> 18) & 31);
+        const float m = flt((as & 0x7FFFFF) | 0x3F800000), c = flt((as & 0x7C0000) + 0x3F820000);
+        const float u = (m - c) * T.R[j];
+        const float A = T.H[32 * r + j] * sc, B = T.L[32 * r + j] * sc;
+        const float p = ((-0.028806584f * u + 0.0493827164f) * u - 0.111111112f) * u + 0.666666687f;
+        return A + (B + (u * p) * A);
+    }
+    const uint32_t E1 = (a >> 23) - 1, q = (E1 * 5462) >> 14, r = E1 - 3 * q;
+    const float sc = flt((q << 24) + 0x15800000u);
+    const float m = flt((a & 0x7FFFFF) | 0x3F800000);
+    const float t3[3] = {1.0f, flt(0x3FCB2FF5), flt(0x40214518)};
+    if (acc == Acc::LA) {
+        const float t = m - 1.0f;
+        const uint32_t c[8] = {0x3A83F4C2, 0xBBAF8E6D, 0x3C663641, 0xBCDC0785, 0x3D488A6D, 0xBDE37609, 0x3F2AAA8A, 0x3F800000};
+        float p = flt(c[0]);
+        for (int i = 1; i < 8; ++i) p = p * t + flt(c[i]);
+        return (t3[r] * sc) * p;
+    }
+    if (acc == Acc::EP) {
+        const float p = ((flt(0x3CABC866) * m + flt(0xBE24E4CE)) * m + flt(0x3F6C7964)) * m + flt(0x3E5D93B4);
+        return (t3[r] * sc) * p;
+    }
+    const uint32_t j = (a >> 18) & 31;
+    const float u = (flt((a & 0x7FFFFF) | 0xBF800000) - flt((a & 0x7C0000) | 0xBF820000)) * T.negR[j];
+    const float A = T.H[32 * r + j] * sc, B = T.L[32 * r + j] * sc;
+    const float p = (flt(0x3D4A4F63) * u + flt(0xBDE39149)) * u + flt(0x3F2AAAAB);
+    return A + (B + p * (u * A));
+}
+
+}  // namespace vmm

@@ -116,7 +116,8 @@ TEST(VmFrame, DefaultModeClearsFlagsButInexact) {
         k.call(&third, &r, 1);
         const uint32_t csr = _mm_getcsr();
         leave();
-        if (k.name != "Powx LA y=0") {
+        // (the fill of y = 0 and the bare reciprocal estimate round nothing)
+        if (k.name != "Powx LA y=0" && k.name != "Inv EP") {
             EXPECT_TRUE(csr & 0x20) << "inexact raised by the call";
         }
     }
