@@ -6,9 +6,8 @@ KVR_IMPL Status q4_kvrsPowx_32f_A21(const float* src, float* dst, int len, float
     return own_kvrs_sPowx_Q4_ttab[0](src, dst, len, y);
 }
 
-// Slots 1 and 2 of the power table are variants this build does not provide
-// yet; nothing selects them.
-KVR_IMPL const VmPowKernel own_kvrs_sPowx_Q4_ttab[3] = {own_kvrs_sPowx_Q4LAynn, nullptr, nullptr};
+KVR_IMPL const VmPowKernel own_kvrs_sPowx_Q4_ttab[3] = {own_kvrs_sPowx_Q4LAynn, own_kvrs_sPowx_Q4HAynn,
+                                                        own_kvrs_sPowx_Q4EPnnn};
 KVR_IMPL const VmKernel own_kvrs_sInv_Q4_ttab[3] = {own_kvrs_sInv_T1LAynn, own_kvrs_sInv_Q4HAynn, own_kvrs_sInv_T1EPnnn};
 KVR_IMPL const VmKernel own_kvrs_sSqrt_Q4_ttab[3] = {own_kvrs_sSqrt_T1LAynn, own_kvrs_sSqrt_T1HAynn, own_kvrs_sSqrt_T1EPnnn};
 KVR_IMPL const VmKernel own_kvrs_sInvSqrt_Q4_ttab[3] = {own_kvrs_sInvSqrt_T1LAynn, own_kvrs_sInvSqrt_T1HAynn,

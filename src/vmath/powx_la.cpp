@@ -1,7 +1,7 @@
 // x^y for a float vector and a scalar float exponent, lower-accuracy variant:
 // exact-pattern exponents served by loops or other kernels, every other exponent
 // by e^(y ln x) in single precision with head-and-tail arithmetic.
-#include "vmath/vm_frame.h"
+#include "vmath/powx_common.h"
 
 #include <array>
 
@@ -200,65 +200,8 @@ struct PowGeneral {
     int lane(float x, float* r) const { return vspowx_cout_rare(&x, &y, r); }
 };
 
-// x^n by n - 1 products from the left, n = 1..9; n == 0 fills 1.0.
-void small_power(const float* src, float* dst, int len, int n) {
-    int i = 0;
-    if (n == 0) {
-        for (; i < len; ++i) dst[i] = 1.0f;
-        return;
-    }
-    if (n == 1) {
-        std::memmove(dst, src, size_t(len) * sizeof(float));
-        return;
-    }
-    for (; i + 4 <= len; i += 4) {
-        const __m128 x = _mm_loadu_ps(src + i);
-        __m128 r = x;
-        for (int k = 1; k < n; ++k) r = _mm_mul_ps(r, x);
-        _mm_storeu_ps(dst + i, r);
-    }
-    for (; i < len; ++i) {
-        const float x = src[i];
-        float r = x;
-        for (int k = 1; k < n; ++k) r = r * x;
-        dst[i] = r;
-    }
-}
-
-Status served_power(const float* src, float* dst, int len, int n) {
-    if (const Status st = check_args(src, dst, len); st != StatusOk) return st;
-    FpEnv env;
-    small_power(src, dst, len, n);
-    return StatusOk;
-}
-
 }  // namespace
 
 KVR_IMPL Status own_kvrs_sPowx_Q4LAynn(const float* src, float* dst, int len, float y) {
-    switch (fbits(y)) {
-    case 0x00000000: case 0x80000000: return served_power(src, dst, len, 0);
-    case 0x3F800000: return served_power(src, dst, len, 1);
-    case 0x40000000: return served_power(src, dst, len, 2);
-    case 0x40400000: return served_power(src, dst, len, 3);
-    case 0x40800000: return served_power(src, dst, len, 4);
-    case 0x40A00000: return served_power(src, dst, len, 5);
-    case 0x40C00000: return served_power(src, dst, len, 6);
-    case 0x40E00000: return served_power(src, dst, len, 7);
-    case 0x41000000: return served_power(src, dst, len, 8);
-    case 0x41100000: return served_power(src, dst, len, 9);
-    case 0xBF800000: return own_kvrs_sInv_Q4_ttab[0](src, dst, len);
-    case 0xC0000000: case 0xC0400000: case 0xC0800000: {
-        const int n = fbits(y) == 0xC0000000 ? 2 : fbits(y) == 0xC0400000 ? 3 : 4;
-        if (const Status st = served_power(src, dst, len, n); st != StatusOk) return st;
-        return own_kvrs_sInv_Q4_ttab[0](dst, dst, len);
-    }
-    case 0x3F000000: return own_kvrs_sSqrt_Q4_ttab[0](src, dst, len);
-    case 0xBF000000: return own_kvrs_sInvSqrt_Q4_ttab[0](src, dst, len);
-    case 0x3FC00000: return own_kvrs_sPow3o2_Q4_ttab[0](src, dst, len);
-    default: break;
-    }
-    if (const Status st = check_args(src, dst, len); st != StatusOk) return st;
-    FpEnv env;
-    const PowGeneral k(y);
-    return Walk<PowGeneral>(k, src, dst, len, &_ZFL_THISFUNC_NAME_sPowx_Q4LAynn).run();
+    return routed_power<0, PowGeneral>(src, dst, len, y, &_ZFL_THISFUNC_NAME_sPowx_Q4LAynn);
 }

@@ -27,8 +27,9 @@ using VmPowKernel = Status (*)(const float* src, float* dst, int len, float y);
 // underflow, and restores the caller's x87 control word and MXCSR.
 KVR_IMPL Status q4_kvrsPowx_32f_A21(const float* src, float* dst, int len, float y);
 
-// Dispatch tables: slot 0 LA, slot 1 HA, slot 2 EP. A null slot is a variant
-// this build does not provide; nothing in the library selects it.
+// Dispatch tables: slot 0 LA, slot 1 HA, slot 2 EP. The entry takes slot 0 of
+// the power table; the power kernels reach the other tables through the slot of
+// their own variant.
 KVR_IMPL const VmPowKernel own_kvrs_sPowx_Q4_ttab[3];
 KVR_IMPL const VmKernel own_kvrs_sInv_Q4_ttab[3];
 KVR_IMPL const VmKernel own_kvrs_sSqrt_Q4_ttab[3];
@@ -50,6 +51,8 @@ KVR_IMPL const float own_kvrs_sPow3o2_Q4_ctab[3];
 // Kernels. Each checks len < 1 (StatusSizeError), then a null src, then a null
 // dst (StatusNullPointer), before it touches anything.
 KVR_IMPL Status own_kvrs_sPowx_Q4LAynn(const float* src, float* dst, int len, float y);
+KVR_IMPL Status own_kvrs_sPowx_Q4HAynn(const float* src, float* dst, int len, float y);
+KVR_IMPL Status own_kvrs_sPowx_Q4EPnnn(const float* src, float* dst, int len, float y);
 KVR_IMPL Status own_kvrs_sInv_T1LAynn(const float* src, float* dst, int len);
 KVR_IMPL Status own_kvrs_sInv_Q4HAynn(const float* src, float* dst, int len);
 KVR_IMPL Status own_kvrs_sInv_T1EPnnn(const float* src, float* dst, int len);

@@ -416,3 +416,77 @@ inline float pow2o3_lane(float x, Acc acc) {
 }
 
 }  // namespace vmm
+
+namespace vmm {
+
+// ---- Higher-accuracy power, general path (double precision) ----
+
+struct PowHATabs {
+    double T[513], E[2048];
+    PowHATabs() {
+        for (int r = 512; r <= 1024; ++r) T[r - 512] = double(-std::log((long double)r / (r <= 724 ? 512 : 1024)));
+        for (int j = 0; j < 2048; ++j) E[j] = double(std::exp2((long double)j / 2048) * 0.9999999928394805L);
+    }
+};
+inline const PowHATabs& pow_ha_tabs() {
+    static const PowHATabs t;
+    return t;
+}
+inline uint64_t dbits_(double d) {
+    uint64_t u;
+    std::memcpy(&u, &d, 8);
+    return u;
+}
+inline double dflt_(uint64_t u) {
+    double d;
+    std::memcpy(&d, &u, 8);
+    return d;
+}
+inline PowResult pow_ha_general(float x, float y) {
+    const PowHATabs& T = pow_ha_tabs();
+    const double X = x, Y = y;
+    const double m = dflt_((dbits_(X) & 0x000FFFFFFFFFFFFFull) | dbits_(0x1p-10));
+    const double r = std::nearbyint(double(rcp_est(float(m))));
+    const double u = m * r - 1.0;
+    const int E = int(dbits_(X) >> 52);
+    const double k = r > 724.0 ? E - 1023 : E - 1022;
+    const double L = k * 0.6931471805599453 +
+                     (T.T[int(r) - 512] + (u + (u * u) * (-0.49999999999988803 + 0.33333333333308374 * u)));
+    const double z = L * Y;
+    const double t = z * 2954.639443740597;
+    const double n = std::nearbyint(t - 0.5);
+    const double f = t - n;
+    const long long ni = (long long)n;
+    const double e = T.E[ni & 2047];
+    const double w = e + e * (0.00033850805268231294 * f);
+    const double res = std::ldexp(w, int(std::floor(n / 2048)));
+    const bool special = bits(x) < 0x00800000u || bits(x) > 0x7F7FFFFEu || (bits(y) & 0x7FFFFFFF) >= 0x7F800000u ||
+                         std::fabs(z) >= 103.97210693359375;
+    return {float(res), special};
+}
+
+// ---- Enhanced-performance power, general path (single precision) ----
+
+inline PowResult pow_ep_general(float x, float y) {
+    const int32_t t = int32_t(bits(x) - 0x3F2AAAABu);
+    const float e = float(t >> 23);
+    const float m = flt(uint32_t((t & 0x007FFFFF) + 0x3F2AAAAB));
+    const float f = m - 1.0f;
+    float h = flt(0x3E2B350C) * f + flt(0xBE424B46);
+    h = h * f + flt(0x3E4B62C0);
+    h = h * f + flt(0xBE7F0F0F);
+    h = h * f + flt(0x3EAAAD03);
+    h = h * f - 0.5f;
+    h = (h * f) * f;
+    const float p = f + h;
+    const float L = e * 0.693145752f + (p + e * 1.42860677e-06f);
+    const float z = L * y;
+    const float s = z * 1.44269502f + 12582912.0f;
+    const float r = z - (s - 12582912.0f) * 0.693147182f;
+    const float q = r * (flt(0x3F8003DE) + r * (flt(0x3F00F2D6) + r * flt(0x3E2963AC))) + 1.0f;
+    const bool special = bits(x) < 0x00800000u || bits(x) > 0x7F7FFFFEu || (bits(y) & 0x7FFFFFFF) >= 0x7F800000u ||
+                         (bits(z) & 0x7FFFFFFF) > 0x42AE9A00u;
+    return {flt(bits(q) + (bits(s) << 23)), special};
+}
+
+}  // namespace vmm

@@ -283,16 +283,6 @@ TEST(PowxLA, ExponentRouting) {
     for (auto& v : x) v = u(s.rng);
     x[3] = 0.0f, x[4] = -0.0f, x[5] = flt(0x7F800001), x[6] = INFINITY, x[7] = 1e-30f, x[8] = 1e30f;
     x[9] = flt(0x00000003), x[10] = 3.0f;
-    auto product = [](float v, int n) {
-        float r = v;
-        for (int k = 1; k < n; ++k) r = r * v;
-        return r;
-    };
-    auto through = [&](VmKernel k, const std::vector<float>& in, Status* st) {
-        std::vector<float> out(in.size());
-        *st = k(in.data(), out.data(), int(in.size()));
-        return out;
-    };
     for (uint32_t yb : {0x00000000u, 0x80000000u, 0x3F800000u, 0x40000000u, 0x40400000u, 0x40800000u, 0x40A00000u,
                         0x40C00000u, 0x40E00000u, 0x41000000u, 0x41100000u, 0xBF800000u, 0xC0000000u, 0xC0400000u,
                         0xC0800000u, 0x3F000000u, 0xBF000000u, 0x3FC00000u}) {
@@ -305,19 +295,19 @@ TEST(PowxLA, ExponentRouting) {
         } else if (yb == 0x3F800000u) {
             want = x;
         } else if (y >= 2.0f) {
-            for (size_t i = 0; i < x.size(); ++i) want[i] = product(x[i], int(y));
+            for (size_t i = 0; i < x.size(); ++i) want[i] = vmt::product(x[i], int(y));
         } else if (yb == 0xBF800000u) {
-            want = through(own_kvrs_sInv_T1LAynn, x, &wantSt);
+            want = vmt::through(own_kvrs_sInv_T1LAynn, x, &wantSt);
         } else if (y <= -2.0f) {
             std::vector<float> p(x.size());
-            for (size_t i = 0; i < x.size(); ++i) p[i] = product(x[i], int(-y));
-            want = through(own_kvrs_sInv_T1LAynn, p, &wantSt);
+            for (size_t i = 0; i < x.size(); ++i) p[i] = vmt::product(x[i], int(-y));
+            want = vmt::through(own_kvrs_sInv_T1LAynn, p, &wantSt);
         } else if (yb == 0x3F000000u) {
-            want = through(own_kvrs_sSqrt_T1LAynn, x, &wantSt);
+            want = vmt::through(own_kvrs_sSqrt_T1LAynn, x, &wantSt);
         } else if (yb == 0xBF000000u) {
-            want = through(own_kvrs_sInvSqrt_T1LAynn, x, &wantSt);
+            want = vmt::through(own_kvrs_sInvSqrt_T1LAynn, x, &wantSt);
         } else {
-            want = through(own_kvrs_sPow3o2_T1LAynn, x, &wantSt);
+            want = vmt::through(own_kvrs_sPow3o2_T1LAynn, x, &wantSt);
         }
         Status st;
         const std::vector<float> got = run_pow(x, y, &st);

@@ -50,4 +50,19 @@ inline ::testing::AssertionResult same_bits(const std::vector<float>& got, const
     return ::testing::AssertionSuccess();
 }
 
+// x^n by n - 1 products from the left, each rounded to float.
+inline float product(float v, int n) {
+    float r = v;
+    for (int k = 1; k < n; ++k) r = r * v;
+    return r;
+}
+
+// The result of a kernel on a whole vector, and its status.
+template <class Kernel>
+std::vector<float> through(Kernel k, const std::vector<float>& in, Status* st) {
+    std::vector<float> out(in.size());
+    *st = k(in.data(), out.data(), int(in.size()));
+    return out;
+}
+
 }  // namespace vmt
