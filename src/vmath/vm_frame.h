@@ -132,9 +132,8 @@ public:
 private:
     // Special lanes of results res[] for the elements base + lane, lowest first.
     void specials(int base, int mask, const float* xs, float* res) {
-        while (mask) {
-            const int l = __builtin_ctz(unsigned(mask));
-            mask &= mask - 1;
+        for (int l = 0; mask >> l; ++l) {  // (a bit scan would need more than SSE4.1)
+            if (!(mask >> l & 1)) continue;
             const int code = k_.lane(xs[l], &res[l]);
             if (code != 0) {
                 const int idx = base + l;
