@@ -1,5 +1,5 @@
 // Vector power on a 1 Mi-element float vector: the library's entry beside a scalar
-// powf loop and OpenCV's cv::pow, and the lower-accuracy root kernels. The
+// powf loop and OpenCV's cv::pow, and every other kernel of the subsystem. The
 // Powx_Ratios benchmark times the three in turn inside one iteration and reports
 // the median ratios, which stay meaningful on a busy machine.
 #include "common.h"
@@ -123,9 +123,9 @@ void BM_Powx_Ratios(benchmark::State& st) {
 }
 BENCHMARK(BM_Powx_Ratios)->Arg(0)->Arg(1)->MinTime(2.0);
 
-// The lower-accuracy kernels the power kernel routes to.
+// The other kernels of the subsystem, each variant.
 template <VmKernel K>
-void BM_RootLA(benchmark::State& st) {
+void BM_Kernel(benchmark::State& st) {
     const std::vector<float> x = inputs(0.01f, 100.0f);
     std::vector<float> d(kN);
     for (auto _ : st) {
@@ -134,9 +134,39 @@ void BM_RootLA(benchmark::State& st) {
     }
     kvb::set_rate(st, kN, 8.0 * kN);
 }
-BENCHMARK(BM_RootLA<own_kvrs_sInv_T1LAynn>)->Name("BM_Inv_LA");
-BENCHMARK(BM_RootLA<own_kvrs_sSqrt_T1LAynn>)->Name("BM_Sqrt_LA");
-BENCHMARK(BM_RootLA<own_kvrs_sInvSqrt_T1LAynn>)->Name("BM_InvSqrt_LA");
-BENCHMARK(BM_RootLA<own_kvrs_sPow3o2_T1LAynn>)->Name("BM_Pow3o2_LA");
+BENCHMARK(BM_Kernel<own_kvrs_sInv_T1LAynn>)->Name("BM_Inv_LA");
+BENCHMARK(BM_Kernel<own_kvrs_sInv_Q4HAynn>)->Name("BM_Inv_HA");
+BENCHMARK(BM_Kernel<own_kvrs_sInv_T1EPnnn>)->Name("BM_Inv_EP");
+BENCHMARK(BM_Kernel<own_kvrs_sSqrt_T1LAynn>)->Name("BM_Sqrt_LA");
+BENCHMARK(BM_Kernel<own_kvrs_sSqrt_T1HAynn>)->Name("BM_Sqrt_HA");
+BENCHMARK(BM_Kernel<own_kvrs_sSqrt_T1EPnnn>)->Name("BM_Sqrt_EP");
+BENCHMARK(BM_Kernel<own_kvrs_sInvSqrt_T1LAynn>)->Name("BM_InvSqrt_LA");
+BENCHMARK(BM_Kernel<own_kvrs_sInvSqrt_T1HAynn>)->Name("BM_InvSqrt_HA");
+BENCHMARK(BM_Kernel<own_kvrs_sPow3o2_T1LAynn>)->Name("BM_Pow3o2_LA");
+BENCHMARK(BM_Kernel<own_kvrs_sPow3o2_B6HAynn>)->Name("BM_Pow3o2_HA");
+BENCHMARK(BM_Kernel<own_kvrs_sPow3o2_B6EPnnn>)->Name("BM_Pow3o2_EP");
+BENCHMARK(BM_Kernel<own_kvrs_sCbrt_T1LAynn>)->Name("BM_Cbrt_LA");
+BENCHMARK(BM_Kernel<own_kvrs_sCbrt_T1HAynn>)->Name("BM_Cbrt_HA");
+BENCHMARK(BM_Kernel<own_kvrs_sCbrt_T1EPnnn>)->Name("BM_Cbrt_EP");
+BENCHMARK(BM_Kernel<own_kvrs_sInvCbrt_T1LAynn>)->Name("BM_InvCbrt_LA");
+BENCHMARK(BM_Kernel<own_kvrs_sInvCbrt_T1HAynn>)->Name("BM_InvCbrt_HA");
+BENCHMARK(BM_Kernel<own_kvrs_sInvCbrt_T1EPnnn>)->Name("BM_InvCbrt_EP");
+BENCHMARK(BM_Kernel<own_kvrs_sPow2o3_T1LAynn>)->Name("BM_Pow2o3_LA");
+BENCHMARK(BM_Kernel<own_kvrs_sPow2o3_T1HAynn>)->Name("BM_Pow2o3_HA");
+BENCHMARK(BM_Kernel<own_kvrs_sPow2o3_T1EPnnn>)->Name("BM_Pow2o3_EP");
+
+// The power kernels of the other variants, on the gamma exponent.
+void BM_Powx_Variant(benchmark::State& st) {
+    const VmPowKernel k = st.range(0) ? own_kvrs_sPowx_Q4EPnnn : own_kvrs_sPowx_Q4HAynn;
+    const std::vector<float> x = inputs(0.0f, 1.0f);
+    std::vector<float> d(kN);
+    for (auto _ : st) {
+        k(x.data(), d.data(), kN, 0.45f);
+        benchmark::ClobberMemory();
+    }
+    st.SetLabel(st.range(0) ? "EP" : "HA");
+    kvb::set_rate(st, kN, 8.0 * kN);
+}
+BENCHMARK(BM_Powx_Variant)->Arg(0)->Arg(1);
 
 }  // namespace
