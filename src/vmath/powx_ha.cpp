@@ -40,29 +40,41 @@ constexpr double kShift52 = 6755399441055744.0;  // 1.5 * 2^52
 constexpr double kA = 0.00033850805268231294;    // 2^(1/2048) - 1
 constexpr uint32_t kZLimitHi = 0x4059FE36;       // |z| >= 103.97210693359375
 
-// One lane of the general path for a positive normal x; *special when |z| is too
-// large for it.
-inline double pow_lane(float x, double Y, bool* special) {
-    const double X = x;
-    const uint64_t Xb = dbits(X);
-    const double m = bitsd((Xb & 0x000FFFFFFFFFFFFFull) | 0x3F50000000000000ull);  // in [2^-10, 2^-9)
-    const float est = _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(float(m))));
-    const double r = _mm_cvtsd_f64(
-        _mm_round_sd(_mm_setzero_pd(), _mm_set_sd(double(est)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
-    const double u = m * r - 1.0;
-    const int E = int(Xb >> 52);
-    const double k = double(r > 724.0 ? E - 1023 : E - 1022);
-    const double L = k * kLn2 + (kLog[size_t(int(r) - 512)] + (u + (u * u) * (kC2 + kC3 * u)));
-    const double z = L * Y;
-    *special = uint32_t(dbits(std::fabs(z)) >> 32) > kZLimitHi;
+inline __m128d cd(double v) { return _mm_set1_pd(v); }
+inline __m128i c64(uint64_t v) { return _mm_set1_epi64x(int64_t(v)); }
 
-    const double t = z * kToExp;
-    const double n = ((t - 0.5) + kShift52) - kShift52;
-    const double f = t - n;
-    const int64_t ni = int64_t(n);
-    const double e = kExp[size_t(ni & 2047)];
-    const double w = e + e * (kA * f);
-    return bitsd(dbits(w) + (uint64_t(ni >> 11) << 52));  // w 2^q
+// Two lanes of the general path in double precision: x^y before its rounding to
+// float, and in *zbad bit l when |z| of lane l is too large for the path. Every
+// lane gives in-range table indexes whatever its value.
+[[gnu::always_inline]] inline __m128d pow_pair(__m128d X, __m128 r4, __m128d Y, int* zbad) {
+    const __m128i Xb = _mm_castpd_si128(X);
+    const __m128d m = _mm_castsi128_pd(_mm_or_si128(_mm_and_si128(Xb, c64(0x000FFFFFFFFFFFFFull)),
+                                                     c64(0x3F50000000000000ull)));  // in [2^-10, 2^-9)
+    const __m128d r = _mm_round_pd(_mm_cvtps_pd(r4), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m128d u = _mm_sub_pd(_mm_mul_pd(m, r), cd(1.0));
+    // k = E - 1023 above r = 724, else E - 1022 (E with the sign bit: special lanes only)
+    const __m128d E = _mm_cvtepi32_pd(_mm_shuffle_epi32(_mm_srli_epi64(Xb, 52), _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128d k = _mm_sub_pd(_mm_sub_pd(E, cd(1022.0)), _mm_and_pd(_mm_cmpgt_pd(r, cd(724.0)), cd(1.0)));
+    const __m128i ri = _mm_cvttpd_epi32(r);
+    const __m128d T = _mm_loadh_pd(_mm_load_sd(&kLog[size_t(_mm_cvtsi128_si32(ri) - 512)]),
+                                   &kLog[size_t(_mm_extract_epi32(ri, 1) - 512)]);
+    const __m128d poly = _mm_mul_pd(_mm_mul_pd(u, u), _mm_add_pd(cd(kC2), _mm_mul_pd(cd(kC3), u)));
+    const __m128d L = _mm_add_pd(_mm_mul_pd(k, cd(kLn2)), _mm_add_pd(T, _mm_add_pd(u, poly)));
+    const __m128d z = _mm_mul_pd(L, Y);
+    const __m128i zhi = _mm_shuffle_epi32(_mm_castpd_si128(_mm_and_pd(z, _mm_castsi128_pd(c64(0x7FFFFFFFFFFFFFFFull)))),
+                                          _MM_SHUFFLE(3, 1, 3, 1));
+    *zbad = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(zhi, _mm_set1_epi32(int32_t(kZLimitHi))))) & 3;
+
+    const __m128d t = _mm_mul_pd(z, cd(kToExp));
+    const __m128d ts = _mm_add_pd(_mm_sub_pd(t, cd(0.5)), cd(kShift52));
+    const __m128d n = _mm_sub_pd(ts, cd(kShift52));
+    const __m128d f = _mm_sub_pd(t, n);
+    const __m128i ni = _mm_shuffle_epi32(_mm_castpd_si128(ts), _MM_SHUFFLE(2, 0, 2, 0));  // n in the low words
+    const __m128i j = _mm_and_si128(ni, _mm_set1_epi32(2047));
+    const __m128d e = _mm_loadh_pd(_mm_load_sd(&kExp[size_t(_mm_cvtsi128_si32(j))]), &kExp[size_t(_mm_extract_epi32(j, 1))]);
+    const __m128d w = _mm_add_pd(e, _mm_mul_pd(e, _mm_mul_pd(cd(kA), f)));
+    const __m128i q = _mm_cvtepi32_epi64(_mm_srai_epi32(ni, 11));  // floor(n / 2048)
+    return _mm_castsi128_pd(_mm_add_epi64(_mm_castpd_si128(w), _mm_slli_epi64(q, 52)));  // w 2^q
 }
 
 struct PowHA {
@@ -73,22 +85,19 @@ struct PowHA {
     explicit PowHA(float yy) : y(yy), allSpecial((fbits(yy) & 0x7FFFFFFF) >= 0x7F800000) {}
 
     [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
-        alignas(16) float xs[4], rs[4];
-        _mm_store_ps(xs, x);
-        // x not a positive normal below the largest float
-        special = biased_above(x, 0x80800000u, 0xFEFFFFFEu);
-        if (allSpecial) special = 0xF;
-        const double Y = y;
-        for (int l = 0; l < 4; ++l) {
-            if (special >> l & 1) {
-                rs[l] = 0.0f;
-                continue;
-            }
-            bool big;
-            rs[l] = float(pow_lane(xs[l], Y, &big));
-            if (big) special |= 1 << l;
-        }
-        return _mm_load_ps(rs);
+        const __m128d X0 = _mm_cvtps_pd(x), X1 = _mm_cvtps_pd(_mm_movehl_ps(x, x));
+        // The reciprocal estimates of the four reduced significands, rounded to float.
+        const __m128i mask = c64(0x000FFFFFFFFFFFFFull), e10 = c64(0x3F50000000000000ull);
+        const __m128d m0 = _mm_castsi128_pd(_mm_or_si128(_mm_and_si128(_mm_castpd_si128(X0), mask), e10));
+        const __m128d m1 = _mm_castsi128_pd(_mm_or_si128(_mm_and_si128(_mm_castpd_si128(X1), mask), e10));
+        const __m128 r4 = _mm_rcp_ps(_mm_movelh_ps(_mm_cvtpd_ps(m0), _mm_cvtpd_ps(m1)));
+        const __m128d Y = _mm_set1_pd(double(y));
+        int z0, z1;
+        const __m128d p0 = pow_pair(X0, r4, Y, &z0);
+        const __m128d p1 = pow_pair(X1, _mm_movehl_ps(r4, r4), Y, &z1);
+        // x not a positive normal below the largest float, y not finite, or |z| too large.
+        special = biased_above(x, 0x80800000u, 0xFEFFFFFEu) | z0 | (z1 << 2) | (allSpecial ? 0xF : 0);
+        return _mm_movelh_ps(_mm_cvtpd_ps(p0), _mm_cvtpd_ps(p1));
     }
     int lane(float x, float* r) const { return vspowx_cout_rare(&x, &y, r); }
 };
