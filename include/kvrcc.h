@@ -28,5 +28,6 @@ const LibVersion* kvrccGetLibVersion(void);
 #include "kvrcc/chroma_interlace.h"
 #include "kvrcc/twist.h"
 #include "kvrcc/gray.h"
+#include "kvrcc/gamma.h"
 
 #endif

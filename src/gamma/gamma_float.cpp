@@ -1,0 +1,308 @@
+// Forward and inverse gamma of float data over a caller value range [vMin, vMax].
+//
+// Each value x is normalised to t = (x - vMin) / range, its base (t forward,
+// (t + 0.099) / 1.099 inverse) goes through the vector power in blocks of up to
+// 384 values on the stack, and the result is scaled back:
+//   forward  y = t < 0.018  ? d * 4.5        + vMin : (p * 1.099 - 0.099) * range + vMin
+//   inverse  y = t < 0.0812 ? d * 0.22222222 + vMin :  p * range                  + vMin
+// with d = x - vMin, every operation in single precision in this order. The
+// power is taken for every value of a block; values that take the linear branch
+// discard theirs (a negative base gives NaN there, and a status that is ignored).
+//
+// Normalisation precision is a property of each function: single (t = d * (1 /
+// range), both in float) or double (t_d = d * (1 / range) in double, the test on
+// t_d, the base rounded to float). A range whose float reciprocal overflows is
+// always normalised in double.
+#include "gamma/gamma.h"
+
+#include "frame/checks.h"
+#include "frame/primitives.h"
+#include "vmath/vmath.h"
+
+#include <smmintrin.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace kvr::gamma {
+namespace {
+
+enum class Dir { Fwd, Inv };
+enum class Prec { Single, Double };
+
+constexpr float kFwdExp = 0.45f, kFwdFactor = 1.099f, kOffset = 0.099f, kFwdSlope = 4.5f, kFwdThresh = 0.018f;
+constexpr float kInvExp = 2.2222223f, kInvFactor = 0.90991813f, kInvSlope = 0.22222222f, kInvThresh = 0.0812f;
+static_assert(kInvExp == float(1.0 / 0.45) && kInvFactor == float(1.0 / 1.099) && kInvSlope == float(1.0 / 4.5));
+
+inline float ld(const float* p) {
+    float v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void st(float* p, float v) { std::memcpy(p, &v, 4); }
+
+// The normalisation of one call: its precision and the two reciprocals.
+struct Norm {
+    Prec prec;
+    float range;
+    float rinv;    // single precision
+    double rinvD;  // double precision
+
+    Norm(Prec p, float r) : prec(p), range(r), rinv(1.0f / r), rinvD(1.0 / double(r)) {
+        if (std::isinf(rinv)) prec = Prec::Double;  // a subnormal range
+    }
+
+    // The base that the power receives and the value the branch tests, from d.
+    template <Dir D>
+    void base_test(float d, float& base, double& test) const {
+        if (prec == Prec::Single) {
+            const float t = d * rinv;
+            test = t;
+            base = D == Dir::Fwd ? t : (t + kOffset) * kInvFactor;
+        } else {
+            const double t = double(d) * rinvD;
+            test = t;
+            base = D == Dir::Fwd ? float(t) : float((t + double(kOffset)) * double(kInvFactor));
+        }
+    }
+
+    // y - vMin from d and the power p.
+    template <Dir D>
+    float shifted(float d, float p, double test) const {
+        if (D == Dir::Fwd) return test < double(kFwdThresh) ? d * kFwdSlope : (p * kFwdFactor - kOffset) * range;
+        return test < double(kInvThresh) ? d * kInvSlope : p * range;
+    }
+};
+
+template <Dir D>
+constexpr float exponent() { return D == Dir::Fwd ? kFwdExp : kInvExp; }
+
+// One single-precision forward block of n values of d, four at a time: the base
+// t = d * rinv, the power, then the blend of the two branches on t < 0.018.
+void fwd_block_single(float* d, int n, float* buf, const Norm& nm) {
+    const __m128 rinv = _mm_set1_ps(nm.rinv);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) _mm_store_ps(buf + i, _mm_mul_ps(_mm_loadu_ps(d + i), rinv));
+    for (; i < n; ++i) buf[i] = ld(d + i) * nm.rinv;
+    q4_kvrsPowx_32f_A21(buf, buf, n, kFwdExp);
+    const __m128 slope = _mm_set1_ps(kFwdSlope), factor = _mm_set1_ps(kFwdFactor), off = _mm_set1_ps(kOffset),
+                 range = _mm_set1_ps(nm.range), thresh = _mm_set1_ps(kFwdThresh);
+    for (i = 0; i + 4 <= n; i += 4) {
+        const __m128 dv = _mm_loadu_ps(d + i);
+        const __m128 lin = _mm_mul_ps(dv, slope);
+        const __m128 pw = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(_mm_load_ps(buf + i), factor), off), range);
+        _mm_storeu_ps(d + i, _mm_blendv_ps(pw, lin, _mm_cmplt_ps(_mm_mul_ps(dv, rinv), thresh)));
+    }
+    for (; i < n; ++i) {
+        const float dv = ld(d + i);
+        st(d + i, nm.shifted<Dir::Fwd>(dv, buf[i], dv * nm.rinv));
+    }
+}
+
+void inv_block_single(float* d, int n, float* buf, const Norm& nm) {
+    const __m128 rinv = _mm_set1_ps(nm.rinv), off = _mm_set1_ps(kOffset), factor = _mm_set1_ps(kInvFactor);
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_store_ps(buf + i, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(d + i), rinv), off), factor));
+    for (; i < n; ++i) buf[i] = (ld(d + i) * nm.rinv + kOffset) * kInvFactor;
+    q4_kvrsPowx_32f_A21(buf, buf, n, kInvExp);
+    const __m128 slope = _mm_set1_ps(kInvSlope), range = _mm_set1_ps(nm.range), thresh = _mm_set1_ps(kInvThresh);
+    for (i = 0; i + 4 <= n; i += 4) {
+        const __m128 dv = _mm_loadu_ps(d + i);
+        const __m128 lin = _mm_mul_ps(dv, slope);
+        const __m128 pw = _mm_mul_ps(_mm_load_ps(buf + i), range);
+        _mm_storeu_ps(d + i, _mm_blendv_ps(pw, lin, _mm_cmplt_ps(_mm_mul_ps(dv, rinv), thresh)));
+    }
+    for (; i < n; ++i) {
+        const float dv = ld(d + i);
+        st(d + i, nm.shifted<Dir::Inv>(dv, buf[i], dv * nm.rinv));
+    }
+}
+
+// Any precision, value by value.
+template <Dir D>
+void block_any(float* d, int n, float* buf, const Norm& nm) {
+    double test;
+    for (int i = 0; i < n; ++i) nm.base_test<D>(ld(d + i), buf[i], test);
+    q4_kvrsPowx_32f_A21(buf, buf, n, exponent<D>());
+    for (int i = 0; i < n; ++i) {
+        const float dv = ld(d + i);
+        float b;
+        nm.base_test<D>(dv, b, test);
+        st(d + i, nm.shifted<D>(dv, buf[i], test));
+    }
+}
+
+// Rows of n contiguous values: d = x - vMin into the destination row, the curve
+// on d in blocks, then vMin added back.
+template <Dir D>
+void rows_contiguous(const float* src, int srcStep, float* dst, int dstStep, int height, int n, float vMin,
+                     const Norm& nm, float* buf) {
+    for (ptrdiff_t y = 0; y < height; ++y) {
+        const float* s = row_at(src, srcStep, y);
+        float* d = row_at(dst, dstStep, y);
+        q4_kvrsSubC_32f(s, d, n, vMin);
+        for (int x = 0; x < n; x += kBlock) {
+            const int len = n - x < kBlock ? n - x : kBlock;
+            if (nm.prec == Prec::Single)
+                (D == Dir::Fwd ? fwd_block_single : inv_block_single)(d + x, len, buf, nm);
+            else
+                block_any<D>(d + x, len, buf, nm);
+        }
+        q4_kvrsAddC_32f(d, d, n, vMin);
+    }
+}
+
+// Four-element pixels, elements 0..2 of 128 pixels per block; element 3 is
+// neither read nor written.
+template <Dir D>
+void rows_ac4(const float* src, int srcStep, float* dst, int dstStep, ImageSize roi, float vMin, const Norm& nm,
+              float* buf) {
+    constexpr int kPixels = kBlock / 3;
+    double test;
+    for (ptrdiff_t y = 0; y < roi.height; ++y) {
+        const float* s = row_at(src, srcStep, y);
+        float* d = row_at(dst, dstStep, y);
+        for (int x0 = 0; x0 < roi.width; x0 += kPixels) {
+            const int np = roi.width - x0 < kPixels ? roi.width - x0 : kPixels;
+            for (int k = 0; k < np; ++k)
+                for (int c = 0; c < 3; ++c) nm.base_test<D>(ld(s + 4 * ptrdiff_t(x0 + k) + c) - vMin, buf[3 * k + c], test);
+            q4_kvrsPowx_32f_A21(buf, buf, 3 * np, exponent<D>());
+            for (int k = 0; k < np; ++k)
+                for (int c = 0; c < 3; ++c) {
+                    const ptrdiff_t e = 4 * ptrdiff_t(x0 + k) + c;
+                    const float dv = ld(s + e) - vMin;
+                    float b;
+                    nm.base_test<D>(dv, b, test);
+                    st(d + e, nm.shifted<D>(dv, buf[3 * k + c], test) + vMin);
+                }
+        }
+    }
+}
+
+enum class Layout { C3, AC4, P3 };
+
+// Checks in their order: the range (before everything else; a NaN range is
+// refused too), the pointers (by the caller), the size, the steps.
+inline Status check_range(float vMin, float vMax) { return vMax - vMin > 0.0f ? StatusOk : StatusRangeError; }
+inline Status check_size_steps(ImageSize roi, int step1, int step2) {
+    if (size_below(roi, 1, 1)) return StatusSizeError;
+    if (step1 < 1 || step2 < 1) return StatusStepError;
+    return StatusOk;
+}
+
+// The working buffer of one call. The forward three-channel and planar forms
+// clear it once per call, before the first row.
+struct Buffer {
+    alignas(16) float v[kBlock];
+    Buffer(Dir d, Layout l) {
+        if (d == Dir::Fwd && l != Layout::AC4) q4_kvrsSet_32f(0.0f, v, kBlock);
+    }
+};
+
+template <Dir D>
+void run(Layout l, const Norm& nm, const float* src, int srcStep, float* dst, int dstStep, ImageSize roi, float vMin,
+         float* buf) {
+    if (l == Layout::AC4)
+        rows_ac4<D>(src, srcStep, dst, dstStep, roi, vMin, nm, buf);
+    else
+        rows_contiguous<D>(src, srcStep, dst, dstStep, roi.height, l == Layout::C3 ? 3 * roi.width : roi.width, vMin,
+                           nm, buf);
+}
+
+template <Dir D>
+Status interleaved(Layout l, Prec p, const float* src, int srcStep, float* dst, int dstStep, ImageSize roi, float vMin,
+                   float vMax) {
+    if (const Status st = check_range(vMin, vMax)) return st;
+    if (any_null(src, dst)) return StatusNullPointer;
+    if (const Status st = check_size_steps(roi, srcStep, dstStep)) return st;
+    Buffer buf(D, l);
+    run<D>(l, Norm(p, vMax - vMin), src, srcStep, dst, dstStep, roi, vMin, buf.v);
+    return StatusOk;
+}
+
+template <Dir D>
+Status in_place(Layout l, Prec p, float* srcDst, int step, ImageSize roi, float vMin, float vMax) {
+    if (const Status st = check_range(vMin, vMax)) return st;
+    if (srcDst == nullptr) return StatusNullPointer;
+    if (const Status st = check_size_steps(roi, step, step)) return st;
+    Buffer buf(D, l);
+    run<D>(l, Norm(p, vMax - vMin), srcDst, step, srcDst, step, roi, vMin, buf.v);
+    return StatusOk;
+}
+
+template <Dir D>
+Status planar(Prec p, const float* const src[3], int srcStep, float* const dst[3], int dstStep, ImageSize roi,
+              float vMin, float vMax) {
+    if (const Status st = check_range(vMin, vMax)) return st;
+    if (any_null(src, dst) || any_plane_null<3>(src) || any_plane_null<3>(dst)) return StatusNullPointer;
+    if (const Status st = check_size_steps(roi, srcStep, dstStep)) return st;
+    Buffer buf(D, Layout::P3);
+    const Norm nm(p, vMax - vMin);
+    for (int k = 0; k < 3; ++k) run<D>(Layout::P3, nm, src[k], srcStep, dst[k], dstStep, roi, vMin, buf.v);
+    return StatusOk;
+}
+
+template <Dir D>
+Status planar_in_place(Prec p, float* const srcDst[3], int step, ImageSize roi, float vMin, float vMax) {
+    if (const Status st = check_range(vMin, vMax)) return st;
+    if (srcDst == nullptr || any_plane_null<3>(srcDst)) return StatusNullPointer;
+    if (const Status st = check_size_steps(roi, step, step)) return st;
+    Buffer buf(D, Layout::P3);
+    const Norm nm(p, vMax - vMin);
+    for (int k = 0; k < 3; ++k) run<D>(Layout::P3, nm, srcDst[k], step, srcDst[k], step, roi, vMin, buf.v);
+    return StatusOk;
+}
+
+}  // namespace
+}  // namespace kvr::gamma
+
+using namespace kvr;
+using namespace kvr::gamma;
+using F = Dir;
+constexpr Prec kSingle = Prec::Single, kDouble = Prec::Double;
+
+KVR_IMPL Status q4_kvriGammaFwd_32f_C3R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize,
+                                        float vMin, float vMax) {
+    return interleaved<F::Fwd>(Layout::C3, kSingle, pSrc, srcStep, pDst, dstStep, roiSize, vMin, vMax);
+}
+KVR_IMPL Status q4_kvriGammaFwd_32f_C3IR(float* pSrcDst, int srcDstStep, ImageSize roiSize, float vMin, float vMax) {
+    return in_place<F::Fwd>(Layout::C3, kSingle, pSrcDst, srcDstStep, roiSize, vMin, vMax);
+}
+KVR_IMPL Status q4_kvriGammaFwd_32f_AC4R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize,
+                                         float vMin, float vMax) {
+    return interleaved<F::Fwd>(Layout::AC4, kSingle, pSrc, srcStep, pDst, dstStep, roiSize, vMin, vMax);
+}
+KVR_IMPL Status q4_kvriGammaFwd_32f_AC4IR(float* pSrcDst, int srcDstStep, ImageSize roiSize, float vMin, float vMax) {
+    return in_place<F::Fwd>(Layout::AC4, kDouble, pSrcDst, srcDstStep, roiSize, vMin, vMax);
+}
+KVR_IMPL Status q4_kvriGammaFwd_32f_P3R(const float* const pSrc[3], int srcStep, float* const pDst[3], int dstStep,
+                                        ImageSize roiSize, float vMin, float vMax) {
+    return planar<F::Fwd>(kDouble, pSrc, srcStep, pDst, dstStep, roiSize, vMin, vMax);
+}
+KVR_IMPL Status q4_kvriGammaFwd_32f_IP3R(float* const pSrcDst[3], int srcDstStep, ImageSize roiSize, float vMin,
+                                         float vMax) {
+    return planar_in_place<F::Fwd>(kDouble, pSrcDst, srcDstStep, roiSize, vMin, vMax);
+}
+KVR_IMPL Status q4_kvriGammaInv_32f_C3R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize,
+                                        float vMin, float vMax) {
+    return interleaved<F::Inv>(Layout::C3, kSingle, pSrc, srcStep, pDst, dstStep, roiSize, vMin, vMax);
+}
+KVR_IMPL Status q4_kvriGammaInv_32f_C3IR(float* pSrcDst, int srcDstStep, ImageSize roiSize, float vMin, float vMax) {
+    return in_place<F::Inv>(Layout::C3, kSingle, pSrcDst, srcDstStep, roiSize, vMin, vMax);
+}
+KVR_IMPL Status q4_kvriGammaInv_32f_AC4R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize,
+                                         float vMin, float vMax) {
+    return interleaved<F::Inv>(Layout::AC4, kDouble, pSrc, srcStep, pDst, dstStep, roiSize, vMin, vMax);
+}
+KVR_IMPL Status q4_kvriGammaInv_32f_AC4IR(float* pSrcDst, int srcDstStep, ImageSize roiSize, float vMin, float vMax) {
+    return in_place<F::Inv>(Layout::AC4, kDouble, pSrcDst, srcDstStep, roiSize, vMin, vMax);
+}
+KVR_IMPL Status q4_kvriGammaInv_32f_P3R(const float* const pSrc[3], int srcStep, float* const pDst[3], int dstStep,
+                                        ImageSize roiSize, float vMin, float vMax) {
+    return planar<F::Inv>(kDouble, pSrc, srcStep, pDst, dstStep, roiSize, vMin, vMax);
+}
+KVR_IMPL Status q4_kvriGammaInv_32f_IP3R(float* const pSrcDst[3], int srcDstStep, ImageSize roiSize, float vMin,
+                                         float vMax) {
+    return planar_in_place<F::Inv>(kDouble, pSrcDst, srcDstStep, roiSize, vMin, vMax);
+}
