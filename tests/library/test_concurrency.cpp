@@ -43,12 +43,13 @@ TEST_P(Concurrency, EightThreadsWriteWhatOneWrites) {
 
     std::vector<Arena> arenas;
     std::vector<Arena::Snapshot> initial, expected;
+    std::vector<Status> statuses;  // data can decide between success and a warning
     for (int t = 0; t < kThreads; ++t) {
         arenas.emplace_back(100 + t);
         arenas[t].prepare(ptrs);
         initial.push_back(arenas[t].snapshot());
         Draw d = draw;
-        EXPECT_EQ(e.call(arenas[t], params, {Choice::Plain}, d), found);
+        statuses.push_back(e.call(arenas[t], params, {Choice::Plain}, d));
         expected.push_back(arenas[t].snapshot());
         arenas[t].restore(initial[t]);
     }
@@ -63,13 +64,13 @@ TEST_P(Concurrency, EightThreadsWriteWhatOneWrites) {
             for (int r = 0; r < kRounds; ++r) {
                 arenas[t].restore(initial[t]);
                 Draw d = draw;
-                e.call(arenas[t], params, {Choice::Plain}, d);
-                if (!arenas[t].changed(expected[t]).empty()) mismatches.fetch_add(1);
+                const Status s = e.call(arenas[t], params, {Choice::Plain}, d);
+                if (s != statuses[t] || !arenas[t].changed(expected[t]).empty()) mismatches.fetch_add(1);
             }
         });
     }
     for (auto& th : threads) th.join();
-    EXPECT_EQ(mismatches.load(), 0) << "outputs that differ from the single-threaded call, of "
+    EXPECT_EQ(mismatches.load(), 0) << "statuses or outputs that differ from the single-threaded call, of "
                                     << kThreads * kRounds << "; " << describe({Choice::Plain}, draw);
 }
 
