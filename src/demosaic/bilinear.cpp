@@ -196,33 +196,24 @@ inline void block_at(const std::array<const typename L::T*, 5>& w, ptrdiff_t c, 
     else block<L, NG, false>(w, c, out);
 }
 
-// The kernel of pattern `code`: rows in turn, blocks of N pixels, the last block
-// moved back to end at the row's end when the width allows one (a pixel's value
-// does not depend on the block that computes it), single pixels otherwise.
+// The interior kernel of pattern `code`: blocks of N pixels, single pixels in
+// rows narrower than a block.
 template <class L>
 void rect(int code, const typename L::T* src, ptrdiff_t srcStep, int width, int height, typename L::T* dst,
           ptrdiff_t dstStep) {
     using T = typename L::T;
-    constexpr int N = L::N;
-    const Window<const T, 2> win{src, srcStep, height, width};
-    for (int r = 0; r < height; ++r) {
-        const auto w = win.at(r);
-        T* out = row_at(dst, dstStep, r);
-        const int ng = colour_at(code, 0, r) == bayer::G ? 1 : 0;
+    // Per row: the parity of its red or blue columns, and whether that colour is red.
+    auto ng_of = [&](ptrdiff_t r) { return colour_at(code, 0, r) == bayer::G ? 1 : 0; };
+    auto block = [&](const std::array<const T*, 5>& w, ptrdiff_t r, ptrdiff_t c, T* out) {
+        const int ng = ng_of(r);
         const bool rowR = colour_at(code, ng, r) == bayer::R;
-        if (width >= N) {
-            auto run = [&](ptrdiff_t c) {
-                if (((c & 1) ^ ng) == 0) block_at<L, 0>(w, c, rowR, out + 3 * c);
-                else block_at<L, 1>(w, c, rowR, out + 3 * c);
-            };
-            int c = 0;
-            for (; c + N <= width; c += N) run(c);
-            if (c < width) run(width - N);
-        } else {
-            const Colour horiz = colour_at(code, ng, r);  // the row's red or blue
-            for (int c = 0; c < width; ++c) interior_px(w, c, colour_at(code, c, r), horiz, out + 3 * c);
-        }
-    }
+        if (((c & 1) ^ ng) == 0) block_at<L, 0>(w, c, rowR, out + 3 * c);
+        else block_at<L, 1>(w, c, rowR, out + 3 * c);
+    };
+    auto pixel = [&](const std::array<const T*, 5>& w, ptrdiff_t r, ptrdiff_t c, T* out) {
+        interior_px(w, c, colour_at(code, c, r), colour_at(code, ng_of(r), r), out + 3 * c);
+    };
+    drive_blocks<L::N>(Window<const T, 2>{src, srcStep, height, width}, dst, dstStep, width, height, block, pixel);
 }
 
 // Steps of the 16-bit form arrive in bytes and are used in whole elements.
