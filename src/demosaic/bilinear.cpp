@@ -4,7 +4,6 @@
 #include "demosaic/bayer.h"
 #include "demosaic/window.h"
 #include "frame/simd.h"
-#include "yuv/yuv_simd.h"
 
 #include <smmintrin.h>
 
@@ -92,108 +91,134 @@ void frame_pass(const T* src, ptrdiff_t srcStep, int W, int H, int x, int y, int
 
 // ---- SIMD blocks ----
 // A block of N pixels starting at column c of a row: NG is the parity of the
-// lanes that hold red or blue sites, RowR tells that this row's non-green colour
-// is red. Green lanes take their own sample and two-sample means; red and blue
-// lanes are worked in wider lanes (16-bit for 8-bit data, 32-bit for 16-bit data).
+// columns that hold red or blue sites, RowR tells that this row's non-green colour
+// is red. The block's columns are split by parity into wide lanes (16-bit for
+// 8-bit data, 32-bit for 16-bit data): each red or blue site q and the green site
+// beside it share the column sums they read.
+
+// Three vectors of eight 16-bit words a, b, c -> the 24 words a0 b0 c0 a1 b1 c1
+// ... at p: each input is shuffled once so that its words sit where the outputs
+// take them (word i of a at 3i mod 8, of b at 3i+1 mod 8, of c at 3i+2 mod 8),
+// and each output blends the three.
+constexpr std::array<int8_t, 16> spread3_mask(int ch) {
+    std::array<int8_t, 16> m{};
+    for (int i = 0; i < 8; ++i) {
+        const int pos = (3 * i + ch) % 8;
+        m[size_t(2 * pos)] = int8_t(2 * i);
+        m[size_t(2 * pos + 1)] = int8_t(2 * i + 1);
+    }
+    return m;
+}
+constexpr int blend3_imm(int vec, int ch) {  // the words of output `vec` that channel `ch` fills
+    int imm = 0;
+    for (int j = 0; j < 8; ++j)
+        if ((8 * vec + j) % 3 == ch) imm |= 1 << j;
+    return imm;
+}
+inline void store_words3(void* p, __m128i a, __m128i b, __m128i c) {
+    static constexpr auto ma = spread3_mask(0), mb = spread3_mask(1), mc = spread3_mask(2);
+    a = _mm_shuffle_epi8(a, loadu(ma.data()));
+    b = _mm_shuffle_epi8(b, loadu(mb.data()));
+    c = _mm_shuffle_epi8(c, loadu(mc.data()));
+    auto* q = static_cast<uint8_t*>(p);
+    storeu(q, _mm_blend_epi16(_mm_blend_epi16(a, b, blend3_imm(0, 1)), c, blend3_imm(0, 2)));
+    storeu(q + 16, _mm_blend_epi16(_mm_blend_epi16(a, b, blend3_imm(1, 1)), c, blend3_imm(1, 2)));
+    storeu(q + 32, _mm_blend_epi16(_mm_blend_epi16(a, b, blend3_imm(2, 1)), c, blend3_imm(2, 2)));
+}
+
+// R, G, B of one group of lanes, in wide lanes.
+struct Rgb {
+    __m128i r, g, b;
+};
 
 struct Lanes8 {
     using T = u8;
     static constexpr int N = 16;
     static __m128i load(const T* p) { return loadu(p); }
-    static __m128i avg(__m128i a, __m128i b) { return _mm_avg_epu8(a, b); }
     template <int P>
     static __m128i wide(__m128i v) {  // the lanes of parity P, widened
         if constexpr (P == 0) return _mm_and_si128(v, _mm_set1_epi16(0x00FF));
         else return _mm_srli_epi16(v, 8);
     }
-    template <int P>
-    static __m128i narrow(__m128i rest, __m128i w) {  // w into the lanes of parity P of rest
-        if constexpr (P == 0) return _mm_or_si128(_mm_andnot_si128(_mm_set1_epi16(0x00FF), rest), w);
-        else return _mm_or_si128(_mm_and_si128(rest, _mm_set1_epi16(0x00FF)), _mm_slli_epi16(w, 8));
-    }
     static __m128i add(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
     static __m128i absdiff(__m128i a, __m128i b) { return _mm_abs_epi16(_mm_sub_epi16(a, b)); }
     static __m128i lt(__m128i a, __m128i b) { return _mm_cmplt_epi16(a, b); }
-    static __m128i round4(__m128i s) { return _mm_srli_epi16(_mm_add_epi16(s, _mm_set1_epi16(2)), 2); }
-    static void store(T* out, __m128i r, __m128i g, __m128i b) { px::store_px<3, 16>(out, {{r, g, b}}); }
-};
-
-// Shuffle placing element j of channel `ch` of 8 16-bit pixels into output vector
-// `vec` of their R, G, B interleave.
-constexpr std::array<int8_t, 16> c3w_mask(int ch, int vec) {
-    std::array<int8_t, 16> m{};
-    for (int j = 0; j < 8; ++j) {
-        const int e = 8 * vec + j, px = e / 3;
-        const bool mine = e % 3 == ch;
-        m[size_t(2 * j)] = mine ? int8_t(2 * px) : int8_t(-128);
-        m[size_t(2 * j + 1)] = mine ? int8_t(2 * px + 1) : int8_t(-128);
+    static __m128i ones() { return _mm_set1_epi16(1); }
+    static __m128i shr(__m128i s, int n) { return _mm_srli_epi16(s, n); }
+    // The R, G, B words of the pixels at even (first) and odd (second) columns.
+    static void store(T* out, const Rgb& f, const Rgb& s) {
+        auto pair = [](__m128i lo, __m128i hi) { return _mm_or_si128(lo, _mm_slli_epi16(hi, 8)); };
+        store_words3(out, pair(f.r, f.g), pair(f.b, s.r), pair(s.g, s.b));
     }
-    return m;
-}
-template <int Ch, int Vec>
-inline __m128i c3w_part(__m128i v) {
-    static constexpr auto m = c3w_mask(Ch, Vec);
-    return _mm_shuffle_epi8(v, loadu(m.data()));
-}
-template <int Vec>
-inline __m128i c3w_out(__m128i r, __m128i g, __m128i b) {
-    return _mm_or_si128(_mm_or_si128(c3w_part<0, Vec>(r), c3w_part<1, Vec>(g)), c3w_part<2, Vec>(b));
-}
+};
 
 struct Lanes16 {
     using T = u16;
     static constexpr int N = 8;
     static __m128i load(const T* p) { return loadu(p); }
-    static __m128i avg(__m128i a, __m128i b) { return _mm_avg_epu16(a, b); }
     template <int P>
     static __m128i wide(__m128i v) {
         if constexpr (P == 0) return _mm_and_si128(v, _mm_set1_epi32(0xFFFF));
         else return _mm_srli_epi32(v, 16);
     }
-    template <int P>
-    static __m128i narrow(__m128i rest, __m128i w) {
-        if constexpr (P == 0) return _mm_or_si128(_mm_andnot_si128(_mm_set1_epi32(0xFFFF), rest), w);
-        else return _mm_or_si128(_mm_and_si128(rest, _mm_set1_epi32(0xFFFF)), _mm_slli_epi32(w, 16));
-    }
     static __m128i add(__m128i a, __m128i b) { return _mm_add_epi32(a, b); }
     static __m128i absdiff(__m128i a, __m128i b) { return _mm_abs_epi32(_mm_sub_epi32(a, b)); }
     static __m128i lt(__m128i a, __m128i b) { return _mm_cmplt_epi32(a, b); }
-    static __m128i round4(__m128i s) { return _mm_srli_epi32(_mm_add_epi32(s, _mm_set1_epi32(2)), 2); }
-    static void store(T* out, __m128i r, __m128i g, __m128i b) {
-        storeu(out, c3w_out<0>(r, g, b));
-        storeu(out + 8, c3w_out<1>(r, g, b));
-        storeu(out + 16, c3w_out<2>(r, g, b));
+    static __m128i ones() { return _mm_set1_epi32(1); }
+    static __m128i shr(__m128i s, int n) { return _mm_srli_epi32(s, n); }
+    static void store(T* out, const Rgb& f, const Rgb& s) {
+        auto pixels = [](__m128i e, __m128i o) { return _mm_or_si128(e, _mm_slli_epi32(o, 16)); };
+        store_words3(out, pixels(f.r, s.r), pixels(f.g, s.g), pixels(f.b, s.b));
     }
 };
 
 template <class L, int NG, bool RowR>
-inline void block(const std::array<const typename L::T*, 5>& w, ptrdiff_t c, typename L::T* out) {
+[[gnu::always_inline]] inline void block(const std::array<const typename L::T*, 5>& w, ptrdiff_t c, typename L::T* out) {
+    constexpr int GP = NG ^ 1;  // parity of the green lanes
     const auto* m1 = w[1] + c;
     const auto* z = w[2] + c;
     const auto* p1 = w[3] + c;
-    const __m128i zl1 = L::load(z - 1), z0 = L::load(z), zr1 = L::load(z + 1);
-    const __m128i u0 = L::load(m1), d0 = L::load(p1);
-    const __m128i hmean = L::avg(zl1, zr1), vmean = L::avg(u0, d0);
-    auto W = [](__m128i v) { return L::template wide<NG>(v); };
-    // Red and blue sites: green along the direction of the smaller difference.
-    const __m128i h = L::absdiff(W(L::load(z - 2)), W(L::load(z + 2)));
-    const __m128i v = L::absdiff(W(L::load(w[0] + c)), W(L::load(w[4] + c)));
-    const __m128i four = L::round4(L::add(L::add(W(zl1), W(zr1)), L::add(W(u0), W(d0))));
-    __m128i g = _mm_blendv_epi8(four, W(hmean), L::lt(h, v));
-    g = _mm_blendv_epi8(g, W(vmean), L::lt(v, h));
-    const __m128i diag = L::round4(L::add(L::add(W(L::load(m1 - 1)), W(L::load(m1 + 1))),
-                                          L::add(W(L::load(p1 - 1)), W(L::load(p1 + 1)))));
-    const __m128i green = L::template narrow<NG>(z0, g);
-    const __m128i rowc = L::template narrow<NG>(hmean, W(z0));
-    const __m128i cross = L::template narrow<NG>(vmean, diag);
-    if constexpr (RowR) L::store(out, rowc, green, cross);
-    else L::store(out, cross, green, rowc);
+    auto E = [](__m128i v) { return L::template wide<NG>(v); };    // red or blue site q
+    auto O = [](__m128i v) { return L::template wide<GP>(v); };    // the other lanes
+    const __m128i one = L::ones(), two = L::add(one, one);
+    // Samples at the red or blue site q, and its neighbours in the row.
+    const __m128i zl2 = E(L::load(z - 2)), z0 = L::load(z), own = E(z0), zr2 = E(L::load(z + 2));
+    const __m128i hsum = L::add(E(L::load(z - 1)), E(L::load(z + 1)));
+    // Sums of the rows above and below at q-1 and q+1 (the diagonals of q, and the
+    // vertical sum of the green site beside it), and at q.
+    const __m128i ml = L::load(m1 - 1), pl = L::load(p1 - 1), mr = L::load(m1 + 1), pr = L::load(p1 + 1);
+    const __m128i sL = L::add(E(ml), E(pl)), sR = L::add(E(mr), E(pr));
+    const __m128i sQ = NG == 0 ? L::add(O(ml), O(pl)) : L::add(O(mr), O(pr));
+    // Green at q along the direction of the smaller difference.
+    const __m128i h = L::absdiff(zl2, zr2);
+    const __m128i v = L::absdiff(E(L::load(w[0] + c)), E(L::load(w[4] + c)));
+    const __m128i four = L::shr(L::add(L::add(hsum, sQ), two), 2);
+    __m128i g = _mm_blendv_epi8(four, L::shr(L::add(hsum, one), 1), L::lt(h, v));
+    g = _mm_blendv_epi8(g, L::shr(L::add(sQ, one), 1), L::lt(v, h));
+    const __m128i diag = L::shr(L::add(L::add(sL, sR), two), 2);
+    // The green site beside q (right of it for NG 0, left for NG 1).
+    const __m128i gRow = L::shr(L::add(L::add(own, NG == 0 ? zr2 : zl2), one), 1);
+    const __m128i gCross = L::shr(L::add(NG == 0 ? sR : sL, one), 1);
+    const Rgb site = RowR ? Rgb{own, g, diag} : Rgb{diag, g, own};
+    const Rgb beside = RowR ? Rgb{gRow, O(z0), gCross} : Rgb{gCross, O(z0), gRow};
+    if constexpr (NG == 0) L::store(out, site, beside);
+    else L::store(out, beside, site);
 }
 
-template <class L, int NG>
-inline void block_at(const std::array<const typename L::T*, 5>& w, ptrdiff_t c, bool rowR, typename L::T* out) {
-    if (rowR) block<L, NG, true>(w, c, out);
-    else block<L, NG, false>(w, c, out);
+// One row: NG is the parity of its red or blue columns, RowR tells that they are red.
+template <class L, int NG, bool RowR>
+[[gnu::flatten]] void row_of(const std::array<const typename L::T*, 5>& rows, ptrdiff_t width, typename L::T* out) {
+    const std::array<const typename L::T*, 5> w = rows;  // in registers, apart from the stores
+    walk_blocks<L::N>(
+        width,
+        [&](ptrdiff_t c) {
+            if ((c & 1) == 0) block<L, NG, RowR>(w, c, out + 3 * c);
+            else block<L, NG ^ 1, RowR>(w, c, out + 3 * c);
+        },
+        [&](ptrdiff_t c) {
+            interior_px(w, c, (c & 1) == NG ? (RowR ? bayer::R : bayer::B) : bayer::G, RowR ? bayer::R : bayer::B,
+                        out + 3 * c);
+        });
 }
 
 // The interior kernel of pattern `code`: blocks of N pixels, single pixels in
@@ -202,18 +227,14 @@ template <class L>
 void rect(int code, const typename L::T* src, ptrdiff_t srcStep, int width, int height, typename L::T* dst,
           ptrdiff_t dstStep) {
     using T = typename L::T;
-    // Per row: the parity of its red or blue columns, and whether that colour is red.
-    auto ng_of = [&](ptrdiff_t r) { return colour_at(code, 0, r) == bayer::G ? 1 : 0; };
-    auto block = [&](const std::array<const T*, 5>& w, ptrdiff_t r, ptrdiff_t c, T* out) {
-        const int ng = ng_of(r);
-        const bool rowR = colour_at(code, ng, r) == bayer::R;
-        if (((c & 1) ^ ng) == 0) block_at<L, 0>(w, c, rowR, out + 3 * c);
-        else block_at<L, 1>(w, c, rowR, out + 3 * c);
-    };
-    auto pixel = [&](const std::array<const T*, 5>& w, ptrdiff_t r, ptrdiff_t c, T* out) {
-        interior_px(w, c, colour_at(code, c, r), colour_at(code, ng_of(r), r), out + 3 * c);
-    };
-    drive_blocks<L::N>(Window<const T, 2>{src, srcStep, height, width}, dst, dstStep, width, height, block, pixel);
+    using RowFn = void (*)(const std::array<const T*, 5>&, ptrdiff_t, T*);
+    static constexpr RowFn kRows[2][2] = {{row_of<L, 0, false>, row_of<L, 0, true>},
+                                          {row_of<L, 1, false>, row_of<L, 1, true>}};
+    drive_rows(Window<const T, 2>{src, srcStep, height, width}, dst, dstStep, height,
+               [&](const std::array<const T*, 5>& w, ptrdiff_t r, T* out) {
+                   const int ng = colour_at(code, 0, r) == bayer::G ? 1 : 0;
+                   kRows[ng][colour_at(code, ng, r) == bayer::R](w, width, out);
+               });
 }
 
 // Steps of the 16-bit form arrive in bytes and are used in whole elements.

@@ -317,15 +317,15 @@ void kernel(const typename L::T* src, ptrdiff_t srcStep, ptrdiff_t width, ptrdif
     using T = typename L::T;
     const int code = phase == 0 || phase == 2 || phase == 3 ? int(phase) : 1;
     const Factors k = factors_of(scale);
-    auto green = [&](ptrdiff_t c, ptrdiff_t r) { return colour_at(code, c, r) == bayer::G; };
-    auto rowR = [&](ptrdiff_t r) { return colour_at(code, green(0, r) ? 1 : 0, r) == bayer::R; };
-    auto blk = [&](const std::array<const T*, 5>& w, ptrdiff_t r, ptrdiff_t c, T* out) {
-        block<L>(w, c, green(c, r), rowR(r), k, out + 4 * c);
-    };
-    auto pixel = [&](const std::array<const T*, 5>& w, ptrdiff_t r, ptrdiff_t c, T* out) {
-        vng_px(w, c, green(c, r), rowR(r), k, out + 4 * c);
-    };
-    drive_blocks<L::N>(Window<const T, 2>{src, srcStep, height, width}, dst, dstStep, width, height, blk, pixel);
+    drive_rows(Window<const T, 2>{src, srcStep, height, width}, dst, dstStep, height,
+               [&](const std::array<const T*, 5>& w, ptrdiff_t r, T* out) {
+                   const int ng = colour_at(code, 0, r) == bayer::G ? 1 : 0;
+                   const bool rowR = colour_at(code, ng, r) == bayer::R;
+                   auto green = [&](ptrdiff_t c) { return (c & 1) != ng; };
+                   walk_blocks<L::N>(
+                       width, [&](ptrdiff_t c) { block<L>(w, c, green(c), rowR, k, out + 4 * c); },
+                       [&](ptrdiff_t c) { vng_px(w, c, green(c), rowR, k, out + 4 * c); });
+               });
 }
 
 constexpr int64_t kMax31 = 2147483647;

@@ -50,25 +50,26 @@ struct Window {
     }
 };
 
-// Walks the rows of a width x height rectangle through a window: for each row r
-// the window's row pointers and the destination row go to block(w, r, c, out) for
-// blocks of N columns, the last one moved back to end at the row's end, or to
-// pixel(w, r, c, out) for each column of rows narrower than N. Only for kernels
-// whose value at a pixel does not depend on the block that computes it.
-template <int N, class T, int R, class Border, class U, class Block, class Pixel>
-void drive_blocks(const Window<T, R, Border>& win, U* dst, ptrdiff_t dstStep, ptrdiff_t width, ptrdiff_t height,
-                  Block&& block, Pixel&& pixel) {
-    for (ptrdiff_t r = 0; r < height; ++r) {
-        const auto w = win.at(r);
-        U* out = row_at(dst, dstStep, r);
-        if (width >= N) {
-            ptrdiff_t c = 0;
-            for (; c + N <= width; c += N) block(w, r, c, out);
-            if (c < width) block(w, r, width - N, out);
-        } else {
-            for (ptrdiff_t c = 0; c < width; ++c) pixel(w, r, c, out);
-        }
+// Walks the rows of a rectangle `height` rows high through a window: for each row
+// r, row(w, r, out) gets the window's row pointers and the destination row.
+template <class T, int R, class Border, class U, class Row>
+void drive_rows(const Window<T, R, Border>& win, U* dst, ptrdiff_t dstStep, ptrdiff_t height, Row&& row) {
+    for (ptrdiff_t r = 0; r < height; ++r) row(win.at(r), r, row_at(dst, dstStep, r));
+}
+
+// Covers the columns 0..width-1 of a row: block(c) for blocks of N columns, the
+// last one moved back to end at the row's end, or pixel(c) for each column of a
+// row narrower than N. Only for kernels whose value at a pixel does not depend on
+// the block that computes it.
+template <int N, class Block, class Pixel>
+inline void walk_blocks(ptrdiff_t width, Block&& block, Pixel&& pixel) {
+    if (width < N) {
+        for (ptrdiff_t c = 0; c < width; ++c) pixel(c);
+        return;
     }
+    ptrdiff_t c = 0;
+    for (; c + N <= width; c += N) block(c);
+    if (c < width) block(width - N);
 }
 
 }  // namespace kvr
