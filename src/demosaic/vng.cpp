@@ -122,11 +122,8 @@ struct Lanes8 {
     using T = u8;
     static constexpr int N = 16;
     struct Div { __m128 lo, hi; };  // 2n as floats
-    static void split(const T* p, __m128i& even, __m128i& odd) {
-        const __m128i v = loadu(p);
-        even = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
-        odd = _mm_srli_epi16(v, 8);
-    }
+    static __m128i even(const T* p) { return _mm_and_si128(loadu(p), _mm_set1_epi16(0x00FF)); }
+    static __m128i odd(const T* p) { return _mm_srli_epi16(loadu(p), 8); }
     static __m128i add(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
     static __m128i sub(__m128i a, __m128i b) { return _mm_sub_epi16(a, b); }
     static __m128i absdiff(__m128i a, __m128i b) { return _mm_abs_epi16(_mm_sub_epi16(a, b)); }
@@ -171,11 +168,8 @@ struct Lanes16 {
     using T = u16;
     static constexpr int N = 8;
     struct Div { __m128 v; };
-    static void split(const T* p, __m128i& even, __m128i& odd) {
-        const __m128i v = loadu(p);
-        even = _mm_and_si128(v, _mm_set1_epi32(0xFFFF));
-        odd = _mm_srli_epi32(v, 16);
-    }
+    static __m128i even(const T* p) { return _mm_and_si128(loadu(p), _mm_set1_epi32(0xFFFF)); }
+    static __m128i odd(const T* p) { return _mm_srli_epi32(loadu(p), 16); }
     static __m128i add(__m128i a, __m128i b) { return _mm_add_epi32(a, b); }
     static __m128i sub(__m128i a, __m128i b) { return _mm_sub_epi32(a, b); }
     static __m128i absdiff(__m128i a, __m128i b) { return _mm_abs_epi32(_mm_sub_epi32(a, b)); }
@@ -213,11 +207,16 @@ struct Colours {
     __m128i x, g, y;
 };
 
+// Q[dy][o] holds, in lane k, the sample of row dy-2 at column 2k+o-2 of the
+// block; the group of lanes at block columns 2k+G (G 0 or 1) reads Q[..][G..G+4].
 template <class L, bool Green>
-inline Colours group(const __m128i (&P)[5][5]) {
-    auto p = [&](int dx, int dy) { return P[dy + 2][dx + 2]; };
+[[gnu::always_inline]] inline Colours group(const __m128i (&Q)[5][6], int G) {
+    auto p = [&](int dx, int dy) { return Q[dy + 2][G + dx + 2]; };
     auto a = [&](int x1, int y1, int x2, int y2) { return L::absdiff(p(x1, y1), p(x2, y2)); };
-    auto sum = [](auto... v) { __m128i s = _mm_setzero_si128(); ((s = L::add(s, v)), ...); return s; };
+    auto sum = [](__m128i first, auto... v) {
+        ((first = L::add(first, v)), ...);
+        return first;
+    };
     auto dbl = [](__m128i v) { return L::add(v, v); };
     // Differences shared by several gradients.
     const __m128i vN1 = a(0, -1, 0, 1), vL = a(-1, -1, -1, 1), vR = a(1, -1, 1, 1);
@@ -247,39 +246,35 @@ inline Colours group(const __m128i (&P)[5][5]) {
     }
     const __m128i thr = L::add(lo, L::max(L::half(hi), L::one()));
     const __m128i p0 = p(0, 0);
-    // Colour sums per direction N, E, S, W, NE, SE, NW, SW: row colour, green, cross.
-    __m128i e[8][3];
-    if constexpr (Green) {
-        const __m128i t[8][3] = {
-            {L::add(p(-1, -2), p(1, -2)), L::add(p0, p(0, -2)), dbl(p(0, -1))},
-            {dbl(p(1, 0)), L::add(p0, p(2, 0)), L::add(p(2, -1), p(2, 1))},
-            {L::add(p(-1, 2), p(1, 2)), L::add(p0, p(0, 2)), dbl(p(0, 1))},
-            {dbl(p(-1, 0)), L::add(p0, p(-2, 0)), L::add(p(-2, -1), p(-2, 1))},
-            {L::add(p(1, 0), p(1, -2)), dbl(p(1, -1)), L::add(p(0, -1), p(2, -1))},
-            {L::add(p(1, 0), p(1, 2)), dbl(p(1, 1)), L::add(p(0, 1), p(2, 1))},
-            {L::add(p(-1, 0), p(-1, -2)), dbl(p(-1, -1)), L::add(p(0, -1), p(-2, -1))},
-            {L::add(p(-1, 0), p(-1, 2)), dbl(p(-1, 1)), L::add(p(0, 1), p(-2, 1))},
-        };
-        std::copy(&t[0][0], &t[0][0] + 24, &e[0][0]);
-    } else {
-        const __m128i t[8][3] = {
-            {L::add(p0, p(0, -2)), dbl(p(0, -1)), L::add(p(-1, -1), p(1, -1))},
-            {L::add(p0, p(2, 0)), dbl(p(1, 0)), L::add(p(1, -1), p(1, 1))},
-            {L::add(p0, p(0, 2)), dbl(p(0, 1)), L::add(p(-1, 1), p(1, 1))},
-            {L::add(p0, p(-2, 0)), dbl(p(-1, 0)), L::add(p(-1, -1), p(-1, 1))},
-            {L::add(p0, p(2, -2)), L::half(sum(p(1, 0), p(0, -1), p(2, -1), p(1, -2))), dbl(p(1, -1))},
-            {L::add(p0, p(2, 2)), L::half(sum(p(1, 0), p(0, 1), p(2, 1), p(1, 2))), dbl(p(1, 1))},
-            {L::add(p0, p(-2, -2)), L::half(sum(p(-1, 0), p(0, -1), p(-2, -1), p(-1, -2))), dbl(p(-1, -1))},
-            {L::add(p0, p(-2, 2)), L::half(sum(p(-1, 0), p(0, 1), p(-2, 1), p(-1, 2))), dbl(p(-1, 1))},
-        };
-        std::copy(&t[0][0], &t[0][0] + 24, &e[0][0]);
-    }
-    __m128i cnt = _mm_setzero_si128(), s[3] = {cnt, cnt, cnt};
-    for (int d = 0; d < 8; ++d) {
+    // Colour sums of the selected directions: row colour, green, cross colour.
+    __m128i cnt = _mm_setzero_si128(), s0 = cnt, s1 = cnt, s2 = cnt;
+    auto acc = [&](int d, __m128i x, __m128i gv, __m128i y) {
         const __m128i m = L::lt(gr[d], thr);
         cnt = L::sub(cnt, m);
-        for (int i = 0; i < 3; ++i) s[i] = L::add(s[i], _mm_and_si128(m, e[d][i]));
+        s0 = L::add(s0, _mm_and_si128(m, x));
+        s1 = L::add(s1, _mm_and_si128(m, gv));
+        s2 = L::add(s2, _mm_and_si128(m, y));
+    };
+    if constexpr (Green) {
+        acc(0, L::add(p(-1, -2), p(1, -2)), L::add(p0, p(0, -2)), dbl(p(0, -1)));
+        acc(1, dbl(p(1, 0)), L::add(p0, p(2, 0)), L::add(p(2, -1), p(2, 1)));
+        acc(2, L::add(p(-1, 2), p(1, 2)), L::add(p0, p(0, 2)), dbl(p(0, 1)));
+        acc(3, dbl(p(-1, 0)), L::add(p0, p(-2, 0)), L::add(p(-2, -1), p(-2, 1)));
+        acc(4, L::add(p(1, 0), p(1, -2)), dbl(p(1, -1)), L::add(p(0, -1), p(2, -1)));
+        acc(5, L::add(p(1, 0), p(1, 2)), dbl(p(1, 1)), L::add(p(0, 1), p(2, 1)));
+        acc(6, L::add(p(-1, 0), p(-1, -2)), dbl(p(-1, -1)), L::add(p(0, -1), p(-2, -1)));
+        acc(7, L::add(p(-1, 0), p(-1, 2)), dbl(p(-1, 1)), L::add(p(0, 1), p(-2, 1)));
+    } else {
+        acc(0, L::add(p0, p(0, -2)), dbl(p(0, -1)), L::add(p(-1, -1), p(1, -1)));
+        acc(1, L::add(p0, p(2, 0)), dbl(p(1, 0)), L::add(p(1, -1), p(1, 1)));
+        acc(2, L::add(p0, p(0, 2)), dbl(p(0, 1)), L::add(p(-1, 1), p(1, 1)));
+        acc(3, L::add(p0, p(-2, 0)), dbl(p(-1, 0)), L::add(p(-1, -1), p(-1, 1)));
+        acc(4, L::add(p0, p(2, -2)), L::half(sum(p(1, 0), p(0, -1), p(2, -1), p(1, -2))), dbl(p(1, -1)));
+        acc(5, L::add(p0, p(2, 2)), L::half(sum(p(1, 0), p(0, 1), p(2, 1), p(1, 2))), dbl(p(1, 1)));
+        acc(6, L::add(p0, p(-2, -2)), L::half(sum(p(-1, 0), p(0, -1), p(-2, -1), p(-1, -2))), dbl(p(-1, -1)));
+        acc(7, L::add(p0, p(-2, 2)), L::half(sum(p(-1, 0), p(0, 1), p(-2, 1), p(-1, 2))), dbl(p(-1, 1)));
     }
+    const __m128i s[3] = {s0, s1, s2};
     const auto n2 = L::div_of(dbl(cnt));
     if constexpr (Green)
         return {L::plus_quotient(p0, L::sub(s[0], s[1]), n2), p0, L::plus_quotient(p0, L::sub(s[2], s[1]), n2)};
@@ -287,19 +282,23 @@ inline Colours group(const __m128i (&P)[5][5]) {
         return {p0, L::plus_quotient(p0, L::sub(s[1], s[0]), n2), L::plus_quotient(p0, L::sub(s[2], s[0]), n2)};
 }
 
-// The N pixels from column c; green0 tells that column c is a green site.
-template <class L>
-inline void block(const std::array<const typename L::T*, 5>& w, ptrdiff_t c, bool green0, bool rowR,
-                  const Factors& k, typename L::T* out) {
-    __m128i P[2][5][5];
-    for (int dy = 0; dy < 5; ++dy)
-        for (int dx = 0; dx < 5; ++dx) L::split(w[size_t(dy)] + c + dx - 2, P[0][dy][dx], P[1][dy][dx]);
+// The N pixels from column c; Green0 tells that column c is a green site. Both
+// groups of lanes read the same column vectors, so their common differences and
+// sums are formed once.
+template <class L, bool Green0>
+[[gnu::always_inline]] inline void block(const std::array<const typename L::T*, 5>& w, ptrdiff_t c, bool rowR,
+                                         const Factors& k, typename L::T* out) {
+    __m128i Q[5][6];
+    for (int dy = 0; dy < 5; ++dy) {
+        for (int o = 0; o < 5; ++o) Q[dy][o] = L::even(w[size_t(dy)] + c + o - 2);
+        Q[dy][5] = L::odd(w[size_t(dy)] + c + 2);
+    }
+    const Colours v[2] = {group<L, Green0>(Q, 0), group<L, !Green0>(Q, 1)};
     __m128i b[2], g[2], r[2];
     for (int i = 0; i < 2; ++i) {
-        const Colours v = (green0 != (i == 1)) ? group<L, true>(P[i]) : group<L, false>(P[i]);
-        b[i] = rowR ? v.y : v.x;
-        g[i] = v.g;
-        r[i] = rowR ? v.x : v.y;
+        b[i] = rowR ? v[i].y : v[i].x;
+        g[i] = v[i].g;
+        r[i] = rowR ? v[i].x : v[i].y;
         if (!k.unit) {
             b[i] = L::scaled(b[i], _mm_set1_ps(k.f[0]));
             g[i] = L::scaled(g[i], _mm_set1_ps(k.f[1]));
@@ -323,7 +322,11 @@ void kernel(const typename L::T* src, ptrdiff_t srcStep, ptrdiff_t width, ptrdif
                    const bool rowR = colour_at(code, ng, r) == bayer::R;
                    auto green = [&](ptrdiff_t c) { return (c & 1) != ng; };
                    walk_blocks<L::N>(
-                       width, [&](ptrdiff_t c) { block<L>(w, c, green(c), rowR, k, out + 4 * c); },
+                       width,
+                       [&](ptrdiff_t c) {
+                           if (green(c)) block<L, true>(w, c, rowR, k, out + 4 * c);
+                           else block<L, false>(w, c, rowR, k, out + 4 * c);
+                       },
                        [&](ptrdiff_t c) { vng_px(w, c, green(c), rowR, k, out + 4 * c); });
                });
 }
