@@ -125,6 +125,7 @@ struct Lanes8 {
     static __m128i even(const T* p) { return _mm_and_si128(loadu(p), _mm_set1_epi16(0x00FF)); }
     static __m128i odd(const T* p) { return _mm_srli_epi16(loadu(p), 8); }
     static __m128i add(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
+    static __m128i mul(__m128i a, __m128i b) { return _mm_mullo_epi16(a, b); }
     static __m128i sub(__m128i a, __m128i b) { return _mm_sub_epi16(a, b); }
     static __m128i absdiff(__m128i a, __m128i b) { return _mm_abs_epi16(_mm_sub_epi16(a, b)); }
     static __m128i min(__m128i a, __m128i b) { return _mm_min_epi16(a, b); }
@@ -171,6 +172,7 @@ struct Lanes16 {
     static __m128i even(const T* p) { return _mm_and_si128(loadu(p), _mm_set1_epi32(0xFFFF)); }
     static __m128i odd(const T* p) { return _mm_srli_epi32(loadu(p), 16); }
     static __m128i add(__m128i a, __m128i b) { return _mm_add_epi32(a, b); }
+    static __m128i mul(__m128i a, __m128i b) { return _mm_mullo_epi32(a, b); }
     static __m128i sub(__m128i a, __m128i b) { return _mm_sub_epi32(a, b); }
     static __m128i absdiff(__m128i a, __m128i b) { return _mm_abs_epi32(_mm_sub_epi32(a, b)); }
     static __m128i min(__m128i a, __m128i b) { return _mm_min_epi32(a, b); }
@@ -265,14 +267,16 @@ template <class L, bool Green>
         acc(6, L::add(p(-1, 0), p(-1, -2)), dbl(p(-1, -1)), L::add(p(0, -1), p(-2, -1)));
         acc(7, L::add(p(-1, 0), p(-1, 2)), dbl(p(-1, 1)), L::add(p(0, 1), p(-2, 1)));
     } else {
-        acc(0, L::add(p0, p(0, -2)), dbl(p(0, -1)), L::add(p(-1, -1), p(1, -1)));
-        acc(1, L::add(p0, p(2, 0)), dbl(p(1, 0)), L::add(p(1, -1), p(1, 1)));
-        acc(2, L::add(p0, p(0, 2)), dbl(p(0, 1)), L::add(p(-1, 1), p(1, 1)));
-        acc(3, L::add(p0, p(-2, 0)), dbl(p(-1, 0)), L::add(p(-1, -1), p(-1, 1)));
-        acc(4, L::add(p0, p(2, -2)), L::half(sum(p(1, 0), p(0, -1), p(2, -1), p(1, -2))), dbl(p(1, -1)));
-        acc(5, L::add(p0, p(2, 2)), L::half(sum(p(1, 0), p(0, 1), p(2, 1), p(1, 2))), dbl(p(1, 1)));
-        acc(6, L::add(p0, p(-2, -2)), L::half(sum(p(-1, 0), p(0, -1), p(-2, -1), p(-1, -2))), dbl(p(-1, -1)));
-        acc(7, L::add(p0, p(-2, 2)), L::half(sum(p(-1, 0), p(0, 1), p(-2, 1), p(-1, 2))), dbl(p(-1, 1)));
+        // The row colour's entries all hold p0 once: it is added n times below.
+        acc(0, p(0, -2), dbl(p(0, -1)), L::add(p(-1, -1), p(1, -1)));
+        acc(1, p(2, 0), dbl(p(1, 0)), L::add(p(1, -1), p(1, 1)));
+        acc(2, p(0, 2), dbl(p(0, 1)), L::add(p(-1, 1), p(1, 1)));
+        acc(3, p(-2, 0), dbl(p(-1, 0)), L::add(p(-1, -1), p(-1, 1)));
+        acc(4, p(2, -2), L::half(sum(p(1, 0), p(0, -1), p(2, -1), p(1, -2))), dbl(p(1, -1)));
+        acc(5, p(2, 2), L::half(sum(p(1, 0), p(0, 1), p(2, 1), p(1, 2))), dbl(p(1, 1)));
+        acc(6, p(-2, -2), L::half(sum(p(-1, 0), p(0, -1), p(-2, -1), p(-1, -2))), dbl(p(-1, -1)));
+        acc(7, p(-2, 2), L::half(sum(p(-1, 0), p(0, 1), p(-2, 1), p(-1, 2))), dbl(p(-1, 1)));
+        s0 = L::add(s0, L::mul(cnt, p0));
     }
     const __m128i s[3] = {s0, s1, s2};
     const auto n2 = L::div_of(dbl(cnt));
