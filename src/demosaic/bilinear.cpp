@@ -45,21 +45,26 @@ inline void interior_px(const std::array<const T*, 5>& w, ptrdiff_t c, Colour si
     for (int k = 0; k < 3; ++k) out[k] = T(rgb[k]);
 }
 
-// Frame pixel (c, r): bilinear on the image mirrored at every edge, green at red
-// and blue sites the mean of four.
+// Frame pixel at column c of the rows w (w[1] is the pixel's row, w[0] and w[2]
+// the rows above and below it after mirroring): bilinear on the image mirrored
+// at every edge, green at red and blue sites the mean of four. cl and cr are the
+// columns left and right of c after mirroring.
 template <class T>
-inline void frame_px(const Window<const T, 2, border::Mirror>& img, int grid, ptrdiff_t c, ptrdiff_t r, T* out) {
-    auto s = [&](ptrdiff_t dc, ptrdiff_t dr) { return int(img.sample(c + dc, r + dr)); };
+inline void frame_px(const std::array<const T*, 3>& w, int grid, ptrdiff_t cl, ptrdiff_t c, ptrdiff_t cr,
+                     ptrdiff_t r, T* out) {
+    const T* u = w[0];
+    const T* z = w[1];
+    const T* d = w[2];
     const Colour site = colour_at(grid, c, r);
     int rgb[3];
-    rgb[site] = s(0, 0);
+    rgb[site] = z[c];
     if (site != bayer::G) {
-        rgb[bayer::G] = mean4(s(-1, 0), s(1, 0), s(0, -1), s(0, 1));
-        rgb[2 - site] = mean4(s(-1, -1), s(1, -1), s(-1, 1), s(1, 1));
+        rgb[bayer::G] = mean4(z[cl], z[cr], u[c], d[c]);
+        rgb[2 - site] = mean4(u[cl], u[cr], d[cl], d[cr]);
     } else {
         const Colour horiz = colour_at(grid, c + 1, r);
-        rgb[horiz] = mean2(s(-1, 0), s(1, 0));
-        rgb[2 - horiz] = mean2(s(0, -1), s(0, 1));
+        rgb[horiz] = mean2(z[cl], z[cr]);
+        rgb[2 - horiz] = mean2(u[c], d[c]);
     }
     for (int k = 0; k < 3; ++k) out[k] = T(rgb[k]);
 }
@@ -70,20 +75,22 @@ inline void frame_px(const Window<const T, 2, border::Mirror>& img, int grid, pt
 template <class T>
 void frame_pass(const T* src, ptrdiff_t srcStep, int W, int H, int x, int y, int w, int h, T* dst,
                 ptrdiff_t dstStep, int grid) {
-    const Window<const T, 2, border::Mirror> img{src, srcStep, H, W};
-    auto is_frame_row = [&](int r) { return r < 2 || r >= H - 2; };
+    const Window<const T, 1, border::Mirror> img{src, srcStep, H, W};
+    auto col = [&](ptrdiff_t c) { return border::Mirror::map(c, W); };
     auto is_frame_col = [&](int c) { return c < 2 || c >= W - 2; };
     for (int r = y; r < y + h; ++r) {
         T* out = row_at(dst, dstStep, r - y);
-        if (is_frame_row(r)) {
-            for (int c = x; c < x + w; ++c) frame_px(img, grid, c, r, out + 3 * (c - x));
+        const auto rows = img.at(r);
+        auto px = [&](int c) { frame_px(rows, grid, col(c - 1), c, col(c + 1), r, out + 3 * (c - x)); };
+        if (r < 2 || r >= H - 2) {
+            for (int c = x; c < x + w; ++c) px(c);
         } else {
             for (int c = x; c < x + w; ++c) {
                 if (!is_frame_col(c)) {
                     c = W - 3;  // on to column W-2
                     continue;
                 }
-                frame_px(img, grid, c, r, out + 3 * (c - x));
+                px(c);
             }
         }
     }
