@@ -258,10 +258,13 @@ template <class L, bool Green>
         s2 = L::add(s2, _mm_and_si128(m, y));
     };
     if constexpr (Green) {
-        acc(0, L::add(p(-1, -2), p(1, -2)), L::add(p0, p(0, -2)), dbl(p(0, -1)));
-        acc(1, dbl(p(1, 0)), L::add(p0, p(2, 0)), L::add(p(2, -1), p(2, 1)));
-        acc(2, L::add(p(-1, 2), p(1, 2)), L::add(p0, p(0, 2)), dbl(p(0, 1)));
-        acc(3, dbl(p(-1, 0)), L::add(p0, p(-2, 0)), L::add(p(-2, -1), p(-2, 1)));
+        // The green entries of N, E, S and W hold p0 once: it is added once per
+        // selected one of them.
+        acc(0, L::add(p(-1, -2), p(1, -2)), p(0, -2), dbl(p(0, -1)));
+        acc(1, dbl(p(1, 0)), p(2, 0), L::add(p(2, -1), p(2, 1)));
+        acc(2, L::add(p(-1, 2), p(1, 2)), p(0, 2), dbl(p(0, 1)));
+        acc(3, dbl(p(-1, 0)), p(-2, 0), L::add(p(-2, -1), p(-2, 1)));
+        s1 = L::add(s1, L::mul(cnt, p0));
         acc(4, L::add(p(1, 0), p(1, -2)), dbl(p(1, -1)), L::add(p(0, -1), p(2, -1)));
         acc(5, L::add(p(1, 0), p(1, 2)), dbl(p(1, 1)), L::add(p(0, 1), p(2, 1)));
         acc(6, L::add(p(-1, 0), p(-1, -2)), dbl(p(-1, -1)), L::add(p(0, -1), p(-2, -1)));
