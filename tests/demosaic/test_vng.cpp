@@ -98,6 +98,20 @@ TEST(VngModel, WorkedValues) {
     EXPECT_EQ(mdm::vng(five, 0, 2, 2, k, 65535), (std::array<int, 3>{2, 10, 65535}));
     EXPECT_EQ(mdm::scale_value(40000, 2.0f, 65535), 65535);
     EXPECT_EQ(mdm::scale_value(40, -1.0f, 255), 0);
+    // Quotients with n = 1 (difference / 2) in each rounding mode: 3 and 5 to
+    // nearest even add 2, -5 adds -2.
+    const int saved = std::fegetround();
+    const struct {
+        int mode, q3, q5, qm5;
+    } modes[] = {{FE_TONEAREST, 2, 2, -2}, {FE_DOWNWARD, 1, 2, -3}, {FE_UPWARD, 2, 3, -2}, {FE_TOWARDZERO, 1, 2, -2}};
+    for (const auto& m : modes) {
+        std::fesetround(m.mode);
+        const int q3 = mdm::round_now(3.0f / 2.0f), q5 = mdm::round_now(5.0f / 2.0f), qm5 = mdm::round_now(-5.0f / 2.0f);
+        std::fesetround(saved);
+        EXPECT_EQ(q3, m.q3) << m.mode;
+        EXPECT_EQ(q5, m.q5) << m.mode;
+        EXPECT_EQ(qm5, m.qm5) << m.mode;
+    }
 }
 
 TYPED_TEST(Vng, WholeImagesMatchModel) {
