@@ -81,7 +81,7 @@ void frame_pass(const T* src, ptrdiff_t srcStep, int W, int H, int x, int y, int
     for (int r = y; r < y + h; ++r) {
         T* out = row_at(dst, dstStep, r - y);
         const auto rows = img.at(r);
-        auto px = [&](int c) { frame_px(rows, grid, col(c - 1), c, col(c + 1), r, out + 3 * (c - x)); };
+        auto px = [&](int c) { frame_px(rows, grid, col(c - 1), c, col(c + 1), r, out + 3 * ptrdiff_t(c - x)); };
         if (r < 2 || r >= H - 2) {
             for (int c = x; c < x + w; ++c) px(c);
         } else {
