@@ -29,5 +29,6 @@ const LibVersion* kvrccGetLibVersion(void);
 #include "kvrcc/twist.h"
 #include "kvrcc/gray.h"
 #include "kvrcc/gamma.h"
+#include "kvrcc/demosaic.h"
 
 #endif

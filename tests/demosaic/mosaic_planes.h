@@ -1,0 +1,76 @@
+// Test images for the demosaicing families: mosaics of 8- or 16-bit samples in
+// guarded planes, and their fills.
+#pragma once
+
+#include "demosaic/model_bayer.h"
+#include "support/harness.h"
+
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace mdm {
+
+enum class Fill { Random, Extreme, Flat };
+inline const char* fill_name(Fill f) { return f == Fill::Random ? "random" : f == Fill::Extreme ? "extreme" : "flat"; }
+
+template <class T>
+constexpr int kMax = T(~T(0));
+
+// A random, extreme (every sample 0 or the maximum) or flat mosaic.
+template <class T>
+Mosaic make_mosaic(int W, int H, Fill f, std::mt19937& rng) {
+    Mosaic m{W, H, std::vector<int>(size_t(W) * size_t(H))};
+    const int flat = int(rng() % (kMax<T> + 1));
+    for (auto& v : m.s) {
+        if (f == Fill::Random) v = int(rng() % (kMax<T> + 1));
+        else if (f == Fill::Extreme) v = (rng() & 1) ? kMax<T> : 0;
+        else v = flat;
+    }
+    return m;
+}
+
+// A guarded plane of `rows` rows of `cols` elements of T.
+template <class T>
+struct TPlane {
+    kvt::Plane p;
+    TPlane(int cols, int rows, const kvt::Layout& L = {}) : p(cols * int(sizeof(T)), rows, L) {}
+    T* row(int y) const { return p.row_as<T>(y); }
+    T* base() const { return p.as<T>(); }
+    int step() const { return p.step(); }
+    T get(int c, int r) const {
+        T v;
+        std::memcpy(&v, row(r) + c, sizeof(T));
+        return v;
+    }
+    void set(int c, int r, int v) {
+        const T t = T(v);
+        std::memcpy(row(r) + c, &t, sizeof(T));
+    }
+};
+
+template <class T>
+TPlane<T> mosaic_plane(const Mosaic& m, const kvt::Layout& L = {}) {
+    TPlane<T> p(m.W, m.H, L);
+    for (int r = 0; r < m.H; ++r)
+        for (int c = 0; c < m.W; ++c) p.set(c, r, m.at(c, r));
+    return p;
+}
+
+// The standard layouts, with whole-element padding and offsets for 16-bit data.
+template <class T>
+std::vector<kvt::Layout> layouts_for() {
+    std::vector<kvt::Layout> v = kvt::standard_layouts();
+    if constexpr (sizeof(T) == 2)
+        for (auto& L : v) {
+            L.pad += L.pad & 1;
+            L.offset &= ~1;
+        }
+    return v;
+}
+
+inline std::string where(int c, int r, int ch) {
+    return "pixel (" + std::to_string(c) + ", " + std::to_string(r) + ") channel " + std::to_string(ch);
+}
+
+}  // namespace mdm
