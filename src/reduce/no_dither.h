@@ -1,0 +1,78 @@
+// Quantisation without dithering: each element to the nearest of L + 1 levels,
+// computed on values normalised to 0..1 (an exact half unit rounds down).
+#pragma once
+
+#include "reduce/reduce_drivers.h"
+
+namespace kvr::reduce {
+namespace {
+
+constexpr float kR8 = 1.0f / 255.0f;     // nearest float to 1/255
+constexpr float kR16 = 1.0f / 65535.0f;  // nearest float to 1/65535
+
+// The normalised value of a source element.
+template <Pair P> float norm(typename Traits<P>::Src e) {
+    if constexpr (P == Pair::u8) return float(e) * kR8;
+    else if constexpr (P == Pair::u16 || P == Pair::u16u8) return float(e) * kR16;
+    else if constexpr (P == Pair::s16 || P == Pair::s16u8) return float(int(e) + 32768) * kR16;
+    else return tame(e);
+}
+
+// The stored element of a level q on the normalised scale: scaled to the
+// destination's full scale (also for 16-bit sources with 8-bit destinations).
+template <class D> D store(float q) {
+    if constexpr (sizeof(D) == 1) return D(sat<int>(int(q * 255.0f), 0, 255));
+    else if constexpr (std::is_signed_v<D>) return D(sat<int>(int(q * 65535.0f), 0, 65535) - 32768);
+    else return D(sat<int>(int(q * 65535.0f), 0, 65535));
+}
+
+struct Units {
+    float Lf, U, H;
+};
+
+template <Pair P> typename Traits<P>::Dst quantise(typename Traits<P>::Src e, Units u) {
+    const float x = norm<P>(e);
+    const int k = int(u.Lf * x);
+    const float q = float(k) * u.U;
+    const float qq = x - q > u.H ? q + u.U : q;
+    return store<typename Traits<P>::Dst>(qq);
+}
+
+template <Pair P, Lay Y, class F>
+void walk(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typename Traits<P>::Dst* dst, ptrdiff_t dstStep,
+          ImageSize roi, F&& f) {
+    constexpr int pix = kPix<Y>, red = kRed<Y>;
+    for (int y = 0; y < roi.height; ++y) {
+        const auto* s = row(src, srcStep, y);
+        auto* d = row(dst, dstStep, y);
+        if constexpr (pix == red) {
+            const ptrdiff_t n = ptrdiff_t(roi.width) * pix;
+            for (ptrdiff_t i = 0; i < n; ++i) st(d, i, f(ld(s, i)));
+        } else {
+            for (ptrdiff_t x = 0; x < roi.width; ++x)
+                for (int c = 0; c < red; ++c) st(d, x * pix + c, f(ld(s, x * pix + c)));
+        }
+    }
+}
+
+}  // namespace
+
+template <Pair P, Lay Y>
+inline Status no_dither(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typename Traits<P>::Dst* dst,
+                 ptrdiff_t dstStep, ImageSize roi, int L) {
+    const float lf = float(L);
+    const Units u{lf, 1.0f / lf, 0.5f / lf};
+    if constexpr (P == Pair::u8) {
+        // An 8-bit element depends on its value alone: one table per call.
+        if (ptrdiff_t(roi.width) * roi.height * kRed<Y> >= 512) {
+            uint8_t tab[256];
+            for (int v = 0; v < 256; ++v) tab[v] = quantise<P>(uint8_t(v), u);
+            walk<P, Y>(src, srcStep, dst, dstStep, roi, [&](uint8_t e) { return tab[e]; });
+            return StatusOk;
+        }
+    }
+    walk<P, Y>(src, srcStep, dst, dstStep, roi, [&](typename Traits<P>::Src e) { return quantise<P>(e, u); });
+    return StatusOk;
+}
+
+}  // namespace kvr::reduce

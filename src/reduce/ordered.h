@@ -1,0 +1,94 @@
+// Ordered 4x4 dither, with and without noise. Every element of pixel x in row y
+// of the region takes the level above its own when its remainder exceeds the
+// pixel's threshold: the Bayer entry of (y mod 4, x mod 4) times the level step,
+// with noise the entry plus the pixel's noise value times the level step.
+#pragma once
+
+#include "reduce/reduce_drivers.h"
+
+namespace kvr::reduce {
+namespace ordered_detail {
+
+// Applies f(element, x) to every reduced element of row y, pixel by pixel.
+template <Lay Y, class S, class D, class F>
+inline void row_apply(const S* s, D* d, int width, F&& f) {
+    constexpr int pix = kPix<Y>, red = kRed<Y>;
+    for (int x = 0; x < width; ++x) {
+        const ptrdiff_t i = ptrdiff_t(x) * pix;
+        for (int c = 0; c < red; ++c) st(d, i + c, f(ld(s, i + c), x));
+    }
+}
+
+}  // namespace ordered_detail
+
+template <Pair P, Lay Y>
+inline Status ordered(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typename Traits<P>::Dst* dst,
+                      ptrdiff_t dstStep, ImageSize roi, int L) {
+    using T = Traits<P>;
+    const Steps sv = steps<P>(L);
+    float t[16];
+    for (int i = 0; i < 16; ++i) t[i] = bayer_thresh[i] * sv.S;
+    if constexpr (P == Pair::u8) {
+        // An 8-bit element depends only on its value and its tile position: with
+        // enough elements, one table per tile position is cheaper.
+        if (ptrdiff_t(roi.width) * roi.height * kRed<Y> >= 16 * 256) {
+            uint8_t tab[16][256];
+            for (int p = 0; p < 16; ++p)
+                for (int v = 0; v < 256; ++v) tab[p][v] = T::out_trunc(level_of(float(v), t[p], sv));
+            for (int y = 0; y < roi.height; ++y) {
+                const uint8_t(*tr)[256] = tab + 4 * (y & 3);
+                const uint8_t* s = row(src, srcStep, y);
+                uint8_t* d = row(dst, dstStep, y);
+                if constexpr (Y == Lay::C1) {
+                    int x = 0;
+                    for (; x + 4 <= roi.width; x += 4) {
+                        d[x] = tr[0][s[x]];
+                        d[x + 1] = tr[1][s[x + 1]];
+                        d[x + 2] = tr[2][s[x + 2]];
+                        d[x + 3] = tr[3][s[x + 3]];
+                    }
+                    for (; x < roi.width; ++x) d[x] = tr[x & 3][s[x]];
+                } else {
+                    ordered_detail::row_apply<Y>(s, d, roi.width, [&](uint8_t e, int x) { return tr[x & 3][e]; });
+                }
+            }
+            return StatusOk;
+        }
+    }
+    for (int y = 0; y < roi.height; ++y) {
+        const float* tr = t + 4 * (y & 3);
+        ordered_detail::row_apply<Y>(row(src, srcStep, y), row(dst, dstStep, y), roi.width,
+                                     [&](typename T::Src e, int x) {
+                                         return T::out_trunc(level_of(T::value(e), tr[x & 3], sv));
+                                     });
+    }
+    return StatusOk;
+}
+
+// With noise the 16s8u and float pairs round their output, except in C4.
+template <Pair P, Lay Y>
+inline constexpr bool kOrderedNoiseRounds =
+    Y != Lay::C4 && (P == Pair::s16u8 || P == Pair::f8u || P == Pair::f16u || P == Pair::f16s);
+
+template <Pair P, Lay Y>
+inline Status ordered_noise(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typename Traits<P>::Dst* dst,
+                            ptrdiff_t dstStep, ImageSize roi, int L, int noise, uint8_t* buffer) {
+    using T = Traits<P>;
+    if (buffer == nullptr) return StatusNullPointer;
+    const Steps sv = steps<P>(L);
+    const NoiseTables nt = draw_noise(buffer, float(-noise) / 100.0f, float(noise) / 100.0f);
+    for (int y = 0; y < roi.height; ++y) {
+        const float* b = bayer_thresh + 4 * (y & 3);
+        float tcur = 0.0f;
+        int xcur = -1;
+        ordered_detail::row_apply<Y>(row(src, srcStep, y), row(dst, dstStep, y), roi.width,
+                                     [&](typename T::Src e, int x) {
+                                         if (x != xcur) tcur = (nt.at(x, y) + b[x & 3]) * sv.S, xcur = x;
+                                         const float q = level_of(T::value(e), tcur, sv);
+                                         return kOrderedNoiseRounds<P, Y> ? T::out_round(q) : T::out_trunc(q);
+                                     });
+    }
+    return StatusOk;
+}
+
+}  // namespace kvr::reduce

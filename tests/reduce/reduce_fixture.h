@@ -1,0 +1,193 @@
+// Test plumbing for bit-depth reduction: every export by type pair and layout,
+// typed element access to test planes, source fills and the expected image
+// from the model.
+#pragma once
+
+#include "reduce/model_reduce.h"
+#include "support/harness.h"
+
+#include "frame/primitives.h"
+
+#include <kvrcc_impl.h>
+
+#include <cstring>
+#include <random>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace rt {
+
+using model::Kind;
+using model::PairDesc;
+
+enum class Lay { C1, C3, AC4, C4 };
+inline const char* lay_name(Lay l) { return l == Lay::C1 ? "C1" : l == Lay::C3 ? "C3" : l == Lay::AC4 ? "AC4" : "C4"; }
+inline int lay_pix(Lay l) { return l == Lay::C1 ? 1 : l == Lay::C3 ? 3 : 4; }
+inline int lay_red(Lay l) { return l == Lay::C1 ? 1 : l == Lay::C4 ? 4 : 3; }
+inline const Lay kLays[4] = {Lay::C1, Lay::C3, Lay::AC4, Lay::C4};
+
+using Fn = Status (*)(const void*, int, void*, int, ImageSize, int, int, int, uint8_t*);
+
+template <class S, class D, Status (*F)(const S*, int, D*, int, ImageSize, int, int, int, uint8_t*)>
+Status call(const void* s, int ss, void* d, int ds, ImageSize r, int n, int dt, int l, uint8_t* b) {
+    return F(static_cast<const S*>(s), ss, static_cast<D*>(d), ds, r, n, dt, l, b);
+}
+
+// fns[pair][layout], pairs in the order of model::pairs().
+inline Fn fn(int pair, Lay lay) {
+    static const Fn t[8][4] = {
+        {call<uint8_t, uint8_t, q4_kvriReduceBits_8u_C1R>, call<uint8_t, uint8_t, q4_kvriReduceBits_8u_C3R>,
+         call<uint8_t, uint8_t, q4_kvriReduceBits_8u_AC4R>, call<uint8_t, uint8_t, q4_kvriReduceBits_8u_C4R>},
+        {call<uint16_t, uint16_t, q4_kvriReduceBits_16u_C1R>, call<uint16_t, uint16_t, q4_kvriReduceBits_16u_C3R>,
+         call<uint16_t, uint16_t, q4_kvriReduceBits_16u_AC4R>, call<uint16_t, uint16_t, q4_kvriReduceBits_16u_C4R>},
+        {call<int16_t, int16_t, q4_kvriReduceBits_16s_C1R>, call<int16_t, int16_t, q4_kvriReduceBits_16s_C3R>,
+         call<int16_t, int16_t, q4_kvriReduceBits_16s_AC4R>, call<int16_t, int16_t, q4_kvriReduceBits_16s_C4R>},
+        {call<uint16_t, uint8_t, q4_kvriReduceBits_16u8u_C1R>, call<uint16_t, uint8_t, q4_kvriReduceBits_16u8u_C3R>,
+         call<uint16_t, uint8_t, q4_kvriReduceBits_16u8u_AC4R>, call<uint16_t, uint8_t, q4_kvriReduceBits_16u8u_C4R>},
+        {call<int16_t, uint8_t, q4_kvriReduceBits_16s8u_C1R>, call<int16_t, uint8_t, q4_kvriReduceBits_16s8u_C3R>,
+         call<int16_t, uint8_t, q4_kvriReduceBits_16s8u_AC4R>, call<int16_t, uint8_t, q4_kvriReduceBits_16s8u_C4R>},
+        {call<float, uint8_t, q4_kvriReduceBits_32f8u_C1R>, call<float, uint8_t, q4_kvriReduceBits_32f8u_C3R>,
+         call<float, uint8_t, q4_kvriReduceBits_32f8u_AC4R>, call<float, uint8_t, q4_kvriReduceBits_32f8u_C4R>},
+        {call<float, uint16_t, q4_kvriReduceBits_32f16u_C1R>, call<float, uint16_t, q4_kvriReduceBits_32f16u_C3R>,
+         call<float, uint16_t, q4_kvriReduceBits_32f16u_AC4R>, call<float, uint16_t, q4_kvriReduceBits_32f16u_C4R>},
+        {call<float, int16_t, q4_kvriReduceBits_32f16s_C1R>, call<float, int16_t, q4_kvriReduceBits_32f16s_C3R>,
+         call<float, int16_t, q4_kvriReduceBits_32f16s_AC4R>, call<float, int16_t, q4_kvriReduceBits_32f16s_C4R>},
+    };
+    return t[pair][int(lay)];
+}
+inline int pair_index(const char* name) {
+    for (size_t i = 0; i < model::pairs().size(); ++i)
+        if (std::strcmp(model::pairs()[i].name, name) == 0) return int(i);
+    return -1;
+}
+
+// Typed element access to a plane row.
+inline model::Elem get(const PairDesc& p, const uint8_t* row, int i) {
+    model::Elem e;
+    switch (p.src) {
+        case Kind::U8: e.i = row[i]; break;
+        case Kind::U16: { uint16_t v; std::memcpy(&v, row + 2 * i, 2); e.i = v; break; }
+        case Kind::S16: { int16_t v; std::memcpy(&v, row + 2 * i, 2); e.i = v; break; }
+        default: std::memcpy(&e.f, row + 4 * i, 4);
+    }
+    return e;
+}
+inline void put_src(const PairDesc& p, uint8_t* row, int i, const model::Elem& e) {
+    switch (p.src) {
+        case Kind::U8: row[i] = uint8_t(e.i); break;
+        case Kind::U16: { const uint16_t v = uint16_t(e.i); std::memcpy(row + 2 * i, &v, 2); break; }
+        case Kind::S16: { const int16_t v = int16_t(e.i); std::memcpy(row + 2 * i, &v, 2); break; }
+        default: std::memcpy(row + 4 * i, &e.f, 4);
+    }
+}
+inline void put_dst(const PairDesc& p, uint8_t* row, int i, int64_t v) {
+    if (p.dst == Kind::U8) row[i] = uint8_t(v);
+    else { const uint16_t u = uint16_t(v); std::memcpy(row + 2 * i, &u, 2); }
+}
+
+// A source element: mostly random over the range, with levels, their
+// neighbours and (for floats) values outside 0..1 and non-finite ones mixed in.
+inline model::Elem random_elem(const PairDesc& p, int L, std::mt19937& rng) {
+    model::Elem e;
+    const int pick = int(rng() % 16);
+    if (p.floatSrc()) {
+        static const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                         -std::numeric_limits<float>::infinity(), 1e10f, -1e10f, 3.0f, -0.5f, 2e5f, 1.0f,
+                                         0.0f, 0.5f, 1.0000001f};
+        if (pick == 0) e.f = specials[rng() % (sizeof specials / sizeof specials[0])];
+        else if (pick < 5) e.f = float(rng() % (L + 1)) / float(L) + float(int(rng() % 3) - 1) * 1e-7f;
+        else e.f = std::uniform_real_distribution<float>(-0.05f, 1.05f)(rng);
+        return e;
+    }
+    const int64_t lo = p.src == Kind::S16 ? -32768 : 0, hi = p.src == Kind::U8 ? 255 : lo + 65535;
+    if (pick < 4) {
+        const double step = double(hi - lo) / L;
+        e.i = model::clampi(lo + int64_t(double(rng() % (L + 1)) * step) + int(rng() % 3) - 1, lo, hi);
+    } else if (pick == 4) {
+        e.i = (rng() & 1) ? hi : lo;
+    } else {
+        e.i = lo + int64_t(rng() % uint32_t(hi - lo + 1));
+    }
+    return e;
+}
+
+inline void fill_source(const PairDesc& p, kvt::Plane& src, int elems, int L, std::mt19937& rng) {
+    for (int y = 0; y < src.rows(); ++y)
+        for (int i = 0; i < elems; ++i) put_src(p, src.row(y), i, random_elem(p, L, rng));
+}
+
+// Methods the sweeps cover.
+enum class Method { None, Ordered, OrderedNoise };
+inline int dither_of(Method m) { return m == Method::None ? 0 : 4; }
+
+// The noise tables the documented generator calls draw (seed 0).
+inline model::Tables tables(float low, float high) {
+    alignas(16) uint8_t st[2][64];
+    model::Tables t;
+    t.value.resize(1024);
+    t.index.resize(1024);
+    q4_kvrsRandUniformInit_16s(st[0], 0, 1024, 0);
+    q4_kvrsRandUniform_16s(t.index.data(), 1024, st[0]);
+    q4_kvrsRandUniformInit_32f(st[1], low, high, 0);
+    q4_kvrsRandUniform_32f(t.value.data(), 1024, st[1]);
+    return t;
+}
+inline model::Tables ordered_tables(int noise) { return tables(float(-noise) / 100.0f, float(noise) / 100.0f); }
+
+// The expected destination: `dst` as it was, with every reduced element replaced
+// by the model's value. Rows of the same geometry as src.
+inline std::vector<uint8_t> expected(const PairDesc& p, Lay lay, Method m, int L, int noise, const kvt::Plane& src,
+                                     const kvt::Plane& dst, int width) {
+    std::vector<uint8_t> want = dst.bytes();
+    const int pix = lay_pix(lay), red = lay_red(lay);
+    const model::Tables tb = m == Method::OrderedNoise ? ordered_tables(noise) : model::Tables{};
+    for (int y = 0; y < src.rows(); ++y) {
+        uint8_t* out = want.data() + size_t(y) * size_t(dst.row_bytes());
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < red; ++c) {
+                const model::Elem e = get(p, src.row(y), x * pix + c);
+                int64_t v;
+                if (m == Method::None) v = model::no_dither(p, e, L);
+                else if (m == Method::Ordered) v = model::ordered(p, e, L, x, y);
+                else v = model::ordered_noise(p, e, L, x, y, tb, lay == Lay::C4);
+                put_dst(p, out, x * pix + c, v);
+            }
+    }
+    return want;
+}
+
+// A scratch buffer of `size` bytes starting at an address with the given value
+// mod 64, prefilled with noise, followed by canaries up to an inaccessible page.
+class Scratch {
+public:
+    Scratch(size_t size, int mod64, std::mt19937& rng) {
+        page_ = size_t(sysconf(_SC_PAGESIZE));
+        const size_t need = size + 64 + 128;
+        dataPages_ = (need + page_ - 1) / page_ + 1;
+        mem_ = static_cast<uint8_t*>(mmap(nullptr, (dataPages_ + 1) * page_, PROT_READ | PROT_WRITE,
+                                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        mprotect(mem_ + dataPages_ * page_, page_, PROT_NONE);
+        uint8_t* end = mem_ + dataPages_ * page_;
+        // the latest start at or before end - size with the requested alignment
+        uintptr_t s = reinterpret_cast<uintptr_t>(end) - size;
+        s -= (s - uintptr_t(mod64)) & 63;
+        buf_ = reinterpret_cast<uint8_t*>(s);
+        size_ = size;
+        std::memset(mem_, 0xA5, dataPages_ * page_);
+        for (size_t i = 0; i < size; ++i) buf_[i] = uint8_t(rng());
+    }
+    ~Scratch() { munmap(mem_, (dataPages_ + 1) * page_); }
+    uint8_t* get() const { return buf_; }
+    bool outside_intact() const {
+        for (uint8_t* q = mem_; q < mem_ + dataPages_ * page_; ++q)
+            if ((q < buf_ || q >= buf_ + size_) && *q != 0xA5) return false;
+        return true;
+    }
+
+private:
+    size_t page_ = 0, dataPages_ = 0, size_ = 0;
+    uint8_t* mem_ = nullptr;
+    uint8_t* buf_ = nullptr;
+};
+
+}  // namespace rt
