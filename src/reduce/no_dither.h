@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reduce/reduce_drivers.h"
+#include "reduce/table8.h"
 
 namespace kvr::reduce {
 namespace {
@@ -67,7 +68,10 @@ inline Status no_dither(const typename Traits<P>::Src* src, ptrdiff_t srcStep, t
         if (ptrdiff_t(roi.width) * roi.height * kRed<Y> >= 512) {
             uint8_t tab[256];
             for (int v = 0; v < 256; ++v) tab[v] = quantise<P>(uint8_t(v), u);
-            walk<P, Y>(src, srcStep, dst, dstStep, roi, [&](uint8_t e) { return tab[e]; });
+            Tables8 t;
+            for (auto& r : t.at)
+                for (auto& c : r) c = tab;
+            reduce_from_tables<Y>(src, srcStep, dst, dstStep, roi, t);
             return StatusOk;
         }
     }

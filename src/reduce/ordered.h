@@ -5,6 +5,7 @@
 #pragma once
 
 #include "reduce/reduce_drivers.h"
+#include "reduce/table8.h"
 
 namespace kvr::reduce {
 namespace ordered_detail {
@@ -35,23 +36,9 @@ inline Status ordered(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typ
             uint8_t tab[16][256];
             for (int p = 0; p < 16; ++p)
                 for (int v = 0; v < 256; ++v) tab[p][v] = T::out_trunc(level_of(float(v), t[p], sv));
-            for (int y = 0; y < roi.height; ++y) {
-                const uint8_t(*tr)[256] = tab + 4 * (y & 3);
-                const uint8_t* s = row(src, srcStep, y);
-                uint8_t* d = row(dst, dstStep, y);
-                if constexpr (Y == Lay::C1) {
-                    int x = 0;
-                    for (; x + 4 <= roi.width; x += 4) {
-                        d[x] = tr[0][s[x]];
-                        d[x + 1] = tr[1][s[x + 1]];
-                        d[x + 2] = tr[2][s[x + 2]];
-                        d[x + 3] = tr[3][s[x + 3]];
-                    }
-                    for (; x < roi.width; ++x) d[x] = tr[x & 3][s[x]];
-                } else {
-                    ordered_detail::row_apply<Y>(s, d, roi.width, [&](uint8_t e, int x) { return tr[x & 3][e]; });
-                }
-            }
+            Tables8 tt;
+            for (int p = 0; p < 16; ++p) tt.at[p / 4][p % 4] = tab[p];
+            reduce_from_tables<Y>(src, srcStep, dst, dstStep, roi, tt);
             return StatusOk;
         }
     }
