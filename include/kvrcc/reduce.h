@@ -7,14 +7,17 @@
  * reduces the first three elements of a pixel and never writes the fourth.
  *
  * ditherType: 0 none (each sample to the nearest level; an exact half rounds
- * down), 4 ordered 4x4 Bayer dither (tile anchored at the region's first pixel).
- * Types 1 (Floyd-Steinberg), 2 (Jarvis-Judice-Ninke) and 3 (Stucki) are not
- * available yet and return StatusDitherTypeError. Any other value gives
- * StatusDitherTypeError.
+ * down), 1 Floyd-Steinberg, 2 Jarvis-Judice-Ninke, 3 Stucki error diffusion,
+ * 4 ordered 4x4 Bayer dither (tile anchored at the region's first pixel). Any
+ * other value gives StatusDitherTypeError. Error diffusion runs each channel as
+ * its own pass, left to right on every row; an element that reaches white or
+ * falls below black stores that value and its error is dropped, not passed on.
  * noise: 0..100 percent. With dither type 4 a noise of 1..100 adds a
  * pseudo-random offset of at most noise/100 of a level step to each pixel's
- * threshold; the generators are seeded with 0 on every call, so equal calls
- * give equal output. With dither type 0 the noise is checked and ignored.
+ * threshold; with error diffusion it replaces the half-step rounding threshold
+ * by a pseudo-random one from (50 - noise)% to (50 + noise)% of a step. The
+ * generators are seeded with 0 on every call, so equal calls give equal output.
+ * With dither type 0 the noise is checked and ignored.
  *
  * Checks, in this order: StatusNullPointer (pSrc or pDst null), StatusSizeError
  * (width or height below 1), StatusNoiseError (noise outside 0..100),
@@ -26,9 +29,10 @@
  * kvriReduceBitsGetBufferSize reports; any alignment is fine, and the buffer's
  * content before and after a call does not matter.
  *
- * Row steps are in bytes. Dither type 4 in C1, C3 and AC4 turns a step into
- * whole elements (rounding a step that is not a multiple of the element size
- * down); dither type 0 and the C4 forms of type 4 use the byte step as given.
+ * Row steps are in bytes. Error diffusion, and dither type 4 in C1, C3 and AC4,
+ * turn a step into whole elements (rounding a step that is not a multiple of
+ * the element size down); dither type 0 and the C4 forms of type 4 use the byte
+ * step as given.
  *
  * Kept as they are, on purpose:
  * - Without dithering the top level of some level counts lies just below full
@@ -42,7 +46,10 @@
  *   threshold, where it stores the maximum.
  * - The ordered dither with noise rounds its output for 16s8u, 32f8u, 32f16u
  *   and 32f16s in C1, C3 and AC4 and truncates in C4, so the same data can store
- *   128 in C3 and 127 in C4 (32f8u, 3 levels, sample 0.5).
+ *   128 in C3 and 127 in C4 (32f8u, 3 levels, sample 0.5). Floyd-Steinberg
+ *   rounds for 16s8u and the float sources and truncates for the others (16u8u
+ *   stores 127 where 16s8u stores 128 for the same level); Jarvis-Judice-Ninke
+ *   and Stucki truncate.
  * - A float NaN or -infinity stores black, +infinity and values too large to
  *   quantise store white, with every method.
  */

@@ -1,6 +1,7 @@
 // Bit-depth reduction front end: argument checks in their documented order, the
 // step conversion each method expects, dispatch to the method drivers, and the
 // scratch-buffer size query.
+#include "reduce/diffusion.h"
 #include "reduce/no_dither.h"
 #include "reduce/ordered.h"
 
@@ -18,15 +19,21 @@ Status front(const typename Traits<P>::Src* src, int srcStep, typename Traits<P>
     if (uint32_t(noise) > 100u) return StatusNoiseError;
     if (uint32_t(levels) - 2u > (sizeof(D) == 1 ? 254u : 65534u)) return StatusLevelsError;
     const int L = levels - 1;
-    // The ordered dither walks C1, C3 and AC4 rows in whole elements; the other
-    // forms take the byte steps as they are.
-    const ptrdiff_t se = Y == Lay::C4 ? srcStep : elem_step<S>(srcStep);
-    const ptrdiff_t de = Y == Lay::C4 ? dstStep : elem_step<D>(dstStep);
+    // Error diffusion walks rows in whole elements, the ordered dither too except
+    // in C4; quantisation without dithering takes the byte steps as they are.
+    const ptrdiff_t se = elem_step<S>(srcStep), de = elem_step<D>(dstStep);
     switch (ditherType) {
         case 0: return no_dither<P, Y>(src, srcStep, dst, dstStep, roi, L);
         case 4:
+            if (Y == Lay::C4) {
+                if (noise == 0) return ordered<P, Y>(src, srcStep, dst, dstStep, roi, L);
+                return ordered_noise<P, Y>(src, srcStep, dst, dstStep, roi, L, noise, buffer);
+            }
             if (noise == 0) return ordered<P, Y>(src, se, dst, de, roi, L);
             return ordered_noise<P, Y>(src, se, dst, de, roi, L, noise, buffer);
+        case 1:
+        case 2:
+        case 3: return diffuse<P, Y>(src, se, dst, de, roi, L, noise, ditherType, buffer);
         default: return StatusDitherTypeError;
     }
 }

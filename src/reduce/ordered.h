@@ -63,7 +63,7 @@ inline Status ordered_noise(const typename Traits<P>::Src* src, ptrdiff_t srcSte
     using T = Traits<P>;
     if (buffer == nullptr) return StatusNullPointer;
     const Steps sv = steps<P>(L);
-    const NoiseTables nt = draw_noise(buffer, float(-noise) / 100.0f, float(noise) / 100.0f);
+    const NoiseTables nt = draw_noise(buffer, float(-noise) / 100.0f, float(noise) / 100.0f).tables;
     for (int y = 0; y < roi.height; ++y) {
         const float* b = bayer_thresh + 4 * (y & 3);
         float tcur = 0.0f;

@@ -15,6 +15,15 @@ struct NoiseTables {
         return value[i & 1023];
     }
 };
-NoiseTables draw_noise(uint8_t* buffer, float low, float high);
+// Draws both tables from the buffer's first 64-byte boundary A; `rest` is the
+// first byte after the tables and the two generator states.
+struct Noise {
+    NoiseTables tables;
+    uint8_t* rest;
+};
+Noise draw_noise(uint8_t* buffer, float low, float high);
+
+// The buffer's working start: its first 64-byte boundary.
+inline uint8_t* align64(uint8_t* buffer) { return buffer + ((0 - reinterpret_cast<uintptr_t>(buffer)) & 63); }
 
 }  // namespace kvr::reduce

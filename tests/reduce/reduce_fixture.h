@@ -3,7 +3,7 @@
 // from the model.
 #pragma once
 
-#include "reduce/model_reduce.h"
+#include "reduce/model_diffusion.h"
 #include "support/harness.h"
 
 #include "frame/primitives.h"
@@ -11,6 +11,7 @@
 #include <kvrcc_impl.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -117,8 +118,17 @@ inline void fill_source(const PairDesc& p, kvt::Plane& src, int elems, int L, st
 }
 
 // Methods the sweeps cover.
-enum class Method { None, Ordered, OrderedNoise };
-inline int dither_of(Method m) { return m == Method::None ? 0 : 4; }
+enum class Method { None, Ordered, OrderedNoise, Floyd, Jarvis, Stucki };
+inline int dither_of(Method m) {
+    switch (m) {
+        case Method::None: return 0;
+        case Method::Floyd: return 1;
+        case Method::Jarvis: return 2;
+        case Method::Stucki: return 3;
+        default: return 4;
+    }
+}
+inline bool diffusion(Method m) { return m == Method::Floyd || m == Method::Jarvis || m == Method::Stucki; }
 
 // The noise tables the documented generator calls draw (seed 0).
 inline model::Tables tables(float low, float high) {
@@ -136,13 +146,31 @@ inline model::Tables ordered_tables(int noise) { return tables(float(-noise) / 1
 
 // The expected destination: `dst` as it was, with every reduced element replaced
 // by the model's value. Rows of the same geometry as src.
+// For error diffusion, *errs receives the errors of the last channel pass.
 inline std::vector<uint8_t> expected(const PairDesc& p, Lay lay, Method m, int L, int noise, const kvt::Plane& src,
-                                     const kvt::Plane& dst, int width) {
+                                     const kvt::Plane& dst, int width, model::ErrPlane* errs = nullptr) {
     std::vector<uint8_t> want = dst.bytes();
     const int pix = lay_pix(lay), red = lay_red(lay);
+    auto out_row = [&](int y) { return want.data() + size_t(y) * size_t(dst.row_bytes()); };
+    if (diffusion(m)) {
+        model::Tables tb;
+        if (noise) {
+            float lo, hi;
+            model::diffusion_bounds(p, L, noise, lo, hi);
+            tb = tables(lo, hi);
+        }
+        for (int c = 0; c < red; ++c) {
+            const model::Channel ch{width, src.rows(),
+                                    [&](int x, int y) { return get(p, src.row(y), x * pix + c); },
+                                    [&](int x, int y, int64_t v) { put_dst(p, out_row(y), x * pix + c, v); }};
+            model::ErrPlane e = m == Method::Floyd ? model::floyd_steinberg(p, ch, L, noise ? &tb : nullptr)
+                                                   : model::jarvis_stucki(p, ch, L, dither_of(m), noise ? &tb : nullptr);
+            if (errs) *errs = std::move(e);
+        }
+        return want;
+    }
     const model::Tables tb = m == Method::OrderedNoise ? ordered_tables(noise) : model::Tables{};
-    for (int y = 0; y < src.rows(); ++y) {
-        uint8_t* out = want.data() + size_t(y) * size_t(dst.row_bytes());
+    for (int y = 0; y < src.rows(); ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < red; ++c) {
                 const model::Elem e = get(p, src.row(y), x * pix + c);
@@ -150,9 +178,8 @@ inline std::vector<uint8_t> expected(const PairDesc& p, Lay lay, Method m, int L
                 if (m == Method::None) v = model::no_dither(p, e, L);
                 else if (m == Method::Ordered) v = model::ordered(p, e, L, x, y);
                 else v = model::ordered_noise(p, e, L, x, y, tb, lay == Lay::C4);
-                put_dst(p, out, x * pix + c, v);
+                put_dst(p, out_row(y), x * pix + c, v);
             }
-    }
     return want;
 }
 
@@ -189,5 +216,87 @@ private:
     uint8_t* mem_ = nullptr;
     uint8_t* buf_ = nullptr;
 };
+
+// Layouts for typed planes: pads in whole elements so the element-step methods
+// meet the same rows; offsets cover every row start mod 16, both step signs and
+// page-end planes.
+inline std::vector<kvt::Layout> typed_layouts(int elemSize) {
+    std::vector<kvt::Layout> v;
+    for (int off = 0; off < 16; ++off)
+        v.push_back({elemSize * (off % 5), off, (off & 1) != 0, false});
+    v.push_back({0, 0, false, true});
+    v.push_back({elemSize * 3, 0, true, true});
+    return v;
+}
+
+inline std::vector<int> level_list(const PairDesc& p) {
+    if (p.dst8()) return {2, 3, 4, 8, 42, 17, 255, 256, 100, 5};
+    return {2, 3, 4, 256, 1000, 65535, 65536, 42, 4097, 3000};
+}
+
+// The error rows left in the buffer (at its 64-byte boundary, after the noise
+// block with noise) hold the model's errors of the last rows of the last pass,
+// bit for bit, with zero guards: a check on the exact sum order.
+inline ::testing::AssertionResult error_rows_match(uint8_t* buffer, bool noise, bool fs, const model::ErrPlane& e) {
+    uint8_t* a = buffer + ((0 - reinterpret_cast<uintptr_t>(buffer)) & 63) + (noise ? 6256 : 0);
+    const int w = e.w, rows = fs ? 2 : 3, guard = fs ? 1 : 2, len = w + 2 * guard;
+    for (int k = 0; k < rows && k < e.h; ++k) {
+        const int y = e.h - 1 - k;
+        const int slot = fs ? (y % 2 == 0 ? 1 : 0) : (y + 2) % 3;
+        for (int i = 0; i < len; ++i) {
+            float got;
+            std::memcpy(&got, a + 4 * (size_t(slot) * size_t(len) + size_t(i)), 4);
+            const int x = i - guard;
+            const float want = (x < 0 || x >= w) ? 0.0f : e.at(x, y);
+            if (std::memcmp(&got, &want, 4) != 0)
+                return ::testing::AssertionFailure() << "error of row " << y << " column " << x << ": " << got
+                                                     << " vs " << want;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct Case {
+    int pair;
+    Lay lay;
+    Method m;
+    int width, height, L, noise;
+    kvt::Layout sl, dl;
+};
+
+// One call against the model: random destination content, guards, and where the
+// method needs one a prefilled scratch buffer of exactly the reported size at a
+// random alignment, ending at an inaccessible page.
+inline void check_run(const Case& r, std::mt19937& rng) {
+    const PairDesc& p = model::pairs()[size_t(r.pair)];
+    const int pix = lay_pix(r.lay);
+    const int elems = r.width * pix;
+    kvt::Plane src(elems * p.srcSize(), r.height, r.sl);
+    kvt::Plane dst(elems * p.dstSize(), r.height, r.dl);
+    fill_source(p, src, elems, r.L, rng);
+    dst.fill_random(rng);
+    const int noise = r.m == Method::Ordered ? 0 : r.noise;
+    model::ErrPlane errs(0, 0);
+    const std::vector<uint8_t> want = expected(p, r.lay, r.m, r.L, noise, src, dst, r.width, &errs);
+    std::unique_ptr<Scratch> buf;
+    int size = 0;
+    ASSERT_EQ(q4_kvriReduceBitsGetBufferSize(1, {r.width, r.height}, noise, dither_of(r.m), &size), StatusOk);
+    if (size > 0) buf = std::make_unique<Scratch>(size_t(size), int(rng() % 64), rng);
+    const Status s = fn(r.pair, r.lay)(src.base(), src.step(), dst.base(), dst.step(), {r.width, r.height},
+                                           noise, dither_of(r.m), r.L + 1, buf ? buf->get() : nullptr);
+    SCOPED_TRACE(::testing::Message() << p.name << "_" << lay_name(r.lay) << " method " << int(r.m) << " w "
+                                      << r.width << " h " << r.height << " levels " << r.L + 1 << " noise " << noise
+                                      << " src " << r.sl.name() << " dst " << r.dl.name());
+    ASSERT_EQ(s, StatusOk);
+    EXPECT_TRUE(kvt::plane_equals(dst, want));
+    EXPECT_TRUE(dst.guards_intact());
+    EXPECT_TRUE(src.guards_intact());
+    if (buf) {
+        EXPECT_TRUE(buf->outside_intact());
+    }
+    if (diffusion(r.m)) {
+        EXPECT_TRUE(error_rows_match(buf->get(), noise != 0, r.m == Method::Floyd, errs));
+    }
+}
 
 }  // namespace rt

@@ -13,63 +13,10 @@ namespace {
 using model::PairDesc;
 using rt::Lay;
 using rt::Method;
-
-// Layouts for typed planes: pads in whole elements so the element-step methods
-// meet the same rows; offsets cover every row start mod 16, both step signs and
-// page-end planes.
-std::vector<kvt::Layout> typed_layouts(int elemSize) {
-    std::vector<kvt::Layout> v;
-    for (int off = 0; off < 16; ++off)
-        v.push_back({elemSize * (off % 5), off, (off & 1) != 0, false});
-    v.push_back({0, 0, false, true});
-    v.push_back({elemSize * 3, 0, true, true});
-    return v;
-}
-
-std::vector<int> level_list(const PairDesc& p) {
-    if (p.dst8()) return {2, 3, 4, 8, 42, 17, 255, 256, 100, 5};
-    return {2, 3, 4, 256, 1000, 65535, 65536, 42, 4097, 3000};
-}
-
-struct Case {
-    int pair;
-    Lay lay;
-    Method m;
-    int width, height, L, noise;
-    kvt::Layout sl, dl;
-};
-
-// One call against the model: random destination content, guards, and for the
-// noise method a scratch buffer of exactly the reported size.
-void check_run(const Case& r, std::mt19937& rng) {
-    const PairDesc& p = model::pairs()[size_t(r.pair)];
-    const int pix = rt::lay_pix(r.lay);
-    const int elems = r.width * pix;
-    kvt::Plane src(elems * p.srcSize(), r.height, r.sl);
-    kvt::Plane dst(elems * p.dstSize(), r.height, r.dl);
-    rt::fill_source(p, src, elems, r.L, rng);
-    dst.fill_random(rng);
-    const std::vector<uint8_t> want = rt::expected(p, r.lay, r.m, r.L, r.noise, src, dst, r.width);
-    std::unique_ptr<rt::Scratch> buf;
-    if (r.m == Method::OrderedNoise) {
-        int size = 0;
-        ASSERT_EQ(q4_kvriReduceBitsGetBufferSize(1, {r.width, r.height}, r.noise, 4, &size), StatusOk);
-        buf = std::make_unique<rt::Scratch>(size_t(size), int(rng() % 64), rng);
-    }
-    const int noise = r.m == Method::Ordered ? 0 : r.noise;
-    const Status s = rt::fn(r.pair, r.lay)(src.base(), src.step(), dst.base(), dst.step(), {r.width, r.height},
-                                           noise, rt::dither_of(r.m), r.L + 1, buf ? buf->get() : nullptr);
-    SCOPED_TRACE(::testing::Message() << p.name << "_" << rt::lay_name(r.lay) << " method " << int(r.m) << " w "
-                                      << r.width << " h " << r.height << " levels " << r.L + 1 << " noise " << noise
-                                      << " src " << r.sl.name() << " dst " << r.dl.name());
-    ASSERT_EQ(s, StatusOk);
-    EXPECT_TRUE(kvt::plane_equals(dst, want));
-    EXPECT_TRUE(dst.guards_intact());
-    EXPECT_TRUE(src.guards_intact());
-    if (buf) {
-        EXPECT_TRUE(buf->outside_intact());
-    }
-}
+using rt::Case;
+using rt::check_run;
+using rt::level_list;
+using rt::typed_layouts;
 
 // Every type pair, layout and method at widths 1..40 and 64..70, heights 1..9,
 // cycling through level counts, noise levels and plane layouts.
