@@ -143,6 +143,24 @@ Status kvriReduceBits_32f16s_AC4R(const float* pSrc, int srcStep, int16_t* pDst,
 Status kvriReduceBits_32f16s_C4R(const float* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize,
                                 int noise, int ditherType, int levels, uint8_t* pBuffer);
 
+/* 8-bit gray to one bit per pixel, packed with the first pixel in the most
+ * significant bit; a set bit is white. Row y's first pixel goes to bit
+ * position dstBitOffset mod 8 (from the top) of the byte at pDst + y * dstStep:
+ * only the offset mod 8 is used, pDst is not advanced by whole bytes. Bits of
+ * the destination outside the region keep their values.
+ * ditherType 0: a bit is set when its sample is above threshold.
+ * ditherType 3: Stucki error diffusion in integer arithmetic (needs pBuffer of
+ * the size kvriReduceBitsGetBufferSize reports for dither type 3 without noise).
+ * It passes on about 94% of each error (23/1024 of the weighted sum instead of
+ * 1/42), and takes white as 255.875 levels: kept as it is.
+ * noise and seed are accepted and not used.
+ * Statuses, in order: StatusNullPointer (pSrc or pDst), StatusSizeError (width
+ * or height below 1, or dstBitOffset below 0), StatusDitherTypeError (not 0 or
+ * 3), StatusNullPointer (pBuffer, dither type 3). */
+Status kvriReduceBits_8u1u_C1R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, int dstBitOffset,
+                               ImageSize roiSize, int noise, unsigned int seed, int ditherType, uint8_t threshold,
+                               uint8_t* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif
