@@ -53,15 +53,14 @@ inline void fs_row(const typename Traits<P>::Src* s, typename Traits<P>::Dst* d,
         else
             sum = 3.0f * prev[x + 1] + prev[x - 1] + 5.0f * prev[x] + 7.0f * cur[x - 1];
         const float v = sv_ + sum * 0.0625f;
-        if (v >= M) {
-            st(d, i, white), cur[x] = 0.0f;
-        } else if (v < B) {
-            st(d, i, black), cur[x] = 0.0f;
-        } else {
-            const float q = level_of(v, th.at(x, y), sv);
-            st(d, i, kFsGroupB<P> ? T::out_round(q) : T::out_trunc(q));
-            cur[x] = v - q;
-        }
+        // Quantised on 0 where v is clamped, then the clamp selected: no branch
+        // on the data.
+        const bool hi = v >= M, lo = v < B;
+        const float vq = hi || lo ? 0.0f : v;
+        const float q = level_of(vq, th.at(x, y), sv);
+        const typename T::Dst o = kFsGroupB<P> ? T::out_round(q) : T::out_trunc(q);
+        st(d, i, hi ? white : lo ? black : o);
+        cur[x] = hi || lo ? 0.0f : vq - q;
     }
 }
 
@@ -88,15 +87,12 @@ inline void jj_row(const typename Traits<P>::Src* s, typename Traits<P>::Dst* d,
         const float u = (l0 + p[2]) + (l1 + p[3]);
         const float u2 = (u + e2[x + 2]) + k.b[0] * e1[x + 2];
         const float v = ed_value<P>(ld(s, i)) + u2 * k.f;
-        if (v >= M) {
-            st(d, i, white), e0[x] = 0.0f;
-        } else if (v < 0.0f) {
-            st(d, i, black), e0[x] = 0.0f;
-        } else {
-            const float q = level_of(v, th.at(x, y), sv);
-            st(d, i, T::out_trunc(q));
-            e0[x] = v - q;
-        }
+        const bool hi = v >= M, lo = v < 0.0f;
+        const float vq = hi || lo ? 0.0f : v;
+        const float q = level_of(vq, th.at(x, y), sv);
+        const typename T::Dst o = T::out_trunc(q);
+        st(d, i, hi ? white : lo ? black : o);
+        e0[x] = hi || lo ? 0.0f : vq - q;
     }
 }
 

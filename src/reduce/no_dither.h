@@ -35,7 +35,7 @@ template <Pair P> typename Traits<P>::Dst quantise(typename Traits<P>::Src e, Un
     const float x = norm<P>(e);
     const int k = int(u.Lf * x);
     const float q = float(k) * u.U;
-    const float qq = x - q > u.H ? q + u.U : q;
+    const float qq = q + (x - q > u.H ? u.U : 0.0f);  // q + 0 is q: a select, no branch
     return store<typename Traits<P>::Dst>(qq);
 }
 

@@ -82,11 +82,12 @@ template <Pair P> inline Steps steps(int L) {
 
 // Quantisation to a level with threshold t: the level at or below s, or the next
 // one up when the remainder exceeds t strictly (a NaN remainder stays below).
+// (q + 0 is q exactly, so the step is added as a selected S or 0, without a branch.)
 inline float level_of(float s, float t, Steps st) {
     const int k = int(s * st.V);
     const float q = float(k) * st.S;
     const float r = s - q;
-    return t < r ? q + st.S : q;
+    return q + (t < r ? st.S : 0.0f);
 }
 
 // The 4x4 ordered-dither matrix, k/15 for the entries below (row = tile row).
