@@ -10,8 +10,11 @@
 
 #include <kvrcc_impl.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <random>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -297,6 +300,30 @@ inline void check_run(const Case& r, std::mt19937& rng) {
     if (diffusion(r.m)) {
         EXPECT_TRUE(error_rows_match(buf->get(), noise != 0, r.m == Method::Floyd, errs));
     }
+}
+
+
+// ImageMagick as a command-line peer: the tool's name, or null when absent, and
+// 8-bit gray images through PGM files.
+inline const char* magick_tool() {
+    if (std::system("command -v magick >/dev/null 2>&1") == 0) return "magick";
+    if (std::system("command -v convert >/dev/null 2>&1") == 0) return "convert";
+    return nullptr;
+}
+inline void write_pgm(const std::string& path, const std::vector<uint8_t>& px, int w, int h) {
+    std::ofstream f(path, std::ios::binary);
+    f << "P5\n" << w << " " << h << "\n255\n";
+    f.write(reinterpret_cast<const char*>(px.data()), std::streamsize(px.size()));
+}
+inline std::vector<uint8_t> read_pgm(const std::string& path, int& w, int& h) {
+    std::ifstream f(path, std::ios::binary);
+    std::string magic;
+    int mx = 0;
+    f >> magic >> w >> h >> mx;
+    f.get();
+    std::vector<uint8_t> px(magic == "P5" && mx == 255 ? size_t(w) * size_t(h) : 0);
+    f.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+    return px;
 }
 
 }  // namespace rt

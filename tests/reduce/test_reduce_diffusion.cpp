@@ -3,9 +3,6 @@
 // worked values.
 #include "reduce/reduce_fixture.h"
 
-#include <cstdlib>
-#include <fstream>
-
 namespace {
 
 using model::PairDesc;
@@ -194,18 +191,11 @@ TEST(ReduceBitsDiffusion, BufferRules) {
 // within 1 percentage point, and both keep the mean within 1% of full scale.
 // Not bit for bit: the peer's scan order and arithmetic are its own.
 TEST(ReduceBitsDiffusion, FloydSteinbergCrossCheck) {
-    const char* tool = nullptr;
-    if (std::system("command -v magick >/dev/null 2>&1") == 0) tool = "magick";
-    else if (std::system("command -v convert >/dev/null 2>&1") == 0) tool = "convert";
+    const char* tool = rt::magick_tool();
     if (!tool) GTEST_SKIP() << "ImageMagick not installed";
     const std::string dir = ::testing::TempDir();
     const std::string pal = dir + "reduce_pal.pgm";
-    {
-        std::ofstream f(pal, std::ios::binary);
-        f << "P5\n2 1\n255\n";
-        f.put(char(0));
-        f.put(char(255));
-    }
+    rt::write_pgm(pal, {0, 255}, 2, 1);
     const int W = 256, H = 64;
     for (int lo : {0, 40, 100})
         for (int hi : {255, 180, 120}) {
@@ -213,22 +203,13 @@ TEST(ReduceBitsDiffusion, FloydSteinbergCrossCheck) {
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x) img[size_t(y * W + x)] = uint8_t(lo + (hi - lo) * x / (W - 1));
             const std::string in = dir + "reduce_fs_in.pgm", out = dir + "reduce_fs_out.pgm";
-            {
-                std::ofstream f(in, std::ios::binary);
-                f << "P5\n" << W << " " << H << "\n255\n";
-                f.write(reinterpret_cast<const char*>(img.data()), std::streamsize(img.size()));
-            }
+            rt::write_pgm(in, img, W, H);
             const std::string cmd = std::string(tool) + " " + in + " -dither FloydSteinberg -remap " + pal + " " + out +
                                     " >/dev/null 2>&1";
             ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-            std::ifstream f(out, std::ios::binary);
-            std::string magic;
-            int w = 0, h = 0, mx = 0;
-            f >> magic >> w >> h >> mx;
-            f.get();
-            ASSERT_EQ(w * h, W * H);
-            std::vector<uint8_t> peer(img.size());
-            f.read(reinterpret_cast<char*>(peer.data()), std::streamsize(peer.size()));
+            int w = 0, h = 0;
+            const std::vector<uint8_t> peer = rt::read_pgm(out, w, h);
+            ASSERT_EQ(peer.size(), img.size());
             static std::vector<uint8_t> buf(1 << 14);
             ASSERT_EQ(q4_kvriReduceBits_8u_C1R(img.data(), W, got.data(), W, {W, H}, 0, 1, 2, buf.data()), StatusOk);
             double mean = 0, whiteGot = 0, whitePeer = 0, meanGot = 0, meanPeer = 0;

@@ -4,9 +4,6 @@
 #include "reduce/reduce_fixture.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -353,32 +350,21 @@ TEST(ReduceBits, ElementStepsRoundDown) {
 // Without dithering every value falls on the same level as ImageMagick's
 // -posterize puts it on (an 8-bit ramp; white one below the top code included).
 TEST(ReduceBits, PosterizeCrossCheck) {
-    const char* tool = nullptr;
-    if (std::system("command -v magick >/dev/null 2>&1") == 0) tool = "magick";
-    else if (std::system("command -v convert >/dev/null 2>&1") == 0) tool = "convert";
+    const char* tool = rt::magick_tool();
     if (!tool) GTEST_SKIP() << "ImageMagick not installed";
     const std::string dir = ::testing::TempDir();
     const std::string in = dir + "reduce_ramp.pgm";
-    {
-        std::ofstream f(in, std::ios::binary);
-        f << "P5\n256 1\n255\n";
-        for (int v = 0; v < 256; ++v) f.put(char(v));
-    }
+    std::vector<uint8_t> src(256), got(256);
+    for (int v = 0; v < 256; ++v) src[size_t(v)] = uint8_t(v);
+    rt::write_pgm(in, src, 256, 1);
     for (int levels : {2, 3, 4, 5, 8, 16, 42, 100, 255}) {
         const std::string out = dir + "reduce_post_" + std::to_string(levels) + ".pgm";
         const std::string cmd = std::string(tool) + " " + in + " +dither -posterize " + std::to_string(levels) + " " + out +
                                 " >/dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream f(out, std::ios::binary);
-        std::string magic;
-        int w = 0, h = 0, mx = 0;
-        f >> magic >> w >> h >> mx;
-        f.get();
-        ASSERT_EQ(magic, "P5");
-        ASSERT_EQ(w * h, 256);
-        std::vector<uint8_t> peer(256), src(256), got(256);
-        f.read(reinterpret_cast<char*>(peer.data()), 256);
-        for (int v = 0; v < 256; ++v) src[size_t(v)] = uint8_t(v);
+        int w = 0, h = 0;
+        const std::vector<uint8_t> peer = rt::read_pgm(out, w, h);
+        ASSERT_EQ(peer.size(), 256u);
         ASSERT_EQ(q4_kvriReduceBits_8u_C1R(src.data(), 256, got.data(), 256, {256, 1}, 0, 0, levels, nullptr), StatusOk);
         // The peer stores each level rounded to the nearest code and this library
         // truncates (and keeps some whites one below 255): compare the rank of the
