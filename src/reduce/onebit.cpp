@@ -23,6 +23,14 @@ public:
         *d_++ = uint8_t((carry_ << (8 - o_)) | (b >> o_));
         carry_ = b & ((1u << o_) - 1u);
     }
+    // Sixty-four pixels, the first in the most significant bit.
+    void push64(uint64_t b) {
+        const uint64_t out = o_ ? (uint64_t(carry_) << (64 - o_)) | (b >> o_) : b;
+        const uint64_t be = __builtin_bswap64(out);
+        std::memcpy(d_, &be, 8);
+        d_ += 8;
+        carry_ = uint32_t(b & ((1u << o_) - 1u));
+    }
     // The last n (0..7) pixels, in the top bits of b.
     void finish(uint32_t b, int n) {
         int total = o_ + n;
@@ -44,10 +52,10 @@ private:
     uint32_t carry_;
 };
 
-// Sixteen samples to sixteen bits above the threshold: the low byte holds
-// pixels 0..7 and the high byte pixels 8..15, first pixel in the top bit.
+// Sixteen samples to sixteen bits above the threshold, the first pixel in the
+// most significant bit.
 inline uint32_t bits16(__m128i v, __m128i thr) {
-    const __m128i rev = _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+    const __m128i rev = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     const __m128i le = _mm_cmpeq_epi8(_mm_subs_epu8(v, thr), _mm_setzero_si128());  // v <= threshold
     return ~uint32_t(_mm_movemask_epi8(_mm_shuffle_epi8(le, rev))) & 0xFFFFu;
 }
@@ -59,10 +67,13 @@ void threshold_rows(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff
         const uint8_t* s = row_at(src, srcStep, y);
         BitRow out(row_at(dst, dstStep, y), o);
         int x = 0;
+        for (; x + 64 <= roi.width; x += 64)
+            out.push64(uint64_t(bits16(loadu(s + x), thr)) << 48 | uint64_t(bits16(loadu(s + x + 16), thr)) << 32 |
+                       uint64_t(bits16(loadu(s + x + 32), thr)) << 16 | uint64_t(bits16(loadu(s + x + 48), thr)));
         for (; x + 16 <= roi.width; x += 16) {
             const uint32_t b = bits16(loadu(s + x), thr);
-            out.push8(b & 0xFF);
             out.push8(b >> 8);
+            out.push8(b & 0xFF);
         }
         uint32_t b = 0;
         int n = 0;
