@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reduce/reduce_drivers.h"
+#include "reduce/simd4.h"
 #include "reduce/table8.h"
 
 namespace kvr::reduce {
@@ -39,16 +40,32 @@ template <Pair P> typename Traits<P>::Dst quantise(typename Traits<P>::Src e, Un
     return store<typename Traits<P>::Dst>(qq);
 }
 
-template <Pair P, Lay Y, class F>
+// Four elements at once, by the same operations as quantise().
+template <Pair P> void quantise4(const typename Traits<P>::Src* s, typename Traits<P>::Dst* d, Units u) {
+    __m128 x = simd4::load<P>(s);
+    if constexpr (Traits<P>::kFull != 1.0f) x = _mm_mul_ps(x, _mm_set1_ps(kR16));
+    const __m128 U = _mm_set1_ps(u.U);
+    const __m128 q = _mm_mul_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(_mm_set1_ps(u.Lf), x))), U);
+    const __m128 qq = _mm_add_ps(q, _mm_and_ps(_mm_cmpgt_ps(_mm_sub_ps(x, q), _mm_set1_ps(u.H)), U));
+    using D = typename Traits<P>::Dst;
+    simd4::store_sat(d, _mm_cvttps_epi32(_mm_mul_ps(qq, _mm_set1_ps(sizeof(D) == 1 ? 255.0f : 65535.0f))));
+}
+
+// Applies f to every reduced element; where every element is reduced, f4 takes
+// blocks of four first (a null f4: element by element).
+template <Pair P, Lay Y, class F, class F4>
 void walk(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typename Traits<P>::Dst* dst, ptrdiff_t dstStep,
-          ImageSize roi, F&& f) {
+          ImageSize roi, F&& f, F4 f4) {
     constexpr int pix = kPix<Y>, red = kRed<Y>;
     for (int y = 0; y < roi.height; ++y) {
         const auto* s = row(src, srcStep, y);
         auto* d = row(dst, dstStep, y);
         if constexpr (pix == red) {
             const ptrdiff_t n = ptrdiff_t(roi.width) * pix;
-            for (ptrdiff_t i = 0; i < n; ++i) st(d, i, f(ld(s, i)));
+            ptrdiff_t i = 0;
+            if constexpr (!std::is_same_v<F4, std::nullptr_t>)
+                for (; i + 4 <= n; i += 4) f4(s + i, d + i);
+            for (; i < n; ++i) st(d, i, f(ld(s, i)));
         } else {
             for (ptrdiff_t x = 0; x < roi.width; ++x)
                 for (int c = 0; c < red; ++c) st(d, x * pix + c, f(ld(s, x * pix + c)));
@@ -75,7 +92,12 @@ inline Status no_dither(const typename Traits<P>::Src* src, ptrdiff_t srcStep, t
             return StatusOk;
         }
     }
-    walk<P, Y>(src, srcStep, dst, dstStep, roi, [&](typename Traits<P>::Src e) { return quantise<P>(e, u); });
+    auto one = [&](typename Traits<P>::Src e) { return quantise<P>(e, u); };
+    if constexpr (simd4::kHas<P>)
+        walk<P, Y>(src, srcStep, dst, dstStep, roi, one,
+                   [&](const typename Traits<P>::Src* s, typename Traits<P>::Dst* d) { quantise4<P>(s, d, u); });
+    else
+        walk<P, Y>(src, srcStep, dst, dstStep, roi, one, nullptr);
     return StatusOk;
 }
 

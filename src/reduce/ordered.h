@@ -5,6 +5,7 @@
 #pragma once
 
 #include "reduce/reduce_drivers.h"
+#include "reduce/simd4.h"
 #include "reduce/table8.h"
 
 namespace kvr::reduce {
@@ -41,6 +42,30 @@ inline Status ordered(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typ
             reduce_from_tables<Y>(src, srcStep, dst, dstStep, roi, tt);
             return StatusOk;
         }
+    }
+    if constexpr (simd4::kHas<P> && Y != Lay::AC4) {
+        // Blocks of four elements; the thresholds repeat every four pixels, in
+        // `pix` blocks: lane l of block j meets element 4j + l, pixel (4j + l) / pix.
+        constexpr int pix = kPix<Y>;
+        __m128 tv[4][pix];
+        for (int r = 0; r < 4; ++r)
+            for (int j = 0; j < pix; ++j) {
+                alignas(16) float lanes[4];
+                for (int l = 0; l < 4; ++l) lanes[l] = t[4 * r + ((4 * j + l) / pix) % 4];
+                tv[r][j] = _mm_load_ps(lanes);
+            }
+        const __m128 S = _mm_set1_ps(sv.S), V = _mm_set1_ps(sv.V);
+        for (int y = 0; y < roi.height; ++y) {
+            const auto* s = row(src, srcStep, y);
+            auto* d = row(dst, dstStep, y);
+            const float* tr = t + 4 * (y & 3);
+            const ptrdiff_t n = ptrdiff_t(roi.width) * pix;
+            ptrdiff_t i = 0;
+            for (int j = 0; i + 4 <= n; i += 4, j = j + 1 == pix ? 0 : j + 1)
+                simd4::store_trunc<P>(d + i, simd4::level_of(simd4::load<P>(s + i), tv[y & 3][j], S, V));
+            for (; i < n; ++i) st(d, i, T::out_trunc(level_of(T::value(ld(s, i)), tr[(i / pix) & 3], sv)));
+        }
+        return StatusOk;
     }
     for (int y = 0; y < roi.height; ++y) {
         const float* tr = t + 4 * (y & 3);
