@@ -3,6 +3,8 @@
 // worked values.
 #include "reduce/reduce_fixture.h"
 
+#include <xmmintrin.h>
+
 namespace {
 
 using model::PairDesc;
@@ -224,6 +226,35 @@ TEST(ReduceBitsDiffusion, FloydSteinbergCrossCheck) {
             EXPECT_NEAR(whiteGot / n, whitePeer / n, 0.01) << lo << ".." << hi;
             EXPECT_NEAR(meanGot / n / 255, mean / n / 255, 0.01) << lo << ".." << hi;
             EXPECT_NEAR(meanPeer / n / 255, mean / n / 255, 0.01) << lo << ".." << hi;
+        }
+}
+
+// Every operation rounds in the caller's rounding mode: library and model agree
+// under each of the four modes, for every type pair, layout and method.
+TEST(ReduceBitsDiffusion, EveryRoundingMode) {
+    struct Restore {
+        unsigned mode = _MM_GET_ROUNDING_MODE();
+        ~Restore() { _MM_SET_ROUNDING_MODE(mode); }
+    } restore;
+    kvt::Seeded sd(2406);
+    const Method all[] = {Method::None, Method::Ordered, Method::OrderedNoise, Method::Floyd, Method::Jarvis,
+                          Method::Stucki};
+    int k = 0;
+    for (unsigned mode : {_MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO, _MM_ROUND_NEAREST})
+        for (int pi = 0; pi < 8; ++pi) {
+            const PairDesc& p = model::pairs()[size_t(pi)];
+            const auto lv = rt::level_list(p);
+            for (Lay lay : rt::kLays)
+                for (Method m : all) {
+                    ++k;
+                    Case r{pi, lay, m, 13 + k % 7, 3, lv[size_t(k) % lv.size()] - 1, 1 + k % 100,
+                           {p.srcSize() * (k % 3), k % 16, false, false}, {0, 0, (k & 1) != 0, false}};
+                    if (lay == Lay::C1 && p.src == model::Kind::U8) r.width = 300, r.height = 15;  // tables too
+                    _MM_SET_ROUNDING_MODE(mode);
+                    rt::check_run(r, sd.rng);
+                    _MM_SET_ROUNDING_MODE(restore.mode);
+                    if (HasFailure()) return;
+                }
         }
 }
 
