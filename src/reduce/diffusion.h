@@ -37,31 +37,36 @@ struct NoiseThreshold {
 // output; group A truncates. The float sources store black below 2^-23.
 template <Pair P> inline constexpr bool kFsGroupB = P == Pair::s16u8 || Traits<P>::kFull == 1.0f;
 
+// One row of a pass: its source and destination elements and error rows.
+template <Pair P> struct FsRow {
+    const typename Traits<P>::Src* s;
+    typename Traits<P>::Dst* d;
+    const float* prev;
+    float* cur;
+    int y;
+};
+
 template <Pair P, class Th>
-inline void fs_row(const typename Traits<P>::Src* s, typename Traits<P>::Dst* d, const float* prev, float* cur,
-                   int width, int dist, Steps sv, const Th& th, int y) {
+inline void fs_pixel(const FsRow<P>& r, int x, int dist, Steps sv, const Th& th) {
     using T = Traits<P>;
     constexpr float M = T::kFull;
     constexpr float B = Traits<P>::kFull == 1.0f ? 1.1920929e-7f : 0.0f;
-    const typename T::Dst white = T::out_trunc(M), black = T::out_trunc(0.0f);
-    for (int x = 0; x < width; ++x) {
-        const ptrdiff_t i = ptrdiff_t(x) * dist;
-        const float sv_ = ed_value<P>(ld(s, i));
-        float sum;
-        if constexpr (kFsGroupB<P>)
-            sum = 3.0f * prev[x + 1] + 5.0f * prev[x] + prev[x - 1] + 7.0f * cur[x - 1];
-        else
-            sum = 3.0f * prev[x + 1] + prev[x - 1] + 5.0f * prev[x] + 7.0f * cur[x - 1];
-        const float v = sv_ + sum * 0.0625f;
-        // Quantised on 0 where v is clamped, then the clamp selected: no branch
-        // on the data.
-        const bool hi = v >= M, lo = v < B;
-        const float vq = hi || lo ? 0.0f : v;
-        const float q = level_of(vq, th.at(x, y), sv);
-        const typename T::Dst o = kFsGroupB<P> ? T::out_round(q) : T::out_trunc(q);
-        st(d, i, hi ? white : lo ? black : o);
-        cur[x] = hi || lo ? 0.0f : vq - q;
-    }
+    const ptrdiff_t i = ptrdiff_t(x) * dist;
+    const float* prev = r.prev;
+    float* cur = r.cur;
+    const float s = ed_value<P>(ld(r.s, i));
+    float sum;
+    if constexpr (kFsGroupB<P>)
+        sum = 3.0f * prev[x + 1] + 5.0f * prev[x] + prev[x - 1] + 7.0f * cur[x - 1];
+    else
+        sum = 3.0f * prev[x + 1] + prev[x - 1] + 5.0f * prev[x] + 7.0f * cur[x - 1];
+    const float v = s + sum * 0.0625f;
+    // Quantised on 0 where v is clamped, then the clamped value selected.
+    const Clamp c = clamp_of(v, M, B);
+    const float q = level_of(c.v, th.at(x, r.y), sv);
+    const typename T::Dst o = kFsGroupB<P> ? T::out_round(q) : T::out_trunc(q);
+    st(r.d, i, c.hi ? T::out_trunc(M) : c.lo ? T::out_trunc(0.0f) : o);
+    cur[x] = unless_clamped(c, c.v - q);
 }
 
 // Jarvis-Judice-Ninke and Stucki: five taps in each of the two rows above, two
@@ -72,27 +77,43 @@ struct Filter5 {
 inline constexpr Filter5 kJarvis{{1, 3, 5, 3}, {3, 5, 7, 5}, 5, 7, 1.0f / 48.0f};
 inline constexpr Filter5 kStucki{{1, 2, 4, 2}, {2, 4, 8, 4}, 4, 8, 1.0f / 42.0f};
 
+template <Pair P> struct JjRow {
+    const typename Traits<P>::Src* s;
+    typename Traits<P>::Dst* d;
+    const float *e2, *e1;
+    float* e0;
+    int y;
+};
+
 template <Pair P, class Th>
-inline void jj_row(const typename Traits<P>::Src* s, typename Traits<P>::Dst* d, const float* e2, const float* e1,
-                   float* e0, int width, int dist, Steps sv, const Filter5& k, const Th& th, int y) {
+inline void jj_pixel(const JjRow<P>& r, int x, int dist, Steps sv, const Filter5& k, const Th& th) {
     using T = Traits<P>;
     constexpr float M = T::kFull;
-    const typename T::Dst white = T::out_trunc(M), black = T::out_trunc(0.0f);
-    for (int x = 0; x < width; ++x) {
-        const ptrdiff_t i = ptrdiff_t(x) * dist;
-        float p[4];
-        for (int j = 0; j < 4; ++j) p[j] = k.a[j] * e2[x - 2 + j] + k.b[j] * e1[x - 2 + j];
-        const float l0 = k.c0 * e0[x - 2] + p[0];
-        const float l1 = k.c1 * e0[x - 1] + p[1];
-        const float u = (l0 + p[2]) + (l1 + p[3]);
-        const float u2 = (u + e2[x + 2]) + k.b[0] * e1[x + 2];
-        const float v = ed_value<P>(ld(s, i)) + u2 * k.f;
-        const bool hi = v >= M, lo = v < 0.0f;
-        const float vq = hi || lo ? 0.0f : v;
-        const float q = level_of(vq, th.at(x, y), sv);
-        const typename T::Dst o = T::out_trunc(q);
-        st(d, i, hi ? white : lo ? black : o);
-        e0[x] = hi || lo ? 0.0f : vq - q;
+    const ptrdiff_t i = ptrdiff_t(x) * dist;
+    const float *e2 = r.e2, *e1 = r.e1;
+    float* e0 = r.e0;
+    float p[4];
+    for (int j = 0; j < 4; ++j) p[j] = k.a[j] * e2[x - 2 + j] + k.b[j] * e1[x - 2 + j];
+    const float l0 = k.c0 * e0[x - 2] + p[0];
+    const float l1 = k.c1 * e0[x - 1] + p[1];
+    const float u = (l0 + p[2]) + (l1 + p[3]);
+    const float u2 = (u + e2[x + 2]) + k.b[0] * e1[x + 2];
+    const float v = ed_value<P>(ld(r.s, i)) + u2 * k.f;
+    const Clamp c = clamp_of(v, M, 0.0f);
+    const float q = level_of(c.v, th.at(x, r.y), sv);
+    const typename T::Dst o = T::out_trunc(q);
+    st(r.d, i, c.hi ? T::out_trunc(M) : c.lo ? T::out_trunc(0.0f) : o);
+    e0[x] = unless_clamped(c, c.v - q);
+}
+
+// Runs row a and the row b below it together, b `lag` pixels behind: b reads
+// only errors of a that are already written and overwrites only cells of the
+// row above a that a no longer reads, so the result is that of a then b. The
+// two pixel chains are independent and overlap in the processor.
+template <class F> inline void two_rows(int width, int lag, F&& pixel) {
+    for (int x = 0; x < width + lag; ++x) {
+        if (x < width) pixel(0, x);
+        if (x >= lag) pixel(1, x - lag);
     }
 }
 
@@ -123,29 +144,46 @@ inline Status diffuse(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typ
     const size_t cells = fs ? 2 * (size_t(w) + 2) : 3 * (size_t(w) + 4);
     for (int c = 0; c < kRed<Y>; ++c) {
         std::memset(rows, 0, cells * sizeof(float));
+        auto srow = [&](int y) { return row(src, srcStep, y) + c; };
+        auto drow = [&](int y) { return row(dst, dstStep, y) + c; };
         if (fs) {
             float* prev = rows + 1;
             float* cur = rows + w + 2 + 1;
-            for (int y = 0; y < roi.height; ++y) {
-                const auto* s = row(src, srcStep, y) + c;
-                auto* d = row(dst, dstStep, y) + c;
-                if (noise) fs_row<P>(s, d, prev, cur, w, kPix<Y>, sv, nth, y);
-                else fs_row<P>(s, d, prev, cur, w, kPix<Y>, sv, fth, y);
-                std::swap(prev, cur);
-            }
+            auto run = [&](const auto& th) {
+                int y = 0;
+                for (; y + 1 < roi.height; y += 2) {
+                    // after the pair the row below is in prev again, as after two swaps
+                    const FsRow<P> r[2] = {{srow(y), drow(y), prev, cur, y}, {srow(y + 1), drow(y + 1), cur, prev, y + 1}};
+                    two_rows(w, 2, [&](int k, int x) { fs_pixel<P>(r[k], x, kPix<Y>, sv, th); });
+                }
+                if (y < roi.height) {
+                    const FsRow<P> r{srow(y), drow(y), prev, cur, y};
+                    for (int x = 0; x < w; ++x) fs_pixel<P>(r, x, kPix<Y>, sv, th);
+                }
+            };
+            if (noise) run(nth);
+            else run(fth);
         } else {
             const Filter5& k = ditherType == 2 ? kJarvis : kStucki;
             float* e2 = rows + 2;
             float* e1 = e2 + w + 4;
             float* e0 = e1 + w + 4;
-            for (int y = 0; y < roi.height; ++y) {
-                const auto* s = row(src, srcStep, y) + c;
-                auto* d = row(dst, dstStep, y) + c;
-                if (noise) jj_row<P>(s, d, e2, e1, e0, w, kPix<Y>, sv, k, nth, y);
-                else jj_row<P>(s, d, e2, e1, e0, w, kPix<Y>, sv, k, fth, y);
-                float* old = e2;
-                e2 = e1, e1 = e0, e0 = old;
-            }
+            auto run = [&](const auto& th) {
+                int y = 0;
+                for (; y + 1 < roi.height; y += 2) {
+                    const JjRow<P> r[2] = {{srow(y), drow(y), e2, e1, e0, y}, {srow(y + 1), drow(y + 1), e1, e0, e2, y + 1}};
+                    two_rows(w, 3, [&](int j, int x) { jj_pixel<P>(r[j], x, kPix<Y>, sv, k, th); });
+                    // two rotations: the rows of y and y + 1 are the two above
+                    float* old1 = e1;
+                    e1 = e2, e2 = e0, e0 = old1;
+                }
+                if (y < roi.height) {
+                    const JjRow<P> r{srow(y), drow(y), e2, e1, e0, y};
+                    for (int x = 0; x < w; ++x) jj_pixel<P>(r, x, kPix<Y>, sv, k, th);
+                }
+            };
+            if (noise) run(nth);
+            else run(fth);
         }
     }
     return StatusOk;

@@ -9,6 +9,7 @@
 #include "frame/base.h"
 
 #include <cstring>
+#include <emmintrin.h>
 
 namespace kvr::reduce {
 
@@ -82,13 +83,32 @@ template <Pair P> inline Steps steps(int L) {
 
 // Quantisation to a level with threshold t: the level at or below s, or the next
 // one up when the remainder exceeds t strictly (a NaN remainder stays below).
-// (q + 0 is q exactly, so the step is added as a selected S or 0, without a branch.)
+// (q + 0 is q exactly, so the step is added as S or 0 picked by a compare mask,
+// without a branch on the data.)
 inline float level_of(float s, float t, Steps st) {
     const int k = int(s * st.V);
     const float q = float(k) * st.S;
     const float r = s - q;
-    return q + (t < r ? st.S : 0.0f);
+    const __m128 up = _mm_and_ps(_mm_cmplt_ss(_mm_set_ss(t), _mm_set_ss(r)), _mm_set_ss(st.S));
+    return q + _mm_cvtss_f32(up);
 }
+
+// Error diffusion's clamps as masks: `clamped` is all ones where v is at or
+// above full scale or below the black bound, where v is replaced by 0.
+struct Clamp {
+    bool hi, lo;
+    float v;      // v, or 0 where clamped
+    __m128 mask;  // all ones where clamped
+};
+inline Clamp clamp_of(float v, float full, float black) {
+    const __m128 x = _mm_set_ss(v);
+    const __m128 hi = _mm_cmpge_ss(x, _mm_set_ss(full)), lo = _mm_cmplt_ss(x, _mm_set_ss(black));
+    const __m128 m = _mm_or_ps(hi, lo);
+    return {(_mm_movemask_ps(hi) & 1) != 0, (_mm_movemask_ps(lo) & 1) != 0,
+            _mm_cvtss_f32(_mm_andnot_ps(m, x)), m};
+}
+// e, or 0 where the clamp applied.
+inline float unless_clamped(const Clamp& c, float e) { return _mm_cvtss_f32(_mm_andnot_ps(c.mask, _mm_set_ss(e))); }
 
 // The 4x4 ordered-dither matrix, k/15 for the entries below (row = tile row).
 inline constexpr float bayer_thresh[16] = {
