@@ -89,6 +89,50 @@ inline Status ordered_noise(const typename Traits<P>::Src* src, ptrdiff_t srcSte
     if (buffer == nullptr) return StatusNullPointer;
     const Steps sv = steps<P>(L);
     const NoiseTables nt = draw_noise(buffer, float(-noise) / 100.0f, float(noise) / 100.0f).tables;
+    constexpr bool rounds = kOrderedNoiseRounds<P, Y>;
+    auto out = [](float q) { return rounds ? T::out_round(q) : T::out_trunc(q); };
+    if constexpr (Y != Lay::AC4) {
+        // The thresholds of up to 64 pixels at a time, then groups of four pixels
+        // in four-lane blocks, each lane meeting its own pixel's threshold.
+        constexpr int pix = kPix<Y>;
+        const __m128 S = _mm_set1_ps(sv.S), V = _mm_set1_ps(sv.V);
+        alignas(16) float tt[64];
+        for (int y = 0; y < roi.height; ++y) {
+            const float* b = bayer_thresh + 4 * (y & 3);
+            const auto* s = row(src, srcStep, y);
+            auto* d = row(dst, dstStep, y);
+            for (int x0 = 0; x0 < roi.width; x0 += 64) {
+                const int n = roi.width - x0 < 64 ? roi.width - x0 : 64;
+                for (int j = 0; j < n; ++j) tt[j] = (nt.at(x0 + j, y) + b[(x0 + j) & 3]) * sv.S;
+                int j = 0;
+                for (; j + 4 <= n; j += 4) {
+                    const __m128 t4 = _mm_load_ps(tt + j);
+                    __m128 tv[pix];
+                    if constexpr (Y == Lay::C1) {
+                        tv[0] = t4;
+                    } else if constexpr (Y == Lay::C3) {
+                        tv[0] = _mm_shuffle_ps(t4, t4, _MM_SHUFFLE(1, 0, 0, 0));
+                        tv[1] = _mm_shuffle_ps(t4, t4, _MM_SHUFFLE(2, 2, 1, 1));
+                        tv[2] = _mm_shuffle_ps(t4, t4, _MM_SHUFFLE(3, 3, 3, 2));
+                    } else {
+                        tv[0] = _mm_shuffle_ps(t4, t4, 0x00), tv[1] = _mm_shuffle_ps(t4, t4, 0x55);
+                        tv[2] = _mm_shuffle_ps(t4, t4, 0xAA), tv[3] = _mm_shuffle_ps(t4, t4, 0xFF);
+                    }
+                    const ptrdiff_t e = ptrdiff_t(x0 + j) * pix;
+                    for (int k = 0; k < pix; ++k) {
+                        const __m128 q = simd4::level_of(simd4::load<P>(s + e + 4 * k), tv[k], S, V);
+                        if constexpr (rounds) simd4::store_round<P>(d + e + 4 * k, q);
+                        else simd4::store_trunc<P>(d + e + 4 * k, q);
+                    }
+                }
+                for (; j < n; ++j) {
+                    const ptrdiff_t e = ptrdiff_t(x0 + j) * pix;
+                    for (int c = 0; c < pix; ++c) st(d, e + c, out(level_of(T::value(ld(s, e + c)), tt[j], sv)));
+                }
+            }
+        }
+        return StatusOk;
+    }
     for (int y = 0; y < roi.height; ++y) {
         const float* b = bayer_thresh + 4 * (y & 3);
         float tcur = 0.0f;
@@ -96,8 +140,7 @@ inline Status ordered_noise(const typename Traits<P>::Src* src, ptrdiff_t srcSte
         ordered_detail::row_apply<Y>(row(src, srcStep, y), row(dst, dstStep, y), roi.width,
                                      [&](typename T::Src e, int x) {
                                          if (x != xcur) tcur = (nt.at(x, y) + b[x & 3]) * sv.S, xcur = x;
-                                         const float q = level_of(T::value(e), tcur, sv);
-                                         return kOrderedNoiseRounds<P, Y> ? T::out_round(q) : T::out_trunc(q);
+                                         return out(level_of(T::value(e), tcur, sv));
                                      });
     }
     return StatusOk;

@@ -10,12 +10,15 @@
 
 namespace kvr::reduce::simd4 {
 
-// Which pairs have a four-lane form (8-bit sources use per-call tables).
+// Which pairs use the four-lane forms where a per-call table does not apply
+// (8-bit sources without noise use per-call tables).
 template <Pair P> inline constexpr bool kHas = P != Pair::u8;
 
 // Source values of four elements as Traits<P>::value gives them.
 template <Pair P> inline __m128 load(const typename Traits<P>::Src* p) {
-    if constexpr (P == Pair::u16 || P == Pair::u16u8) {
+    if constexpr (P == Pair::u8) {
+        return _mm_cvtepi32_ps(_mm_cvtepu8_epi32(load4(p)));
+    } else if constexpr (P == Pair::u16 || P == Pair::u16u8) {
         return _mm_cvtepi32_ps(_mm_cvtepu16_epi32(loadl(p)));
     } else if constexpr (P == Pair::s16 || P == Pair::s16u8) {
         return _mm_cvtepi32_ps(_mm_add_epi32(_mm_cvtepi16_epi32(loadl(p)), _mm_set1_epi32(32768)));
@@ -44,6 +47,19 @@ template <Pair P> inline void store_trunc(typename Traits<P>::Dst* p, __m128 q) 
         __m128i i = _mm_cvttps_epi32(q);
         if constexpr (T::kShift) i = _mm_srai_epi32(i, 8);
         store_sat(p, i);
+    }
+}
+
+// The rounding form: one half added just before the truncation.
+template <Pair P> inline void store_round(typename Traits<P>::Dst* p, __m128 q) {
+    using T = Traits<P>;
+    const __m128 h = _mm_set1_ps(0.5f);
+    if constexpr (T::kFull == 1.0f) {
+        store_sat(p, _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(q, _mm_set1_ps(T::kOut)), h)));
+    } else if constexpr (T::kShift) {
+        store_sat(p, _mm_srai_epi32(_mm_cvttps_epi32(_mm_add_ps(q, h)), 8));
+    } else {
+        store_trunc<P>(p, q);
     }
 }
 
