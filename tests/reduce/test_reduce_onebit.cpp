@@ -1,9 +1,7 @@
 // Reduction to one bit per pixel: fixed threshold and integer Stucki against the
 // model at every bit offset, the bits outside the region, and the checks.
 #include "reduce/model_onebit.h"
-#include "support/harness.h"
-
-#include <kvrcc_impl.h>
+#include "reduce/reduce_fixture.h"
 
 #include <vector>
 
@@ -18,7 +16,6 @@ TEST(ReduceBits1u, MatchesModelAtEveryOffsetKeepingForeignBits) {
     std::vector<int> widths;
     for (int w = 1; w <= 20; ++w) widths.push_back(w);
     for (int w : {31, 64, 65, 70, 129}) widths.push_back(w);
-    std::vector<uint8_t> buf(1 << 14);
     int k = 0;
     for (int dt : {0, 3})
         for (int off = 0; off < 24; ++off)
@@ -48,10 +45,12 @@ TEST(ReduceBits1u, MatchesModelAtEveryOffsetKeepingForeignBits) {
                         model::put_bit(want.data() + size_t(y) * size_t(dstBytes), o, x, bits[size_t(y)][size_t(x)]);
                 int size = 0;
                 ASSERT_EQ(q4_kvriReduceBitsGetBufferSize(1, {w, h}, 0, 3, &size), StatusOk);
-                uint8_t* b = buf.data() + (sd.rng() % 64);
+                // a prefilled buffer of exactly the reported size, at any alignment
+                rt::Scratch buf(size_t(size), int(sd.rng() % 64), sd.rng);
                 ASSERT_EQ(q4_kvriReduceBits_8u1u_C1R(src.base(), src.step(), dst.base(), dst.step(), off, {w, h},
-                                                     int(sd.rng()), sd.rng(), dt, uint8_t(threshold), b),
+                                                     int(sd.rng()), sd.rng(), dt, uint8_t(threshold), buf.get()),
                           StatusOk);
+                ASSERT_TRUE(buf.outside_intact());
                 ASSERT_TRUE(kvt::plane_equals(dst, want))
                     << "dither " << dt << " offset " << off << " width " << w << " height " << h << " threshold "
                     << threshold;
