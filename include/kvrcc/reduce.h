@@ -50,8 +50,11 @@
  *   rounds for 16s8u and the float sources and truncates for the others (16u8u
  *   stores 127 where 16s8u stores 128 for the same level); Jarvis-Judice-Ninke
  *   and Stucki truncate.
- * - A float NaN or -infinity stores black, +infinity and values too large to
- *   quantise store white, with every method.
+ *
+ * A float NaN or -infinity stores black, +infinity and values too large to
+ * quantise store white, with every method (error diffusion passes no error on
+ * from them). Row offsets are formed in 64 bits, so any region whose rows the
+ * steps reach can be reduced.
  */
 #ifndef KVRCC_REDUCE_H
 #define KVRCC_REDUCE_H
