@@ -41,18 +41,19 @@ template <Pair P> typename Traits<P>::Dst quantise(typename Traits<P>::Src e, Un
 }
 
 // Four elements at once, by the same operations as quantise().
-template <Pair P> void quantise4(const typename Traits<P>::Src* s, typename Traits<P>::Dst* d, Units u) {
+template <Pair P, int N = 4> void quantise4(const typename Traits<P>::Src* s, typename Traits<P>::Dst* d, Units u) {
     __m128 x = simd4::load<P>(s);
     if constexpr (Traits<P>::kFull != 1.0f) x = _mm_mul_ps(x, _mm_set1_ps(kR16));
     const __m128 U = _mm_set1_ps(u.U);
     const __m128 q = _mm_mul_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(_mm_set1_ps(u.Lf), x))), U);
     const __m128 qq = _mm_add_ps(q, _mm_and_ps(_mm_cmpgt_ps(_mm_sub_ps(x, q), _mm_set1_ps(u.H)), U));
     using D = typename Traits<P>::Dst;
-    simd4::store_sat(d, _mm_cvttps_epi32(_mm_mul_ps(qq, _mm_set1_ps(sizeof(D) == 1 ? 255.0f : 65535.0f))));
+    simd4::store_sat<D, N>(d, _mm_cvttps_epi32(_mm_mul_ps(qq, _mm_set1_ps(sizeof(D) == 1 ? 255.0f : 65535.0f))));
 }
 
-// Applies f to every reduced element; where every element is reduced, f4 takes
-// blocks of four first (a null f4: element by element).
+// Applies f to every reduced element; f4 takes blocks of four elements first
+// where every element is reduced, and whole AC4 pixels (storing three), unless
+// it is null.
 template <Pair P, Lay Y, class F, class F4>
 void walk(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typename Traits<P>::Dst* dst, ptrdiff_t dstStep,
           ImageSize roi, F&& f, F4 f4) {
@@ -66,6 +67,8 @@ void walk(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typename Traits
             if constexpr (!std::is_same_v<F4, std::nullptr_t>)
                 for (; i + 4 <= n; i += 4) f4(s + i, d + i);
             for (; i < n; ++i) st(d, i, f(ld(s, i)));
+        } else if constexpr (!std::is_same_v<F4, std::nullptr_t>) {
+            for (ptrdiff_t x = 0; x < roi.width; ++x) f4(s + x * pix, d + x * pix);
         } else {
             for (ptrdiff_t x = 0; x < roi.width; ++x)
                 for (int c = 0; c < red; ++c) st(d, x * pix + c, f(ld(s, x * pix + c)));
@@ -95,7 +98,7 @@ inline Status no_dither(const typename Traits<P>::Src* src, ptrdiff_t srcStep, t
     auto one = [&](typename Traits<P>::Src e) { return quantise<P>(e, u); };
     if constexpr (simd4::kHas<P>)
         walk<P, Y>(src, srcStep, dst, dstStep, roi, one,
-                   [&](const typename Traits<P>::Src* s, typename Traits<P>::Dst* d) { quantise4<P>(s, d, u); });
+                   [&](const typename Traits<P>::Src* s, typename Traits<P>::Dst* d) { quantise4<P, kStore4<Y>>(s, d, u); });
     else
         walk<P, Y>(src, srcStep, dst, dstStep, roi, one, nullptr);
     return StatusOk;

@@ -43,7 +43,7 @@ inline Status ordered(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typ
             return StatusOk;
         }
     }
-    if constexpr (simd4::kHas<P> && Y != Lay::AC4) {
+    if constexpr (simd4::kHas<P>) {
         // Blocks of four elements; the thresholds repeat every four pixels, in
         // `pix` blocks: lane l of block j meets element 4j + l, pixel (4j + l) / pix.
         constexpr int pix = kPix<Y>;
@@ -61,8 +61,10 @@ inline Status ordered(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typ
             const float* tr = t + 4 * (y & 3);
             const ptrdiff_t n = ptrdiff_t(roi.width) * pix;
             ptrdiff_t i = 0;
+            // AC4 blocks are whole pixels: the fourth source element is read but
+            // takes no part, and the fourth destination element is not stored
             for (int j = 0; i + 4 <= n; i += 4, j = j + 1 == pix ? 0 : j + 1)
-                simd4::store_trunc<P>(d + i, simd4::level_of(simd4::load<P>(s + i), tv[y & 3][j], S, V));
+                simd4::store_trunc<P, kStore4<Y>>(d + i, simd4::level_of(simd4::load<P>(s + i), tv[y & 3][j], S, V));
             for (; i < n; ++i) st(d, i, T::out_trunc(level_of(T::value(ld(s, i)), tr[(i / pix) & 3], sv)));
         }
         return StatusOk;
@@ -91,7 +93,7 @@ inline Status ordered_noise(const typename Traits<P>::Src* src, ptrdiff_t srcSte
     const NoiseTables nt = draw_noise(buffer, float(-noise) / 100.0f, float(noise) / 100.0f).tables;
     constexpr bool rounds = kOrderedNoiseRounds<P, Y>;
     auto out = [](float q) { return rounds ? T::out_round(q) : T::out_trunc(q); };
-    if constexpr (Y != Lay::AC4) {
+    {
         // The thresholds of up to 64 pixels at a time, then groups of four pixels
         // in four-lane blocks, each lane meeting its own pixel's threshold.
         constexpr int pix = kPix<Y>;
@@ -121,27 +123,16 @@ inline Status ordered_noise(const typename Traits<P>::Src* src, ptrdiff_t srcSte
                     const ptrdiff_t e = ptrdiff_t(x0 + j) * pix;
                     for (int k = 0; k < pix; ++k) {
                         const __m128 q = simd4::level_of(simd4::load<P>(s + e + 4 * k), tv[k], S, V);
-                        if constexpr (rounds) simd4::store_round<P>(d + e + 4 * k, q);
-                        else simd4::store_trunc<P>(d + e + 4 * k, q);
+                        if constexpr (rounds) simd4::store_round<P, kStore4<Y>>(d + e + 4 * k, q);
+                        else simd4::store_trunc<P, kStore4<Y>>(d + e + 4 * k, q);
                     }
                 }
                 for (; j < n; ++j) {
                     const ptrdiff_t e = ptrdiff_t(x0 + j) * pix;
-                    for (int c = 0; c < pix; ++c) st(d, e + c, out(level_of(T::value(ld(s, e + c)), tt[j], sv)));
+                    for (int c = 0; c < kRed<Y>; ++c) st(d, e + c, out(level_of(T::value(ld(s, e + c)), tt[j], sv)));
                 }
             }
         }
-        return StatusOk;
-    }
-    for (int y = 0; y < roi.height; ++y) {
-        const float* b = bayer_thresh + 4 * (y & 3);
-        float tcur = 0.0f;
-        int xcur = -1;
-        ordered_detail::row_apply<Y>(row(src, srcStep, y), row(dst, dstStep, y), roi.width,
-                                     [&](typename T::Src e, int x) {
-                                         if (x != xcur) tcur = (nt.at(x, y) + b[x & 3]) * sv.S, xcur = x;
-                                         return out(level_of(T::value(e), tcur, sv));
-                                     });
     }
     return StatusOk;
 }

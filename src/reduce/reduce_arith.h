@@ -19,6 +19,8 @@ enum class Pair { u8, u16, s16, u16u8, s16u8, f8u, f16u, f16s };
 enum class Lay { C1, C3, AC4, C4 };
 template <Lay L> inline constexpr int kPix = L == Lay::C1 ? 1 : L == Lay::C3 ? 3 : 4;
 template <Lay L> inline constexpr int kRed = L == Lay::C1 ? 1 : L == Lay::C4 ? 4 : 3;
+// Elements a four-lane block stores: 3 in AC4, whose blocks are whole pixels.
+template <Lay L> inline constexpr int kStore4 = L == Lay::AC4 ? 3 : 4;
 
 // Element loads and stores through memcpy: float rows reached through a byte
 // step that is not a multiple of 4 are read and written without assuming alignment.

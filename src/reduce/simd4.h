@@ -6,6 +6,7 @@
 #include "reduce/reduce_arith.h"
 #include "frame/simd.h"
 
+#include <cstring>
 #include <smmintrin.h>
 
 namespace kvr::reduce::simd4 {
@@ -30,36 +31,45 @@ template <Pair P> inline __m128 load(const typename Traits<P>::Src* p) {
     }
 }
 
-// Stores four integers (already truncated) saturated to the destination range.
-template <class D> inline void store_sat(D* p, __m128i v) {
+// Stores the first N (3 or 4) of four integers (already truncated), saturated to
+// the destination range; N = 3 leaves an AC4 pixel's fourth element alone.
+template <class D, int N = 4> inline void store_sat(D* p, __m128i v) {
     const __m128i w = _mm_packus_epi32(v, v);  // 0..65535
-    if constexpr (sizeof(D) == 1) store4(p, _mm_packus_epi16(w, w));
-    else if constexpr (std::is_signed_v<D>) storel(p, _mm_xor_si128(w, _mm_set1_epi16(int16_t(0x8000))));
-    else storel(p, w);
+    __m128i out;
+    if constexpr (sizeof(D) == 1) out = _mm_packus_epi16(w, w);
+    else if constexpr (std::is_signed_v<D>) out = _mm_xor_si128(w, _mm_set1_epi16(int16_t(0x8000)));
+    else out = w;
+    if constexpr (N == 4) {
+        if constexpr (sizeof(D) == 1) store4(p, out);
+        else storel(p, out);
+    } else {
+        const uint64_t lanes = uint64_t(_mm_cvtsi128_si64(out));
+        std::memcpy(p, &lanes, N * sizeof(D));
+    }
 }
 
 // The truncating output conversion of the dithering methods.
-template <Pair P> inline void store_trunc(typename Traits<P>::Dst* p, __m128 q) {
+template <Pair P, int N = 4> inline void store_trunc(typename Traits<P>::Dst* p, __m128 q) {
     using T = Traits<P>;
     if constexpr (T::kFull == 1.0f) {
-        store_sat(p, _mm_cvttps_epi32(_mm_mul_ps(q, _mm_set1_ps(T::kOut))));
+        store_sat<typename T::Dst, N>(p, _mm_cvttps_epi32(_mm_mul_ps(q, _mm_set1_ps(T::kOut))));
     } else {
         __m128i i = _mm_cvttps_epi32(q);
         if constexpr (T::kShift) i = _mm_srai_epi32(i, 8);
-        store_sat(p, i);
+        store_sat<typename T::Dst, N>(p, i);
     }
 }
 
 // The rounding form: one half added just before the truncation.
-template <Pair P> inline void store_round(typename Traits<P>::Dst* p, __m128 q) {
+template <Pair P, int N = 4> inline void store_round(typename Traits<P>::Dst* p, __m128 q) {
     using T = Traits<P>;
     const __m128 h = _mm_set1_ps(0.5f);
     if constexpr (T::kFull == 1.0f) {
-        store_sat(p, _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(q, _mm_set1_ps(T::kOut)), h)));
+        store_sat<typename T::Dst, N>(p, _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(q, _mm_set1_ps(T::kOut)), h)));
     } else if constexpr (T::kShift) {
-        store_sat(p, _mm_srai_epi32(_mm_cvttps_epi32(_mm_add_ps(q, h)), 8));
+        store_sat<typename T::Dst, N>(p, _mm_srai_epi32(_mm_cvttps_epi32(_mm_add_ps(q, h)), 8));
     } else {
-        store_trunc<P>(p, q);
+        store_trunc<P, N>(p, q);
     }
 }
 
