@@ -30,5 +30,6 @@ const LibVersion* kvrccGetLibVersion(void);
 #include "kvrcc/gray.h"
 #include "kvrcc/gamma.h"
 #include "kvrcc/demosaic.h"
+#include "kvrcc/reduce.h"
 
 #endif

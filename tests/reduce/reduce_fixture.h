@@ -1,0 +1,329 @@
+// Test plumbing for bit-depth reduction: every export by type pair and layout,
+// typed element access to test planes, source fills and the expected image
+// from the model.
+#pragma once
+
+#include "reduce/model_diffusion.h"
+#include "support/harness.h"
+
+#include "frame/primitives.h"
+
+#include <kvrcc_impl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <random>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace rt {
+
+using model::Kind;
+using model::PairDesc;
+
+enum class Lay { C1, C3, AC4, C4 };
+inline const char* lay_name(Lay l) { return l == Lay::C1 ? "C1" : l == Lay::C3 ? "C3" : l == Lay::AC4 ? "AC4" : "C4"; }
+inline int lay_pix(Lay l) { return l == Lay::C1 ? 1 : l == Lay::C3 ? 3 : 4; }
+inline int lay_red(Lay l) { return l == Lay::C1 ? 1 : l == Lay::C4 ? 4 : 3; }
+inline const Lay kLays[4] = {Lay::C1, Lay::C3, Lay::AC4, Lay::C4};
+
+using Fn = Status (*)(const void*, int, void*, int, ImageSize, int, int, int, uint8_t*);
+
+template <class S, class D, Status (*F)(const S*, int, D*, int, ImageSize, int, int, int, uint8_t*)>
+Status call(const void* s, int ss, void* d, int ds, ImageSize r, int n, int dt, int l, uint8_t* b) {
+    return F(static_cast<const S*>(s), ss, static_cast<D*>(d), ds, r, n, dt, l, b);
+}
+
+// fns[pair][layout], pairs in the order of model::pairs().
+inline Fn fn(int pair, Lay lay) {
+    static const Fn t[8][4] = {
+        {call<uint8_t, uint8_t, q4_kvriReduceBits_8u_C1R>, call<uint8_t, uint8_t, q4_kvriReduceBits_8u_C3R>,
+         call<uint8_t, uint8_t, q4_kvriReduceBits_8u_AC4R>, call<uint8_t, uint8_t, q4_kvriReduceBits_8u_C4R>},
+        {call<uint16_t, uint16_t, q4_kvriReduceBits_16u_C1R>, call<uint16_t, uint16_t, q4_kvriReduceBits_16u_C3R>,
+         call<uint16_t, uint16_t, q4_kvriReduceBits_16u_AC4R>, call<uint16_t, uint16_t, q4_kvriReduceBits_16u_C4R>},
+        {call<int16_t, int16_t, q4_kvriReduceBits_16s_C1R>, call<int16_t, int16_t, q4_kvriReduceBits_16s_C3R>,
+         call<int16_t, int16_t, q4_kvriReduceBits_16s_AC4R>, call<int16_t, int16_t, q4_kvriReduceBits_16s_C4R>},
+        {call<uint16_t, uint8_t, q4_kvriReduceBits_16u8u_C1R>, call<uint16_t, uint8_t, q4_kvriReduceBits_16u8u_C3R>,
+         call<uint16_t, uint8_t, q4_kvriReduceBits_16u8u_AC4R>, call<uint16_t, uint8_t, q4_kvriReduceBits_16u8u_C4R>},
+        {call<int16_t, uint8_t, q4_kvriReduceBits_16s8u_C1R>, call<int16_t, uint8_t, q4_kvriReduceBits_16s8u_C3R>,
+         call<int16_t, uint8_t, q4_kvriReduceBits_16s8u_AC4R>, call<int16_t, uint8_t, q4_kvriReduceBits_16s8u_C4R>},
+        {call<float, uint8_t, q4_kvriReduceBits_32f8u_C1R>, call<float, uint8_t, q4_kvriReduceBits_32f8u_C3R>,
+         call<float, uint8_t, q4_kvriReduceBits_32f8u_AC4R>, call<float, uint8_t, q4_kvriReduceBits_32f8u_C4R>},
+        {call<float, uint16_t, q4_kvriReduceBits_32f16u_C1R>, call<float, uint16_t, q4_kvriReduceBits_32f16u_C3R>,
+         call<float, uint16_t, q4_kvriReduceBits_32f16u_AC4R>, call<float, uint16_t, q4_kvriReduceBits_32f16u_C4R>},
+        {call<float, int16_t, q4_kvriReduceBits_32f16s_C1R>, call<float, int16_t, q4_kvriReduceBits_32f16s_C3R>,
+         call<float, int16_t, q4_kvriReduceBits_32f16s_AC4R>, call<float, int16_t, q4_kvriReduceBits_32f16s_C4R>},
+    };
+    return t[pair][int(lay)];
+}
+inline int pair_index(const char* name) {
+    for (size_t i = 0; i < model::pairs().size(); ++i)
+        if (std::strcmp(model::pairs()[i].name, name) == 0) return int(i);
+    return -1;
+}
+
+// Typed element access to a plane row.
+inline model::Elem get(const PairDesc& p, const uint8_t* row, int i) {
+    model::Elem e;
+    switch (p.src) {
+        case Kind::U8: e.i = row[i]; break;
+        case Kind::U16: { uint16_t v; std::memcpy(&v, row + 2 * i, 2); e.i = v; break; }
+        case Kind::S16: { int16_t v; std::memcpy(&v, row + 2 * i, 2); e.i = v; break; }
+        default: std::memcpy(&e.f, row + 4 * i, 4);
+    }
+    return e;
+}
+inline void put_src(const PairDesc& p, uint8_t* row, int i, const model::Elem& e) {
+    switch (p.src) {
+        case Kind::U8: row[i] = uint8_t(e.i); break;
+        case Kind::U16: { const uint16_t v = uint16_t(e.i); std::memcpy(row + 2 * i, &v, 2); break; }
+        case Kind::S16: { const int16_t v = int16_t(e.i); std::memcpy(row + 2 * i, &v, 2); break; }
+        default: std::memcpy(row + 4 * i, &e.f, 4);
+    }
+}
+inline void put_dst(const PairDesc& p, uint8_t* row, int i, int64_t v) {
+    if (p.dst == Kind::U8) row[i] = uint8_t(v);
+    else { const uint16_t u = uint16_t(v); std::memcpy(row + 2 * i, &u, 2); }
+}
+
+// A source element: mostly random over the range, with levels, their
+// neighbours and (for floats) values outside 0..1 and non-finite ones mixed in.
+inline model::Elem random_elem(const PairDesc& p, int L, std::mt19937& rng) {
+    model::Elem e;
+    const int pick = int(rng() % 16);
+    if (p.floatSrc()) {
+        static const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                         -std::numeric_limits<float>::infinity(), 1e10f, -1e10f, 3.0f, -0.5f, 2e5f, 1.0f,
+                                         0.0f, 0.5f, 1.0000001f};
+        if (pick == 0) e.f = specials[rng() % (sizeof specials / sizeof specials[0])];
+        else if (pick < 5) e.f = float(rng() % (L + 1)) / float(L) + float(int(rng() % 3) - 1) * 1e-7f;
+        else e.f = std::uniform_real_distribution<float>(-0.05f, 1.05f)(rng);
+        return e;
+    }
+    const int64_t lo = p.src == Kind::S16 ? -32768 : 0, hi = p.src == Kind::U8 ? 255 : lo + 65535;
+    if (pick < 4) {
+        const double step = double(hi - lo) / L;
+        e.i = model::clampi(lo + int64_t(double(rng() % (L + 1)) * step) + int(rng() % 3) - 1, lo, hi);
+    } else if (pick == 4) {
+        e.i = (rng() & 1) ? hi : lo;
+    } else {
+        e.i = lo + int64_t(rng() % uint32_t(hi - lo + 1));
+    }
+    return e;
+}
+
+inline void fill_source(const PairDesc& p, kvt::Plane& src, int elems, int L, std::mt19937& rng) {
+    for (int y = 0; y < src.rows(); ++y)
+        for (int i = 0; i < elems; ++i) put_src(p, src.row(y), i, random_elem(p, L, rng));
+}
+
+// Methods the sweeps cover.
+enum class Method { None, Ordered, OrderedNoise, Floyd, Jarvis, Stucki };
+inline int dither_of(Method m) {
+    switch (m) {
+        case Method::None: return 0;
+        case Method::Floyd: return 1;
+        case Method::Jarvis: return 2;
+        case Method::Stucki: return 3;
+        default: return 4;
+    }
+}
+inline bool diffusion(Method m) { return m == Method::Floyd || m == Method::Jarvis || m == Method::Stucki; }
+
+// The noise tables the documented generator calls draw (seed 0).
+inline model::Tables tables(float low, float high) {
+    alignas(16) uint8_t st[2][64];
+    model::Tables t;
+    t.value.resize(1024);
+    t.index.resize(1024);
+    q4_kvrsRandUniformInit_16s(st[0], 0, 1024, 0);
+    q4_kvrsRandUniform_16s(t.index.data(), 1024, st[0]);
+    q4_kvrsRandUniformInit_32f(st[1], low, high, 0);
+    q4_kvrsRandUniform_32f(t.value.data(), 1024, st[1]);
+    return t;
+}
+inline model::Tables ordered_tables(int noise) { return tables(float(-noise) / 100.0f, float(noise) / 100.0f); }
+
+// The expected destination: `dst` as it was, with every reduced element replaced
+// by the model's value. Rows of the same geometry as src.
+// For error diffusion, *errs receives the errors of the last channel pass.
+inline std::vector<uint8_t> expected(const PairDesc& p, Lay lay, Method m, int L, int noise, const kvt::Plane& src,
+                                     const kvt::Plane& dst, int width, model::ErrPlane* errs = nullptr) {
+    std::vector<uint8_t> want = dst.bytes();
+    const int pix = lay_pix(lay), red = lay_red(lay);
+    auto out_row = [&](int y) { return want.data() + size_t(y) * size_t(dst.row_bytes()); };
+    if (diffusion(m)) {
+        model::Tables tb;
+        if (noise) {
+            float lo, hi;
+            model::diffusion_bounds(p, L, noise, lo, hi);
+            tb = tables(lo, hi);
+        }
+        for (int c = 0; c < red; ++c) {
+            const model::Channel ch{width, src.rows(),
+                                    [&](int x, int y) { return get(p, src.row(y), x * pix + c); },
+                                    [&](int x, int y, int64_t v) { put_dst(p, out_row(y), x * pix + c, v); }};
+            model::ErrPlane e = m == Method::Floyd ? model::floyd_steinberg(p, ch, L, noise ? &tb : nullptr)
+                                                   : model::jarvis_stucki(p, ch, L, dither_of(m), noise ? &tb : nullptr);
+            if (errs) *errs = std::move(e);
+        }
+        return want;
+    }
+    const model::Tables tb = m == Method::OrderedNoise ? ordered_tables(noise) : model::Tables{};
+    for (int y = 0; y < src.rows(); ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < red; ++c) {
+                const model::Elem e = get(p, src.row(y), x * pix + c);
+                int64_t v;
+                if (m == Method::None) v = model::no_dither(p, e, L);
+                else if (m == Method::Ordered) v = model::ordered(p, e, L, x, y);
+                else v = model::ordered_noise(p, e, L, x, y, tb, lay == Lay::C4);
+                put_dst(p, out_row(y), x * pix + c, v);
+            }
+    return want;
+}
+
+// A scratch buffer of `size` bytes starting at an address with the given value
+// mod 64, prefilled with noise, followed by canaries up to an inaccessible page.
+class Scratch {
+public:
+    Scratch(size_t size, int mod64, std::mt19937& rng) {
+        page_ = size_t(sysconf(_SC_PAGESIZE));
+        const size_t need = size + 64 + 128;
+        dataPages_ = (need + page_ - 1) / page_ + 1;
+        mem_ = static_cast<uint8_t*>(mmap(nullptr, (dataPages_ + 1) * page_, PROT_READ | PROT_WRITE,
+                                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        mprotect(mem_ + dataPages_ * page_, page_, PROT_NONE);
+        uint8_t* end = mem_ + dataPages_ * page_;
+        // the latest start at or before end - size with the requested alignment
+        uintptr_t s = reinterpret_cast<uintptr_t>(end) - size;
+        s -= (s - uintptr_t(mod64)) & 63;
+        buf_ = reinterpret_cast<uint8_t*>(s);
+        size_ = size;
+        std::memset(mem_, 0xA5, dataPages_ * page_);
+        for (size_t i = 0; i < size; ++i) buf_[i] = uint8_t(rng());
+    }
+    ~Scratch() { munmap(mem_, (dataPages_ + 1) * page_); }
+    uint8_t* get() const { return buf_; }
+    bool outside_intact() const {
+        for (uint8_t* q = mem_; q < mem_ + dataPages_ * page_; ++q)
+            if ((q < buf_ || q >= buf_ + size_) && *q != 0xA5) return false;
+        return true;
+    }
+
+private:
+    size_t page_ = 0, dataPages_ = 0, size_ = 0;
+    uint8_t* mem_ = nullptr;
+    uint8_t* buf_ = nullptr;
+};
+
+// Layouts for typed planes: pads in whole elements so the element-step methods
+// meet the same rows; offsets cover every row start mod 16, both step signs and
+// page-end planes.
+inline std::vector<kvt::Layout> typed_layouts(int elemSize) {
+    std::vector<kvt::Layout> v;
+    for (int off = 0; off < 16; ++off)
+        v.push_back({elemSize * (off % 5), off, (off & 1) != 0, false});
+    v.push_back({0, 0, false, true});
+    v.push_back({elemSize * 3, 0, true, true});
+    return v;
+}
+
+inline std::vector<int> level_list(const PairDesc& p) {
+    if (p.dst8()) return {2, 3, 4, 8, 42, 17, 255, 256, 100, 5};
+    return {2, 3, 4, 256, 1000, 65535, 65536, 42, 4097, 3000};
+}
+
+// The error rows left in the buffer (at its 64-byte boundary, after the noise
+// block with noise) hold the model's errors of the last rows of the last pass,
+// bit for bit, with zero guards: a check on the exact sum order.
+inline ::testing::AssertionResult error_rows_match(uint8_t* buffer, bool noise, bool fs, const model::ErrPlane& e) {
+    uint8_t* a = buffer + ((0 - reinterpret_cast<uintptr_t>(buffer)) & 63) + (noise ? 6256 : 0);
+    const int w = e.w, rows = fs ? 2 : 3, guard = fs ? 1 : 2, len = w + 2 * guard;
+    for (int k = 0; k < rows && k < e.h; ++k) {
+        const int y = e.h - 1 - k;
+        const int slot = fs ? (y % 2 == 0 ? 1 : 0) : (y + 2) % 3;
+        for (int i = 0; i < len; ++i) {
+            float got;
+            std::memcpy(&got, a + 4 * (size_t(slot) * size_t(len) + size_t(i)), 4);
+            const int x = i - guard;
+            const float want = (x < 0 || x >= w) ? 0.0f : e.at(x, y);
+            if (std::memcmp(&got, &want, 4) != 0)
+                return ::testing::AssertionFailure() << "error of row " << y << " column " << x << ": " << got
+                                                     << " vs " << want;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct Case {
+    int pair;
+    Lay lay;
+    Method m;
+    int width, height, L, noise;
+    kvt::Layout sl, dl;
+};
+
+// One call against the model: random destination content, guards, and where the
+// method needs one a prefilled scratch buffer of exactly the reported size at a
+// random alignment, ending at an inaccessible page.
+inline void check_run(const Case& r, std::mt19937& rng) {
+    const PairDesc& p = model::pairs()[size_t(r.pair)];
+    const int pix = lay_pix(r.lay);
+    const int elems = r.width * pix;
+    kvt::Plane src(elems * p.srcSize(), r.height, r.sl);
+    kvt::Plane dst(elems * p.dstSize(), r.height, r.dl);
+    fill_source(p, src, elems, r.L, rng);
+    dst.fill_random(rng);
+    const int noise = r.m == Method::Ordered ? 0 : r.noise;
+    model::ErrPlane errs(0, 0);
+    const std::vector<uint8_t> want = expected(p, r.lay, r.m, r.L, noise, src, dst, r.width, &errs);
+    std::unique_ptr<Scratch> buf;
+    int size = 0;
+    ASSERT_EQ(q4_kvriReduceBitsGetBufferSize(1, {r.width, r.height}, noise, dither_of(r.m), &size), StatusOk);
+    if (size > 0) buf = std::make_unique<Scratch>(size_t(size), int(rng() % 64), rng);
+    const Status s = fn(r.pair, r.lay)(src.base(), src.step(), dst.base(), dst.step(), {r.width, r.height},
+                                           noise, dither_of(r.m), r.L + 1, buf ? buf->get() : nullptr);
+    SCOPED_TRACE(::testing::Message() << p.name << "_" << lay_name(r.lay) << " method " << int(r.m) << " w "
+                                      << r.width << " h " << r.height << " levels " << r.L + 1 << " noise " << noise
+                                      << " src " << r.sl.name() << " dst " << r.dl.name());
+    ASSERT_EQ(s, StatusOk);
+    EXPECT_TRUE(kvt::plane_equals(dst, want));
+    EXPECT_TRUE(dst.guards_intact());
+    EXPECT_TRUE(src.guards_intact());
+    if (buf) {
+        EXPECT_TRUE(buf->outside_intact());
+    }
+    if (diffusion(r.m)) {
+        EXPECT_TRUE(error_rows_match(buf->get(), noise != 0, r.m == Method::Floyd, errs));
+    }
+}
+
+
+// ImageMagick as a command-line peer: the tool's name, or null when absent, and
+// 8-bit gray images through PGM files.
+inline const char* magick_tool() {
+    if (std::system("command -v magick >/dev/null 2>&1") == 0) return "magick";
+    if (std::system("command -v convert >/dev/null 2>&1") == 0) return "convert";
+    return nullptr;
+}
+inline void write_pgm(const std::string& path, const std::vector<uint8_t>& px, int w, int h) {
+    std::ofstream f(path, std::ios::binary);
+    f << "P5\n" << w << " " << h << "\n255\n";
+    f.write(reinterpret_cast<const char*>(px.data()), std::streamsize(px.size()));
+}
+inline std::vector<uint8_t> read_pgm(const std::string& path, int& w, int& h) {
+    std::ifstream f(path, std::ios::binary);
+    std::string magic;
+    int mx = 0;
+    f >> magic >> w >> h >> mx;
+    f.get();
+    std::vector<uint8_t> px(magic == "P5" && mx == 255 ? size_t(w) * size_t(h) : 0);
+    f.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+    return px;
+}
+
+}  // namespace rt
