@@ -24,15 +24,15 @@ constexpr float kA2 = cbrt::bf(0xBDE38E39), kA3 = cbrt::bf(0x3D7CD6EA), kA4 = cb
 constexpr float kE1 = cbrt::bf(0xBEAAAAAB), kE2 = cbrt::bf(0x3E638E39), kE3 = cbrt::bf(0xBE30FCD7),
                 kE4 = cbrt::bf(0x3E137D5E);  // reciprocal cube root
 
-// The reduction of four lanes: t = (c_j - m) N_j, the table index 32 r + j
-// (0 for special lanes) and the scale: sign, exponent field base + q or base - q.
+// The reduction of four lanes, with the rows of their table index k = 32 r + j
+// (row 0 for special lanes): t = (c_j - m) N_j, the table value and its remainder,
+// and q for the scale.
 struct Reduced {
-    __m128 t;
+    __m128 t, hi, lo;
     __m128i q;
-    alignas(16) int32_t k[4];
     int special;
 };
-[[gnu::always_inline]] inline Reduced reduce(__m128 x) {
+[[gnu::always_inline]] inline Reduced reduce(__m128 x, const cbrt::Row* rows) {
     Reduced R;
     const __m128i X = _mm_castps_si128(x);
     const __m128i E = _mm_and_si128(_mm_srli_epi32(X, 23), _mm_set1_epi32(0xFF));
@@ -40,15 +40,18 @@ struct Reduced {
     R.special = _mm_movemask_ps(_mm_castsi128_ps(sp));
     const __m128i q = _mm_srli_epi32(_mm_mullo_epi32(E, _mm_set1_epi32(1365)), 12);
     const __m128i r = _mm_sub_epi32(_mm_sub_epi32(E, _mm_set1_epi32(1)), _mm_mullo_epi32(q, _mm_set1_epi32(3)));
-    const __m128i j = _mm_andnot_si128(sp, _mm_and_si128(_mm_srli_epi32(X, 18), _mm_set1_epi32(31)));
+    const __m128i j = _mm_and_si128(_mm_srli_epi32(X, 18), _mm_set1_epi32(31));
     const __m128i k = _mm_andnot_si128(sp, _mm_add_epi32(_mm_slli_epi32(r, 5), j));
-    _mm_store_si128(reinterpret_cast<__m128i*>(R.k), k);
-    alignas(16) int32_t jj[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(jj), j);
+    alignas(16) int32_t kk[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(kk), k);
+    __m128 n = _mm_load_ps(&rows[kk[0]].n), hi = _mm_load_ps(&rows[kk[1]].n);
+    __m128 lo = _mm_load_ps(&rows[kk[2]].n), pad = _mm_load_ps(&rows[kk[3]].n);
+    _MM_TRANSPOSE4_PS(n, hi, lo, pad);
     const __m128 nm = _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(X, _mm_set1_epi32(0x007FFFFF)), _mm_set1_epi32(int32_t(0xBF800000u))));
     const __m128 nc = _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(X, _mm_set1_epi32(0x007E0000)), _mm_set1_epi32(int32_t(0xBF820000u))));
-    const __m128 N = _mm_setr_ps(kTab.N[jj[0]], kTab.N[jj[1]], kTab.N[jj[2]], kTab.N[jj[3]]);
-    R.t = _mm_mul_ps(_mm_sub_ps(nm, nc), N);
+    R.t = _mm_mul_ps(_mm_sub_ps(nm, nc), n);
+    R.hi = hi;
+    R.lo = lo;
     R.q = q;
     return R;
 }
@@ -56,7 +59,6 @@ inline __m128 scale(__m128 x, __m128i field) {  // sign of x, exponent field `fi
     return _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(_mm_castps_si128(x), _mm_set1_epi32(int32_t(0x80000000u))),
                                          _mm_slli_epi32(field, 23)));
 }
-inline __m128 gather(const float* tab, const int32_t* k) { return _mm_setr_ps(tab[k[0]], tab[k[1]], tab[k[2]], tab[k[3]]); }
 inline __m128 mul(__m128 a, __m128 b) { return _mm_mul_ps(a, b); }
 inline __m128 add(__m128 a, __m128 b) { return _mm_add_ps(a, b); }
 inline __m128 s4(float f) { return _mm_set1_ps(f); }
@@ -75,16 +77,14 @@ template <int n>
 // (base + q or base - q), the tables and the series coefficients per variant.
 struct CbrtFn {
     static constexpr int kBase = 85, kSign = 1;
-    static constexpr const float* hi = kTab.C;
-    static constexpr const float* lo = kTab.L;
+    static constexpr const cbrt::Row* rows = cbrt::kCbrtRows.data();
     static constexpr float la[2] = {kC2, kC1};
     static constexpr float ep = kThird;
     static constexpr float ha[4] = {kA4, kA3, kA2, kThird};
 };
 struct InvCbrtFn {
     static constexpr int kBase = 169, kSign = -1;
-    static constexpr const float* hi = kTab.D;
-    static constexpr const float* lo = kTab.Dl;
+    static constexpr const cbrt::Row* rows = cbrt::kInvCbrtRows.data();
     static constexpr float la[3] = {kE3, kE2, kE1};
     static constexpr float ep = kE1;
     static constexpr float ha[4] = {kE4, kE3, kE2, kE1};
@@ -93,18 +93,18 @@ struct InvCbrtFn {
 // LA: T + (P(t) (t T)); EP: T + ((t T) k); HA: Th + (Tl + P(t) (t Th)).
 template <class F, Acc A>
 [[gnu::always_inline]] inline __m128 root_eval(__m128 x, int& special) {
-    const Reduced R = reduce(x);
+    const Reduced R = reduce(x, F::rows);
     special = R.special;
     const __m128i q = F::kSign > 0 ? R.q : _mm_sub_epi32(_mm_setzero_si128(), R.q);
     const __m128 S = scale(x, _mm_add_epi32(q, _mm_set1_epi32(F::kBase)));
     const __m128 t = R.t;
-    const __m128 T = mul(S, gather(F::hi, R.k));
+    const __m128 T = mul(S, R.hi);
     if constexpr (A == Acc::LA) {
         return add(T, mul(horner(F::la, t), mul(t, T)));
     } else if constexpr (A == Acc::EP) {
         return add(T, mul(mul(t, T), s4(F::ep)));
     } else {
-        const __m128 Tl = mul(S, gather(F::lo, R.k));
+        const __m128 Tl = mul(S, R.lo);
         return add(T, add(Tl, mul(horner(F::ha, t), mul(t, T))));
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace kvr::vm::cbrt {
@@ -70,5 +71,18 @@ static_assert(fb(kTab.C[64]) == 0x3FCC3D79 && fb(kTab.C[95]) == 0x3FFF54E3);
 static_assert(fb(kTab.L[0]) == 0x32075326 && kTab.L[30] == 0.0f);
 static_assert(fb(kTab.D[0]) == 0x3F7EAE2D && fb(kTab.D[30]) == 0x3F4CCCCC && fb(kTab.D[32]) == 0x3F4A23D4);
 static_assert(fb(kTab.D[64]) == 0x3F207047 && fb(kTab.D[95]) == 0x3F0055C7 && fb(kTab.Dl[0]) == 0x3378220F);
+
+// The values one lane reads, side by side, so that four lanes take four loads:
+// N_j, the table value and its remainder for k = 32 r + j.
+struct alignas(16) Row {
+    float n, hi, lo, pad;
+};
+constexpr std::array<Row, 96> make_rows(bool inv) {
+    std::array<Row, 96> t{};
+    for (int k = 0; k < 96; ++k)
+        t[std::size_t(k)] = {kTab.N[k % 32], inv ? kTab.D[k] : kTab.C[k], inv ? kTab.Dl[k] : kTab.L[k], 0.0f};
+    return t;
+}
+inline constexpr std::array<Row, 96> kCbrtRows = make_rows(false), kInvCbrtRows = make_rows(true);
 
 }  // namespace kvr::vm::cbrt

@@ -18,7 +18,7 @@ inline void small_power(const float* src, float* dst, int len, int n) {
         std::memmove(dst, src, size_t(len) * sizeof(float));
         return;
     }
-    for (; i + 4 <= len; i += 4) {
+    for (; len - i >= 4; i += 4) {
         const __m128 x = _mm_loadu_ps(src + i);
         __m128 r = x;
         for (int k = 1; k < n; ++k) r = _mm_mul_ps(r, x);

@@ -4,7 +4,6 @@
 #include "vmath/powx_common.h"
 
 #include <array>
-#include <cmath>
 
 namespace {
 

@@ -125,7 +125,11 @@ public:
         if (h > 0) group(0, h);
         int i = h;
         for (; len_ - i >= K::kBlock; i += K::kBlock) block(i);
-        for (; i < len_; i += 4) group(i, len_ - i < 4 ? len_ - i : 4);
+        while (i < len_) {  // (counted down from len, so i never passes it)
+            const int n = len_ - i < 4 ? len_ - i : 4;
+            group(i, n);
+            i += n;
+        }
         return status_;
     }
 
