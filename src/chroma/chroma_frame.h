@@ -12,6 +12,7 @@
 
 #include "frame/base.h"
 #include "frame/checks.h"
+#include "frame/layout.h"
 #include "frame/primitives.h"
 #include "frame/simd.h"
 
@@ -23,18 +24,7 @@ namespace kvr::cc {
 // ---------------------------------------------------------------------------
 // Layout words
 
-// Byte positions of Y0, Cb, Y1, Cr inside one packed 4:2:2 pixel pair (4 bytes).
-struct C2Order {
-    int y0, cb, y1, cr;
-    constexpr bool y_first() const { return y0 == 0; }   // luma on the even bytes
-    constexpr bool cb_first() const { return cb < cr; }  // Cb before Cr in the pair
-};
-inline constexpr C2Order kYCbCr422{0, 1, 2, 3};  // Y0, Cb, Y1, Cr
-inline constexpr C2Order kCbYCr422{1, 0, 3, 2};  // Cb, Y0, Cr, Y1
-inline constexpr C2Order kYCrCb422{0, 3, 2, 1};  // Y0, Cr, Y1, Cb
-static_assert(kYCbCr422.y_first() && kYCbCr422.cb_first());
-static_assert(!kCbYCr422.y_first() && kCbYCr422.cb_first());
-static_assert(kYCrCb422.y_first() && !kYCrCb422.cb_first());
+// Packed 4:2:2 pairs: the frame's C2Order (kYCbCr422, kCbYCr422, kYCrCb422).
 
 // Chroma samplings: samples per row and chroma rows for a W x H region.
 enum class Sampling { S422, S420, S411 };

@@ -41,8 +41,7 @@ void drv_422_c2p3_aligned(const Src& s, const Dst& d, ImageSize r, int) {
 }
 template <C2Order O>
 void drv_422_c2p3_choose(const Src& s, const Dst& d, ImageSize r, int order) {
-    const bool al = aligned16(s.p[0]) && aligned16(s.s[0]) && aligned16(d.p[0]) && aligned16(d.s[0]) &&
-                    (r.width & 15) == 0;
+    const bool al = all_aligned16({s.p[0], d.p[0]}, {s.s[0], d.s[0]}) && (r.width & 15) == 0;
     (al ? drv_422_c2p3_aligned<O> : drv_split<O, Planar, S::S422>)(s, d, r, order);
 }
 

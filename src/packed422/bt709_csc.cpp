@@ -31,16 +31,15 @@ void fwd_semi(const u8* src, int srcStep, u8* dstY, int dstYStep, u8* dstCbCr, i
 // Inverse 4:4:4: every pixel in the block arithmetic, the last ones in its
 // scalar form.
 
-constexpr int sat255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
 template <Form F>
 void csc_block_px(int Y, int Cb, int Cr, int& b, int& g, int& r) {
     using K = CscInv;
     const int y4 = term9(Y - K::yOff, K::bY), cb = Cb - 128, cr = Cr - 128;
-    b = sat255((y4 + term9(cb, K::bBcb) + 8) >> 4);
-    r = sat255((y4 + term9(cr, K::bRcr) + 8) >> 4);
-    if constexpr (F == Form::Negative) g = sat255((y4 + term9(cb, -K::bGcb) + term9(cr, -K::bGcr) + 8) >> 4);
-    else g = sat255((y4 - term9(cb, K::bGcb) - term9(cr, K::bGcr) + 8) >> 4);
+    b = sat_u8((y4 + term9(cb, K::bBcb) + 8) >> 4);
+    r = sat_u8((y4 + term9(cr, K::bRcr) + 8) >> 4);
+    if constexpr (F == Form::Negative) g = sat_u8((y4 + term9(cb, -K::bGcb) + term9(cr, -K::bGcr) + 8) >> 4);
+    else g = sat_u8((y4 - term9(cb, K::bGcb) - term9(cr, K::bGcr) + 8) >> 4);
 }
 
 template <Form F, class L>

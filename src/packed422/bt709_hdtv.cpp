@@ -52,16 +52,16 @@ struct Fwd422 {
         for (; x + 2 <= w; x += 2) {
             const u8* p0 = s + x * P;
             const u8* p1 = p0 + P;
-            const int sb = p0[L::B] + p1[L::B], sg = p0[L::G] + p1[L::G], sr = p0[L::R] + p1[L::R];
+            const int sb = p0[L::b] + p1[L::b], sg = p0[L::g] + p1[L::g], sr = p0[L::r] + p1[L::r];
             d[2 * x] = u8(A::cb422(sb, sg, sr));
-            d[2 * x + 1] = u8(A::y(p0[L::R], p0[L::G], p0[L::B]));
+            d[2 * x + 1] = u8(A::y(p0[L::r], p0[L::g], p0[L::b]));
             d[2 * x + 2] = u8(A::cr422(sb, sg, sr));
-            d[2 * x + 3] = u8(A::y(p1[L::R], p1[L::G], p1[L::B]));
+            d[2 * x + 3] = u8(A::y(p1[L::r], p1[L::g], p1[L::b]));
         }
         if (x < w) {
             const u8* p = s + x * P;
-            d[2 * x] = u8(A::cb1(p[L::B], p[L::G], p[L::R]));
-            d[2 * x + 1] = u8(A::y(p[L::R], p[L::G], p[L::B]));
+            d[2 * x] = u8(A::cb1(p[L::b], p[L::g], p[L::r]));
+            d[2 * x + 1] = u8(A::y(p[L::r], p[L::g], p[L::b]));
         }
     }
 };
@@ -131,10 +131,6 @@ void inv422(const u8* src, u8* dst, int width, int height, int srcStep, int dstS
         inv422_row<L, Aligned>(row_at(src, srcStep, i), row_at(dst, dstStep, i), width, alpha);
 }
 
-bool all_aligned(const void* src, const void* dst, int srcStep, int dstStep) {
-    return aligned16(src) && aligned16(dst) && aligned16(ptrdiff_t(srcStep)) && aligned16(ptrdiff_t(dstStep));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -156,7 +152,7 @@ KVR_IMPL void q4_myBGRToCbYCr422_709HDTV_8u_C3C2R(const u8* pSrc, u8* pDst, int 
 KVR_IMPL Status q4_kvriBGRToCbYCr422_709HDTV_8u_AC4C2R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
                                                        ImageSize roiSize) {
     if (const Status s = check_422(pSrc, pDst, roiSize)) return s;
-    if (all_aligned(pSrc, pDst, srcStep, dstStep))
+    if (all_aligned16({pSrc, pDst}, {srcStep, dstStep}))
         q4_myAlBGRToCbYCr422_709HDTV_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
     else q4_myBGRToCbYCr422_709HDTV_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
     return StatusOk;
@@ -209,7 +205,7 @@ KVR_IMPL Status q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(const u8* pSrc, int srcSte
 KVR_IMPL Status q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
                                                       ImageSize roiSize, u8 alpha) {
     if (const Status s = check_422(pSrc, pDst, roiSize)) return s;
-    if (all_aligned(pSrc, pDst, srcStep, dstStep))
+    if (all_aligned16({pSrc, pDst}, {srcStep, dstStep}))
         q4_myAlCbYCr422ToBGR_709HDTV_8u_C2C4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
     else q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
     return StatusOk;

@@ -82,7 +82,7 @@ struct Fwd420 {
         uint8_t* yo[4] = {y0, y0 + 1, y1, y1 + 1};
         int sb = 0, sg = 0, sr = 0;
         for (int k = 0; k < 4; ++k) {
-            const int b = p[k][L::B], g = p[k][L::G], r = p[k][L::R];
+            const int b = p[k][L::b], g = p[k][L::g], r = p[k][L::r];
             *yo[k] = uint8_t(A::y(r, g, b));
             sb += b;
             sg += g;

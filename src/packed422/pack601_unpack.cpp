@@ -64,14 +64,12 @@ inline void store_bgra(u8* d, const Rgb16& p0, const Rgb16& p1, __m128i alpha, i
     }
 }
 
-inline u8 clamp255(int v) { return u8(std::clamp(v, 0, 255)); }
-
 inline void pixel_exact(u8* d, int y, int cb, int cr, u8 alpha) {
     using W = UnpackQ16;
     const int ly = W::y * (y - 16) + 32768;
-    d[0] = clamp255((ly + W::bCb * (cb - 128)) >> 16);
-    d[1] = clamp255((ly - W::gCb * (cb - 128) - W::gCr * (cr - 128)) >> 16);
-    d[2] = clamp255((ly + W::rCr * (cr - 128)) >> 16);
+    d[0] = sat_u8((ly + W::bCb * (cb - 128)) >> 16);
+    d[1] = sat_u8((ly - W::gCb * (cb - 128) - W::gCr * (cr - 128)) >> 16);
+    d[2] = sat_u8((ly + W::rCr * (cr - 128)) >> 16);
     d[3] = alpha;
 }
 
@@ -124,7 +122,7 @@ KVR_IMPL void q4_myCbYCr422ToBGR_8u_C2AC4R(const uint8_t* pSrc, uint8_t* pDst, i
 KVR_IMPL Status q4_kvriCbYCr422ToBGR_8u_C2C4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
                                               ImageSize roiSize, uint8_t alpha) {
     if (const Status st = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return st;
-    if (((srcStep | dstStep) & 15) == 0 && aligned16(pDst) && aligned16(pSrc))
+    if (all_aligned16({pSrc, pDst}, {srcStep, dstStep}))
         q4_myAlCbYCr422ToBGR_8u_C2AC4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
     else q4_myCbYCr422ToBGR_8u_C2AC4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
     return StatusOk;

@@ -178,9 +178,8 @@ KVR_IMPL Status q4_kvriRGBToYCbCr_8u_P3R(const u8* const src[3], int srcStep, u8
     if (src == nullptr || dst == nullptr) return StatusNullPointer;
     if (size_below(roi, 1, 1)) return StatusSizeError;
     if (any_plane_null<3>(src) || any_plane_null<3>(dst)) return StatusNullPointer;
-    const bool aligned = aligned16(src[0]) && aligned16(src[1]) && aligned16(src[2]) && aligned16(dst[0]) &&
-                         aligned16(dst[1]) && aligned16(dst[2]) && aligned16(ptrdiff_t(srcStep)) &&
-                         aligned16(ptrdiff_t(dstStep)) && roi.width % 16 == 0;
+    const bool aligned =
+        all_aligned16({src[0], src[1], src[2], dst[0], dst[1], dst[2]}, {srcStep, dstStep}) && roi.width % 16 == 0;
     auto* row = aligned ? row_planar_aligned16 : row_planar_8;
     for (int i = 0; i < roi.height; ++i) {
         const u8* const s[3] = {row_at(src[0], srcStep, i), row_at(src[1], srcStep, i), row_at(src[2], srcStep, i)};
