@@ -48,12 +48,6 @@ inline __m128i split_mask() {
 struct Split32 {
     __m128i y0, y1, cb, cr;
 };
-// A: the source is 16-byte aligned (aligned loads).
-template <bool A>
-inline __m128i load16(const u8* p) {
-    if constexpr (A) return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
-    else return loadu(p);
-}
 template <C2Order O, bool A = false>
 inline Split32 split32(const u8* s, __m128i mask) {
     const __m128i v0 = _mm_shuffle_epi8(load16<A>(s), mask);

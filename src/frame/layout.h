@@ -112,6 +112,41 @@ inline void store_bytes(void* p, __m128i v) {
     else store2(p, v);
 }
 
+// 16 bytes, with the aligned instruction where the caller has proven alignment.
+template <bool Aligned>
+inline __m128i load16(const void* p) {
+    if constexpr (Aligned) return _mm_load_si128(static_cast<const __m128i*>(p));
+    else return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
+template <bool Aligned>
+inline void store16(void* p, __m128i v) {
+    if constexpr (Aligned) _mm_store_si128(static_cast<__m128i*>(p), v);
+    else _mm_storeu_si128(static_cast<__m128i*>(p), v);
+}
+
+// Exactly N bytes (a multiple of 4) from p into r[0], r[1], ...: whole vectors,
+// then the remaining 4, 8 or 12 bytes in the low lanes of the next; registers
+// beyond the bytes are zero. Aligned: the 16-byte loads may use the aligned form.
+template <int N, bool Aligned = false, size_t K>
+inline void load_exact(const void* src, __m128i (&r)[K]) {
+    static_assert(N % 4 == 0 && N <= 16 * int(K));
+    const uint8_t* p = static_cast<const uint8_t*>(src);
+    constexpr int full = N / 16, rest = N % 16;
+    for (size_t i = size_t(full); i < K; ++i) r[i] = _mm_setzero_si128();
+    for (int i = 0; i < full; ++i) r[i] = load16<Aligned>(p + 16 * i);
+    if constexpr (rest == 4) r[full] = load4(p + 16 * full);
+    if constexpr (rest >= 8) r[full] = loadl(p + 16 * full);
+    if constexpr (rest == 12) r[full] = _mm_insert_epi32(r[full], _mm_cvtsi128_si32(load4(p + 16 * full + 8)), 2);
+}
+// The first N bytes (a multiple of 8) of r[0], r[1], ... to p.
+template <int N, size_t K>
+inline void store_exact(void* dst, const __m128i (&r)[K]) {
+    static_assert(N % 8 == 0 && N <= 16 * int(K));
+    uint8_t* p = static_cast<uint8_t*>(dst);
+    for (int i = 0; i < N / 16; ++i) storeu(p + 16 * i, r[i]);
+    if constexpr (N % 16 == 8) storel(p + N - 8, r[N / 16]);
+}
+
 // Bytes to 16-bit lanes: the low and the high eight.
 inline __m128i widen_lo(__m128i v) { return _mm_cvtepu8_epi16(v); }
 inline __m128i widen_hi(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }

@@ -63,17 +63,17 @@ struct Fwd420 {
             const Px8 v = add(a0, a1);
             s = pair_sums(v, v);
         }
-        store_low<N>(y0, A::finish(l0));
-        store_low<N>(y1, A::finish(l1));
+        store_bytes<N>(y0, A::finish(l0));
+        store_bytes<N>(y1, A::finish(l1));
         __m128i cb, cr;
         fwd_chroma<A, A::form, 5>(s.b, s.g, s.r, cb, cr);
         cb = A::finish(_mm_packus_epi16(cb, cb));
         cr = A::finish(_mm_packus_epi16(cr, cr));
         if constexpr (Semi) {
-            store_low<N>(c0, _mm_unpacklo_epi8(cb, cr));
+            store_bytes<N>(c0, _mm_unpacklo_epi8(cb, cr));
         } else {
-            store_low<N / 2>(c0, cb);
-            store_low<N / 2>(c1, cr);
+            store_bytes<N / 2>(c0, cb);
+            store_bytes<N / 2>(c1, cr);
         }
     }
 

@@ -19,42 +19,10 @@ enum class Form { Negative, Subtracted };
 // ---------------------------------------------------------------------------
 // Loads and stores that touch exactly the bytes they are given.
 
-template <bool Aligned>
-inline __m128i load16(const void* p) {
-    if constexpr (Aligned) return _mm_load_si128(static_cast<const __m128i*>(p));
-    else return _mm_loadu_si128(static_cast<const __m128i*>(p));
-}
-template <bool Aligned>
-inline void store16(void* p, __m128i v) {
-    if constexpr (Aligned) _mm_store_si128(static_cast<__m128i*>(p), v);
-    else _mm_storeu_si128(static_cast<__m128i*>(p), v);
-}
-
 using kvr::load4;
 using kvr::store2;
 using kvr::store4;
 
-// The low N bytes (2, 4, 8 or 16) of v.
-template <int N>
-inline void store_low(void* p, __m128i v) {
-    static_assert(N == 2 || N == 4 || N == 8 || N == 16);
-    if constexpr (N == 16) storeu(p, v);
-    else if constexpr (N == 8) storel(p, v);
-    else if constexpr (N == 4) store4(p, v);
-    else store2(p, v);
-}
-
-// Exactly N bytes from p into r[0..3], the registers beyond them zero.
-template <int N, bool Aligned = false>
-inline void load_exact(const uint8_t* p, __m128i (&r)[4]) {
-    static_assert(N % 4 == 0 && N <= 64);
-    constexpr int full = N / 16, rest = N % 16;
-    for (int i = 0; i < 4; ++i) r[i] = _mm_setzero_si128();
-    for (int i = 0; i < full; ++i) r[i] = load16<Aligned>(p + 16 * i);
-    if constexpr (rest == 4) r[full] = load4(p + 16 * full);
-    if constexpr (rest >= 8) r[full] = loadl(p + 16 * full);
-    if constexpr (rest == 12) r[full] = _mm_insert_epi32(r[full], _mm_cvtsi128_si32(load4(p + 16 * full + 8)), 2);
-}
 
 // ---------------------------------------------------------------------------
 // Shuffle masks computed from the layouts.

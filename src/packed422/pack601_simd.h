@@ -96,16 +96,6 @@ inline int lone_cb(int r, int g, int b) { return (sum_cb(r, g, b) + kLoneRound) 
 // ---------------------------------------------------------------------------
 // Vector helpers.
 
-template <bool A>
-inline __m128i ld(const u8* p) {
-    if constexpr (A) return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
-    else return loadu(p);
-}
-template <bool A>
-inline void st(u8* p, __m128i v) {
-    if constexpr (A) _mm_store_si128(reinterpret_cast<__m128i*>(p), v);
-    else storeu(p, v);
-}
 using kvr::store4;
 
 // 16 pixels split into channels: byte i of r, g, b belongs to pixel i.
@@ -137,7 +127,7 @@ struct Interleaved {
         if constexpr (O::size == 3) {
             return split3(loadu(p), loadu(p + 16), loadu(p + 32));
         } else {
-            return split4(ld<A>(p), ld<A>(p + 16), ld<A>(p + 32), ld<A>(p + 48));
+            return split4(kvr::load16<A>(p), kvr::load16<A>(p + 16), kvr::load16<A>(p + 32), kvr::load16<A>(p + 48));
         }
     }
     // Pixels x..x+7 in bytes 0..7 of each channel.
@@ -145,7 +135,7 @@ struct Interleaved {
         const u8* p = s + ptrdiff_t(x) * O::size;
         const __m128i z = _mm_setzero_si128();
         if constexpr (O::size == 3) return split3(loadu(p), loadl(p + 16), z);
-        else return split4(ld<A>(p), ld<A>(p + 16), z, z);
+        else return split4(kvr::load16<A>(p), kvr::load16<A>(p + 16), z, z);
     }
     void pixel(int x, int& r, int& g, int& b) const {
         const u8* p = s + ptrdiff_t(x) * O::size;
@@ -197,10 +187,10 @@ struct Packed {
     }
     void store16(int x, __m128i y, __m128i c) const {
         const __m128i ch = chroma_pairs(c);
-        st<A>(d + 2 * ptrdiff_t(x), lo(y, ch));
-        st<A>(d + 2 * ptrdiff_t(x) + 16, hi(y, ch));
+        kvr::store16<A>(d + 2 * ptrdiff_t(x), lo(y, ch));
+        kvr::store16<A>(d + 2 * ptrdiff_t(x) + 16, hi(y, ch));
     }
-    void store8(int x, __m128i y, __m128i c) const { st<A>(d + 2 * ptrdiff_t(x), lo(y, chroma_pairs(c))); }
+    void store8(int x, __m128i y, __m128i c) const { kvr::store16<A>(d + 2 * ptrdiff_t(x), lo(y, chroma_pairs(c))); }
     void pair(int k, int y0, int y1, int cb, int cr) const {
         u8* p = d + 4 * ptrdiff_t(k);
         const int c0 = !K.cb_first() ? cr : cb, c1 = !K.cb_first() ? cb : cr;

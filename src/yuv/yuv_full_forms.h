@@ -137,7 +137,7 @@ inline void q15_direct(int r, int g, int b, u8& y, u8& u, u8& v) {
 // as X (Hi false) or X << 8; each is gathered from the two vectors holding its bytes.
 template <bool Hi>
 inline px::Vecs<6> c3x16_widen(const u8* p) {
-    return px::widen_all<3, 16, Hi>(px::load_exact<48>(p), std::make_index_sequence<6>{});
+    return px::widen_all<3, 16, Hi>(px::load_vecs<48>(p), std::make_index_sequence<6>{});
 }
 
 // Shuffle for output vector k (bytes 16k..16k+15) from source s: s = 0 holds

@@ -44,20 +44,16 @@ inline constexpr Mask kScatter = scatter_mask(Stride, Ch, Vec);
 
 inline __m128i mask(const Mask& m) { return m.v(); }
 
-// Loads `bytes` bytes (a multiple of 8) as full and half vectors, exactly.
+// `Bytes` bytes (a multiple of 8) as full and half vectors, exactly, and back.
 template <int Bytes>
-inline Vecs<(Bytes + 15) / 16> load_exact(const u8* p) {
-    static_assert(Bytes % 8 == 0);
+inline Vecs<(Bytes + 15) / 16> load_vecs(const u8* p) {
     Vecs<(Bytes + 15) / 16> v;
-    for (int i = 0; i < Bytes / 16; ++i) v[size_t(i)] = loadu(p + 16 * i);
-    if constexpr (Bytes % 16 == 8) v[Bytes / 16] = loadl(p + Bytes - 8);
+    kvr::load_exact<Bytes>(p, v.v);
     return v;
 }
 template <int Bytes>
-inline void store_exact(u8* p, const Vecs<(Bytes + 15) / 16>& v) {
-    static_assert(Bytes % 8 == 0);
-    for (int i = 0; i < Bytes / 16; ++i) storeu(p + 16 * i, v[size_t(i)]);
-    if constexpr (Bytes % 16 == 8) storel(p + Bytes - 8, v[Bytes / 16]);
+inline void store_vecs(u8* p, const Vecs<(Bytes + 15) / 16>& v) {
+    kvr::store_exact<Bytes>(p, v.v);
 }
 
 template <int Stride, int Ch, size_t NV, size_t... I>
@@ -111,14 +107,14 @@ inline __m128i c3_blend(const Vecs<3>& v) {
         _mm_and_si128(v[2], mask(kC3Select<2, Ch>)));
 }
 inline Vecs<3> c3x16_channels(const u8* p) {
-    const auto v = load_exact<48>(p);
+    const auto v = load_vecs<48>(p);
     return {_mm_shuffle_epi8(c3_blend<0>(v), mask(kC3Order<0, 0, 0>)),
             _mm_shuffle_epi8(c3_blend<1>(v), mask(kC3Order<1, 0, 0>)),
             _mm_shuffle_epi8(c3_blend<2>(v), mask(kC3Order<2, 0, 0>))};
 }
 template <int Lanes>
 inline Vecs<6> c3x16_lanes(const u8* p) {
-    const auto v = load_exact<48>(p);
+    const auto v = load_vecs<48>(p);
     const __m128i b0 = c3_blend<0>(v), b1 = c3_blend<1>(v), b2 = c3_blend<2>(v);
     return {_mm_shuffle_epi8(b0, mask(kC3Order<0, Lanes, 0>)), _mm_shuffle_epi8(b0, mask(kC3Order<0, Lanes, 1>)),
             _mm_shuffle_epi8(b1, mask(kC3Order<1, Lanes, 0>)), _mm_shuffle_epi8(b1, mask(kC3Order<1, Lanes, 1>)),
@@ -135,8 +131,8 @@ inline void c3x16_store(u8* p, const Vecs<3>& ch) {
             _mm_or_si128(_mm_and_si128(t0, mask(kC3Select<K, 0>)), _mm_and_si128(t1, mask(kC3Select<K, 1>))),
             _mm_and_si128(t2, mask(kC3Select<K, 2>)));
     };
-    store_exact<48>(p, {out(std::integral_constant<int, 0>{}), out(std::integral_constant<int, 1>{}),
-                        out(std::integral_constant<int, 2>{})});
+    store_vecs<48>(p, {out(std::integral_constant<int, 0>{}), out(std::integral_constant<int, 1>{}),
+                       out(std::integral_constant<int, 2>{})});
 }
 
 // N pixels (8 or 16) of Stride bytes -> Stride channel vectors.
@@ -146,7 +142,7 @@ inline Vecs<Stride> load_px(const u8* p) {
     if constexpr (Stride == 3 && N == 16) {
         return c3x16_channels(p);
     } else {
-        const auto v = load_exact<kBytes<Stride, N>>(p);
+        const auto v = load_vecs<kBytes<Stride, N>>(p);
         return gather_all<Stride>(v, std::make_index_sequence<Stride>{});
     }
 }
@@ -168,7 +164,7 @@ inline void store_px(u8* p, const Vecs<Stride>& ch) {
         c3x16_store(p, ch);
     } else {
         constexpr int kB = kBytes<Stride, N>;
-        store_exact<kB>(p, scatter_all<Stride, (kB + 15) / 16>(ch, std::make_index_sequence<(kB + 15) / 16>{}));
+        store_vecs<kB>(p, scatter_all<Stride, (kB + 15) / 16>(ch, std::make_index_sequence<(kB + 15) / 16>{}));
     }
 }
 
@@ -208,7 +204,7 @@ inline Vecs<Stride * N / 8> load_px16(const u8* p) {
     if constexpr (Stride == 3 && N == 16) {
         return c3x16_lanes < Hi ? 2 : 1 > (p);
     } else {
-        const auto v = load_exact<kBytes<Stride, N>>(p);
+        const auto v = load_vecs<kBytes<Stride, N>>(p);
         return widen_all<Stride, N, Hi>(v, std::make_index_sequence<Stride * N / 8>{});
     }
 }
