@@ -35,7 +35,6 @@ constexpr int kMinW = 2, kMinH = 4;
 // Working size: width rounded down to even, height to a multiple of 4.
 ImageSize working(ImageSize r) { return {r.width & ~1, r.height & ~3}; }
 Status size_status(ImageSize r) { return (r.width < kMinW || r.height < kMinH) ? StatusSizeError : StatusOk; }
-Status final_status(ImageSize r) { return ((r.width & 1) || (r.height & 3)) ? WarningOddSize : StatusOk; }
 
 // 16 packed Cb, Y0, Cr, Y1 pixels: 16 luma bytes, and 8 Cb then 8 Cr bytes.
 inline void split_cbycr(const u8* p, __m128i& y, __m128i& c) {
@@ -237,7 +236,7 @@ KVR_IMPL Status q4_kvriCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const u8* pSrc, int
     if (!pSrc || !pDst || !dstStep || any_plane_null<3>(pDst)) return StatusNullPointer;
     if (Status st = size_status(roi)) return st;
     q4_myCbYCr422ToYCbCr420_Interlace_C2P3R(pSrc, srcStep, pDst, dstStep, roi);
-    return final_status(roi);
+    return odd_interlaced_status(roi);
 }
 
 KVR_IMPL Status q4_kvriYCbCr422To420_Interlace_8u_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
@@ -246,7 +245,7 @@ KVR_IMPL Status q4_kvriYCbCr422To420_Interlace_8u_P3R(const u8* const pSrc[3], c
         return StatusNullPointer;
     if (Status st = size_status(roi)) return st;
     q4_myYCbCr422To420_Interlace_P3R(pSrc, srcStep, pDst, dstStep, roi);
-    return final_status(roi);
+    return odd_interlaced_status(roi);
 }
 
 KVR_IMPL Status q4_kvriYCbCr420To422_Interlace_8u_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
@@ -255,7 +254,7 @@ KVR_IMPL Status q4_kvriYCbCr420To422_Interlace_8u_P3R(const u8* const pSrc[3], c
         return StatusNullPointer;
     if (Status st = size_status(roi)) return st;
     q4_myYCbCr420To422_Interlace_P3R(pSrc, srcStep, pDst, dstStep, roi);
-    return final_status(roi);
+    return odd_interlaced_status(roi);
 }
 
 KVR_IMPL Status q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,
@@ -263,5 +262,5 @@ KVR_IMPL Status q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const u8* const pSr
     if (!pSrc || !srcStep || !pDst || any_plane_null<3>(pSrc)) return StatusNullPointer;
     if (Status st = size_status(roi)) return st;
     q4_myYCbCr420ToCbYCr422_Interlace_P3C2R(pSrc, srcStep, pDst, dstStep, roi);
-    return final_status(roi);
+    return odd_interlaced_status(roi);
 }

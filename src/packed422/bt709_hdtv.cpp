@@ -76,7 +76,6 @@ void fwd422(const u8* src, u8* dst, int width, int height, int srcStep, int dstS
 int split_by8(int w) { return w & ~7; }
 int split_c3(int w) { return block_cols_32(w); }
 
-Status check_422(const void* src, const void* dst, ImageSize roi) { return check_ptrs_size(roi, 1, 1, src, dst); }
 
 // ---------------------------------------------------------------------------
 // Cb, Y0, Cr, Y1 rows to B, G, R (and alpha): 8 * floor(w / 8) columns in the block
@@ -151,7 +150,7 @@ KVR_IMPL void q4_myBGRToCbYCr422_709HDTV_8u_C3C2R(const u8* pSrc, u8* pDst, int 
 
 KVR_IMPL Status q4_kvriBGRToCbYCr422_709HDTV_8u_AC4C2R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
                                                        ImageSize roiSize) {
-    if (const Status s = check_422(pSrc, pDst, roiSize)) return s;
+    if (const Status s = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return s;
     if (all_aligned16({pSrc, pDst}, {srcStep, dstStep}))
         q4_myAlBGRToCbYCr422_709HDTV_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
     else q4_myBGRToCbYCr422_709HDTV_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
@@ -159,7 +158,7 @@ KVR_IMPL Status q4_kvriBGRToCbYCr422_709HDTV_8u_AC4C2R(const u8* pSrc, int srcSt
 }
 KVR_IMPL Status q4_kvriBGRToCbYCr422_709HDTV_8u_C3C2R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
                                                       ImageSize roiSize) {
-    if (const Status s = check_422(pSrc, pDst, roiSize)) return s;
+    if (const Status s = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return s;
     q4_myBGRToCbYCr422_709HDTV_8u_C3C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
     return StatusOk;
 }
@@ -175,9 +174,9 @@ KVR_IMPL void q4_ownBGRToYCbCr420_709HDTV_8u_AC4P3R(const u8* pSrc, int srcStep,
 
 KVR_IMPL Status q4_kvriBGRToYCbCr420_709HDTV_8u_AC4P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
                                                        const int dstStep[3], ImageSize roiSize) {
-    if (const Status s = check_fwd_planar(pSrc, pDst, dstStep, roiSize)) return s;
+    if (const Status s = check(kPtrsPlanesSize2x2, roiSize, {pSrc, pDst, dstStep}, {planes(pDst, 3)})) return s;
     q4_ownBGRToYCbCr420_709HDTV_8u_AC4P3R(pSrc, srcStep, pDst, dstStep, roiSize);
-    return odd_size_status(roiSize);
+    return odd420_status(roiSize);
 }
 
 // ---------------------------------------------------------------------------
@@ -198,13 +197,13 @@ KVR_IMPL void q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R(const u8* pSrc, u8* pDst, int 
 
 KVR_IMPL Status q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
                                                       ImageSize roiSize) {
-    if (const Status s = check_422(pSrc, pDst, roiSize)) return s;
+    if (const Status s = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return s;
     q4_myCbYCr422ToBGR_709HDTV_8u_C2C3R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
     return StatusOk;
 }
 KVR_IMPL Status q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
                                                       ImageSize roiSize, u8 alpha) {
-    if (const Status s = check_422(pSrc, pDst, roiSize)) return s;
+    if (const Status s = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return s;
     if (all_aligned16({pSrc, pDst}, {srcStep, dstStep}))
         q4_myAlCbYCr422ToBGR_709HDTV_8u_C2C4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
     else q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
@@ -231,8 +230,8 @@ KVR_IMPL void q4_myYCbCr420ToBGR_709HDTV_8u_P3C4R(const u8* y, const u8* cb, con
 
 KVR_IMPL Status q4_kvriYCbCr420ToBGR_709HDTV_8u_P3C4R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,
                                                       int dstStep, ImageSize roiSize, u8 alpha) {
-    if (const Status s = check_inv_planar(pSrc, srcStep, pDst, roiSize)) return s;
+    if (const Status s = check(kPtrsSizePlanes, roiSize, {pSrc, pDst}, {planes(pSrc, 3)}, {srcStep})) return s;
     q4_myYCbCr420ToBGR_709HDTV_8u_P3C4R(pSrc[0], pSrc[1], pSrc[2], pDst, roiSize.width / 2, roiSize.height / 2,
                                         srcStep[0], srcStep[1], srcStep[2], dstStep, alpha);
-    return odd_size_status(roiSize);
+    return odd420_status(roiSize);
 }

@@ -182,24 +182,6 @@ struct Inv420 {
 // ---------------------------------------------------------------------------
 // Argument checks and results shared by the 4:2:0 conversions.
 
-// Source, then the plane-pointer array, its planes and the step array; then the size
-// (at least 2 by 2).
-inline Status check_fwd_planar(const uint8_t* src, uint8_t* const dst[3], const int dstStep[3], ImageSize roi) {
-    if (src == nullptr || dst == nullptr || any_plane_null<3>(dst) || dstStep == nullptr) return StatusNullPointer;
-    if (size_below(roi, 2, 2)) return StatusSizeError;
-    return StatusOk;
-}
 
-// The plane-pointer array and the destination; then the size (at least 1 by 1); then
-// the planes and the step array.
-inline Status check_inv_planar(const uint8_t* const src[3], const int srcStep[3], const uint8_t* dst, ImageSize roi) {
-    if (src == nullptr || dst == nullptr) return StatusNullPointer;
-    if (size_below(roi, 1, 1)) return StatusSizeError;
-    if (any_plane_null<3>(src) || srcStep == nullptr) return StatusNullPointer;
-    return StatusOk;
-}
-
-// After the even part of a 4:2:0 region is converted.
-inline Status odd_size_status(ImageSize roi) { return ((roi.width | roi.height) & 1) ? WarningOddSize : StatusOk; }
 
 }  // namespace kvr::bt709

@@ -108,10 +108,6 @@ void drive_planar(Kernel k, const u8* src, u8* const* dst, int width, int height
     }
 }
 
-Status check_planar_dst(const u8* src, u8* const* dst, ImageSize roi) {
-    if (src == nullptr || dst == nullptr || any_plane_null<3>(dst)) return StatusNullPointer;
-    return size_below(roi, 1, 1) ? StatusSizeError : StatusOk;
-}
 
 }  // namespace
 }  // namespace kvr::ycf
@@ -162,13 +158,13 @@ KVR_IMPL Status q4_kvriRGBToYCbCr_8u_AC4R(const u8* src, int srcStep, u8* dst, i
 }
 
 KVR_IMPL Status q4_kvriRGBToYCbCr_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], int dstStep, ImageSize roi) {
-    if (Status st = check_planar_dst(src, dst, roi)) return st;
+    if (Status st = check(kPtrsPlanesSize, roi, {src, dst}, {planes(dst, 3)})) return st;
     q4_myRGBToYCbCr_8u_C3P3R(src, dst, roi.width, roi.height, srcStep, dstStep);
     return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYCbCr_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], int dstStep, ImageSize roi) {
-    if (Status st = check_planar_dst(src, dst, roi)) return st;
+    if (Status st = check(kPtrsPlanesSize, roi, {src, dst}, {planes(dst, 3)})) return st;
     q4_myRGBToYCbCr_8u_AC4P3R(src, dst, roi.width, roi.height, srcStep, dstStep);
     return StatusOk;
 }

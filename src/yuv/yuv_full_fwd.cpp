@@ -409,100 +409,107 @@ KVR_IMPL void q4_myRGBToYUV420_8u_P3R(const u8* const src[3], ptrdiff_t srcStep,
 // Implementations.
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst), [&] { q4_myRGBToYUV_8u_C3R(src, srcStep, dst, dstStep, roi); });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst})) return st;
+    q4_myRGBToYUV_8u_C3R(src, srcStep, dst, dstStep, roi);
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_AC4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst), [&] { q4_myRGBToYUV_8u_AC4R(src, srcStep, dst, dstStep, roi); });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst})) return st;
+    q4_myRGBToYUV_8u_AC4R(src, srcStep, dst, dstStep, roi);
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], int dstStep, ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}),
-                   [&] { q4_myRGBToYUV_8u_C3P3R(src, srcStep, dst, dstStep, roi); });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3)})) return st;
+    q4_myRGBToYUV_8u_C3P3R(src, srcStep, dst, dstStep, roi);
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], int dstStep,
                                        ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}),
-                   [&] { q4_myRGBToYUV_8u_P3R(src, srcStep, dst, dstStep, roi); });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)})) return st;
+    q4_myRGBToYUV_8u_P3R(src, srcStep, dst, dstStep, roi);
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_AC4P4R(const u8* src, int srcStep, u8* const dst[4], int dstStep, ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(dst, 4)}),
-                   [&] { q4_myRGBToYUV_8u_AC4P4R(src, srcStep, dst, dstStep, roi); });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 4)})) return st;
+    q4_myRGBToYUV_8u_AC4P4R(src, srcStep, dst, dstStep, roi);
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3C2R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst), [&] {
-        drive(roi.height, q4_innerRGBToYUV422_8u_C3C2R, roi.width, rows(src, srcStep), rows(dst, dstStep));
-    });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst})) return st;
+    drive(roi.height, q4_innerRGBToYUV422_8u_C3C2R, roi.width, rows(src, srcStep), rows(dst, dstStep));
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
                                             ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}),
-                   [&] { q4_myRGBToYUV422_8u_C3P3R(src, srcStep, dst, steps64(dstSteps).s, roi); });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3)}, {dstSteps})) return st;
+    q4_myRGBToYUV422_8u_C3P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3P3(const u8* src, u8* const dst[3], ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}), [&] {
-        if (one_run_422(roi)) {
-            q4_myRGBToYUV422_8u_C3P3(src, dst, roi);
-        } else {
-            q4_myRGBToYUV422_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, derived(roi.width, chroma422(roi.width)).s,
-                                      roi);
-        }
-    });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3)})) return st;
+    if (one_run_422(roi)) {
+        q4_myRGBToYUV422_8u_C3P3(src, dst, roi);
+    } else {
+        q4_myRGBToYUV422_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, derived(roi.width, chroma422(roi.width)).s, roi);
+    }
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], const int dstSteps[3],
                                           ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {dstSteps}),
-                   [&] { q4_myRGBToYUV422_8u_P3R(src, srcStep, dst, steps64(dstSteps).s, roi); });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)}, {dstSteps}))
+        return st;
+    q4_myRGBToYUV422_8u_P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}), [&] {
-        if (one_run_422(roi)) {
-            q4_myRGBToYUV422_8u_P3(src, dst, roi);
-        } else {
-            q4_myRGBToYUV422_8u_P3R(src, roi.width, dst, derived(roi.width, chroma422(roi.width)).s, roi);
-        }
-    });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)})) return st;
+    if (one_run_422(roi)) {
+        q4_myRGBToYUV422_8u_P3(src, dst, roi);
+    } else {
+        q4_myRGBToYUV422_8u_P3R(src, roi.width, dst, derived(roi.width, chroma422(roi.width)).s, roi);
+    }
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
                                             ImageSize roi) {
-    return checked(
-        check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}),
-        [&] { q4_myRGBToYUV420_8u_C3P3R(src, srcStep, dst, steps64(dstSteps).s, roi); }, odd420(roi));
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3)}, {dstSteps})) return st;
+    q4_myRGBToYUV420_8u_C3P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
+    return odd420_status(roi);
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_C3P3(const u8* src, u8* const dst[3], ImageSize roi) {
-    return checked(
-        check(roi, 1, 1, src, dst, {planes(dst, 3)}),
-        [&] {
-            q4_myRGBToYUV420_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, derived(roi.width, roi.width / 2).s, roi);
-        },
-        odd420(roi));
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3)})) return st;
+    q4_myRGBToYUV420_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, derived(roi.width, roi.width / 2).s, roi);
+    return odd420_status(roi);
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], const int dstSteps[3],
                                           ImageSize roi) {
-    return checked(
-        check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {dstSteps}),
-        [&] { q4_myRGBToYUV420_8u_P3R(src, srcStep, dst, steps64(dstSteps).s, roi); }, odd420(roi));
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)}, {dstSteps}))
+        return st;
+    q4_myRGBToYUV420_8u_P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
+    return odd420_status(roi);
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
-    return checked(
-        check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}),
-        [&] { q4_myRGBToYUV420_8u_P3R(src, roi.width, dst, derived(roi.width, roi.width / 2).s, roi); }, odd420(roi));
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)})) return st;
+    q4_myRGBToYUV420_8u_P3R(src, roi.width, dst, derived(roi.width, roi.width / 2).s, roi);
+    return odd420_status(roi);
 }
 
 KVR_IMPL Status q4_kvriBGRToYUV420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
                                              ImageSize roi) {
-    return checked(
-        check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}),
-        [&] { q4_myBGRToYUV420_8u_AC4P3R(src, srcStep, dst, dstSteps, roi); }, odd420(roi));
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3)}, {dstSteps})) return st;
+    q4_myBGRToYUV420_8u_AC4P3R(src, srcStep, dst, dstSteps, roi);
+    return odd420_status(roi);
 }
