@@ -31,7 +31,6 @@ void fwd_semi(const u8* src, int srcStep, u8* dstY, int dstYStep, u8* dstCbCr, i
 // Inverse 4:4:4: every pixel in the block arithmetic, the last ones in its
 // scalar form.
 
-
 template <Form F>
 void csc_block_px(int Y, int Cb, int Cr, int& b, int& g, int& r) {
     using K = CscInv;
@@ -68,11 +67,11 @@ void csc444_row(const u8* y, const u8* cb, const u8* cr, u8* d, int w, u8 alpha)
 
 template <Form F, class L>
 void inv444(const u8* const src[3], int srcStep, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
-    for (int i = 0; i < roi.height; ++i)
-        csc444_row<F, L>(row_at(src[0], srcStep, i), row_at(src[1], srcStep, i), row_at(src[2], srcStep, i),
-                         row_at(dst, dstStep, i), roi.width, alpha);
+    drive(
+        roi.height,
+        [alpha](const u8* y, const u8* cb, const u8* cr, u8* d, int w) { csc444_row<F, L>(y, cb, cr, d, w, alpha); },
+        roi.width, rows(src[0], srcStep), rows(src[1], srcStep), rows(src[2], srcStep), rows(dst, dstStep));
 }
-
 
 }  // namespace
 

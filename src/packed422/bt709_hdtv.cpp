@@ -69,8 +69,9 @@ struct Fwd422 {
 template <class L, Form F, bool Aligned, int (*Split)(int)>
 void fwd422(const u8* src, u8* dst, int width, int height, int srcStep, int dstStep) {
     const int bEnd = Split(width);
-    for (int i = 0; i < height; ++i)
-        Fwd422<L, F, Aligned>::row(row_at(src, srcStep, i), row_at(dst, dstStep, i), width, bEnd);
+    drive(
+        height, [bEnd](const u8* s, u8* d, int w) { Fwd422<L, F, Aligned>::row(s, d, w, bEnd); }, width,
+        rows(src, srcStep), rows(dst, dstStep));
 }
 
 int split_by8(int w) { return w & ~7; }
@@ -126,8 +127,9 @@ void inv422_row(const u8* s, u8* d, int w, u8 alpha) {
 
 template <class L, bool Aligned>
 void inv422(const u8* src, u8* dst, int width, int height, int srcStep, int dstStep, u8 alpha) {
-    for (int i = 0; i < height; ++i)
-        inv422_row<L, Aligned>(row_at(src, srcStep, i), row_at(dst, dstStep, i), width, alpha);
+    drive(
+        height, [alpha](const u8* s, u8* d, int w) { inv422_row<L, Aligned>(s, d, w, alpha); }, width,
+        rows(src, srcStep), rows(dst, dstStep));
 }
 
 }  // namespace

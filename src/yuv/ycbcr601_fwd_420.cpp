@@ -2,6 +2,7 @@
 // one step each). The YCrCb forms run the YCbCr drivers with the chroma planes
 // and their steps swapped.
 #include "frame/checks.h"
+#include "frame/drivers.h"
 #include "yuv/ycbcr601_fwd_sub.h"
 
 namespace kvr::ycf {
@@ -17,9 +18,8 @@ void drive_420_planar(const u8* src, int srcStep, u8* const* dst, const int* ste
 
 template <class Ord, class Form, bool LeftoverLuma>
 void drive_411(const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
-    for (int y = 0; y < roi.height; ++y)
-        row_411<Ord, Form, LeftoverLuma>(row_at(src, srcStep, y), row_at(dst[0], steps[0], y), row_at(dst[1], steps[1], y),
-                                         row_at(dst[2], steps[2], y), roi.width);
+    drive(roi.height, row_411<Ord, Form, LeftoverLuma>, roi.width, rows(src, srcStep), rows(dst[0], steps[0]),
+          rows(dst[1], steps[1]), rows(dst[2], steps[2]));
 }
 
 // Runs a Y,Cb,Cr driver for a Y,Cr,Cb destination.

@@ -44,9 +44,12 @@ KVR_IMPL void q4_innerYCbCrToRGB_8u_P3C4R(const u8* y, const u8* cb, const u8* c
 
 KVR_IMPL void q4_myYCbCrToRGB_8u_P3C4R(const u8* y, const u8* cb, const u8* cr, u8* dst, int width, int height,
                                        int srcStep, int dstStep, u8 alpha) {
-    for (int r = 0; r < height; ++r)
-        q4_innerYCbCrToRGB_8u_P3C4R(row_at(y, srcStep, r), row_at(cb, srcStep, r), row_at(cr, srcStep, r),
-                                    row_at(dst, dstStep, r), width, alpha);
+    drive(
+        height,
+        [alpha](const u8* ry, const u8* rcb, const u8* rcr, u8* d, int w) {
+            q4_innerYCbCrToRGB_8u_P3C4R(ry, rcb, rcr, d, w, alpha);
+        },
+        width, rows(y, srcStep), rows(cb, srcStep), rows(cr, srcStep), rows(dst, dstStep));
 }
 
 KVR_IMPL Status q4_kvriYCbCrToRGB_8u_P3C4R(P3 src, int srcStep, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
