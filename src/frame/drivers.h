@@ -12,6 +12,7 @@
 #include "frame/base.h"
 
 #include <tuple>
+#include <utility>
 
 namespace kvr {
 
@@ -45,6 +46,34 @@ inline void drive(ptrdiff_t n, Kernel&& kernel, int width, const Planes&... plan
     for (ptrdiff_t i = 0; i < n; ++i) {
         std::apply([&](auto... p) { kernel(p..., width); }, std::tuple_cat(planes.at(i)...));
     }
+}
+
+// ---------------------------------------------------------------------------
+// Neighbourhood walks. drive_window<R, Border>(first, end, n, kernel) calls
+// kernel(y, y - R, ..., y + R) for y = first..end-1, each neighbour index passed
+// through the border rule of an image of n rows: Border::at(i, n) is the row used
+// for row i. The kernel maps indices to rows of its planes.
+
+// The rows beyond the region exist (a slice of a larger frame): used as they are.
+struct BorderNone {
+    static constexpr ptrdiff_t at(ptrdiff_t i, ptrdiff_t) { return i; }
+};
+// Rows above the first and below the last repeat the first and the last.
+struct BorderClamp {
+    static constexpr ptrdiff_t at(ptrdiff_t i, ptrdiff_t n) { return i < 0 ? 0 : i >= n ? n - 1 : i; }
+};
+// Only rows below the last repeat it; rows above the first exist.
+struct BorderClampBottom {
+    static constexpr ptrdiff_t at(ptrdiff_t i, ptrdiff_t n) { return i >= n ? n - 1 : i; }
+};
+
+template <int R, class Border, class Kernel, size_t... K>
+inline void window_row(ptrdiff_t y, ptrdiff_t n, Kernel& kernel, std::index_sequence<K...>) {
+    kernel(y, Border::at(y - R + ptrdiff_t(K), n)...);
+}
+template <int R, class Border, class Kernel>
+inline void drive_window(ptrdiff_t first, ptrdiff_t end, ptrdiff_t n, Kernel&& kernel) {
+    for (ptrdiff_t y = first; y < end; ++y) window_row<R, Border>(y, n, kernel, std::make_index_sequence<2 * R + 1>{});
 }
 
 }  // namespace kvr
