@@ -12,6 +12,7 @@
 
 #include "frame/base.h"
 #include "frame/checks.h"
+#include "frame/drivers.h"
 #include "frame/layout.h"
 #include "frame/primitives.h"
 #include "frame/simd.h"
@@ -34,34 +35,10 @@ constexpr int chroma_rows(Sampling s, int H) { return s == Sampling::S420 ? H / 
 // ---------------------------------------------------------------------------
 // Sides of a call
 
-// A source side: plane 0 is luma (or the packed image), planes 1 and 2 chroma
-// (a semi-planar side uses plane 1 only).
-struct Src {
-    const u8* p[3] = {};
-    ptrdiff_t s[3] = {};
-    const u8* row(int plane, ptrdiff_t y) const { return row_at(p[plane], s[plane], y); }
-};
-struct Dst {
-    u8* p[3] = {};
-    ptrdiff_t s[3] = {};
-    u8* row(int plane, ptrdiff_t y) const { return row_at(p[plane], s[plane], y); }
-};
-
-inline Src src_c2(const u8* p, int step) { return {{p, nullptr, nullptr}, {step, 0, 0}}; }
-inline Src src_p2(const u8* y, int ys, const u8* c, int cs) { return {{y, c, nullptr}, {ys, cs, 0}}; }
-inline Src src_p3(const u8* const* p, const int* s) { return {{p[0], p[1], p[2]}, {s[0], s[1], s[2]}}; }
-inline Dst dst_c2(u8* p, int step) { return {{p, nullptr, nullptr}, {step, 0, 0}}; }
-inline Dst dst_p2(u8* y, int ys, u8* c, int cs) { return {{y, c, nullptr}, {ys, cs, 0}}; }
-inline Dst dst_p3(u8* const* p, const int* s) { return {{p[0], p[1], p[2]}, {s[0], s[1], s[2]}}; }
-
-// The two chroma planes of a planar side exchanged (Y, Cb, Cr <-> Y, Cr, Cb),
-// each pointer with its own step.
-template <class Side>
-inline Side swap_chroma(Side v) {
-    std::swap(v.p[1], v.p[2]);
-    std::swap(v.s[1], v.s[2]);
-    return v;
-}
+// A source and a destination side: the frame's Sides (packed_side, semi_side,
+// planar_side, swap_chroma).
+using Src = Sides<const u8>;
+using Dst = Sides<u8>;
 
 // A plane-pointer array that is null or holds a null plane.
 template <class T>

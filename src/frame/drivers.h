@@ -49,6 +49,40 @@ inline void drive(ptrdiff_t n, Kernel&& kernel, int width, const Planes&... plan
 }
 
 // ---------------------------------------------------------------------------
+// Sides of a call: the planes and steps of a packed, semi-planar or planar image as
+// one shape. Plane 0 is luma (or the packed image), planes 1 and 2 chroma (a
+// semi-planar side uses plane 1 only); steps are in bytes. T is the element type,
+// const for a source.
+
+template <class T>
+struct Sides {
+    T* p[3] = {};
+    ptrdiff_t s[3] = {};
+    T* row(int plane, ptrdiff_t y) const { return row_at(p[plane], s[plane], y); }
+};
+
+template <class T>
+Sides<T> packed_side(T* p, int step) {
+    return {{p, nullptr, nullptr}, {step, 0, 0}};
+}
+template <class T>
+Sides<T> semi_side(T* y, int ys, T* c, int cs) {
+    return {{y, c, nullptr}, {ys, cs, 0}};
+}
+template <class T>
+Sides<T> planar_side(T* const* p, const int* s) {
+    return {{p[0], p[1], p[2]}, {s[0], s[1], s[2]}};
+}
+// The two chroma planes of a planar side exchanged (Y, Cb, Cr <-> Y, Cr, Cb),
+// each pointer with its own step.
+template <class T>
+Sides<T> swap_chroma(Sides<T> v) {
+    std::swap(v.p[1], v.p[2]);
+    std::swap(v.s[1], v.s[2]);
+    return v;
+}
+
+// ---------------------------------------------------------------------------
 // Neighbourhood walks. drive_window<R, Border>(first, end, n, kernel) calls
 // kernel(y, y - R, ..., y + R) for y = first..end-1, each neighbour index passed
 // through the border rule of an image of n rows: Border::at(i, n) is the row used
