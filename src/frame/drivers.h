@@ -10,6 +10,7 @@
 #pragma once
 
 #include "frame/base.h"
+#include "frame/layout.h"
 
 #include <tuple>
 #include <utility>
@@ -46,6 +47,17 @@ inline void drive(ptrdiff_t n, Kernel&& kernel, int width, const Planes&... plan
     for (ptrdiff_t i = 0; i < n; ++i) {
         std::apply([&](auto... p) { kernel(p..., width); }, std::tuple_cat(planes.at(i)...));
     }
+}
+
+// An interleaved-to-interleaved call with two whole-image walks: the aligned one
+// when both pointers and both steps are multiples of 16 bytes, else the plain one.
+// A walk takes (src, dst, width, height, srcStep, dstStep, extra...).
+template <class S, class D, class... Extra>
+inline void walk_by_alignment(void (*aligned)(S*, D*, int, int, int, int, Extra...),
+                              void (*plain)(S*, D*, int, int, int, int, Extra...), S* src, int srcStep, D* dst,
+                              int dstStep, ImageSize roi, Extra... extra) {
+    (all_aligned16({src, dst}, {srcStep, dstStep}) ? aligned : plain)(src, dst, roi.width, roi.height, srcStep, dstStep,
+                                                                      extra...);
 }
 
 // ---------------------------------------------------------------------------

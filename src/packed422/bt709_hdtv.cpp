@@ -77,7 +77,6 @@ void fwd422(const u8* src, u8* dst, int width, int height, int srcStep, int dstS
 int split_by8(int w) { return w & ~7; }
 int split_c3(int w) { return block_cols_32(w); }
 
-
 // ---------------------------------------------------------------------------
 // Cb, Y0, Cr, Y1 rows to B, G, R (and alpha): 8 * floor(w / 8) columns in the block
 // arithmetic (negative-coefficient green), the remaining pairs exact, then the
@@ -153,9 +152,8 @@ KVR_IMPL void q4_myBGRToCbYCr422_709HDTV_8u_C3C2R(const u8* pSrc, u8* pDst, int 
 KVR_IMPL Status q4_kvriBGRToCbYCr422_709HDTV_8u_AC4C2R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
                                                        ImageSize roiSize) {
     if (const Status s = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return s;
-    if (all_aligned16({pSrc, pDst}, {srcStep, dstStep}))
-        q4_myAlBGRToCbYCr422_709HDTV_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
-    else q4_myBGRToCbYCr422_709HDTV_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
+    walk_by_alignment(q4_myAlBGRToCbYCr422_709HDTV_8u_AC4C2R, q4_myBGRToCbYCr422_709HDTV_8u_AC4C2R, pSrc, srcStep, pDst,
+                      dstStep, roiSize);
     return StatusOk;
 }
 KVR_IMPL Status q4_kvriBGRToCbYCr422_709HDTV_8u_C3C2R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
@@ -206,9 +204,8 @@ KVR_IMPL Status q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(const u8* pSrc, int srcSte
 KVR_IMPL Status q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
                                                       ImageSize roiSize, u8 alpha) {
     if (const Status s = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return s;
-    if (all_aligned16({pSrc, pDst}, {srcStep, dstStep}))
-        q4_myAlCbYCr422ToBGR_709HDTV_8u_C2C4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
-    else q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
+    walk_by_alignment(q4_myAlCbYCr422ToBGR_709HDTV_8u_C2C4R, q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R, pSrc, srcStep, pDst,
+                      dstStep, roiSize, alpha);
     return StatusOk;
 }
 

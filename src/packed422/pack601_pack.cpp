@@ -177,8 +177,7 @@ KVR_IMPL void q4_myBGRToCbYCr422_8u_AC4C2R(const uint8_t* pSrc, uint8_t* pDst, i
 KVR_IMPL Status q4_kvriBGRToCbYCr422_8u_AC4C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
                                                ImageSize roiSize) {
     if (const Status st = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return st;
-    if (all_aligned16({pSrc, pDst}, {srcStep, dstStep}))
-        q4_myAlBGRToCbYCr422_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
-    else q4_myBGRToCbYCr422_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
+    walk_by_alignment(q4_myAlBGRToCbYCr422_8u_AC4C2R, q4_myBGRToCbYCr422_8u_AC4C2R, pSrc, srcStep, pDst, dstStep,
+                      roiSize);
     return StatusOk;
 }

@@ -122,8 +122,7 @@ KVR_IMPL void q4_myCbYCr422ToBGR_8u_C2AC4R(const uint8_t* pSrc, uint8_t* pDst, i
 KVR_IMPL Status q4_kvriCbYCr422ToBGR_8u_C2C4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
                                               ImageSize roiSize, uint8_t alpha) {
     if (const Status st = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return st;
-    if (all_aligned16({pSrc, pDst}, {srcStep, dstStep}))
-        q4_myAlCbYCr422ToBGR_8u_C2AC4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
-    else q4_myCbYCr422ToBGR_8u_C2AC4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
+    walk_by_alignment(q4_myAlCbYCr422ToBGR_8u_C2AC4R, q4_myCbYCr422ToBGR_8u_C2AC4R, pSrc, srcStep, pDst, dstStep,
+                      roiSize, alpha);
     return StatusOk;
 }
