@@ -233,7 +233,6 @@ BENCHMARK(BM_Set_libyuv);
 
 #ifdef KVRCC_HAVE_OPENCV
 void BM_Copy_opencv(benchmark::State& st) {
-    cv::setNumThreads(1);
     cv::Mat a(kH, kW, CV_8UC1), b(kH, kW, CV_8UC1);
     a = 7;
     for (auto _ : st) {
@@ -246,7 +245,6 @@ void BM_Copy_opencv(benchmark::State& st) {
 BENCHMARK(BM_Copy_opencv);
 
 void BM_Set_opencv(benchmark::State& st) {
-    cv::setNumThreads(1);
     cv::Mat b(kH, kW, CV_8UC1);
     for (auto _ : st) {
         b.setTo(cv::Scalar(0x5A));
@@ -258,7 +256,6 @@ void BM_Set_opencv(benchmark::State& st) {
 BENCHMARK(BM_Set_opencv);
 
 void BM_AddC_opencv(benchmark::State& st) {
-    cv::setNumThreads(1);
     cv::Mat a(kH, kW, CV_32FC1), b(kH, kW, CV_32FC1);
     a = 3.0f;
     for (auto _ : st) {
@@ -271,7 +268,6 @@ void BM_AddC_opencv(benchmark::State& st) {
 BENCHMARK(BM_AddC_opencv);
 
 void BM_SetF_opencv(benchmark::State& st) {
-    cv::setNumThreads(1);
     cv::Mat b(kH, kW, CV_32FC1);
     for (auto _ : st) {
         b.setTo(cv::Scalar(1.5));

@@ -118,7 +118,6 @@ BENCHMARK(yuv_unpack)->Name("pack601_peer_libyuv_UYVYToARGB")->Unit(benchmark::k
 
 #ifdef KVRCC_HAVE_OPENCV
 void cv_unpack(benchmark::State& st) {
-    cv::setNumThreads(1);
     st.SetLabel(kvb::peer_label("OpenCV"));
     run(st, 2, 4, [](const uint8_t* s, uint8_t* d) {
         const cv::Mat in(kH, kW, CV_8UC2, const_cast<uint8_t*>(s));

@@ -107,7 +107,6 @@ std::map<std::string, std::vector<Peer>> peer_table() {
     fromNv("YCrCb420ToRGB_8u_P2C4R", "NV21ToABGR", libyuv::NV21ToABGR, 4);
 #endif
 #ifdef KVRCC_HAVE_OPENCV
-    cv::setNumThreads(1);
     auto cvt = [&](const char* name, const char* label, int code, bool toYuv) {
         t[name].push_back({std::string("OpenCV ") + label, [=] {
                                cv::Mat rgb(kH, kW, CV_8UC3, toYuv ? s : d), yuv(kH * 3 / 2, kW, CV_8UC1, y);

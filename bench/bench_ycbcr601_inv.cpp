@@ -153,9 +153,6 @@ const bool registered = [] {
             if (!peer_available(peer)) continue;
             const std::string p = peer;
             benchmark::RegisterBenchmark((base + "/" + kvb::peer_label(peer)).c_str(), [p, in, out, pixels](benchmark::State& st) {
-#ifdef KVRCC_HAVE_OPENCV
-                cv::setNumThreads(1);
-#endif
                 Frame f;
                 for (auto _ : st) {
                     benchmark::DoNotOptimize(run_peer(p, f));

@@ -196,9 +196,6 @@ std::vector<std::pair<const char*, Entry>> peers() {
 }
 
 const bool kRegistered = [] {
-#ifdef KVRCC_HAVE_OPENCV
-    cv::setNumThreads(1);
-#endif
     const auto ps = peers();
     for (const Entry& e : entries()) {
         const std::string base = std::string("yuv_full/") + e.name;

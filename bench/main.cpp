@@ -1,12 +1,16 @@
 // Benchmark driver. `kvrcc_bench --peers_sse41` re-runs itself with the peers
 // limited to SSE4.1 (OpenCV reads its CPU limit when it loads, libyuv is masked
-// here); the library's own rows are the same in both runs.
+// here); the library's own rows are the same in both runs. OpenCV runs on one
+// thread throughout.
 #include "common.h"
 
 #include <unistd.h>
 
 #ifdef KVRCC_HAVE_LIBYUV
 #include <libyuv.h>
+#endif
+#ifdef KVRCC_HAVE_OPENCV
+#include <opencv2/core.hpp>
 #endif
 
 int main(int argc, char** argv) {
@@ -25,6 +29,9 @@ int main(int argc, char** argv) {
     }
 #ifdef KVRCC_HAVE_LIBYUV
     if (kvb::peers_limited()) libyuv::MaskCpuFlags(libyuv::kCpuHasX86 | libyuv::kCpuHasSSE2 | libyuv::kCpuHasSSSE3 | libyuv::kCpuHasSSE41);
+#endif
+#ifdef KVRCC_HAVE_OPENCV
+    cv::setNumThreads(1);  // every peer single-threaded, like the library
 #endif
     int n = int(args.size());
     args.push_back(nullptr);

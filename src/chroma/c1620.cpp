@@ -6,6 +6,7 @@
 #include "chroma/interlace_api.h"
 #include "chroma/interlace_simd.h"
 #include "frame/checks.h"
+#include "frame/drivers.h"
 #include "frame/primitives.h"
 
 #include <kvrcc.h>
@@ -96,12 +97,12 @@ Status resample(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3]
 
 // 4:1:1 (W/4 by H) to 4:2:0 (W/2 by H/2): the even source rows doubled horizontally.
 KVR_IMPL void q4_yvu411toyuv420_sse2_asm(const u8* pSrc, int srcStep, u8* pDst, int dstStep, int H, int W) {
-    for (int j = 0; j < H / 2; ++j) double_row(row_at(pSrc, srcStep, 2 * j), row_at(pDst, dstStep, j), W / 4);
+    drive(H / 2, double_row, W / 4, rows(pSrc, 2 * ptrdiff_t(srcStep)), rows(pDst, dstStep));
 }
 
 // 4:2:0 (W/2 by H/2) to 16:2:0 (W/4 by H/4): even samples of the even rows.
 KVR_IMPL void q4_yuv420toyuv1620_sse2_asm(const u8* pSrc, int srcStep, u8* pDst, int dstStep, int H, int W) {
-    for (int j = 0; j < H / 4; ++j) cc::even_row(row_at(pSrc, srcStep, 2 * j), row_at(pDst, dstStep, j), W / 4);
+    drive(H / 4, cc::even_row, W / 4, rows(pSrc, 2 * ptrdiff_t(srcStep)), rows(pDst, dstStep));
 }
 
 // 4:2:0 (W/2 by H/2) to 4:1:1 (W/4 by H): even samples; odd rows the mean of the

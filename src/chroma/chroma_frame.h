@@ -12,6 +12,8 @@
 
 #include "frame/base.h"
 #include "frame/checks.h"
+#include "frame/drivers.h"
+#include "frame/layout.h"
 #include "frame/primitives.h"
 #include "frame/simd.h"
 
@@ -23,18 +25,7 @@ namespace kvr::cc {
 // ---------------------------------------------------------------------------
 // Layout words
 
-// Byte positions of Y0, Cb, Y1, Cr inside one packed 4:2:2 pixel pair (4 bytes).
-struct C2Order {
-    int y0, cb, y1, cr;
-    constexpr bool y_first() const { return y0 == 0; }   // luma on the even bytes
-    constexpr bool cb_first() const { return cb < cr; }  // Cb before Cr in the pair
-};
-inline constexpr C2Order kYCbCr422{0, 1, 2, 3};  // Y0, Cb, Y1, Cr
-inline constexpr C2Order kCbYCr422{1, 0, 3, 2};  // Cb, Y0, Cr, Y1
-inline constexpr C2Order kYCrCb422{0, 3, 2, 1};  // Y0, Cr, Y1, Cb
-static_assert(kYCbCr422.y_first() && kYCbCr422.cb_first());
-static_assert(!kCbYCr422.y_first() && kCbYCr422.cb_first());
-static_assert(kYCrCb422.y_first() && !kYCrCb422.cb_first());
+// Packed 4:2:2 pairs: the frame's C2Order (kYCbCr422, kCbYCr422, kYCrCb422).
 
 // Chroma samplings: samples per row and chroma rows for a W x H region.
 enum class Sampling { S422, S420, S411 };
@@ -44,34 +35,10 @@ constexpr int chroma_rows(Sampling s, int H) { return s == Sampling::S420 ? H / 
 // ---------------------------------------------------------------------------
 // Sides of a call
 
-// A source side: plane 0 is luma (or the packed image), planes 1 and 2 chroma
-// (a semi-planar side uses plane 1 only).
-struct Src {
-    const u8* p[3] = {};
-    ptrdiff_t s[3] = {};
-    const u8* row(int plane, ptrdiff_t y) const { return row_at(p[plane], s[plane], y); }
-};
-struct Dst {
-    u8* p[3] = {};
-    ptrdiff_t s[3] = {};
-    u8* row(int plane, ptrdiff_t y) const { return row_at(p[plane], s[plane], y); }
-};
-
-inline Src src_c2(const u8* p, int step) { return {{p, nullptr, nullptr}, {step, 0, 0}}; }
-inline Src src_p2(const u8* y, int ys, const u8* c, int cs) { return {{y, c, nullptr}, {ys, cs, 0}}; }
-inline Src src_p3(const u8* const* p, const int* s) { return {{p[0], p[1], p[2]}, {s[0], s[1], s[2]}}; }
-inline Dst dst_c2(u8* p, int step) { return {{p, nullptr, nullptr}, {step, 0, 0}}; }
-inline Dst dst_p2(u8* y, int ys, u8* c, int cs) { return {{y, c, nullptr}, {ys, cs, 0}}; }
-inline Dst dst_p3(u8* const* p, const int* s) { return {{p[0], p[1], p[2]}, {s[0], s[1], s[2]}}; }
-
-// The two chroma planes of a planar side exchanged (Y, Cb, Cr <-> Y, Cr, Cb),
-// each pointer with its own step.
-template <class Side>
-inline Side swap_chroma(Side v) {
-    std::swap(v.p[1], v.p[2]);
-    std::swap(v.s[1], v.s[2]);
-    return v;
-}
+// A source and a destination side: the frame's Sides (packed_side, semi_side,
+// planar_side, swap_chroma).
+using Src = Sides<const u8>;
+using Dst = Sides<u8>;
 
 // A plane-pointer array that is null or holds a null plane.
 template <class T>

@@ -14,6 +14,7 @@
 #include "chroma/interlace_api.h"
 #include "chroma/interlace_simd.h"
 #include "frame/checks.h"
+#include "frame/drivers.h"
 
 #include <kvrcc.h>
 
@@ -142,20 +143,25 @@ ToPlanar planar_at(const P2& s, u8* const pDst[3], const int dstStep[3]) {
 // Top slice: luma rows 0..H-3 (row 0 alone when H = 2), chroma rows 0..H/2-2.
 template <Form F>
 void planar_top(const ToPlanar& t, int H, int vl, int vc) {
-    t.luma<F>(0, 0, 0, 1, vl);
-    for (int r = 1; r <= H - 3; ++r) t.luma<F>(r, r - 1, r, r + 1, vl);
+    // Row 0 repeats itself above; rows 1..H-3 have both neighbours.
+    drive_window<1, BorderClamp>(0, std::max(H - 2, 1), H, [&](ptrdiff_t r, ptrdiff_t u, ptrdiff_t m, ptrdiff_t e) {
+        t.luma<F>(r, u, m, e, vl);
+    });
     for (int p = 0; p <= H / 2 - 2; ++p) t.chroma(p, p, p + 1, vc);
 }
 // Middle slice, on a source and destination moved up: luma rows 0..H-1, chroma 0..H/2-1.
 void planar_middle(const ToPlanar& t, int H, int vl, int vc) {
-    for (int r = 0; r < H; ++r) t.luma<Form::TwoSided>(r, r - 1, r, r + 1, vl);
+    drive_window<1, BorderNone>(
+        0, H, H, [&](ptrdiff_t r, ptrdiff_t u, ptrdiff_t m, ptrdiff_t e) { t.luma<Form::TwoSided>(r, u, m, e, vl); });
     for (int p = 0; p < H / 2; ++p) t.chroma(p, p, p + 1, vc);
 }
 // Bottom slice, moved up: luma rows 0..H+1 (the last one the frame's last row),
 // chroma rows 0..H/2 (the last one repeating the mean before it).
 void planar_bottom(const ToPlanar& t, int H, int vl, int vc) {
-    for (int r = 0; r <= H; ++r) t.luma<Form::TwoSided>(r, r - 1, r, r + 1, vl);
-    t.luma<Form::TwoSided>(H + 1, H, H + 1, H + 1, vl);
+    // The rows above the slice exist; the frame's last row repeats itself below.
+    drive_window<1, BorderClampBottom>(0, H + 2, H + 2, [&](ptrdiff_t r, ptrdiff_t u, ptrdiff_t m, ptrdiff_t e) {
+        t.luma<Form::TwoSided>(r, u, m, e, vl);
+    });
     for (int p = 0; p < H / 2; ++p) t.chroma(p, p, p + 1, vc);
     t.chroma(H / 2, H / 2 - 1, H / 2, vc);
 }
@@ -171,7 +177,9 @@ KVR_IMPL void q4_innerNV12ToYUY2Deinterlace_P2C2R(const u8* pSrcY, int srcYStep,
                                                   u8* pDst, int dstStep, ImageSize roi) {
     const ToPacked t{source(pSrcY, srcYStep, pSrcCbCr, srcCbCrStep, roi.width), pDst, dstStep};
     const int vlim = roi.width & ~31;
-    for (int r = 0; r < roi.height; ++r) t.row(r, r - 1, r, r + 1, r >> 1, (r >> 1) + 1, vlim);
+    drive_window<1, BorderNone>(0, roi.height, roi.height, [&](ptrdiff_t r, ptrdiff_t u, ptrdiff_t m, ptrdiff_t e) {
+        t.row(r, u, m, e, r >> 1, (r >> 1) + 1, vlim);
+    });
 }
 
 // The edges of a slice sequence: code SliceTop writes frame rows 0 and 1 and then
@@ -209,7 +217,9 @@ KVR_IMPL void q4_myNV12ToYUY2Deinterlace_All_P2C2R(const u8* pSrcY, int srcYStep
     const int v32 = W & ~31;
     t.row(0, 0, 0, 1, 0, 1, 0);
     t.row(1, 0, 1, 2, 0, 1, 0);
-    for (int r = 2; r <= H - 3; ++r) t.row(r, r - 1, r, r + 1, r / 2, r / 2 + 1, v32);
+    drive_window<1, BorderNone>(2, H - 2, H, [&](ptrdiff_t r, ptrdiff_t u, ptrdiff_t m, ptrdiff_t e) {
+        t.row(r, u, m, e, r / 2, r / 2 + 1, v32);
+    });
     t.row(H - 2, H - 3, H - 2, H - 1, H / 2 - 2, H / 2 - 1, 0);
     t.row(H - 1, H - 2, H - 1, H - 1, H / 2 - 2, H / 2 - 1, 0);
 }
@@ -272,7 +282,8 @@ KVR_IMPL void q4_innerNV12ToYV12DeinterlaceAll_P2P3R(const u8* pSrcY, int srcYSt
     }
     const int vl = W & ~15, vc = (W / 2) & ~15;
     t.luma<F>(0, 0, 0, 1, 0);
-    for (int r = 1; r <= H - 2; ++r) t.luma<F>(r, r - 1, r, r + 1, vl);
+    drive_window<1, BorderNone>(1, H - 1, H,
+                                [&](ptrdiff_t r, ptrdiff_t u, ptrdiff_t m, ptrdiff_t e) { t.luma<F>(r, u, m, e, vl); });
     t.luma<F>(H - 1, H - 2, H - 1, H - 1, 0);
     for (int p = 0; p <= H / 2 - 2; ++p) t.chroma(p, p, p + 1, vc);
     t.chroma(H / 2 - 1, H / 2 - 2, H / 2 - 1, 0);

@@ -35,7 +35,6 @@ constexpr int kMinW = 2, kMinH = 4;
 // Working size: width rounded down to even, height to a multiple of 4.
 ImageSize working(ImageSize r) { return {r.width & ~1, r.height & ~3}; }
 Status size_status(ImageSize r) { return (r.width < kMinW || r.height < kMinH) ? StatusSizeError : StatusOk; }
-Status final_status(ImageSize r) { return ((r.width & 1) || (r.height & 3)) ? WarningOddSize : StatusOk; }
 
 // 16 packed Cb, Y0, Cr, Y1 pixels: 16 luma bytes, and 8 Cb then 8 Cr bytes.
 inline void split_cbycr(const u8* p, __m128i& y, __m128i& c) {
@@ -140,7 +139,7 @@ void field_rows_420_to_422(const u8* a0, const u8* b0, const u8* a1, const u8* b
 // 4k+2 give top-field chroma row 2k, rows 4k+1 and 4k+3 bottom-field row 2k+1.
 KVR_IMPL void q4_ownCbYCr422ToYCbCr420_Interlace_C2P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
                                                        const int dstStep[3], int W, int H) {
-    const cc::Dst d = cc::dst_p3(pDst, dstStep);
+    const cc::Dst d = planar_side(pDst, dstStep);
     auto src = [&](int r) { return row_at(pSrc, srcStep, r); };
     for (int k = 0; k < H / 4; ++k) {
         const int r = 4 * k;
@@ -154,8 +153,8 @@ KVR_IMPL void q4_ownCbYCr422ToYCbCr420_Interlace_C2P3R(const u8* pSrc, int srcSt
 KVR_IMPL void q4_ownYCbCr422To420_Interlace_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
                                                 const int dstStep[3], int W, int H) {
     q4_kvriCopy_8u_C1R(pSrc[0], srcStep[0], pDst[0], dstStep[0], ImageSize{W, H});
-    const cc::Src s = cc::src_p3(pSrc, srcStep);
-    const cc::Dst d = cc::dst_p3(pDst, dstStep);
+    const cc::Src s = planar_side(pSrc, srcStep);
+    const cc::Dst d = planar_side(pDst, dstStep);
     for (int pl = 1; pl <= 2; ++pl)
         for (int k = 0; k < H / 4; ++k) {
             ci::blend_row<Q31>(s.row(pl, 4 * k), s.row(pl, 4 * k + 2), d.row(pl, 2 * k), W / 2);
@@ -167,8 +166,8 @@ KVR_IMPL void q4_ownYCbCr422To420_Interlace_P3R(const u8* const pSrc[3], const i
 KVR_IMPL void q4_ownYCbCr420To422_Interlace_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
                                                 const int dstStep[3], int W, int H) {
     q4_kvriCopy_8u_C1R(pSrc[0], srcStep[0], pDst[0], dstStep[0], ImageSize{W, H});
-    const cc::Src s = cc::src_p3(pSrc, srcStep);
-    const cc::Dst d = cc::dst_p3(pDst, dstStep);
+    const cc::Src s = planar_side(pSrc, srcStep);
+    const cc::Dst d = planar_side(pDst, dstStep);
     const int n = W / 2;
     for (int pl = 1; pl <= 2; ++pl) {
         // The first and the last row of each field are repeated.
@@ -185,7 +184,7 @@ KVR_IMPL void q4_ownYCbCr420To422_Interlace_P3R(const u8* const pSrc[3], const i
 // Planar 4:2:0 to packed Cb, Y0, Cr, Y1 4:2:2, row by row.
 KVR_IMPL void q4_ownYCbCr420ToCbYCr422_Interlace_P3C2R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,
                                                        int dstStep, int W, int H) {
-    const cc::Src s = cc::src_p3(pSrc, srcStep);
+    const cc::Src s = planar_side(pSrc, srcStep);
     auto out = [&](int r) { return row_at(pDst, dstStep, r); };
     auto copy_row = [&](int r, int k) {
         pack_cbycr_row<Same>(s.row(0, r), s.row(1, k), s.row(1, k), s.row(2, k), s.row(2, k), out(r), W);
@@ -237,7 +236,7 @@ KVR_IMPL Status q4_kvriCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const u8* pSrc, int
     if (!pSrc || !pDst || !dstStep || any_plane_null<3>(pDst)) return StatusNullPointer;
     if (Status st = size_status(roi)) return st;
     q4_myCbYCr422ToYCbCr420_Interlace_C2P3R(pSrc, srcStep, pDst, dstStep, roi);
-    return final_status(roi);
+    return odd_interlaced_status(roi);
 }
 
 KVR_IMPL Status q4_kvriYCbCr422To420_Interlace_8u_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
@@ -246,7 +245,7 @@ KVR_IMPL Status q4_kvriYCbCr422To420_Interlace_8u_P3R(const u8* const pSrc[3], c
         return StatusNullPointer;
     if (Status st = size_status(roi)) return st;
     q4_myYCbCr422To420_Interlace_P3R(pSrc, srcStep, pDst, dstStep, roi);
-    return final_status(roi);
+    return odd_interlaced_status(roi);
 }
 
 KVR_IMPL Status q4_kvriYCbCr420To422_Interlace_8u_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
@@ -255,7 +254,7 @@ KVR_IMPL Status q4_kvriYCbCr420To422_Interlace_8u_P3R(const u8* const pSrc[3], c
         return StatusNullPointer;
     if (Status st = size_status(roi)) return st;
     q4_myYCbCr420To422_Interlace_P3R(pSrc, srcStep, pDst, dstStep, roi);
-    return final_status(roi);
+    return odd_interlaced_status(roi);
 }
 
 KVR_IMPL Status q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,
@@ -263,5 +262,5 @@ KVR_IMPL Status q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const u8* const pSr
     if (!pSrc || !srcStep || !pDst || any_plane_null<3>(pSrc)) return StatusNullPointer;
     if (Status st = size_status(roi)) return st;
     q4_myYCbCr420ToCbYCr422_Interlace_P3C2R(pSrc, srcStep, pDst, dstStep, roi);
-    return final_status(roi);
+    return odd_interlaced_status(roi);
 }

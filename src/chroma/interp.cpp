@@ -85,7 +85,7 @@ Status size_status(ImageSize r) { return size_below(r, 2, 8) ? StatusSizeError :
 KVR_IMPL void q4_ownYCbCr420ToYCbCr422Filter_8u_P2P3R(const u8* pSrcY, int srcYStep, const u8* pSrcCbCr,
                                                       int srcCbCrStep, u8* const pDst[3], const int dstStep[3], int W,
                                                       int H) {
-    const cc::Dst d = cc::dst_p3(pDst, dstStep);
+    const cc::Dst d = planar_side(pDst, dstStep);
     cc::copy_rows(pSrcY, srcYStep, d.p[0], d.s[0], W, H, false);
     const int n = H / 2, m = W / 2;
     chroma_passes([&](int k) { cc::unzip_row(row_at(pSrcCbCr, srcCbCrStep, k), d.row(1, 2 * k), d.row(2, 2 * k), m); },
@@ -95,9 +95,9 @@ KVR_IMPL void q4_ownYCbCr420ToYCbCr422Filter_8u_P2P3R(const u8* pSrcY, int srcYS
 // Planar source; order 1: source plane 1 holds Cr and plane 2 Cb.
 KVR_IMPL void q4_ownYCbCr420ToYCbCr422Filter_8u_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
                                                     const int dstStep[3], int W, int H, int order) {
-    cc::Src s = cc::src_p3(pSrc, srcStep);
-    if (order) s = cc::swap_chroma(s);
-    const cc::Dst d = cc::dst_p3(pDst, dstStep);
+    cc::Src s = planar_side(pSrc, srcStep);
+    if (order) s = swap_chroma(s);
+    const cc::Dst d = planar_side(pDst, dstStep);
     cc::copy_rows(s.p[0], s.s[0], d.p[0], d.s[0], W, H, false);
     const int n = H / 2, m = W / 2;
     for (int pl = 1; pl <= 2; ++pl)

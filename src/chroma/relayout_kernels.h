@@ -36,27 +36,18 @@ enum class COut { None, Planar, Semi };
 // The shuffle that gathers, from 16 bytes (4 pixel pairs) of order O, the 8 luma
 // bytes in bytes 0..7, the 4 Cb bytes in 8..11 and the 4 Cr bytes in 12..15.
 template <C2Order O>
+inline constexpr Mask kSplit = make_mask([](int i) {
+    return i < 8 ? 4 * (i / 2) + (i & 1 ? O.y1 : O.y0) : i < 12 ? 4 * (i - 8) + O.cb : 4 * (i - 12) + O.cr;
+});
+template <C2Order O>
 inline __m128i split_mask() {
-    alignas(16) int8_t m[16];
-    for (int g = 0; g < 4; ++g) {
-        m[2 * g] = int8_t(4 * g + O.y0);
-        m[2 * g + 1] = int8_t(4 * g + O.y1);
-        m[8 + g] = int8_t(4 * g + O.cb);
-        m[12 + g] = int8_t(4 * g + O.cr);
-    }
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(m));
+    return kSplit<O>.v();
 }
 
 // 32 pixels (64 bytes) of a packed row: 32 luma bytes, 16 Cb and 16 Cr samples.
 struct Split32 {
     __m128i y0, y1, cb, cr;
 };
-// A: the source is 16-byte aligned (aligned loads).
-template <bool A>
-inline __m128i load16(const u8* p) {
-    if constexpr (A) return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
-    else return loadu(p);
-}
 template <C2Order O, bool A = false>
 inline Split32 split32(const u8* s, __m128i mask) {
     const __m128i v0 = _mm_shuffle_epi8(load16<A>(s), mask);
@@ -229,6 +220,9 @@ inline void merge_row(const u8* y, const u8* c0, const u8* c1, u8* dst, int W) {
 // ---------------------------------------------------------------------------
 // Packed 4:2:2 row -> packed 4:2:2 row in another byte order
 
+// Byte b of the pair order To holds the byte of the same sample in the order From.
+// (Filled at run time: the compiler folds it to a constant, and the reorder rows
+// are tuned with this form inlined.)
 template <C2Order From, C2Order To>
 inline __m128i reorder_mask() {
     alignas(16) int8_t m[16];

@@ -41,8 +41,7 @@ void drv_422_c2p3_aligned(const Src& s, const Dst& d, ImageSize r, int) {
 }
 template <C2Order O>
 void drv_422_c2p3_choose(const Src& s, const Dst& d, ImageSize r, int order) {
-    const bool al = aligned16(s.p[0]) && aligned16(s.s[0]) && aligned16(d.p[0]) && aligned16(d.s[0]) &&
-                    (r.width & 15) == 0;
+    const bool al = all_aligned16({s.p[0], d.p[0]}, {s.s[0], d.s[0]}) && (r.width & 15) == 0;
     (al ? drv_422_c2p3_aligned<O> : drv_split<O, Planar, S::S422>)(s, d, r, order);
 }
 
@@ -165,41 +164,41 @@ Status run(bool nullPtr, bool planesNull, std::initializer_list<const int*> step
 template <Id I>
 Status c2_p2(const u8* src, int ss, u8* y, int ys, u8* c, int cs, ImageSize roi) {
     return run<I>(any_null(src, y, c), false, {}, roi,
-                  [&] { return std::pair{src_c2(src, ss), dst_p2(y, ys, c, cs)}; });
+                  [&] { return std::pair{packed_side(src, ss), semi_side(y, ys, c, cs)}; });
 }
 template <Id I>
 Status c2_p3(const u8* src, int ss, u8* const* dst, const int* ds, ImageSize roi) {
     return run<I>(any_null(src) || p3_null(dst), false, {ds}, roi,
-                  [&] { return std::pair{src_c2(src, ss), dst_p3(dst, ds)}; });
+                  [&] { return std::pair{packed_side(src, ss), planar_side(dst, ds)}; });
 }
 template <Id I>
 Status p3_p2(const u8* const* src, const int* ss, u8* y, int ys, u8* c, int cs, ImageSize roi) {
     return run<I>(p3_null(src) || any_null(y, c), false, {ss}, roi,
-                  [&] { return std::pair{src_p3(src, ss), dst_p2(y, ys, c, cs)}; });
+                  [&] { return std::pair{planar_side(src, ss), semi_side(y, ys, c, cs)}; });
 }
 template <Id I>
 Status p3_p3(const u8* const* src, const int* ss, u8* const* dst, const int* ds, ImageSize roi) {
     return run<I>(p3_null(src) || p3_null(dst), false, {ss, ds}, roi,
-                  [&] { return std::pair{src_p3(src, ss), dst_p3(dst, ds)}; });
+                  [&] { return std::pair{planar_side(src, ss), planar_side(dst, ds)}; });
 }
 template <Id I>
 Status p2_c2(const u8* y, int ys, const u8* c, int cs, u8* dst, int ds, ImageSize roi) {
     return run<I>(any_null(y, c, dst), false, {}, roi,
-                  [&] { return std::pair{src_p2(y, ys, c, cs), dst_c2(dst, ds)}; });
+                  [&] { return std::pair{semi_side(y, ys, c, cs), packed_side(dst, ds)}; });
 }
 template <Id I>
 Status p3_c2(const u8* const* src, const int* ss, u8* dst, int ds, ImageSize roi) {
     return run<I>(p3_null(src) || any_null(dst), false, {ss}, roi,
-                  [&] { return std::pair{src_p3(src, ss), dst_c2(dst, ds)}; });
+                  [&] { return std::pair{planar_side(src, ss), packed_side(dst, ds)}; });
 }
 template <Id I>
 Status p2_p3(const u8* y, int ys, const u8* c, int cs, u8* const* dst, const int* ds, ImageSize roi) {
     return run<I>(any_null(y, c, dst), dst != nullptr && any_plane_null<3>(dst), {ds}, roi,
-                  [&] { return std::pair{src_p2(y, ys, c, cs), dst_p3(dst, ds)}; });
+                  [&] { return std::pair{semi_side(y, ys, c, cs), planar_side(dst, ds)}; });
 }
 template <Id I>
 Status c2_c2(const u8* src, int ss, u8* dst, int ds, ImageSize roi) {
-    return run<I>(any_null(src, dst), false, {}, roi, [&] { return std::pair{src_c2(src, ss), dst_c2(dst, ds)}; });
+    return run<I>(any_null(src, dst), false, {}, roi, [&] { return std::pair{packed_side(src, ss), packed_side(dst, ds)}; });
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #pragma once
 
 #include "frame/base.h"
+#include "frame/layout.h"
 
 #include <tuple>
+#include <utility>
 
 namespace kvr {
 
@@ -45,6 +47,79 @@ inline void drive(ptrdiff_t n, Kernel&& kernel, int width, const Planes&... plan
     for (ptrdiff_t i = 0; i < n; ++i) {
         std::apply([&](auto... p) { kernel(p..., width); }, std::tuple_cat(planes.at(i)...));
     }
+}
+
+// An interleaved-to-interleaved call with two whole-image walks: the aligned one
+// when both pointers and both steps are multiples of 16 bytes, else the plain one.
+// A walk takes (src, dst, width, height, srcStep, dstStep, extra...).
+template <class S, class D, class... Extra>
+inline void walk_by_alignment(void (*aligned)(S*, D*, int, int, int, int, Extra...),
+                              void (*plain)(S*, D*, int, int, int, int, Extra...), S* src, int srcStep, D* dst,
+                              int dstStep, ImageSize roi, Extra... extra) {
+    (all_aligned16({src, dst}, {srcStep, dstStep}) ? aligned : plain)(src, dst, roi.width, roi.height, srcStep, dstStep,
+                                                                      extra...);
+}
+
+// ---------------------------------------------------------------------------
+// Sides of a call: the planes and steps of a packed, semi-planar or planar image as
+// one shape. Plane 0 is luma (or the packed image), planes 1 and 2 chroma (a
+// semi-planar side uses plane 1 only); steps are in bytes. T is the element type,
+// const for a source.
+
+template <class T>
+struct Sides {
+    T* p[3] = {};
+    ptrdiff_t s[3] = {};
+    T* row(int plane, ptrdiff_t y) const { return row_at(p[plane], s[plane], y); }
+};
+
+template <class T>
+Sides<T> packed_side(T* p, int step) {
+    return {{p, nullptr, nullptr}, {step, 0, 0}};
+}
+template <class T>
+Sides<T> semi_side(T* y, int ys, T* c, int cs) {
+    return {{y, c, nullptr}, {ys, cs, 0}};
+}
+template <class T>
+Sides<T> planar_side(T* const* p, const int* s) {
+    return {{p[0], p[1], p[2]}, {s[0], s[1], s[2]}};
+}
+// The two chroma planes of a planar side exchanged (Y, Cb, Cr <-> Y, Cr, Cb),
+// each pointer with its own step.
+template <class T>
+Sides<T> swap_chroma(Sides<T> v) {
+    std::swap(v.p[1], v.p[2]);
+    std::swap(v.s[1], v.s[2]);
+    return v;
+}
+
+// ---------------------------------------------------------------------------
+// Neighbourhood walks. drive_window<R, Border>(first, end, n, kernel) calls
+// kernel(y, y - R, ..., y + R) for y = first..end-1, each neighbour index passed
+// through the border rule of an image of n rows: Border::at(i, n) is the row used
+// for row i. The kernel maps indices to rows of its planes.
+
+// The rows beyond the region exist (a slice of a larger frame): used as they are.
+struct BorderNone {
+    static constexpr ptrdiff_t at(ptrdiff_t i, ptrdiff_t) { return i; }
+};
+// Rows above the first and below the last repeat the first and the last.
+struct BorderClamp {
+    static constexpr ptrdiff_t at(ptrdiff_t i, ptrdiff_t n) { return i < 0 ? 0 : i >= n ? n - 1 : i; }
+};
+// Only rows below the last repeat it; rows above the first exist.
+struct BorderClampBottom {
+    static constexpr ptrdiff_t at(ptrdiff_t i, ptrdiff_t n) { return i >= n ? n - 1 : i; }
+};
+
+template <int R, class Border, class Kernel, size_t... K>
+inline void window_row(ptrdiff_t y, ptrdiff_t n, Kernel& kernel, std::index_sequence<K...>) {
+    kernel(y, Border::at(y - R + ptrdiff_t(K), n)...);
+}
+template <int R, class Border, class Kernel>
+inline void drive_window(ptrdiff_t first, ptrdiff_t end, ptrdiff_t n, Kernel&& kernel) {
+    for (ptrdiff_t y = first; y < end; ++y) window_row<R, Border>(y, n, kernel, std::make_index_sequence<2 * R + 1>{});
 }
 
 }  // namespace kvr

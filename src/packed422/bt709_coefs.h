@@ -6,12 +6,11 @@
 // the asserts keep every packed constant inside its lane type.
 #pragma once
 
+#include "frame/layout.h"
+
 #include <cstdint>
 
 namespace kvr::bt709 {
-
-constexpr bool fits_s16(int32_t v) { return v >= -32768 && v <= 32767; }
-constexpr bool fits_u16(int32_t v) { return v >= 0 && v <= 65535; }
 
 // Studio range (luma 16..235, chroma 16..240) from B, G, R.
 struct CscFwd {

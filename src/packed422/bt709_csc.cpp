@@ -31,16 +31,14 @@ void fwd_semi(const u8* src, int srcStep, u8* dstY, int dstYStep, u8* dstCbCr, i
 // Inverse 4:4:4: every pixel in the block arithmetic, the last ones in its
 // scalar form.
 
-constexpr int sat255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
-
 template <Form F>
 void csc_block_px(int Y, int Cb, int Cr, int& b, int& g, int& r) {
     using K = CscInv;
     const int y4 = term9(Y - K::yOff, K::bY), cb = Cb - 128, cr = Cr - 128;
-    b = sat255((y4 + term9(cb, K::bBcb) + 8) >> 4);
-    r = sat255((y4 + term9(cr, K::bRcr) + 8) >> 4);
-    if constexpr (F == Form::Negative) g = sat255((y4 + term9(cb, -K::bGcb) + term9(cr, -K::bGcr) + 8) >> 4);
-    else g = sat255((y4 - term9(cb, K::bGcb) - term9(cr, K::bGcr) + 8) >> 4);
+    b = sat_u8((y4 + term9(cb, K::bBcb) + 8) >> 4);
+    r = sat_u8((y4 + term9(cr, K::bRcr) + 8) >> 4);
+    if constexpr (F == Form::Negative) g = sat_u8((y4 + term9(cb, -K::bGcb) + term9(cr, -K::bGcr) + 8) >> 4);
+    else g = sat_u8((y4 - term9(cb, K::bGcb) - term9(cr, K::bGcr) + 8) >> 4);
 }
 
 template <Form F, class L>
@@ -69,15 +67,10 @@ void csc444_row(const u8* y, const u8* cb, const u8* cr, u8* d, int w, u8 alpha)
 
 template <Form F, class L>
 void inv444(const u8* const src[3], int srcStep, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
-    for (int i = 0; i < roi.height; ++i)
-        csc444_row<F, L>(row_at(src[0], srcStep, i), row_at(src[1], srcStep, i), row_at(src[2], srcStep, i),
-                         row_at(dst, dstStep, i), roi.width, alpha);
-}
-
-Status check_inv444(const u8* const src[3], const u8* dst, ImageSize roi) {
-    if (src == nullptr || dst == nullptr || any_plane_null<3>(src)) return StatusNullPointer;
-    if (roi.height < 1 || roi.width < 1) return StatusSizeError;
-    return StatusOk;
+    drive(
+        roi.height,
+        [alpha](const u8* y, const u8* cb, const u8* cr, u8* d, int w) { csc444_row<F, L>(y, cb, cr, d, w, alpha); },
+        roi.width, rows(src[0], srcStep), rows(src[1], srcStep), rows(src[2], srcStep), rows(dst, dstStep));
 }
 
 }  // namespace
@@ -106,35 +99,35 @@ KVR_IMPL Status q4_kvriBGRToYCbCr420_709CSC_8u_AC4P2R(const u8* pSrc, int srcSte
                                                       u8* pDstCbCr, int dstCbCrStep, ImageSize roiSize) {
     if (const Status s = check_ptrs_size(roiSize, 2, 2, pSrc, pDstY, pDstCbCr)) return s;
     q4_ownBGRToYCbCr420_709CSC_8u_AC4P2R(pSrc, srcStep, pDstY, dstYStep, pDstCbCr, dstCbCrStep, roiSize);
-    return odd_size_status(roiSize);
+    return odd420_status(roiSize);
 }
 KVR_IMPL Status q4_kvriBGRToYCbCr420_709CSC_8u_C3P2R(const u8* pSrc, int srcStep, u8* pDstY, int dstYStep, u8* pDstCbCr,
                                                      int dstCbCrStep, ImageSize roiSize) {
     if (const Status s = check_ptrs_size(roiSize, 2, 2, pSrc, pDstY, pDstCbCr)) return s;
     q4_ownBGRToYCbCr420_709CSC_8u_C3P2R(pSrc, srcStep, pDstY, dstYStep, pDstCbCr, dstCbCrStep, roiSize);
-    return odd_size_status(roiSize);
+    return odd420_status(roiSize);
 }
 KVR_IMPL Status q4_kvriBGRToYCbCr420_709CSC_8u_AC4P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
                                                       const int dstStep[3], ImageSize roiSize) {
-    if (const Status s = check_fwd_planar(pSrc, pDst, dstStep, roiSize)) return s;
+    if (const Status s = check(kPtrsPlanesSize2x2, roiSize, {pSrc, pDst, dstStep}, {planes(pDst, 3)})) return s;
     q4_ownBGRToYCbCr420_709CSC_8u_AC4P3R(pSrc, srcStep, pDst, dstStep, roiSize);
-    return odd_size_status(roiSize);
+    return odd420_status(roiSize);
 }
 KVR_IMPL Status q4_kvriBGRToYCbCr420_709CSC_8u_C3P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
                                                      const int dstStep[3], ImageSize roiSize) {
-    if (const Status s = check_fwd_planar(pSrc, pDst, dstStep, roiSize)) return s;
+    if (const Status s = check(kPtrsPlanesSize2x2, roiSize, {pSrc, pDst, dstStep}, {planes(pDst, 3)})) return s;
     q4_ownBGRToYCbCr420_709CSC_8u_C3P3R(pSrc, srcStep, pDst, dstStep, roiSize);
-    return odd_size_status(roiSize);
+    return odd420_status(roiSize);
 }
 
 // The Y, Cr, Cb names: the caller's planes 0, 2, 1 (and their steps) are Y, Cb, Cr.
 template <void (*Driver)(const u8*, int, u8* const[3], const int[3], ImageSize)>
 static Status to_ycrcb420(const u8* pSrc, int srcStep, u8* const pDst[3], const int dstStep[3], ImageSize roiSize) {
-    if (const Status s = check_fwd_planar(pSrc, pDst, dstStep, roiSize)) return s;
+    if (const Status s = check(kPtrsPlanesSize2x2, roiSize, {pSrc, pDst, dstStep}, {planes(pDst, 3)})) return s;
     u8* const planes[3] = {pDst[0], pDst[2], pDst[1]};
     const int steps[3] = {dstStep[0], dstStep[2], dstStep[1]};
     Driver(pSrc, srcStep, planes, steps, roiSize);
-    return odd_size_status(roiSize);
+    return odd420_status(roiSize);
 }
 KVR_IMPL Status q4_kvriBGRToYCrCb420_709CSC_8u_AC4P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
                                                       const int dstStep[3], ImageSize roiSize) {
@@ -165,10 +158,10 @@ KVR_IMPL void q4_myYCbCr420ToBGR_709CSC_8u_P3C3R(const u8* y, const u8* cb, cons
 
 KVR_IMPL Status q4_kvriYCbCr420ToBGR_709CSC_8u_P3C3R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,
                                                      int dstStep, ImageSize roiSize) {
-    if (const Status s = check_inv_planar(pSrc, srcStep, pDst, roiSize)) return s;
+    if (const Status s = check(kPtrsSizePlanes, roiSize, {pSrc, pDst}, {planes(pSrc, 3)}, {srcStep})) return s;
     q4_myYCbCr420ToBGR_709CSC_8u_P3C3R(pSrc[0], pSrc[1], pSrc[2], pDst, roiSize.width / 2, roiSize.height / 2,
                                        srcStep[0], srcStep[1], srcStep[2], dstStep);
-    return odd_size_status(roiSize);
+    return odd420_status(roiSize);
 }
 
 // ---------------------------------------------------------------------------
@@ -185,13 +178,13 @@ KVR_IMPL void q4_ownYCbCrToBGR_709CSC_8u_P3C4R(const u8* const pSrc[3], int srcS
 
 KVR_IMPL Status q4_kvriYCbCrToBGR_709CSC_8u_P3C3R(const u8* const pSrc[3], int srcStep, u8* pDst, int dstStep,
                                                   ImageSize roiSize) {
-    if (const Status s = check_inv444(pSrc, pDst, roiSize)) return s;
+    if (const Status s = check(kPtrsPlanesSize, roiSize, {pSrc, pDst}, {planes(pSrc, 3)})) return s;
     q4_ownYCbCrToBGR_709CSC_8u_P3C3R(pSrc, srcStep, pDst, dstStep, roiSize);
     return StatusOk;
 }
 KVR_IMPL Status q4_kvriYCbCrToBGR_709CSC_8u_P3C4R(const u8* const pSrc[3], int srcStep, u8* pDst, int dstStep,
                                                   ImageSize roiSize, u8 alpha) {
-    if (const Status s = check_inv444(pSrc, pDst, roiSize)) return s;
+    if (const Status s = check(kPtrsPlanesSize, roiSize, {pSrc, pDst}, {planes(pSrc, 3)})) return s;
     q4_ownYCbCrToBGR_709CSC_8u_P3C4R(pSrc, srcStep, pDst, dstStep, roiSize, alpha);
     return StatusOk;
 }

@@ -52,16 +52,16 @@ struct Fwd422 {
         for (; x + 2 <= w; x += 2) {
             const u8* p0 = s + x * P;
             const u8* p1 = p0 + P;
-            const int sb = p0[L::B] + p1[L::B], sg = p0[L::G] + p1[L::G], sr = p0[L::R] + p1[L::R];
+            const int sb = p0[L::b] + p1[L::b], sg = p0[L::g] + p1[L::g], sr = p0[L::r] + p1[L::r];
             d[2 * x] = u8(A::cb422(sb, sg, sr));
-            d[2 * x + 1] = u8(A::y(p0[L::R], p0[L::G], p0[L::B]));
+            d[2 * x + 1] = u8(A::y(p0[L::r], p0[L::g], p0[L::b]));
             d[2 * x + 2] = u8(A::cr422(sb, sg, sr));
-            d[2 * x + 3] = u8(A::y(p1[L::R], p1[L::G], p1[L::B]));
+            d[2 * x + 3] = u8(A::y(p1[L::r], p1[L::g], p1[L::b]));
         }
         if (x < w) {
             const u8* p = s + x * P;
-            d[2 * x] = u8(A::cb1(p[L::B], p[L::G], p[L::R]));
-            d[2 * x + 1] = u8(A::y(p[L::R], p[L::G], p[L::B]));
+            d[2 * x] = u8(A::cb1(p[L::b], p[L::g], p[L::r]));
+            d[2 * x + 1] = u8(A::y(p[L::r], p[L::g], p[L::b]));
         }
     }
 };
@@ -69,14 +69,13 @@ struct Fwd422 {
 template <class L, Form F, bool Aligned, int (*Split)(int)>
 void fwd422(const u8* src, u8* dst, int width, int height, int srcStep, int dstStep) {
     const int bEnd = Split(width);
-    for (int i = 0; i < height; ++i)
-        Fwd422<L, F, Aligned>::row(row_at(src, srcStep, i), row_at(dst, dstStep, i), width, bEnd);
+    drive(
+        height, [bEnd](const u8* s, u8* d, int w) { Fwd422<L, F, Aligned>::row(s, d, w, bEnd); }, width,
+        rows(src, srcStep), rows(dst, dstStep));
 }
 
 int split_by8(int w) { return w & ~7; }
 int split_c3(int w) { return block_cols_32(w); }
-
-Status check_422(const void* src, const void* dst, ImageSize roi) { return check_ptrs_size(roi, 1, 1, src, dst); }
 
 // ---------------------------------------------------------------------------
 // Cb, Y0, Cr, Y1 rows to B, G, R (and alpha): 8 * floor(w / 8) columns in the block
@@ -127,12 +126,9 @@ void inv422_row(const u8* s, u8* d, int w, u8 alpha) {
 
 template <class L, bool Aligned>
 void inv422(const u8* src, u8* dst, int width, int height, int srcStep, int dstStep, u8 alpha) {
-    for (int i = 0; i < height; ++i)
-        inv422_row<L, Aligned>(row_at(src, srcStep, i), row_at(dst, dstStep, i), width, alpha);
-}
-
-bool all_aligned(const void* src, const void* dst, int srcStep, int dstStep) {
-    return aligned16(src) && aligned16(dst) && aligned16(ptrdiff_t(srcStep)) && aligned16(ptrdiff_t(dstStep));
+    drive(
+        height, [alpha](const u8* s, u8* d, int w) { inv422_row<L, Aligned>(s, d, w, alpha); }, width,
+        rows(src, srcStep), rows(dst, dstStep));
 }
 
 }  // namespace
@@ -155,15 +151,14 @@ KVR_IMPL void q4_myBGRToCbYCr422_709HDTV_8u_C3C2R(const u8* pSrc, u8* pDst, int 
 
 KVR_IMPL Status q4_kvriBGRToCbYCr422_709HDTV_8u_AC4C2R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
                                                        ImageSize roiSize) {
-    if (const Status s = check_422(pSrc, pDst, roiSize)) return s;
-    if (all_aligned(pSrc, pDst, srcStep, dstStep))
-        q4_myAlBGRToCbYCr422_709HDTV_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
-    else q4_myBGRToCbYCr422_709HDTV_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
+    if (const Status s = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return s;
+    walk_by_alignment(q4_myAlBGRToCbYCr422_709HDTV_8u_AC4C2R, q4_myBGRToCbYCr422_709HDTV_8u_AC4C2R, pSrc, srcStep, pDst,
+                      dstStep, roiSize);
     return StatusOk;
 }
 KVR_IMPL Status q4_kvriBGRToCbYCr422_709HDTV_8u_C3C2R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
                                                       ImageSize roiSize) {
-    if (const Status s = check_422(pSrc, pDst, roiSize)) return s;
+    if (const Status s = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return s;
     q4_myBGRToCbYCr422_709HDTV_8u_C3C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
     return StatusOk;
 }
@@ -179,9 +174,9 @@ KVR_IMPL void q4_ownBGRToYCbCr420_709HDTV_8u_AC4P3R(const u8* pSrc, int srcStep,
 
 KVR_IMPL Status q4_kvriBGRToYCbCr420_709HDTV_8u_AC4P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
                                                        const int dstStep[3], ImageSize roiSize) {
-    if (const Status s = check_fwd_planar(pSrc, pDst, dstStep, roiSize)) return s;
+    if (const Status s = check(kPtrsPlanesSize2x2, roiSize, {pSrc, pDst, dstStep}, {planes(pDst, 3)})) return s;
     q4_ownBGRToYCbCr420_709HDTV_8u_AC4P3R(pSrc, srcStep, pDst, dstStep, roiSize);
-    return odd_size_status(roiSize);
+    return odd420_status(roiSize);
 }
 
 // ---------------------------------------------------------------------------
@@ -202,16 +197,15 @@ KVR_IMPL void q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R(const u8* pSrc, u8* pDst, int 
 
 KVR_IMPL Status q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
                                                       ImageSize roiSize) {
-    if (const Status s = check_422(pSrc, pDst, roiSize)) return s;
+    if (const Status s = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return s;
     q4_myCbYCr422ToBGR_709HDTV_8u_C2C3R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
     return StatusOk;
 }
 KVR_IMPL Status q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(const u8* pSrc, int srcStep, u8* pDst, int dstStep,
                                                       ImageSize roiSize, u8 alpha) {
-    if (const Status s = check_422(pSrc, pDst, roiSize)) return s;
-    if (all_aligned(pSrc, pDst, srcStep, dstStep))
-        q4_myAlCbYCr422ToBGR_709HDTV_8u_C2C4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
-    else q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
+    if (const Status s = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return s;
+    walk_by_alignment(q4_myAlCbYCr422ToBGR_709HDTV_8u_C2C4R, q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R, pSrc, srcStep, pDst,
+                      dstStep, roiSize, alpha);
     return StatusOk;
 }
 
@@ -235,8 +229,8 @@ KVR_IMPL void q4_myYCbCr420ToBGR_709HDTV_8u_P3C4R(const u8* y, const u8* cb, con
 
 KVR_IMPL Status q4_kvriYCbCr420ToBGR_709HDTV_8u_P3C4R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,
                                                       int dstStep, ImageSize roiSize, u8 alpha) {
-    if (const Status s = check_inv_planar(pSrc, srcStep, pDst, roiSize)) return s;
+    if (const Status s = check(kPtrsSizePlanes, roiSize, {pSrc, pDst}, {planes(pSrc, 3)}, {srcStep})) return s;
     q4_myYCbCr420ToBGR_709HDTV_8u_P3C4R(pSrc[0], pSrc[1], pSrc[2], pDst, roiSize.width / 2, roiSize.height / 2,
                                         srcStep[0], srcStep[1], srcStep[2], dstStep, alpha);
-    return odd_size_status(roiSize);
+    return odd420_status(roiSize);
 }

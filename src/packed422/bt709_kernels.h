@@ -63,17 +63,17 @@ struct Fwd420 {
             const Px8 v = add(a0, a1);
             s = pair_sums(v, v);
         }
-        store_low<N>(y0, A::finish(l0));
-        store_low<N>(y1, A::finish(l1));
+        store_bytes<N>(y0, A::finish(l0));
+        store_bytes<N>(y1, A::finish(l1));
         __m128i cb, cr;
         fwd_chroma<A, A::form, 5>(s.b, s.g, s.r, cb, cr);
         cb = A::finish(_mm_packus_epi16(cb, cb));
         cr = A::finish(_mm_packus_epi16(cr, cr));
         if constexpr (Semi) {
-            store_low<N>(c0, _mm_unpacklo_epi8(cb, cr));
+            store_bytes<N>(c0, _mm_unpacklo_epi8(cb, cr));
         } else {
-            store_low<N / 2>(c0, cb);
-            store_low<N / 2>(c1, cr);
+            store_bytes<N / 2>(c0, cb);
+            store_bytes<N / 2>(c1, cr);
         }
     }
 
@@ -82,7 +82,7 @@ struct Fwd420 {
         uint8_t* yo[4] = {y0, y0 + 1, y1, y1 + 1};
         int sb = 0, sg = 0, sr = 0;
         for (int k = 0; k < 4; ++k) {
-            const int b = p[k][L::B], g = p[k][L::G], r = p[k][L::R];
+            const int b = p[k][L::b], g = p[k][L::g], r = p[k][L::r];
             *yo[k] = uint8_t(A::y(r, g, b));
             sb += b;
             sg += g;
@@ -182,24 +182,6 @@ struct Inv420 {
 // ---------------------------------------------------------------------------
 // Argument checks and results shared by the 4:2:0 conversions.
 
-// Source, then the plane-pointer array, its planes and the step array; then the size
-// (at least 2 by 2).
-inline Status check_fwd_planar(const uint8_t* src, uint8_t* const dst[3], const int dstStep[3], ImageSize roi) {
-    if (src == nullptr || dst == nullptr || any_plane_null<3>(dst) || dstStep == nullptr) return StatusNullPointer;
-    if (size_below(roi, 2, 2)) return StatusSizeError;
-    return StatusOk;
-}
 
-// The plane-pointer array and the destination; then the size (at least 1 by 1); then
-// the planes and the step array.
-inline Status check_inv_planar(const uint8_t* const src[3], const int srcStep[3], const uint8_t* dst, ImageSize roi) {
-    if (src == nullptr || dst == nullptr) return StatusNullPointer;
-    if (size_below(roi, 1, 1)) return StatusSizeError;
-    if (any_plane_null<3>(src) || srcStep == nullptr) return StatusNullPointer;
-    return StatusOk;
-}
-
-// After the even part of a 4:2:0 region is converted.
-inline Status odd_size_status(ImageSize roi) { return ((roi.width | roi.height) & 1) ? WarningOddSize : StatusOk; }
 
 }  // namespace kvr::bt709

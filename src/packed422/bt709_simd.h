@@ -3,20 +3,13 @@
 // arithmetic shared by the forward and inverse kernels.
 #pragma once
 
+#include "frame/layout.h"
 #include "frame/simd.h"
 #include "packed422/bt709_coefs.h"
 
 #include <cstring>
 
 namespace kvr::bt709 {
-
-// Byte layouts of interleaved pixels: the index of each channel and the size.
-struct BGR3 {
-    static constexpr int B = 0, G = 1, R = 2, A = -1, size = 3;
-};
-struct BGRA4 {
-    static constexpr int B = 0, G = 1, R = 2, A = 3, size = 4;
-};
 
 // The two ways the block arithmetic combines the negative weights of an output:
 // add the products of negated weights, or subtract the products of the weights.
@@ -26,61 +19,18 @@ enum class Form { Negative, Subtracted };
 // ---------------------------------------------------------------------------
 // Loads and stores that touch exactly the bytes they are given.
 
-template <bool Aligned>
-inline __m128i load16(const void* p) {
-    if constexpr (Aligned) return _mm_load_si128(static_cast<const __m128i*>(p));
-    else return _mm_loadu_si128(static_cast<const __m128i*>(p));
-}
-template <bool Aligned>
-inline void store16(void* p, __m128i v) {
-    if constexpr (Aligned) _mm_store_si128(static_cast<__m128i*>(p), v);
-    else _mm_storeu_si128(static_cast<__m128i*>(p), v);
-}
-
 using kvr::load4;
 using kvr::store2;
 using kvr::store4;
 
-// The low N bytes (2, 4, 8 or 16) of v.
-template <int N>
-inline void store_low(void* p, __m128i v) {
-    static_assert(N == 2 || N == 4 || N == 8 || N == 16);
-    if constexpr (N == 16) storeu(p, v);
-    else if constexpr (N == 8) storel(p, v);
-    else if constexpr (N == 4) store4(p, v);
-    else store2(p, v);
-}
-
-// Exactly N bytes from p into r[0..3], the registers beyond them zero.
-template <int N, bool Aligned = false>
-inline void load_exact(const uint8_t* p, __m128i (&r)[4]) {
-    static_assert(N % 4 == 0 && N <= 64);
-    constexpr int full = N / 16, rest = N % 16;
-    for (int i = 0; i < 4; ++i) r[i] = _mm_setzero_si128();
-    for (int i = 0; i < full; ++i) r[i] = load16<Aligned>(p + 16 * i);
-    if constexpr (rest == 4) r[full] = load4(p + 16 * full);
-    if constexpr (rest >= 8) r[full] = loadl(p + 16 * full);
-    if constexpr (rest == 12) r[full] = _mm_insert_epi32(r[full], _mm_cvtsi128_si32(load4(p + 16 * full + 8)), 2);
-}
 
 // ---------------------------------------------------------------------------
 // Shuffle masks computed from the layouts.
 
-struct Mask {
-    alignas(16) uint8_t m[16];
-    __m128i v() const { return _mm_load_si128(reinterpret_cast<const __m128i*>(m)); }
-};
-
 // 16-bit lane i (0..7) receives byte (first + i) * size + ch of a run of pixels,
 // taken from the 16-byte register `reg` of that run (zero where it lies elsewhere).
 constexpr Mask lane_mask(int size, int ch, int first, int reg) {
-    Mask k{};
-    for (int i = 0; i < 8; ++i) {
-        const int rel = (first + i) * size + ch - 16 * reg;
-        k.m[2 * i] = (rel >= 0 && rel < 16) ? uint8_t(rel) : 0x80;
-        k.m[2 * i + 1] = 0x80;
-    }
-    return k;
+    return make_mask([=](int j) { return (j & 1) ? -1 : (first + j / 2) * size + ch - 16 * reg; });
 }
 
 template <int Size, int Ch, int First>
@@ -106,18 +56,16 @@ struct Px8 {
 };
 template <class L, int First>
 inline Px8 px8(const __m128i (&r)[4]) {
-    return {channel_lanes<L::size, L::B, First>(r), channel_lanes<L::size, L::G, First>(r),
-            channel_lanes<L::size, L::R, First>(r)};
+    return {channel_lanes<L::size, L::b, First>(r), channel_lanes<L::size, L::g, First>(r),
+            channel_lanes<L::size, L::r, First>(r)};
 }
 
 // Byte j of output register k of three-byte pixels B, G, R: mask of channel ch.
 constexpr Mask c3_out_mask(int k, int ch) {
-    Mask m{};
-    for (int j = 0; j < 16; ++j) {
+    return make_mask([=](int j) {
         const int o = 16 * k + j;
-        m.m[j] = (o % 3 == ch) ? uint8_t(o / 3) : 0x80;
-    }
-    return m;
+        return o % 3 == ch ? o / 3 : -1;
+    });
 }
 template <int K>
 struct C3Out {
@@ -157,10 +105,10 @@ inline void store_pixels(uint8_t* d, __m128i B, __m128i G, __m128i R, __m128i A)
 // One pixel of an interleaved destination.
 template <class L>
 inline void store_pixel(uint8_t* d, int b, int g, int r, uint8_t alpha) {
-    d[L::B] = uint8_t(b);
-    d[L::G] = uint8_t(g);
-    d[L::R] = uint8_t(r);
-    if constexpr (L::A >= 0) d[L::A] = alpha;
+    d[L::b] = uint8_t(b);
+    d[L::g] = uint8_t(g);
+    d[L::r] = uint8_t(r);
+    if constexpr (L::a >= 0) d[L::a] = alpha;
 }
 
 // ---------------------------------------------------------------------------
@@ -285,10 +233,6 @@ inline void store_bgr8(uint8_t* d, const Bgr16& p, __m128i alpha) {
     store_pixels<L, 8, Aligned>(d, _mm_packus_epi16(p.b, p.b), _mm_packus_epi16(p.g, p.g), _mm_packus_epi16(p.r, p.r),
                                 alpha);
 }
-
-// Bytes 0..7 (lo) or 8..15 (hi) of v as 16-bit lanes.
-inline __m128i widen_lo(__m128i v) { return _mm_cvtepu8_epi16(v); }
-inline __m128i widen_hi(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
 
 // Scalar form of the Q4 block arithmetic: floor(v w / 512).
 constexpr int term9(int v, int w) { return (v * w) >> 9; }

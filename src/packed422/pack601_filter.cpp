@@ -82,7 +82,7 @@ inline __m128i chroma_filtered(const Px& p, FilterCarry& c) {
 
 void row_filter(const u8* src, u8* dst, int width) {
     const Interleaved<RGB3> s{src};
-    const Packed<Pack::CbYCr> d{dst};
+    const Packed<kCbYCr422> d{dst};
     FilterCarry c;
     const int x = block_part(s, d, width, [&c](const Px& p, bool half) {
         const Block b{luma_q14(p), chroma_filtered(p, c)};
@@ -206,7 +206,7 @@ struct GammaPixels {
 
 void row_gamma(const u8* src, u8* dst, int width) {
     const int32_t* t = tableFwd8u;
-    const Packed<Pack::CbYCr> d{dst};
+    const Packed<kCbYCr422> d{dst};
     const int pairs = width / 2;
     const int block = width & ~7;
     GammaCarry c;

@@ -38,7 +38,7 @@ void row_plain(const Src& s, const Dst& d, int width) {
 // Chroma rounding constants of the plain packers: an eighth or a half of a step.
 constexpr int kEighth = 16384, kHalf = 65536;
 
-template <class O, Pack P, int K>
+template <class O, C2Order P, int K>
 Status packed_to_packed(const u8* pSrc, int srcStep, u8* pDst, int dstStep, ImageSize roi, int minWidth) {
     if (const Status st = check_ptrs_size(roi, minWidth, 1, pSrc, pDst)) return st;
     drive(
@@ -62,7 +62,7 @@ Status packed_to_planar(const u8* pSrc, int srcStep, u8* const pDst[3], const in
     return StatusOk;
 }
 
-template <Pack P>
+template <C2Order P>
 Status planar_to_packed(const u8* const pSrc[3], int srcStep, u8* pDst, int dstStep, ImageSize roi) {
     if (any_null(pSrc, pDst)) return StatusNullPointer;
     if (size_below(roi, 1, 1)) return StatusSizeError;
@@ -112,7 +112,7 @@ constexpr int kCbYCrCbRound = 16777216 + 65536, kCbYCrCrRound = 16777216 + 65534
 template <bool A>
 void row_bgr_cbycr(const u8* src, u8* dst, int width) {
     const Interleaved<BGRX4, A> s{src};
-    const Packed<Pack::CbYCr, false> d{dst};
+    const Packed<kCbYCr422, false> d{dst};
     const int x = block_part(s, d, width, [](const Px& p, bool) { return Block{luma_cbycr(p), chroma_cbycr(p)}; });
     exact_pairs(s, d, x, width, [](int r0, int g0, int b0, int r1, int g1, int b1, int& cb, int& cr) {
         const int sr = r0 + r1, sg = g0 + g1, sb = b0 + b1;
@@ -130,19 +130,19 @@ using namespace kvr::p601;
 
 KVR_IMPL Status q4_kvriBGRToYCbCr422_8u_AC4C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
                                                ImageSize roiSize) {
-    return packed_to_packed<BGRX4, Pack::YCbCr, kEighth>(pSrc, srcStep, pDst, dstStep, roiSize, 2);
+    return packed_to_packed<BGRX4, kYCbCr422, kEighth>(pSrc, srcStep, pDst, dstStep, roiSize, 2);
 }
 KVR_IMPL Status q4_kvriBGRToYCbCr422_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
                                               ImageSize roiSize) {
-    return packed_to_packed<BGR3, Pack::YCbCr, kEighth>(pSrc, srcStep, pDst, dstStep, roiSize, 2);
+    return packed_to_packed<BGR3, kYCbCr422, kEighth>(pSrc, srcStep, pDst, dstStep, roiSize, 2);
 }
 KVR_IMPL Status q4_kvriRGBToYCbCr422_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
                                               ImageSize roiSize) {
-    return packed_to_packed<RGB3, Pack::YCbCr, kHalf>(pSrc, srcStep, pDst, dstStep, roiSize, 1);
+    return packed_to_packed<RGB3, kYCbCr422, kHalf>(pSrc, srcStep, pDst, dstStep, roiSize, 1);
 }
 KVR_IMPL Status q4_kvriRGBToYCrCb422_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
                                               ImageSize roiSize) {
-    return packed_to_packed<RGB3, Pack::YCrCb, kHalf>(pSrc, srcStep, pDst, dstStep, roiSize, 1);
+    return packed_to_packed<RGB3, kYCrCb422, kHalf>(pSrc, srcStep, pDst, dstStep, roiSize, 1);
 }
 KVR_IMPL Status q4_kvriBGRToYCbCr422_8u_AC4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
                                                const int dstStep[3], ImageSize roiSize) {
@@ -158,11 +158,11 @@ KVR_IMPL Status q4_kvriRGBToYCbCr422_8u_C3P3R(const uint8_t* pSrc, int srcStep, 
 }
 KVR_IMPL Status q4_kvriRGBToYCbCr422_8u_P3C2R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
                                               ImageSize roiSize) {
-    return planar_to_packed<Pack::YCbCr>(pSrc, srcStep, pDst, dstStep, roiSize);
+    return planar_to_packed<kYCbCr422>(pSrc, srcStep, pDst, dstStep, roiSize);
 }
 KVR_IMPL Status q4_kvriRGBToYCrCb422_8u_P3C2R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
                                               ImageSize roiSize) {
-    return planar_to_packed<Pack::YCrCb>(pSrc, srcStep, pDst, dstStep, roiSize);
+    return planar_to_packed<kYCrCb422>(pSrc, srcStep, pDst, dstStep, roiSize);
 }
 
 KVR_IMPL void q4_myAlBGRToCbYCr422_8u_AC4C2R(const uint8_t* pSrc, uint8_t* pDst, int width, int height, int srcStep,
@@ -177,8 +177,7 @@ KVR_IMPL void q4_myBGRToCbYCr422_8u_AC4C2R(const uint8_t* pSrc, uint8_t* pDst, i
 KVR_IMPL Status q4_kvriBGRToCbYCr422_8u_AC4C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
                                                ImageSize roiSize) {
     if (const Status st = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return st;
-    if (aligned16(ptrdiff_t(srcStep)) && aligned16(ptrdiff_t(dstStep)) && aligned16(pDst) && aligned16(pSrc))
-        q4_myAlBGRToCbYCr422_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
-    else q4_myBGRToCbYCr422_8u_AC4C2R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep);
+    walk_by_alignment(q4_myAlBGRToCbYCr422_8u_AC4C2R, q4_myBGRToCbYCr422_8u_AC4C2R, pSrc, srcStep, pDst, dstStep,
+                      roiSize);
     return StatusOk;
 }

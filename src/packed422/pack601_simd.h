@@ -8,6 +8,7 @@
 // Readers and writers touch exactly the bytes of the pixels they are given.
 #pragma once
 
+#include "frame/layout.h"
 #include "frame/simd.h"
 
 #include <algorithm>
@@ -95,48 +96,15 @@ inline int lone_cb(int r, int g, int b) { return (sum_cb(r, g, b) + kLoneRound) 
 // ---------------------------------------------------------------------------
 // Vector helpers.
 
-template <bool A>
-inline __m128i ld(const u8* p) {
-    if constexpr (A) return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
-    else return loadu(p);
-}
-template <bool A>
-inline void st(u8* p, __m128i v) {
-    if constexpr (A) _mm_store_si128(reinterpret_cast<__m128i*>(p), v);
-    else storeu(p, v);
-}
 using kvr::store4;
-
-// A byte-shuffle control, built at compile time: byte i takes source byte f(i),
-// or zero where f(i) is outside 0..15.
-struct alignas(16) Mask {
-    int8_t b[16];
-};
-template <class F>
-constexpr Mask make_mask(F f) {
-    Mask m{};
-    for (int i = 0; i < 16; ++i) {
-        const int v = f(i);
-        m.b[i] = (v < 0 || v > 15) ? int8_t(-128) : int8_t(v);
-    }
-    return m;
-}
-inline __m128i lm(const Mask& m) { return _mm_load_si128(reinterpret_cast<const __m128i*>(m.b)); }
 
 // 16 pixels split into channels: byte i of r, g, b belongs to pixel i.
 struct Px {
     __m128i r, g, b;
 };
 
-// Channel order of an interleaved source: byte index of R, G, B and pixel size.
-template <int R, int G, int B, int N>
-struct Order {
-    static constexpr int r = R, g = G, b = B, size = N;
-    static constexpr int at(int c) { return c == 0 ? R : c == 1 ? G : B; }
-};
-using RGB3 = Order<0, 1, 2, 3>;
-using BGR3 = Order<2, 1, 0, 3>;
-using BGRX4 = Order<2, 1, 0, 4>;
+// Channel orders: the frame's; four-byte sources do not read their fourth byte.
+using BGRX4 = BGRA4;
 
 // Three-byte pixels: byte i of channel c comes from byte 3i + at(c) of the 48,
 // i.e. from load k at 3i + at(c) - 16k.
@@ -144,8 +112,7 @@ template <class O, int k, int c>
 inline constexpr Mask kC3 = make_mask([](int i) { return 3 * i + O::at(c) - 16 * k; });
 template <class O, int c>
 inline __m128i c3_plane(__m128i v0, __m128i v1, __m128i v2) {
-    return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v0, lm(kC3<O, 0, c>)), _mm_shuffle_epi8(v1, lm(kC3<O, 1, c>))),
-                        _mm_shuffle_epi8(v2, lm(kC3<O, 2, c>)));
+    return _mm_or_si128(_mm_or_si128(shuffle(v0, kC3<O, 0, c>), shuffle(v1, kC3<O, 1, c>)), shuffle(v2, kC3<O, 2, c>));
 }
 // Four-byte pixels: gather R, G, B of four pixels into 32-bit groups 0, 1, 2.
 template <class O>
@@ -160,7 +127,7 @@ struct Interleaved {
         if constexpr (O::size == 3) {
             return split3(loadu(p), loadu(p + 16), loadu(p + 32));
         } else {
-            return split4(ld<A>(p), ld<A>(p + 16), ld<A>(p + 32), ld<A>(p + 48));
+            return split4(kvr::load16<A>(p), kvr::load16<A>(p + 16), kvr::load16<A>(p + 32), kvr::load16<A>(p + 48));
         }
     }
     // Pixels x..x+7 in bytes 0..7 of each channel.
@@ -168,7 +135,7 @@ struct Interleaved {
         const u8* p = s + ptrdiff_t(x) * O::size;
         const __m128i z = _mm_setzero_si128();
         if constexpr (O::size == 3) return split3(loadu(p), loadl(p + 16), z);
-        else return split4(ld<A>(p), ld<A>(p + 16), z, z);
+        else return split4(kvr::load16<A>(p), kvr::load16<A>(p + 16), z, z);
     }
     void pixel(int x, int& r, int& g, int& b) const {
         const u8* p = s + ptrdiff_t(x) * O::size;
@@ -180,7 +147,7 @@ struct Interleaved {
         return {c3_plane<O, 0>(v0, v1, v2), c3_plane<O, 1>(v0, v1, v2), c3_plane<O, 2>(v0, v1, v2)};
     }
     static Px split4(__m128i v0, __m128i v1, __m128i v2, __m128i v3) {
-        const __m128i m = lm(kC4<O>);
+        const __m128i m = kC4<O>.v();
         const __m128i t0 = _mm_shuffle_epi8(v0, m), t1 = _mm_shuffle_epi8(v1, m);
         const __m128i t2 = _mm_shuffle_epi8(v2, m), t3 = _mm_shuffle_epi8(v3, m);
         const __m128i lo01 = _mm_unpacklo_epi32(t0, t1), lo23 = _mm_unpacklo_epi32(t2, t3);
@@ -203,34 +170,31 @@ struct Planar3 {
     }
 };
 
-// Byte order of a packed 4:2:2 destination.
-enum class Pack { YCbCr, YCrCb, CbYCr };
-
 // Packed 4:2:2 destination row. Vector stores take y (16 luma bytes) and c
 // (8 Cb bytes, then 8 Cr bytes); the 8-pixel store uses the low halves.
-template <Pack K, bool A = false>
+template <C2Order K, bool A = false>
 struct Packed {
     u8* d;
     static __m128i chroma_pairs(__m128i c) {
         const __m128i cb = c, cr = _mm_srli_si128(c, 8);
-        return K == Pack::YCrCb ? _mm_unpacklo_epi8(cr, cb) : _mm_unpacklo_epi8(cb, cr);
+        return !K.cb_first() ? _mm_unpacklo_epi8(cr, cb) : _mm_unpacklo_epi8(cb, cr);
     }
     static __m128i lo(__m128i y, __m128i ch) {
-        return K == Pack::CbYCr ? _mm_unpacklo_epi8(ch, y) : _mm_unpacklo_epi8(y, ch);
+        return !K.y_first() ? _mm_unpacklo_epi8(ch, y) : _mm_unpacklo_epi8(y, ch);
     }
     static __m128i hi(__m128i y, __m128i ch) {
-        return K == Pack::CbYCr ? _mm_unpackhi_epi8(ch, y) : _mm_unpackhi_epi8(y, ch);
+        return !K.y_first() ? _mm_unpackhi_epi8(ch, y) : _mm_unpackhi_epi8(y, ch);
     }
     void store16(int x, __m128i y, __m128i c) const {
         const __m128i ch = chroma_pairs(c);
-        st<A>(d + 2 * ptrdiff_t(x), lo(y, ch));
-        st<A>(d + 2 * ptrdiff_t(x) + 16, hi(y, ch));
+        kvr::store16<A>(d + 2 * ptrdiff_t(x), lo(y, ch));
+        kvr::store16<A>(d + 2 * ptrdiff_t(x) + 16, hi(y, ch));
     }
-    void store8(int x, __m128i y, __m128i c) const { st<A>(d + 2 * ptrdiff_t(x), lo(y, chroma_pairs(c))); }
+    void store8(int x, __m128i y, __m128i c) const { kvr::store16<A>(d + 2 * ptrdiff_t(x), lo(y, chroma_pairs(c))); }
     void pair(int k, int y0, int y1, int cb, int cr) const {
         u8* p = d + 4 * ptrdiff_t(k);
-        const int c0 = K == Pack::YCrCb ? cr : cb, c1 = K == Pack::YCrCb ? cb : cr;
-        if constexpr (K == Pack::CbYCr) {
+        const int c0 = !K.cb_first() ? cr : cb, c1 = !K.cb_first() ? cb : cr;
+        if constexpr (!K.y_first()) {
             p[0] = u8(c0), p[1] = u8(y0), p[2] = u8(c1), p[3] = u8(y1);
         } else {
             p[0] = u8(y0), p[1] = u8(c0), p[2] = u8(y1), p[3] = u8(c1);
@@ -238,7 +202,7 @@ struct Packed {
     }
     // The lone last pixel of an odd CbYCr row: its Cb, then its Y.
     void lone(int x, int cb, int y) const {
-        static_assert(K == Pack::CbYCr);
+        static_assert(!K.y_first());
         d[2 * ptrdiff_t(x)] = u8(cb);
         d[2 * ptrdiff_t(x) + 1] = u8(y);
     }

@@ -55,23 +55,21 @@ template <bool A>
 inline void store_bgra(u8* d, const Rgb16& p0, const Rgb16& p1, __m128i alpha, int quads) {
     const __m128i r = _mm_packus_epi16(p0.r, p1.r), g = _mm_packus_epi16(p0.g, p1.g), b = _mm_packus_epi16(p0.b, p1.b);
     const __m128i bg0 = _mm_unpacklo_epi8(b, g), ra0 = _mm_unpacklo_epi8(r, alpha);
-    st<A>(d, _mm_unpacklo_epi16(bg0, ra0));
-    st<A>(d + 16, _mm_unpackhi_epi16(bg0, ra0));
+    store16<A>(d, _mm_unpacklo_epi16(bg0, ra0));
+    store16<A>(d + 16, _mm_unpackhi_epi16(bg0, ra0));
     if (quads == 4) {
         const __m128i bg1 = _mm_unpackhi_epi8(b, g), ra1 = _mm_unpackhi_epi8(r, alpha);
-        st<A>(d + 32, _mm_unpacklo_epi16(bg1, ra1));
-        st<A>(d + 48, _mm_unpackhi_epi16(bg1, ra1));
+        store16<A>(d + 32, _mm_unpacklo_epi16(bg1, ra1));
+        store16<A>(d + 48, _mm_unpackhi_epi16(bg1, ra1));
     }
 }
-
-inline u8 clamp255(int v) { return u8(std::clamp(v, 0, 255)); }
 
 inline void pixel_exact(u8* d, int y, int cb, int cr, u8 alpha) {
     using W = UnpackQ16;
     const int ly = W::y * (y - 16) + 32768;
-    d[0] = clamp255((ly + W::bCb * (cb - 128)) >> 16);
-    d[1] = clamp255((ly - W::gCb * (cb - 128) - W::gCr * (cr - 128)) >> 16);
-    d[2] = clamp255((ly + W::rCr * (cr - 128)) >> 16);
+    d[0] = sat_u8((ly + W::bCb * (cb - 128)) >> 16);
+    d[1] = sat_u8((ly - W::gCb * (cb - 128) - W::gCr * (cr - 128)) >> 16);
+    d[2] = sat_u8((ly + W::rCr * (cr - 128)) >> 16);
     d[3] = alpha;
 }
 
@@ -82,11 +80,11 @@ void row_unpack(const u8* s, u8* d, int width, u8 alpha) {
     int x = 0;
     for (; x + 16 <= block; x += 16) {
         const u8* p = s + 2 * ptrdiff_t(x);
-        store_bgra<A>(d + 4 * ptrdiff_t(x), block8(ld<A>(p)), block8(ld<A>(p + 16)), av, 4);
+        store_bgra<A>(d + 4 * ptrdiff_t(x), block8(load16<A>(p)), block8(load16<A>(p + 16)), av, 4);
     }
     if (x < block) {
         const Rgb16 z{_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
-        store_bgra<A>(d + 4 * ptrdiff_t(x), block8(ld<A>(s + 2 * ptrdiff_t(x))), z, av, 2);
+        store_bgra<A>(d + 4 * ptrdiff_t(x), block8(load16<A>(s + 2 * ptrdiff_t(x))), z, av, 2);
         x += 8;
     }
     for (; x + 2 <= width; x += 2) {
@@ -124,8 +122,7 @@ KVR_IMPL void q4_myCbYCr422ToBGR_8u_C2AC4R(const uint8_t* pSrc, uint8_t* pDst, i
 KVR_IMPL Status q4_kvriCbYCr422ToBGR_8u_C2C4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
                                               ImageSize roiSize, uint8_t alpha) {
     if (const Status st = check_ptrs_size(roiSize, 1, 1, pSrc, pDst)) return st;
-    if (((srcStep | dstStep) & 15) == 0 && aligned16(pDst) && aligned16(pSrc))
-        q4_myAlCbYCr422ToBGR_8u_C2AC4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
-    else q4_myCbYCr422ToBGR_8u_C2AC4R(pSrc, pDst, roiSize.width, roiSize.height, srcStep, dstStep, alpha);
+    walk_by_alignment(q4_myAlCbYCr422ToBGR_8u_C2AC4R, q4_myCbYCr422ToBGR_8u_C2AC4R, pSrc, srcStep, pDst, dstStep,
+                      roiSize, alpha);
     return StatusOk;
 }

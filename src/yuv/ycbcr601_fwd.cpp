@@ -108,10 +108,6 @@ void drive_planar(Kernel k, const u8* src, u8* const* dst, int width, int height
     }
 }
 
-Status check_planar_dst(const u8* src, u8* const* dst, ImageSize roi) {
-    if (src == nullptr || dst == nullptr || any_plane_null<3>(dst)) return StatusNullPointer;
-    return size_below(roi, 1, 1) ? StatusSizeError : StatusOk;
-}
 
 }  // namespace
 }  // namespace kvr::ycf
@@ -162,13 +158,13 @@ KVR_IMPL Status q4_kvriRGBToYCbCr_8u_AC4R(const u8* src, int srcStep, u8* dst, i
 }
 
 KVR_IMPL Status q4_kvriRGBToYCbCr_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], int dstStep, ImageSize roi) {
-    if (Status st = check_planar_dst(src, dst, roi)) return st;
+    if (Status st = check(kPtrsPlanesSize, roi, {src, dst}, {planes(dst, 3)})) return st;
     q4_myRGBToYCbCr_8u_C3P3R(src, dst, roi.width, roi.height, srcStep, dstStep);
     return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYCbCr_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], int dstStep, ImageSize roi) {
-    if (Status st = check_planar_dst(src, dst, roi)) return st;
+    if (Status st = check(kPtrsPlanesSize, roi, {src, dst}, {planes(dst, 3)})) return st;
     q4_myRGBToYCbCr_8u_AC4P3R(src, dst, roi.width, roi.height, srcStep, dstStep);
     return StatusOk;
 }
@@ -178,9 +174,8 @@ KVR_IMPL Status q4_kvriRGBToYCbCr_8u_P3R(const u8* const src[3], int srcStep, u8
     if (src == nullptr || dst == nullptr) return StatusNullPointer;
     if (size_below(roi, 1, 1)) return StatusSizeError;
     if (any_plane_null<3>(src) || any_plane_null<3>(dst)) return StatusNullPointer;
-    const bool aligned = aligned16(src[0]) && aligned16(src[1]) && aligned16(src[2]) && aligned16(dst[0]) &&
-                         aligned16(dst[1]) && aligned16(dst[2]) && aligned16(ptrdiff_t(srcStep)) &&
-                         aligned16(ptrdiff_t(dstStep)) && roi.width % 16 == 0;
+    const bool aligned =
+        all_aligned16({src[0], src[1], src[2], dst[0], dst[1], dst[2]}, {srcStep, dstStep}) && roi.width % 16 == 0;
     auto* row = aligned ? row_planar_aligned16 : row_planar_8;
     for (int i = 0; i < roi.height; ++i) {
         const u8* const s[3] = {row_at(src[0], srcStep, i), row_at(src[1], srcStep, i), row_at(src[2], srcStep, i)};

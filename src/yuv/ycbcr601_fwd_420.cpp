@@ -2,16 +2,12 @@
 // one step each). The YCrCb forms run the YCbCr drivers with the chroma planes
 // and their steps swapped.
 #include "frame/checks.h"
+#include "frame/drivers.h"
 #include "yuv/ycbcr601_fwd_sub.h"
 
 namespace kvr::ycf {
 namespace {
 
-// Source, plane array and step array present, then every plane, then the size.
-Status check_planes_size(const u8* src, u8* const* dst, const int* steps, ImageSize roi, int minW, int minH) {
-    if (src == nullptr || dst == nullptr || steps == nullptr || any_plane_null<3>(dst)) return StatusNullPointer;
-    return size_below(roi, minW, minH) ? StatusSizeError : StatusOk;
-}
 
 template <class Ord, class Form, bool TwoBlockStep>
 void drive_420_planar(const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
@@ -22,9 +18,8 @@ void drive_420_planar(const u8* src, int srcStep, u8* const* dst, const int* ste
 
 template <class Ord, class Form, bool LeftoverLuma>
 void drive_411(const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
-    for (int y = 0; y < roi.height; ++y)
-        row_411<Ord, Form, LeftoverLuma>(row_at(src, srcStep, y), row_at(dst[0], steps[0], y), row_at(dst[1], steps[1], y),
-                                         row_at(dst[2], steps[2], y), roi.width);
+    drive(roi.height, row_411<Ord, Form, LeftoverLuma>, roi.width, rows(src, srcStep), rows(dst[0], steps[0]),
+          rows(dst[1], steps[1]), rows(dst[2], steps[2]));
 }
 
 // Runs a Y,Cb,Cr driver for a Y,Cr,Cb destination.
@@ -35,8 +30,6 @@ void swapped_chroma(Driver drv, const u8* src, int srcStep, u8* const* dst, cons
     drv(src, srcStep, planes, planeSteps, roi);
 }
 
-Status odd_420(ImageSize roi) { return (roi.width | roi.height) & 1 ? WarningOddSize : StatusOk; }
-Status odd_411(ImageSize roi) { return roi.width % 4 ? WarningOddSize : StatusOk; }
 
 }  // namespace
 }  // namespace kvr::ycf
@@ -80,7 +73,7 @@ KVR_IMPL Status q4_kvriRGBToYCbCr420_8u_C3P3R(const u8* src, int srcStep, u8* co
     if (any_plane_null<3>(dst)) return StatusNullPointer;
     q4_myRGBToYCbCr420_8u_C3P3R(src, dst[0], dst[1], dst[2], roi.width / 2, roi.height / 2, srcStep, dstSteps[0],
                                 dstSteps[1], dstSteps[2]);
-    return odd_420(roi);
+    return odd420_status(roi);
 }
 
 namespace {
@@ -89,10 +82,10 @@ using PlanarDriver = void (*)(const u8*, int, u8* const*, const int*, ImageSize)
 // Every plane pointer before the size; YCrCb destinations swap the chroma planes.
 Status convert(PlanarDriver drv, bool swapChroma, bool is411, const u8* src, int srcStep, u8* const* dst,
                const int* steps, ImageSize roi) {
-    if (Status st = check_planes_size(src, dst, steps, roi, is411 ? 4 : 2, is411 ? 1 : 2)) return st;
+    if (Status st = check(is411 ? kPtrsPlanesSize4x1 : kPtrsPlanesSize2x2, roi, {src, dst, steps}, {planes(dst, 3)})) return st;
     if (swapChroma) swapped_chroma(drv, src, srcStep, dst, steps, roi);
     else drv(src, srcStep, dst, steps, roi);
-    return is411 ? odd_411(roi) : odd_420(roi);
+    return is411 ? odd411_status(roi) : odd420_status(roi);
 }
 }  // namespace
 

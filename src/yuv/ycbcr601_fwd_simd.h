@@ -7,6 +7,7 @@
 // bytes of the pixels they are asked for.
 #pragma once
 
+#include "frame/layout.h"
 #include "frame/simd.h"
 #include "yuv/yuv_simd.h"
 
@@ -15,18 +16,10 @@
 
 namespace kvr::ycf {
 
-// ---------------------------------------------------------------------------
-// Channel orders: byte positions of the three colour channels and pixel size.
-
-template <int R, int G, int B, int Bpp>
-struct Order {
-    static constexpr int r = R, g = G, b = B, bpp = Bpp;
-    static_assert(Bpp == 3 || Bpp == 4);
-};
-using RGB3 = Order<0, 1, 2, 3>;
-using BGR3 = Order<2, 1, 0, 3>;
-using RGB4 = Order<0, 1, 2, 4>;
-using BGR4 = Order<2, 1, 0, 4>;
+// Channel orders: the frame's (RGB3, BGR3, and four-byte pixels whose fourth
+// byte is not read).
+using RGB4 = RGBA4;
+using BGR4 = BGRA4;
 
 // ---------------------------------------------------------------------------
 // Coefficient sets.
@@ -121,38 +114,22 @@ inline __m128i pair_sums(__m128i bytes) { return _mm_maddubs_epi16(bytes, _mm_se
 // 32 times those sums (at most 16320).
 inline __m128i pair_sums32(__m128i bytes) { return _mm_maddubs_epi16(bytes, _mm_set1_epi8(32)); }
 
-// The first N bytes (2, 4, 8 or 16) of v to p.
-template <int N>
-inline void store_bytes(void* p, __m128i v) {
-    if constexpr (N == 16) storeu(p, v);
-    else if constexpr (N == 8) storel(p, v);
-    else if constexpr (N == 4) { const int32_t x = _mm_cvtsi128_si32(v); std::memcpy(p, &x, 4); }
-    else { static_assert(N == 2); const int16_t x = static_cast<int16_t>(_mm_cvtsi128_si32(v)); std::memcpy(p, &x, 2); }
-}
-template <int N>
-inline __m128i load_bytes(const void* p) {
-    if constexpr (N == 16) return loadu(p);
-    else { static_assert(N == 8); return loadl(p); }
-}
 
 // ---------------------------------------------------------------------------
 // Gathering: P pixels (4, 8 or 16) of a 3- or 4-byte row into one byte vector per
 // channel (the first P bytes valid). Reads exactly P * bpp bytes.
 
 namespace detail {
-using Mask = std::array<int8_t, 16>;
 // Four pixels of Bpp bytes from byte `first` on -> [c0 x4, c1 x4, c2 x4, zero x4]
 // for the given byte positions.
 constexpr Mask group_mask(int bpp, int first, int p0, int p1, int p2) {
-    Mask m{};
-    const int pos[3] = {p0, p1, p2};
-    for (int c = 0; c < 3; ++c)
-        for (int k = 0; k < 4; ++k) m[size_t(4 * c + k)] = int8_t(first + bpp * k + pos[c]);
-    for (int k = 12; k < 16; ++k) m[size_t(k)] = -128;
-    return m;
+    return make_mask([=](int i) {
+        const int pos[3] = {p0, p1, p2};
+        return i < 12 ? first + bpp * (i & 3) + pos[i >> 2] : -1;
+    });
 }
 template <int Bpp, int First, int P0, int P1, int P2>
-alignas(16) inline constexpr Mask kGroup = group_mask(Bpp, First, P0, P1, P2);
+inline constexpr Mask kGroup = group_mask(Bpp, First, P0, P1, P2);
 
 // Four groups of four pixels (g1..g3 may be zero) -> one byte vector per channel.
 inline void merge_groups(__m128i g0, __m128i g1, __m128i g2, __m128i g3, __m128i& c0, __m128i& c1, __m128i& c2) {

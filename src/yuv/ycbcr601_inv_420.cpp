@@ -43,19 +43,7 @@ void walk_pairs(P3 src, const int* steps, u8* dst, int dstStep, ImageSize roi, K
           rows(src[2], steps[2]), pairs(dst, dstStep));
 }
 
-// 4:2:0: the array, the steps and dst; the size; then the planes.
-Status check420(P3 src, const int* steps, const u8* dst, ImageSize roi) {
-    if (any_null(src, steps, dst)) return StatusNullPointer;
-    if (size_below(roi, 1, 1)) return StatusSizeError;
-    return any_plane_null<3>(src) ? StatusNullPointer : StatusOk;
-}
-Status odd420(ImageSize roi) { return (roi.width | roi.height) & 1 ? WarningOddSize : StatusOk; }
 
-// 4:1:1: every pointer, then the size (width at least 4).
-Status check411(P3 src, const int* steps, const u8* dst, ImageSize roi) {
-    if (any_null(src, dst, steps) || any_plane_null<3>(src)) return StatusNullPointer;
-    return size_below(roi, 4, 1) ? StatusSizeError : StatusOk;
-}
 
 // 4:1:1 rows: whole groups in the 12-bit rounded form; 3 leftover pixels in the
 // same form, 1 or 2 in the rounded set-C form, all with the last group's chroma.
@@ -85,27 +73,27 @@ KVR_IMPL void q4_innerYCrCb420ToRGB_8u_P3C4R(const u8* y0, const u8* y1, const u
 
 KVR_IMPL Status q4_kvriYCbCr420ToBGR_8u_P3C4R(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize roi,
                                               u8 alpha) {
-    if (Status s = check420(src, srcSteps, dst, roi)) return s;
+    if (Status s = check(kPtrsSizePlanes, roi, {src, srcSteps, dst}, {planes(src, 3)})) return s;
     walk_pairs(src, srcSteps, dst, dstStep, roi, [alpha](auto... a) { q4_innerYCbCr420ToBGR_8u_P3C4R(a..., alpha); });
-    return odd420(roi);
+    return odd420_status(roi);
 }
 
 KVR_IMPL Status q4_kvriYCrCb420ToRGB_8u_P3C4R(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize roi,
                                               u8 alpha) {
-    if (Status s = check420(src, srcSteps, dst, roi)) return s;
+    if (Status s = check(kPtrsSizePlanes, roi, {src, srcSteps, dst}, {planes(src, 3)})) return s;
     walk_pairs(src, srcSteps, dst, dstStep, roi, [alpha](auto... a) { q4_innerYCrCb420ToRGB_8u_P3C4R(a..., alpha); });
-    return odd420(roi);
+    return odd420_status(roi);
 }
 
 // Whole groups of 4 samples in the 12-bit rounded form, the rest in set B rounded.
 template <class O>
 static Status ycbcr420_c3(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize roi) {
-    if (Status s = check420(src, srcSteps, dst, roi)) return s;
+    if (Status s = check(kPtrsSizePlanes, roi, {src, srcSteps, dst}, {planes(src, 3)})) return s;
     walk_pairs(src, srcSteps, dst, dstStep, roi,
                [](const u8* y0, const u8* y1, const u8* cb, const u8* cr, u8* d0, u8* d1, int n) {
                    pair420<kRounded12, kRoundedB, O, 3>(y0, y1, cb, cr, d0, d1, n, n & ~3, 0);
                });
-    return odd420(roi);
+    return odd420_status(roi);
 }
 
 KVR_IMPL Status q4_kvriYCbCr420ToBGR_8u_P3C3R(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize roi) {
@@ -134,9 +122,9 @@ KVR_IMPL void q4_myYCrCb420ToBGR_8u_P3C4R(P3 src, const int* srcSteps, u8* dst, 
 
 KVR_IMPL Status q4_kvriYCrCb420ToBGR_Filter_8u_P3C4R(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize roi,
                                                      u8 alpha) {
-    if (Status s = check420(src, srcSteps, dst, roi)) return s;
+    if (Status s = check(kPtrsSizePlanes, roi, {src, srcSteps, dst}, {planes(src, 3)})) return s;
     q4_myYCrCb420ToBGR_8u_P3C4R(src, srcSteps, dst, dstStep, roi, alpha);
-    return odd420(roi);
+    return odd420_status(roi);
 }
 
 KVR_IMPL void q4_myYCbCr411ToBGR_8u_P3C3R(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize roi) {
@@ -148,14 +136,14 @@ KVR_IMPL void q4_myYCbCr411ToBGR_8u_P3C4R(P3 src, const int* srcSteps, u8* dst, 
 }
 
 KVR_IMPL Status q4_kvriYCbCr411ToBGR_8u_P3C3R(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize roi) {
-    if (Status s = check411(src, srcSteps, dst, roi)) return s;
+    if (Status s = check(kPtrsPlanesSize4x1, roi, {src, srcSteps, dst}, {planes(src, 3)})) return s;
     q4_myYCbCr411ToBGR_8u_P3C3R(src, srcSteps, dst, dstStep, roi);
     return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriYCbCr411ToBGR_8u_P3C4R(P3 src, const int* srcSteps, u8* dst, int dstStep, ImageSize roi,
                                               u8 alpha) {
-    if (Status s = check411(src, srcSteps, dst, roi)) return s;
+    if (Status s = check(kPtrsPlanesSize4x1, roi, {src, srcSteps, dst}, {planes(src, 3)})) return s;
     q4_myYCbCr411ToBGR_8u_P3C4R(src, srcSteps, dst, dstStep, roi, alpha);
     return StatusOk;
 }

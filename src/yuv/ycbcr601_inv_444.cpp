@@ -22,11 +22,6 @@ void planes_to_pixels(P3 src, int srcStep, u8* dst, int dstStep, ImageSize roi, 
                           roi.width);
 }
 
-// The array, dst and the three planes, then the size.
-Status check_planes_first(P3 src, const u8* dst, ImageSize roi) {
-    if (any_null(src, dst) || any_plane_null<3>(src)) return StatusNullPointer;
-    return size_below(roi, 1, 1) ? StatusSizeError : StatusOk;
-}
 
 }  // namespace
 
@@ -36,7 +31,7 @@ KVR_IMPL void q4_ownYCbCrToBGR_8u_P3C4R(P3 src, int srcStep, u8* dst, int dstSte
 }
 
 KVR_IMPL Status q4_kvriYCbCrToBGR_8u_P3C4R(P3 src, int srcStep, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
-    if (Status s = check_planes_first(src, dst, roi)) return s;
+    if (Status s = check(kPtrsPlanesSize, roi, {src, dst}, {planes(src, 3)})) return s;
     q4_ownYCbCrToBGR_8u_P3C4R(src, srcStep, dst, dstStep, roi, alpha);
     return StatusOk;
 }
@@ -49,9 +44,12 @@ KVR_IMPL void q4_innerYCbCrToRGB_8u_P3C4R(const u8* y, const u8* cb, const u8* c
 
 KVR_IMPL void q4_myYCbCrToRGB_8u_P3C4R(const u8* y, const u8* cb, const u8* cr, u8* dst, int width, int height,
                                        int srcStep, int dstStep, u8 alpha) {
-    for (int r = 0; r < height; ++r)
-        q4_innerYCbCrToRGB_8u_P3C4R(row_at(y, srcStep, r), row_at(cb, srcStep, r), row_at(cr, srcStep, r),
-                                    row_at(dst, dstStep, r), width, alpha);
+    drive(
+        height,
+        [alpha](const u8* ry, const u8* rcb, const u8* rcr, u8* d, int w) {
+            q4_innerYCbCrToRGB_8u_P3C4R(ry, rcb, rcr, d, w, alpha);
+        },
+        width, rows(y, srcStep), rows(cb, srcStep), rows(cr, srcStep), rows(dst, dstStep));
 }
 
 KVR_IMPL Status q4_kvriYCbCrToRGB_8u_P3C4R(P3 src, int srcStep, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
@@ -64,13 +62,13 @@ KVR_IMPL Status q4_kvriYCbCrToRGB_8u_P3C4R(P3 src, int srcStep, u8* dst, int dst
 
 // 12-bit rounded on the first width & ~7 pixels, set A rounded on the rest.
 KVR_IMPL Status q4_kvriYCbCrToBGR_8u_P3C3R(P3 src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    if (Status s = check_planes_first(src, dst, roi)) return s;
+    if (Status s = check(kPtrsPlanesSize, roi, {src, dst}, {planes(src, 3)})) return s;
     planes_to_pixels<kRounded12, kRoundedA, OrderBGR, 3>(src, srcStep, dst, dstStep, roi, roi.width & ~7);
     return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriYCbCrToRGB_8u_P3C3R(P3 src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    if (Status s = check_planes_first(src, dst, roi)) return s;
+    if (Status s = check(kPtrsPlanesSize, roi, {src, dst}, {planes(src, 3)})) return s;
     planes_to_pixels<kRounded12, kRoundedA, OrderRGB, 3>(src, srcStep, dst, dstStep, roi, roi.width & ~7);
     return StatusOk;
 }

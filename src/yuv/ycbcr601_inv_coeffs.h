@@ -15,6 +15,7 @@
 #pragma once
 
 #include "frame/base.h"
+#include "frame/layout.h"
 
 namespace kvr::ycc {
 
@@ -167,10 +168,8 @@ inline ChromaTerms chroma_terms(const BlockForm& f, int Cb, int Cr) {
 }
 inline s32 luma_term(const BlockForm& f, int Y) { return m512(Y - f.yOff, f.kY); }
 
-inline u8 sat8(s32 v) { return u8(v < 0 ? 0 : v > 255 ? 255 : v); }
-
 inline Rgb eval(const BlockForm& f, s32 y, const ChromaTerms& c) {
-    return {sat8((y + c.r) >> f.shift), sat8((y + c.g) >> f.shift), sat8((y + c.b) >> f.shift)};
+    return {sat_u8((y + c.r) >> f.shift), sat_u8((y + c.g) >> f.shift), sat_u8((y + c.b) >> f.shift)};
 }
 inline Rgb eval(const BlockForm& f, int Y, int Cb, int Cr) { return eval(f, luma_term(f, Y), chroma_terms(f, Cb, Cr)); }
 

@@ -9,6 +9,7 @@
 // with loads that stay inside the block); a sink knows how to store pixels.
 #pragma once
 
+#include "frame/layout.h"
 #include "frame/simd.h"
 #include "yuv/ycbcr601_inv_coeffs.h"
 #include "yuv/yuv_simd.h"
@@ -19,13 +20,9 @@
 namespace kvr::ycc {
 
 // ---------------------------------------------------------------------------
-// Channel orders of the destination pixel.
-struct OrderRGB {
-    static constexpr int r = 0, g = 1, b = 2;
-};
-struct OrderBGR {
-    static constexpr int r = 2, g = 1, b = 0;
-};
+// Channel orders of the destination pixel (its size is the sink's).
+using OrderRGB = RGB3;
+using OrderBGR = BGR3;
 
 // ---------------------------------------------------------------------------
 // Vector form of a block form, eight 16-bit lanes.
@@ -61,17 +58,6 @@ inline void dup4(const Terms& t, Terms& lo, Terms& hi) {
     hi = {_mm_unpackhi_epi32(r, r), _mm_unpackhi_epi32(g, g), _mm_unpackhi_epi32(b, b)};
 }
 
-inline __m128i widen_lo(__m128i v) { return _mm_cvtepu8_epi16(v); }
-inline __m128i widen_hi(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
-// Exactly N bytes (16, 8, 4 or 2): the samples of N pixels of one byte each.
-template <int N>
-inline __m128i load_bytes(const void* p) {
-    if constexpr (N == 16) return loadu(p);
-    else if constexpr (N == 8) return loadl(p);
-    else if constexpr (N == 4) return px::load4(p);
-    else return px::load2(p);
-}
-
 // A block of 16 (or 8) pixels: Y lanes of each row (pixels 0..7, 8..15) and the
 // per-pixel chroma terms shared by the rows; an 8-pixel block fills the low halves.
 template <int Rows>
@@ -104,18 +90,16 @@ inline void store4x16(u8* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3) {
 // in lo, 8..15 in hi): packed as P0 = c0 lo | c1 lo, P1 = c2 lo | c0 hi,
 // P2 = c1 hi | c2 hi, then each 16-byte output vector is gathered from two or
 // three of them with one shuffle each.
-constexpr std::array<int8_t, 16> c3_pick(int out, int src) {
-    std::array<int8_t, 16> m{};
-    for (int i = 0; i < 16; ++i) {
+constexpr Mask c3_pick(int out, int src) {
+    return make_mask([=](int i) {
         const int j = 16 * out + i, p = j / 3, c = j % 3;
         const int v = p < 8 ? (c == 2 ? 1 : 0) : (c == 0 ? 1 : 2);
         const int at = p < 8 ? (c == 1 ? 8 + p : p) : (c == 1 ? p - 8 : p);
-        m[size_t(i)] = v == src ? int8_t(at) : int8_t(-128);
-    }
-    return m;
+        return v == src ? at : -1;
+    });
 }
 template <int Out, int Src>
-alignas(16) inline constexpr std::array<int8_t, 16> kC3Pick = c3_pick(Out, Src);
+inline constexpr Mask kC3Pick = c3_pick(Out, Src);
 
 template <int Out, int Src>
 inline __m128i c3_take(__m128i v) {
@@ -304,18 +288,9 @@ struct Interleaved444Source {
 
 // Byte layouts of packed 4:2:2 groups: positions of Y0 and of the first and
 // second chroma bytes, and whether the first chroma byte is Cb.
-struct LayoutYCbCr {  // Y0 Cb Y1 Cr
-    static constexpr int y0 = 0, c1 = 1, c2 = 3;
-    static constexpr bool c1IsCb = true;
-};
-struct LayoutYCrCb {  // Y0 Cr Y1 Cb
-    static constexpr int y0 = 0, c1 = 1, c2 = 3;
-    static constexpr bool c1IsCb = false;
-};
-struct LayoutCbYCr {  // Cb Y0 Cr Y1
-    static constexpr int y0 = 1, c1 = 0, c2 = 2;
-    static constexpr bool c1IsCb = true;
-};
+using LayoutYCbCr = C2Layout<kYCbCr422>;
+using LayoutYCrCb = C2Layout<kYCrCb422>;
+using LayoutCbYCr = C2Layout<kCbYCr422>;
 
 // Packed 4:2:2, `width` pixels. An odd last pixel takes its own Y, the chroma
 // byte of its half group and the second chroma byte of the previous group (the

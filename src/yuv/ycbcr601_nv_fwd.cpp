@@ -18,7 +18,7 @@ using NvDriver = void (*)(const u8*, int, u8*, int, u8*, int, ImageSize);
 Status convert_nv(NvDriver drv, const u8* src, int srcStep, u8* y, int yStep, u8* cbcr, int cbcrStep, ImageSize roi) {
     if (Status st = check_ptrs_size(roi, 1, 1, y, cbcr, src)) return st;
     drv(src, srcStep, y, yStep, cbcr, cbcrStep, roi);
-    return (roi.width | roi.height) & 1 ? WarningOddSize : StatusOk;
+    return odd420_status(roi);
 }
 
 }  // namespace

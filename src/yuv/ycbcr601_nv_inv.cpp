@@ -57,7 +57,7 @@ Status convert(PairKernel k, const u8* y, int yStep, const u8* c, int cStep, u8*
     for (int i = 0; i < roi.height / 2; ++i)
         k(row_at(y, yStep, 2 * i), row_at(y, yStep, 2 * i + 1), row_at(c, cStep, i), row_at(dst, dstStep, 2 * i),
           row_at(dst, dstStep, 2 * i + 1), pairs, alpha);
-    return (roi.width | roi.height) & 1 ? WarningOddSize : StatusOk;
+    return odd420_status(roi);
 }
 
 }  // namespace

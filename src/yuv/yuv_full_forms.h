@@ -8,6 +8,7 @@
 #pragma once
 
 #include "frame/base.h"
+#include "frame/layout.h"
 #include "yuv/yuv_simd.h"
 
 namespace kvr::yuvf {
@@ -39,8 +40,6 @@ static_assert(kDirect.ur + kDirect.ug + kDirect.ub == 1 && kDirect.vr + kDirect.
 
 // Packed 16-bit constants must fit their lanes: unsigned for the luma high
 // products, signed for every other multiplier.
-constexpr bool fits_s16(int v) { return v >= -32768 && v <= 32767; }
-constexpr bool fits_u16(int v) { return v >= 0 && v <= 65535; }
 static_assert(fits_u16(kDirect.yr) && fits_u16(kDirect.yg) && fits_u16(kDirect.yb));
 static_assert(fits_s16(kDirect.ur) && fits_s16(kDirect.ug) && fits_s16(kDirect.ub));
 static_assert(fits_s16(kDirect.vr) && fits_s16(kDirect.vg) && fits_s16(kDirect.vb));
@@ -138,25 +137,22 @@ inline void q15_direct(int r, int g, int b, u8& y, u8& u, u8& v) {
 // as X (Hi false) or X << 8; each is gathered from the two vectors holding its bytes.
 template <bool Hi>
 inline px::Vecs<6> c3x16_widen(const u8* p) {
-    return px::widen_all<3, 16, Hi>(px::load_exact<48>(p), std::make_index_sequence<6>{});
+    return px::widen_all<3, 16, Hi>(px::load_vecs<48>(p), std::make_index_sequence<6>{});
 }
 
 // Shuffle for output vector k (bytes 16k..16k+15) from source s: s = 0 holds
 // channel 0 of pixels 0..15, s = 1 channels 1 and 2 of pixels 0..7 (8 bytes each),
 // s = 2 the same of pixels 8..15.
-constexpr std::array<int8_t, 16> c3_split_mask(int k, int s) {
-    std::array<int8_t, 16> m{};
-    for (int j = 0; j < 16; ++j) {
+constexpr Mask c3_split_mask(int k, int s) {
+    return make_mask([=](int j) {
         const int byte = 16 * k + j, pix = byte / 3, ch = byte % 3;
-        int8_t b = -128;
-        if (s == 0 && ch == 0) b = int8_t(pix);
-        if (s > 0 && ch > 0 && s == 1 + pix / 8) b = int8_t(pix % 8 + 8 * (ch - 1));
-        m[size_t(j)] = b;
-    }
-    return m;
+        if (s == 0 && ch == 0) return pix;
+        if (s > 0 && ch > 0 && s == 1 + pix / 8) return pix % 8 + 8 * (ch - 1);
+        return -1;
+    });
 }
 template <int K, int S>
-alignas(16) inline constexpr std::array<int8_t, 16> kC3Split = c3_split_mask(K, S);
+inline constexpr Mask kC3Split = c3_split_mask(K, S);
 
 // Writes exactly 48 bytes: channel 0 of the 16 pixels from a, channels 1 and 2
 // of pixels 0..7 from lo (low and high 8 bytes) and of pixels 8..15 from hi.
@@ -169,12 +165,7 @@ inline void c3x16_store_split(u8* p, __m128i a, __m128i lo, __m128i hi) {
     storeu(p + 32, _mm_or_si128(_mm_shuffle_epi8(a, mask(kC3Split<2, 0>)), _mm_shuffle_epi8(hi, mask(kC3Split<2, 2>))));
 }
 // Output vectors 0 and 2 take nothing from hi and lo respectively.
-constexpr bool c3_split_unused(int k, int s) {
-    for (int8_t b : c3_split_mask(k, s))
-        if (b >= 0) return false;
-    return true;
-}
-static_assert(c3_split_unused(0, 2) && c3_split_unused(2, 1));
+static_assert(!px::selects(c3_split_mask(0, 2)) && !px::selects(c3_split_mask(2, 1)));
 
 // ---------------------------------------------------------------------------
 // Forward SIMD forms on 16-bit lanes (8 pixels per vector).

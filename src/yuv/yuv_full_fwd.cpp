@@ -356,14 +356,6 @@ void drive422(Kernel kernel, ImageSize roi, u8* const dst[3], const ptrdiff_t ds
     drive(roi.height, kernel, roi.width, src..., rows(dst[0], ds[0]), rows(dst[1], ds[1]), rows(dst[2], ds[2]));
 }
 
-bool all_aligned(std::initializer_list<const void*> ptrs, std::initializer_list<ptrdiff_t> steps) {
-    for (const void* p : ptrs)
-        if (!aligned16(p)) return false;
-    for (ptrdiff_t s : steps)
-        if (!aligned16(s)) return false;
-    return true;
-}
-
 }  // namespace
 
 KVR_IMPL void q4_myRGBToYUV_8u_C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
@@ -385,7 +377,7 @@ KVR_IMPL void q4_myRGBToYUV_8u_P3R(const u8* const src[3], int srcStep, u8* cons
 // a multiple of 16.
 KVR_IMPL void q4_myRGBToYUV422_8u_C3P3R(const u8* src, ptrdiff_t srcStep, u8* const dst[3], const ptrdiff_t ds[3],
                                         ImageSize roi) {
-    const bool al = all_aligned({src, dst[0], dst[1], dst[2]}, {srcStep, ds[0], ds[1], ds[2]});
+    const bool al = all_aligned16({src, dst[0], dst[1], dst[2]}, {srcStep, ds[0], ds[1], ds[2]});
     drive422(al ? q4_inner_H6_RGBToYUV422_8u_C3P3R : q4_innerRGBToYUV422_8u_C3P3R, roi, dst, ds, rows(src, srcStep));
 }
 KVR_IMPL void q4_myRGBToYUV422_8u_P3R(const u8* const src[3], ptrdiff_t srcStep, u8* const dst[3],
@@ -403,7 +395,7 @@ KVR_IMPL void q4_myRGBToYUV422_8u_P3(const u8* const src[3], u8* const dst[3], I
 
 KVR_IMPL void q4_myRGBToYUV420_8u_C3P3R(const u8* src, ptrdiff_t srcStep, u8* const dst[3], const ptrdiff_t ds[3],
                                         ImageSize roi) {
-    const bool al = all_aligned({src, dst[0], dst[1], dst[2]}, {srcStep, ds[0], ds[1], ds[2]});
+    const bool al = all_aligned16({src, dst[0], dst[1], dst[2]}, {srcStep, ds[0], ds[1], ds[2]});
     drive(roi.height / 2, al ? q4_innerAlRGBToYUV420_8u_C3P3R : q4_innerRGBToYUV420_8u_C3P3R, roi.width / 2,
           pairs(src, srcStep), pairs(dst[0], ds[0]), rows(dst[1], ds[1]), rows(dst[2], ds[2]));
 }
@@ -417,100 +409,107 @@ KVR_IMPL void q4_myRGBToYUV420_8u_P3R(const u8* const src[3], ptrdiff_t srcStep,
 // Implementations.
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst), [&] { q4_myRGBToYUV_8u_C3R(src, srcStep, dst, dstStep, roi); });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst})) return st;
+    q4_myRGBToYUV_8u_C3R(src, srcStep, dst, dstStep, roi);
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_AC4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst), [&] { q4_myRGBToYUV_8u_AC4R(src, srcStep, dst, dstStep, roi); });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst})) return st;
+    q4_myRGBToYUV_8u_AC4R(src, srcStep, dst, dstStep, roi);
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], int dstStep, ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}),
-                   [&] { q4_myRGBToYUV_8u_C3P3R(src, srcStep, dst, dstStep, roi); });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3)})) return st;
+    q4_myRGBToYUV_8u_C3P3R(src, srcStep, dst, dstStep, roi);
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], int dstStep,
                                        ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}),
-                   [&] { q4_myRGBToYUV_8u_P3R(src, srcStep, dst, dstStep, roi); });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)})) return st;
+    q4_myRGBToYUV_8u_P3R(src, srcStep, dst, dstStep, roi);
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_AC4P4R(const u8* src, int srcStep, u8* const dst[4], int dstStep, ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(dst, 4)}),
-                   [&] { q4_myRGBToYUV_8u_AC4P4R(src, srcStep, dst, dstStep, roi); });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 4)})) return st;
+    q4_myRGBToYUV_8u_AC4P4R(src, srcStep, dst, dstStep, roi);
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3C2R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst), [&] {
-        drive(roi.height, q4_innerRGBToYUV422_8u_C3C2R, roi.width, rows(src, srcStep), rows(dst, dstStep));
-    });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst})) return st;
+    drive(roi.height, q4_innerRGBToYUV422_8u_C3C2R, roi.width, rows(src, srcStep), rows(dst, dstStep));
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
                                             ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}),
-                   [&] { q4_myRGBToYUV422_8u_C3P3R(src, srcStep, dst, steps64(dstSteps).s, roi); });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3)}, {dstSteps})) return st;
+    q4_myRGBToYUV422_8u_C3P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3P3(const u8* src, u8* const dst[3], ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(dst, 3)}), [&] {
-        if (one_run_422(roi)) {
-            q4_myRGBToYUV422_8u_C3P3(src, dst, roi);
-        } else {
-            q4_myRGBToYUV422_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, derived(roi.width, chroma422(roi.width)).s,
-                                      roi);
-        }
-    });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3)})) return st;
+    if (one_run_422(roi)) {
+        q4_myRGBToYUV422_8u_C3P3(src, dst, roi);
+    } else {
+        q4_myRGBToYUV422_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, derived(roi.width, chroma422(roi.width)).s, roi);
+    }
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], const int dstSteps[3],
                                           ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {dstSteps}),
-                   [&] { q4_myRGBToYUV422_8u_P3R(src, srcStep, dst, steps64(dstSteps).s, roi); });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)}, {dstSteps}))
+        return st;
+    q4_myRGBToYUV422_8u_P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
-    return checked(check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}), [&] {
-        if (one_run_422(roi)) {
-            q4_myRGBToYUV422_8u_P3(src, dst, roi);
-        } else {
-            q4_myRGBToYUV422_8u_P3R(src, roi.width, dst, derived(roi.width, chroma422(roi.width)).s, roi);
-        }
-    });
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)})) return st;
+    if (one_run_422(roi)) {
+        q4_myRGBToYUV422_8u_P3(src, dst, roi);
+    } else {
+        q4_myRGBToYUV422_8u_P3R(src, roi.width, dst, derived(roi.width, chroma422(roi.width)).s, roi);
+    }
+    return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
                                             ImageSize roi) {
-    return checked(
-        check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}),
-        [&] { q4_myRGBToYUV420_8u_C3P3R(src, srcStep, dst, steps64(dstSteps).s, roi); }, odd420(roi));
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3)}, {dstSteps})) return st;
+    q4_myRGBToYUV420_8u_C3P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
+    return odd420_status(roi);
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_C3P3(const u8* src, u8* const dst[3], ImageSize roi) {
-    return checked(
-        check(roi, 1, 1, src, dst, {planes(dst, 3)}),
-        [&] {
-            q4_myRGBToYUV420_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, derived(roi.width, roi.width / 2).s, roi);
-        },
-        odd420(roi));
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3)})) return st;
+    q4_myRGBToYUV420_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, derived(roi.width, roi.width / 2).s, roi);
+    return odd420_status(roi);
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], const int dstSteps[3],
                                           ImageSize roi) {
-    return checked(
-        check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}, {dstSteps}),
-        [&] { q4_myRGBToYUV420_8u_P3R(src, srcStep, dst, steps64(dstSteps).s, roi); }, odd420(roi));
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)}, {dstSteps}))
+        return st;
+    q4_myRGBToYUV420_8u_P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
+    return odd420_status(roi);
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
-    return checked(
-        check(roi, 1, 1, src, dst, {planes(src, 3), planes(dst, 3)}),
-        [&] { q4_myRGBToYUV420_8u_P3R(src, roi.width, dst, derived(roi.width, roi.width / 2).s, roi); }, odd420(roi));
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)})) return st;
+    q4_myRGBToYUV420_8u_P3R(src, roi.width, dst, derived(roi.width, roi.width / 2).s, roi);
+    return odd420_status(roi);
 }
 
 KVR_IMPL Status q4_kvriBGRToYUV420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
                                              ImageSize roi) {
-    return checked(
-        check(roi, 1, 1, src, dst, {planes(dst, 3)}, {dstSteps}),
-        [&] { q4_myBGRToYUV420_8u_AC4P3R(src, srcStep, dst, dstSteps, roi); }, odd420(roi));
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3)}, {dstSteps})) return st;
+    q4_myBGRToYUV420_8u_AC4P3R(src, srcStep, dst, dstSteps, roi);
+    return odd420_status(roi);
 }

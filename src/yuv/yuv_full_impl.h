@@ -2,6 +2,7 @@
 #pragma once
 
 #include "frame/base.h"
+#include "frame/checks.h"
 
 #include <initializer_list>
 
@@ -50,38 +51,6 @@ KVR_IMPL void q4_innerYUV422ToRGB_8u_P3AC4R(const u8* y, const u8* u, const u8* 
 
 namespace kvr::yuvf {
 
-// A plane-pointer array whose first n entries must be non-null.
-struct PlaneList {
-    const void* const* p;
-    int n;
-};
-template <class T>
-PlaneList planes(T* const* p, int n) {
-    return {reinterpret_cast<const void* const*>(p), n};
-}
-
-// The family's check order: outer pointers, size, plane pointers (sources, then
-// destinations), then the per-plane step arrays (a null array is a null pointer).
-inline Status check(ImageSize roi, int minW, int minH, const void* src, const void* dst,
-                    std::initializer_list<PlaneList> lists = {}, std::initializer_list<const void*> stepArrays = {}) {
-    if (src == nullptr || dst == nullptr) return StatusNullPointer;
-    if (roi.width < minW || roi.height < minH) return StatusSizeError;
-    for (const PlaneList& l : lists)
-        for (int i = 0; i < l.n; ++i)
-            if (l.p[i] == nullptr) return StatusNullPointer;
-    for (const void* s : stepArrays)
-        if (s == nullptr) return StatusNullPointer;
-    return StatusOk;
-}
-
-// Runs `convert` once the checks have passed, then returns `done`.
-template <class F>
-inline Status checked(Status st, F&& convert, Status done = StatusOk) {
-    if (st != StatusOk) return st;
-    convert();
-    return done;
-}
-
 // Per-plane steps as 64-bit values: as given, or derived for a contiguous image
 // (luma w, chroma c).
 struct Steps3 {
@@ -89,9 +58,6 @@ struct Steps3 {
 };
 inline Steps3 steps64(const int s[3]) { return {{s[0], s[1], s[2]}}; }
 inline Steps3 derived(int w, ptrdiff_t c) { return {{w, c, c}}; }
-
-// 4:2:0 status: the odd row or column is left unwritten.
-inline Status odd420(ImageSize roi) { return ((roi.width | roi.height) & 1) ? WarningOddSize : StatusOk; }
 
 // Chroma row length of a 4:2:2 plane.
 inline ptrdiff_t chroma422(int w) { return w / 2 + (w & 1); }

@@ -1,19 +1,10 @@
 // Full-range YUV: how the kernels read and write pixels of each layout.
 #pragma once
 
+#include "frame/layout.h"
 #include "yuv/yuv_full_forms.h"
 
 namespace kvr::yuvf {
-
-// Channel order of an interleaved pixel: byte indices of R, G, B and the pixel size.
-template <int R, int G, int B, int Size>
-struct Order {
-    static constexpr int r = R, g = G, b = B, size = Size;
-};
-using RGB3 = Order<0, 1, 2, 3>;
-using RGBA4 = Order<0, 1, 2, 4>;
-using BGR3 = Order<2, 1, 0, 3>;
-using BGRA4 = Order<2, 1, 0, 4>;
 
 // 16-bit lanes of 16 pixels: l = pixels 0..7, h = pixels 8..15.
 struct Lanes16 {

@@ -7,6 +7,7 @@
 // so a row that ends at the end of a page is safe.
 #pragma once
 
+#include "frame/layout.h"
 #include "frame/simd.h"
 
 #include <array>
@@ -26,46 +27,33 @@ template <int Stride, int N>
 inline constexpr int kBytes = Stride* N;
 
 // Shuffle that gathers channel `ch` of the pixels from input vector `vec`.
-constexpr std::array<int8_t, 16> gather_mask(int stride, int ch, int vec) {
-    std::array<int8_t, 16> m{};
-    for (int i = 0; i < 16; ++i) {
-        const int b = stride * i + ch - 16 * vec;
-        m[size_t(i)] = (b >= 0 && b < 16) ? int8_t(b) : int8_t(-128);
-    }
-    return m;
+constexpr Mask gather_mask(int stride, int ch, int vec) {
+    return make_mask([=](int i) { return stride * i + ch - 16 * vec; });
 }
 // Shuffle that places channel `ch` of the pixels into output vector `vec`.
-constexpr std::array<int8_t, 16> scatter_mask(int stride, int ch, int vec) {
-    std::array<int8_t, 16> m{};
-    for (int j = 0; j < 16; ++j) {
+constexpr Mask scatter_mask(int stride, int ch, int vec) {
+    return make_mask([=](int j) {
         const int g = 16 * vec + j;
-        m[size_t(j)] = (g % stride == ch) ? int8_t(g / stride) : int8_t(-128);
-    }
-    return m;
+        return g % stride == ch ? g / stride : -1;
+    });
 }
 template <int Stride, int Ch, int Vec>
-alignas(16) inline constexpr std::array<int8_t, 16> kGather = gather_mask(Stride, Ch, Vec);
+inline constexpr Mask kGather = gather_mask(Stride, Ch, Vec);
 template <int Stride, int Ch, int Vec>
-alignas(16) inline constexpr std::array<int8_t, 16> kScatter = scatter_mask(Stride, Ch, Vec);
+inline constexpr Mask kScatter = scatter_mask(Stride, Ch, Vec);
 
-inline __m128i mask(const std::array<int8_t, 16>& m) {
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(m.data()));
-}
+inline __m128i mask(const Mask& m) { return m.v(); }
 
-// Loads `bytes` bytes (a multiple of 8) as full and half vectors, exactly.
+// `Bytes` bytes (a multiple of 8) as full and half vectors, exactly, and back.
 template <int Bytes>
-inline Vecs<(Bytes + 15) / 16> load_exact(const u8* p) {
-    static_assert(Bytes % 8 == 0);
+inline Vecs<(Bytes + 15) / 16> load_vecs(const u8* p) {
     Vecs<(Bytes + 15) / 16> v;
-    for (int i = 0; i < Bytes / 16; ++i) v[size_t(i)] = loadu(p + 16 * i);
-    if constexpr (Bytes % 16 == 8) v[Bytes / 16] = loadl(p + Bytes - 8);
+    kvr::load_exact<Bytes>(p, v.v);
     return v;
 }
 template <int Bytes>
-inline void store_exact(u8* p, const Vecs<(Bytes + 15) / 16>& v) {
-    static_assert(Bytes % 8 == 0);
-    for (int i = 0; i < Bytes / 16; ++i) storeu(p + 16 * i, v[size_t(i)]);
-    if constexpr (Bytes % 16 == 8) storel(p + Bytes - 8, v[Bytes / 16]);
+inline void store_vecs(u8* p, const Vecs<(Bytes + 15) / 16>& v) {
+    kvr::store_exact<Bytes>(p, v.v);
 }
 
 template <int Stride, int Ch, size_t NV, size_t... I>
@@ -82,40 +70,35 @@ inline Vecs<Stride> gather_all(const Vecs<NV>& v, std::index_sequence<C...>) {
 // 16k + j = channel mod 3), so masking and OR-ing gathers all 16 in one vector,
 // and one shuffle puts them in pixel order. This keeps most of the work off the
 // shuffle unit.
-constexpr std::array<int8_t, 16> c3_select(int vec, int ch) {  // vector `vec`, bytes of channel ch
-    std::array<int8_t, 16> m{};
-    for (int j = 0; j < 16; ++j) m[size_t(j)] = ((16 * vec + j) % 3 == ch) ? int8_t(-1) : int8_t(0);
+// A byte-select mask (all ones on the bytes of channel ch of vector `vec`), not a
+// shuffle.
+constexpr Mask c3_select(int vec, int ch) {
+    Mask m{};
+    for (int j = 0; j < 16; ++j) m.m[j] = ((16 * vec + j) % 3 == ch) ? uint8_t(0xFF) : uint8_t(0);
     return m;
 }
 // Blended channel `ch` -> byte vector of pixels 0..15 (Lanes 0), or 16-bit lanes of
 // pixels 8g..8g+7 with the byte low (Lanes 1) or high (Lanes 2).
-constexpr std::array<int8_t, 16> c3_order(int ch, int lanes, int g) {
-    std::array<int8_t, 16> m{};
-    for (int j = 0; j < 16; ++j) {
-        int pix = j, ok = 1;
-        if (lanes) {
-            pix = 8 * g + j / 2;
-            ok = (j & 1) == (lanes == 2 ? 1 : 0);
-        }
-        m[size_t(j)] = ok ? int8_t((3 * pix + ch) % 16) : int8_t(-128);
-    }
-    return m;
+constexpr Mask c3_order(int ch, int lanes, int g) {
+    return make_mask([=](int j) {
+        if (lanes && (j & 1) != (lanes == 2 ? 1 : 0)) return -1;
+        const int pix = lanes ? 8 * g + j / 2 : j;
+        return (3 * pix + ch) % 16;
+    });
 }
 // Channel ch (pixel order) -> the positions it takes in its output vectors.
-constexpr std::array<int8_t, 16> c3_spread(int ch) {
-    std::array<int8_t, 16> m{};
-    for (int j = 0; j < 16; ++j) {
+constexpr Mask c3_spread(int ch) {
+    return make_mask([=](int j) {
         const int k = ((ch - j) % 3 + 3) % 3;  // output vector holding channel ch at position j
-        m[size_t(j)] = int8_t((16 * k + j) / 3);
-    }
-    return m;
+        return (16 * k + j) / 3;
+    });
 }
 template <int Vec, int Ch>
-alignas(16) inline constexpr std::array<int8_t, 16> kC3Select = c3_select(Vec, Ch);
+inline constexpr Mask kC3Select = c3_select(Vec, Ch);
 template <int Ch, int Lanes, int G>
-alignas(16) inline constexpr std::array<int8_t, 16> kC3Order = c3_order(Ch, Lanes, G);
+inline constexpr Mask kC3Order = c3_order(Ch, Lanes, G);
 template <int Ch>
-alignas(16) inline constexpr std::array<int8_t, 16> kC3Spread = c3_spread(Ch);
+inline constexpr Mask kC3Spread = c3_spread(Ch);
 
 template <int Ch>
 inline __m128i c3_blend(const Vecs<3>& v) {
@@ -124,14 +107,14 @@ inline __m128i c3_blend(const Vecs<3>& v) {
         _mm_and_si128(v[2], mask(kC3Select<2, Ch>)));
 }
 inline Vecs<3> c3x16_channels(const u8* p) {
-    const auto v = load_exact<48>(p);
+    const auto v = load_vecs<48>(p);
     return {_mm_shuffle_epi8(c3_blend<0>(v), mask(kC3Order<0, 0, 0>)),
             _mm_shuffle_epi8(c3_blend<1>(v), mask(kC3Order<1, 0, 0>)),
             _mm_shuffle_epi8(c3_blend<2>(v), mask(kC3Order<2, 0, 0>))};
 }
 template <int Lanes>
 inline Vecs<6> c3x16_lanes(const u8* p) {
-    const auto v = load_exact<48>(p);
+    const auto v = load_vecs<48>(p);
     const __m128i b0 = c3_blend<0>(v), b1 = c3_blend<1>(v), b2 = c3_blend<2>(v);
     return {_mm_shuffle_epi8(b0, mask(kC3Order<0, Lanes, 0>)), _mm_shuffle_epi8(b0, mask(kC3Order<0, Lanes, 1>)),
             _mm_shuffle_epi8(b1, mask(kC3Order<1, Lanes, 0>)), _mm_shuffle_epi8(b1, mask(kC3Order<1, Lanes, 1>)),
@@ -148,8 +131,8 @@ inline void c3x16_store(u8* p, const Vecs<3>& ch) {
             _mm_or_si128(_mm_and_si128(t0, mask(kC3Select<K, 0>)), _mm_and_si128(t1, mask(kC3Select<K, 1>))),
             _mm_and_si128(t2, mask(kC3Select<K, 2>)));
     };
-    store_exact<48>(p, {out(std::integral_constant<int, 0>{}), out(std::integral_constant<int, 1>{}),
-                        out(std::integral_constant<int, 2>{})});
+    store_vecs<48>(p, {out(std::integral_constant<int, 0>{}), out(std::integral_constant<int, 1>{}),
+                       out(std::integral_constant<int, 2>{})});
 }
 
 // N pixels (8 or 16) of Stride bytes -> Stride channel vectors.
@@ -159,7 +142,7 @@ inline Vecs<Stride> load_px(const u8* p) {
     if constexpr (Stride == 3 && N == 16) {
         return c3x16_channels(p);
     } else {
-        const auto v = load_exact<kBytes<Stride, N>>(p);
+        const auto v = load_vecs<kBytes<Stride, N>>(p);
         return gather_all<Stride>(v, std::make_index_sequence<Stride>{});
     }
 }
@@ -181,27 +164,22 @@ inline void store_px(u8* p, const Vecs<Stride>& ch) {
         c3x16_store(p, ch);
     } else {
         constexpr int kB = kBytes<Stride, N>;
-        store_exact<kB>(p, scatter_all<Stride, (kB + 15) / 16>(ch, std::make_index_sequence<(kB + 15) / 16>{}));
+        store_vecs<kB>(p, scatter_all<Stride, (kB + 15) / 16>(ch, std::make_index_sequence<(kB + 15) / 16>{}));
     }
 }
 
 // Shuffle that widens channel `ch` of pixels 8g..8g+7 from input vector `vec` to
 // 16-bit lanes, the byte in the low (hi == false) or high half of each lane.
-constexpr std::array<int8_t, 16> widen_mask(int stride, int ch, int g, int vec, bool hi) {
-    std::array<int8_t, 16> m{};
-    for (int j = 0; j < 16; ++j) {
-        const int b = stride * (8 * g + j / 2) + ch - 16 * vec;
-        m[size_t(j)] = ((j & 1) == int(hi) && b >= 0 && b < 16) ? int8_t(b) : int8_t(-128);
-    }
-    return m;
+constexpr Mask widen_mask(int stride, int ch, int g, int vec, bool hi) {
+    return make_mask([=](int j) { return (j & 1) == int(hi) ? stride * (8 * g + j / 2) + ch - 16 * vec : -1; });
 }
-constexpr bool selects(const std::array<int8_t, 16>& m) {
-    for (int8_t b : m)
-        if (b >= 0) return true;
+constexpr bool selects(const Mask& m) {
+    for (uint8_t b : m.m)
+        if (b < 0x80) return true;
     return false;
 }
 template <int Stride, int Ch, int G, int Vec, bool Hi>
-alignas(16) inline constexpr std::array<int8_t, 16> kWiden = widen_mask(Stride, Ch, G, Vec, Hi);
+inline constexpr Mask kWiden = widen_mask(Stride, Ch, G, Vec, Hi);
 
 template <int Stride, int Ch, int G, bool Hi, size_t NV, size_t... I>
 inline __m128i widen(const Vecs<NV>& v, std::index_sequence<I...>) {
@@ -226,7 +204,7 @@ inline Vecs<Stride * N / 8> load_px16(const u8* p) {
     if constexpr (Stride == 3 && N == 16) {
         return c3x16_lanes < Hi ? 2 : 1 > (p);
     } else {
-        const auto v = load_exact<kBytes<Stride, N>>(p);
+        const auto v = load_vecs<kBytes<Stride, N>>(p);
         return widen_all<Stride, N, Hi>(v, std::make_index_sequence<Stride * N / 8>{});
     }
 }

@@ -6,7 +6,6 @@
 #include "packed422/model_bt709.h"
 #include "support/harness.h"
 
-#include <sys/mman.h>
 
 #include <cstring>
 #include <vector>
@@ -72,22 +71,10 @@ inline ::testing::AssertionResult matches(const kvt::Plane& got, const ref709::I
     return kvt::plane_equals(got, want.px);
 }
 
-// A sparse mapping for rows more than 2 GiB apart: `rows` rows of `rowBytes` at a
-// step of 1 GiB, only the touched pages backed by memory.
-struct FarRows {
+// `rows` rows of `rowBytes` at a step of 1 GiB.
+struct FarRows : kvt::FarRows {
     static constexpr ptrdiff_t kStep = ptrdiff_t(1) << 30;
-    uint8_t* base = nullptr;
-    size_t size = 0;
-    FarRows(int rows, int rowBytes) : size(size_t(rows - 1) * size_t(kStep) + size_t(rowBytes)) {
-        void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        base = m == MAP_FAILED ? nullptr : static_cast<uint8_t*>(m);
-    }
-    ~FarRows() {
-        if (base) munmap(base, size);
-    }
-    FarRows(const FarRows&) = delete;
-    FarRows& operator=(const FarRows&) = delete;
-    uint8_t* row(int y) const { return base + ptrdiff_t(y) * kStep; }
+    FarRows(int rows, int rowBytes) : kvt::FarRows(rows, kStep, size_t(rowBytes)) {}
 };
 
 }  // namespace t709

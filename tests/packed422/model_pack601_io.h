@@ -5,7 +5,6 @@
 #include "packed422/model_pack601.h"
 #include "support/harness.h"
 
-#include <sys/mman.h>
 
 #include <vector>
 
@@ -76,17 +75,10 @@ std::vector<uint8_t> expected(const Plane& before, RowFn&& rowBytes) {
 
 // Rows 1 GiB apart (reserved, not committed): row 2 starts 2^31 bytes past row 0,
 // beyond any 32-bit offset.
-struct FarRows {
+struct FarRows : kvt::FarRows {
     static constexpr int kStep = 1 << 30;
     static constexpr int kRows = 3;
-    size_t size = size_t(kStep) * (kRows - 1) + 4096;
-    uint8_t* base = static_cast<uint8_t*>(
-        mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0));
-    ~FarRows() {
-        if (base != MAP_FAILED) munmap(base, size);
-    }
-    bool ok() const { return base != MAP_FAILED; }
-    uint8_t* row(int y) const { return base + ptrdiff_t(y) * kStep; }
+    FarRows() : kvt::FarRows(kRows, kStep) {}
 };
 
 }  // namespace t601

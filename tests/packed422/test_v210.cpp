@@ -4,7 +4,6 @@
 #include "packed422/model_v210.h"
 #include "support/harness.h"
 
-#include <sys/mman.h>
 #include <xmmintrin.h>
 
 #include <array>
@@ -217,10 +216,9 @@ TEST(V210, TopBitsIgnored) {
 // Rows 2^31 elements and more from the base: the row offset is a 64-bit product.
 TEST(V210, RowsBeyond2GiB) {
     const int w = 14, h = 3, words = row_words(w, false), step = 1 << 30;  // 4 GiB per row
-    const size_t size = size_t(h - 1) * size_t(step) * 4 + size_t(words) * 4;
-    void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    ASSERT_NE(m, MAP_FAILED);
-    uint32_t* src = static_cast<uint32_t*>(m);
+    const kvt::FarRows far(h, ptrdiff_t(step) * 4, size_t(words) * 4);
+    ASSERT_TRUE(far.ok());
+    uint32_t* src = reinterpret_cast<uint32_t*>(far.base);
     std::mt19937 rng(28);
     std::vector<uint16_t> want(size_t(w) * h), got(want.size());
     for (int y = 0; y < h; ++y) {
@@ -232,7 +230,6 @@ TEST(V210, RowsBeyond2GiB) {
     }
     EXPECT_EQ(q4_kvriYUV422v210ToRGB_709HDTV_32u16u_C3(src, step, got.data(), w, {w, h}), StatusOk);
     EXPECT_EQ(got, want);
-    munmap(m, size);
 }
 
 TEST(V210, Statuses) {

@@ -211,6 +211,16 @@ void Planes::add(int rowBytes, int rows, const Layout& layout) {
     return ::testing::AssertionSuccess();
 }
 
+FarRows::FarRows(int rows, ptrdiff_t s, size_t lastRowBytes)
+    : step(s), size(size_t(std::max(rows - 1, 0)) * size_t(s) + lastRowBytes) {
+    void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    base = m == MAP_FAILED ? nullptr : static_cast<uint8_t*>(m);
+}
+
+FarRows::~FarRows() {
+    if (base) munmap(base, size);
+}
+
 static uint32_t seed_from_env(uint32_t fallback) {
     if (const char* s = std::getenv("KVRCC_TEST_SEED")) return uint32_t(std::strtoul(s, nullptr, 0));
     return fallback;

@@ -101,6 +101,22 @@ struct Planes {
     ::testing::AssertionResult guards_intact() const;
 };
 
+// Rows far apart in reserved address space (pages are backed only when touched),
+// so that row offsets pass 2^31 bytes: `rows` rows `step` bytes apart, the last
+// one `lastRowBytes` long. base is null when the space cannot be reserved.
+struct FarRows {
+    FarRows(int rows, ptrdiff_t step, size_t lastRowBytes = 4096);
+    ~FarRows();
+    FarRows(const FarRows&) = delete;
+    FarRows& operator=(const FarRows&) = delete;
+    bool ok() const { return base != nullptr; }
+    uint8_t* row(int y) const { return base + ptrdiff_t(y) * step; }
+
+    uint8_t* base = nullptr;
+    ptrdiff_t step = 0;
+    size_t size = 0;
+};
+
 // A seeded generator whose seed is reported when a test fails.
 struct Seeded {
     explicit Seeded(uint32_t seed = 0);

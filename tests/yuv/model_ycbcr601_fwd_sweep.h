@@ -7,7 +7,6 @@
 #include "support/harness.h"
 #include "yuv/model_ycbcr601_fwd.h"
 
-#include <sys/mman.h>
 
 #include <functional>
 #include <string>
@@ -72,21 +71,10 @@ inline void sweep(const std::vector<int>& widths, const std::vector<int>& height
 
 // A large virtual mapping (pages are only backed when touched), for row offsets
 // beyond 2^31 bytes: rows `kHugeStep` apart.
-struct HugeMapping {
+struct HugeMapping : kvt::FarRows {
     static constexpr int kHugeStep = 1 << 30;
-    size_t size;
-    uint8_t* base;
-    explicit HugeMapping(size_t rows)
-        : size(rows * size_t(kHugeStep)),
-          base(static_cast<uint8_t*>(
-              mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0))) {}
-    ~HugeMapping() {
-        if (ok()) munmap(base, size);
-    }
-    HugeMapping(const HugeMapping&) = delete;
-    HugeMapping& operator=(const HugeMapping&) = delete;
-    bool ok() const { return base != MAP_FAILED; }
-    uint8_t* row(int r, size_t offset = 0) const { return base + size_t(r) * kHugeStep + offset; }
+    explicit HugeMapping(size_t rows) : kvt::FarRows(int(rows), kHugeStep, size_t(kHugeStep)) {}
+    uint8_t* row(int r, size_t offset = 0) const { return kvt::FarRows::row(r) + offset; }
 };
 
 }  // namespace ycm

@@ -7,7 +7,6 @@
 #include "model_yuv_full.h"
 #include "support/harness.h"
 
-#include <sys/mman.h>
 
 #include <cstring>
 
@@ -102,21 +101,8 @@ inline void sweep(const Fn& f, uint32_t seed) {
     }
 }
 
-// Rows far apart: `rows` rows `step` bytes apart in reserved address space (only
-// the touched pages are ever backed), so row offsets pass 2^31.
-struct FarRows {
-    uint8_t* base = nullptr;
-    size_t size = 0;
-    FarRows(int rows, int step) : size(size_t(rows) * size_t(step)) {
-        void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        base = m == MAP_FAILED ? nullptr : static_cast<uint8_t*>(m);
-    }
-    ~FarRows() {
-        if (base) munmap(base, size);
-    }
-    uint8_t* row(int y, int step) const { return at(base, y, step); }
-    static uint8_t* at(uint8_t* b, int y, int step) { return b + size_t(y) * size_t(step); }
-};
+// Rows far apart (see kvt::FarRows); three rows at kFarStep reach 2.4e9 bytes.
+using kvt::FarRows;
 constexpr int kFarStep = 1200 * 1000 * 1000;  // three rows reach 2.4e9 bytes
 
 // Geometry helpers.

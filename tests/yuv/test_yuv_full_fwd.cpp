@@ -441,14 +441,14 @@ TEST(YuvFullFwd, RowOffsetsPastTwoGigabytes) {
     kvt::Seeded sd(21);
     Bytes img(size_t(3) * w * h);
     for (auto& b : img) b = uint8_t(sd.rng());
-    for (int r = 0; r < h; ++r) std::memcpy(src.row(r, kFarStep), &img[size_t(r) * 3 * w], size_t(3) * w);
+    for (int r = 0; r < h; ++r) std::memcpy(src.row(r), &img[size_t(r) * 3 * w], size_t(3) * w);
     Planes want(3, Bytes(size_t(w) * h));
     m444_planar(interleaved(img, w, 3), want, w, h, kC3P3R);
     uint8_t* d[3] = {y.base, u.base, v.base};
     ASSERT_EQ(q4_kvriRGBToYUV_8u_C3P3R(src.base, kFarStep, d, kFarStep, {w, h}), StatusOk);
     for (int r = 0; r < h; ++r)
         for (int p = 0; p < 3; ++p)
-            EXPECT_EQ(std::memcmp(FarRows::at(d[p], r, kFarStep), &want[size_t(p)][size_t(r) * w], size_t(w)), 0)
+            EXPECT_EQ(std::memcmp(d[p] + ptrdiff_t(r) * kFarStep, &want[size_t(p)][size_t(r) * w], size_t(w)), 0)
                 << "row " << r << " plane " << p;
 }
 
