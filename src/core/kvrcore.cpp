@@ -1,5 +1,5 @@
 // The cache-size query of the core library, answered from CPUID's deterministic
-// cache parameters (leaf 4 on Intel, leaf 0x8000001D on AMD) or, failing that,
+// cache parameters (CPUID leaf 4, or leaf 0x8000001D on processors that use it) or, failing that,
 // from the cache sizes the operating system reports; found once per process.
 #include "kvrcore.h"
 
