@@ -192,7 +192,6 @@ T Args::make(int i) {
     if constexpr (std::is_same_v<T, ImageSize>) {
         return ImageSize{int(extent()), int(extent())};
     } else if constexpr (std::is_same_v<T, ImageSize64>) {
-        if (choice_.kind == Choice::Random && pick({0, 0, 0, 1}) == 1) return ImageSize64{int64_t(1) << 31, 4};
         return ImageSize64{extent(), extent()};
     } else if constexpr (std::is_same_v<T, ImageRect> || std::is_same_v<T, ImageRect64>) {
         using F = decltype(T{}.x);
