@@ -26,5 +26,6 @@ const LibVersion* kvrccGetLibVersion(void);
 #include "kvrcc/bt709.h"
 #include "kvrcc/chroma.h"
 #include "kvrcc/chroma_interlace.h"
+#include "kvrcc/models.h"
 
 #endif

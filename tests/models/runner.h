@@ -1,0 +1,136 @@
+// Sweeps for the colour-model conversions: every export against a per-pixel
+// model over widths, heights and layouts (guards, unaligned, negative steps,
+// page ends), with the destination's fourth element checked in AC4R images.
+#pragma once
+
+#include "support/harness.h"
+
+#include <kvrcc.h>
+#include <kvrcc_impl.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace mrun {
+
+template <class T>
+using Export = Status (*)(const T*, int, T*, int, ImageSize);
+
+// Model of one pixel: the three source elements and whether the pixel falls in a
+// vector block (true) or in the pixels that finish the row.
+template <class T>
+using Model = std::function<std::array<T, 3>(const T* in, bool block)>;
+
+template <class T>
+inline T get(const uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    return v;
+}
+template <class T>
+inline void put(uint8_t* p, T v) {
+    std::memcpy(p, &v, sizeof(T));
+}
+
+// Source elements: random codes over the whole range, with the extremes mixed in;
+// floats mostly in -0.25..1.25, with exact 0 and 1 and a few specials.
+template <class T>
+inline T random_element(std::mt19937& rng) {
+    const uint32_t k = rng();
+    if constexpr (std::is_floating_point_v<T>) {
+        switch (k % 64) {
+        case 0: return 0.f;
+        case 1: return 1.f;
+        case 2: return std::numeric_limits<float>::quiet_NaN();
+        case 3: return -0.f;
+        case 4: return 2.f;
+        default: return float(int(k >> 8) % 6000 - 1000) / 4000.f;
+        }
+    } else {
+        switch (k % 16) {
+        case 0: return std::numeric_limits<T>::min();
+        case 1: return std::numeric_limits<T>::max();
+        default: return T(k >> 8);
+        }
+    }
+}
+
+struct Geometry {
+    std::vector<int> widths;
+    std::vector<int> heights;
+};
+inline Geometry standard_geometry() { return {{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 15, 16, 17, 67, 130}, {1, 2, 3}}; }
+
+// The standard layouts with the padding rounded up to whole elements (an odd
+// 16-bit step has its own test).
+inline std::vector<kvt::Layout> layouts_for(size_t elem) {
+    std::vector<kvt::Layout> v;
+    for (kvt::Layout l : kvt::standard_layouts()) {
+        l.pad = int((size_t(l.pad) + elem - 1) / elem * elem);
+        v.push_back(l);
+    }
+    return v;
+}
+
+// Runs fn on every geometry and layout and compares with the model: the first
+// `block` pixels of each group of width & ~(block - 1) use the block form.
+template <class T>
+void sweep(Export<T> fn, int channels, int block, const Model<T>& model, uint32_t seed = 1,
+           const Geometry& geo = standard_geometry()) {
+    kvt::Seeded sd(seed);
+    const size_t E = sizeof(T);
+    for (const kvt::Layout& lay : layouts_for(E)) {
+        for (int h : geo.heights) {
+            for (int w : geo.widths) {
+                SCOPED_TRACE(lay.name() + " w=" + std::to_string(w) + " h=" + std::to_string(h) +
+                             " ch=" + std::to_string(channels));
+                const int rb = int(size_t(w) * channels * E);
+                kvt::Plane src(rb, h, lay), dst(rb, h, lay);
+                for (int y = 0; y < h; ++y)
+                    for (int i = 0; i < w * channels; ++i) put<T>(src.row(y) + i * E, random_element<T>(sd.rng));
+                dst.fill_random(sd.rng);
+                std::vector<uint8_t> want = dst.bytes();
+                const int blocked = w & ~(block - 1);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        T in[3];
+                        for (int c = 0; c < 3; ++c) in[c] = get<T>(src.row(y) + (size_t(x) * channels + c) * E);
+                        const std::array<T, 3> o = model(in, x < blocked);
+                        for (int c = 0; c < 3; ++c)
+                            put<T>(&want[size_t(y) * rb + (size_t(x) * channels + c) * E], o[c]);
+                    }
+                const std::vector<uint8_t> srcBefore = src.bytes();
+                ASSERT_EQ(fn(reinterpret_cast<const T*>(src.base()), src.step(), reinterpret_cast<T*>(dst.base()),
+                             dst.step(), ImageSize{w, h}),
+                          StatusOk);
+                ASSERT_TRUE(kvt::plane_equals(dst, want));
+                ASSERT_TRUE(dst.guards_intact());
+                ASSERT_TRUE(kvt::same_bytes(src.bytes(), srcBefore));
+            }
+        }
+    }
+}
+
+// One pixel repeated along a row of width w, converted by fn: the outputs of
+// pixel 0 and pixel w - 1.
+template <class T>
+std::array<std::array<T, 3>, 2> first_last(Export<T> fn, int channels, int w, std::array<T, 3> px) {
+    std::vector<T> s(size_t(w) * channels), d(size_t(w) * channels);
+    for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 3; ++c) s[size_t(x) * channels + c] = px[c];
+    const int step = int(size_t(w) * channels * sizeof(T));
+    EXPECT_EQ(fn(s.data(), step, d.data(), step, ImageSize{w, 1}), StatusOk);
+    std::array<std::array<T, 3>, 2> r{};
+    for (int c = 0; c < 3; ++c) {
+        r[0][c] = d[size_t(c)];
+        r[1][c] = d[size_t(w - 1) * channels + c];
+    }
+    return r;
+}
+
+}  // namespace mrun
