@@ -7,6 +7,8 @@
 
 #include "frame/simd.h"
 
+#include <type_traits>
+
 namespace kvr::models {
 
 struct W3 {
@@ -83,6 +85,21 @@ inline void store_c3x8(u8* p, __m128i ab, __m128i cc) {
     storel(p + 16, _mm_or_si128(_mm_shuffle_epi8(ab, m10), _mm_shuffle_epi8(cc, m11)));
 }
 
+// ---- three-byte pixels, one 4-pixel block (12 bytes)
+inline W3 load_c3x4(const u8* p) {
+    using namespace lanes8_detail;
+    const __m128i x = _mm_unpacklo_epi64(loadl(p), load4(p + 8));
+    static constexpr __m128i m[3] = {g(0, 3, 0), g(1, 3, 0), g(2, 3, 0)};
+    return {_mm_shuffle_epi8(x, m[0]), _mm_shuffle_epi8(x, m[1]), _mm_shuffle_epi8(x, m[2])};
+}
+inline void store_c3x4(u8* p, __m128i ab, __m128i cc) {
+    using namespace lanes8_detail;
+    static constexpr __m128i m00 = s(3, 0, 0), m01 = s(3, 0, 1);
+    const __m128i o = _mm_or_si128(_mm_shuffle_epi8(ab, m00), _mm_shuffle_epi8(cc, m01));
+    storel(p, o);
+    store4(p + 8, _mm_srli_si128(o, 8));
+}
+
 // ---- four-byte pixels, 8 per step (32 bytes) or one 4-pixel block (16 bytes)
 template <int N>
 inline W3 load_c4(const u8* p) {
@@ -112,26 +129,46 @@ inline void store_c4(u8* p, __m128i ab, __m128i cc) {
     }
 }
 
+// Four-byte pixels written three bytes each: the fourth byte is not touched.
+template <int N>
+inline void store_c4_rgb(u8* p, __m128i ab, __m128i cc) {
+    using namespace lanes8_detail;
+    static constexpr __m128i m00 = s(4, 0, 0), m01 = s(4, 0, 1), m10 = s(4, 16, 0), m11 = s(4, 16, 1);
+    auto put = [](u8* q, __m128i o) {
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t v = uint32_t(_mm_cvtsi128_si32(o));
+            std::memcpy(q + 4 * i, &v, 3);
+            o = _mm_srli_si128(o, 4);
+        }
+    };
+    put(p, _mm_or_si128(_mm_shuffle_epi8(ab, m00), _mm_shuffle_epi8(cc, m01)));
+    if constexpr (N == 8) put(p + 16, _mm_or_si128(_mm_shuffle_epi8(ab, m10), _mm_shuffle_epi8(cc, m11)));
+}
+
 // Packs three vectors of 16-bit results with unsigned saturation.
 struct Packed {
     __m128i ab, cc;
 };
 inline Packed pack3(const W3& w) { return {_mm_packus_epi16(w.a, w.b), _mm_packus_epi16(w.c, w.c)}; }
 
-// An 8-bit row: blocks of 8 (three channels) or 4 (four channels) pixels through
-// Body (W3 -> W3 of 16-bit results), the remaining pixels through Tail
-// (const u8* src pixel, u8* dst pixel).
-template <class Body, class Tail>
-inline void row8(const u8* src, u8* dst, int width, int channels, Body body, Tail tail) {
+// An 8-bit row: vector blocks from pixel 0 through Body (W3 -> W3 of 16-bit
+// results, saturated to bytes), the remaining pixels one at a time through Tail
+// (const u8* src pixel, u8* dst pixel). Three-channel blocks are C3Block pixels
+// (8 or 4), four-channel blocks 4 pixels (taken two at a time where they can).
+// MergeAlpha: four-channel blocks write whole pixels with the destination's
+// fourth bytes put back; otherwise they write three bytes per pixel.
+template <int C3Block, bool MergeAlpha, class Body, class Tail>
+inline void row8_blocks(const u8* src, u8* dst, int width, int channels, Body body, Tail tail) {
+    static_assert(C3Block == 4 || C3Block == 8);
     int x = 0;
     if (channels == 4) {
-        for (; x + 8 <= width; x += 8) {
-            const Packed o = pack3(body(load_c4<8>(src + 4 * x)));
-            store_c4<8>(dst + 4 * x, o.ab, o.cc);
-        }
+        auto put = [&](auto n, u8* d, const Packed& o) {
+            if constexpr (MergeAlpha) store_c4<decltype(n)::value>(d, o.ab, o.cc);
+            else store_c4_rgb<decltype(n)::value>(d, o.ab, o.cc);
+        };
+        for (; x + 8 <= width; x += 8) put(std::integral_constant<int, 8>{}, dst + 4 * x, pack3(body(load_c4<8>(src + 4 * x))));
         if (x + 4 <= width) {
-            const Packed o = pack3(body(load_c4<4>(src + 4 * x)));
-            store_c4<4>(dst + 4 * x, o.ab, o.cc);
+            put(std::integral_constant<int, 4>{}, dst + 4 * x, pack3(body(load_c4<4>(src + 4 * x))));
             x += 4;
         }
         for (; x < width; ++x) tail(src + 4 * x, dst + 4 * x);
@@ -140,8 +177,19 @@ inline void row8(const u8* src, u8* dst, int width, int channels, Body body, Tai
             const Packed o = pack3(body(load_c3x8(src + 3 * x)));
             store_c3x8(dst + 3 * x, o.ab, o.cc);
         }
+        if (C3Block == 4 && x + 4 <= width) {
+            const Packed o = pack3(body(load_c3x4(src + 3 * x)));
+            store_c3x4(dst + 3 * x, o.ab, o.cc);
+            x += 4;
+        }
         for (; x < width; ++x) tail(src + 3 * x, dst + 3 * x);
     }
+}
+
+// Blocks of 8 (three channels) or 4 (four channels) pixels, whole pixels stored.
+template <class Body, class Tail>
+inline void row8(const u8* src, u8* dst, int width, int channels, Body body, Tail tail) {
+    row8_blocks<8, true>(src, dst, width, channels, body, tail);
 }
 
 }  // namespace kvr::models

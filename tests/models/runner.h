@@ -133,4 +133,35 @@ std::array<std::array<T, 3>, 2> first_last(Export<T> fn, int channels, int w, st
     return r;
 }
 
+// Many random pixels through each path: one long row whose width is a whole
+// number of blocks (every pixel in a block), then rows of block - 1 pixels (every
+// pixel single). `fill` produces the source elements.
+template <class T>
+void dense(Export<T> fn, int channels, int block, const Model<T>& model, int n, uint32_t seed,
+           const std::function<T(std::mt19937&)>& fill = random_element<T>) {
+    kvt::Seeded sd(seed);
+    n = n / block * block;
+    std::vector<T> src(size_t(n) * channels), dst(src.size());
+    for (T& v : src) v = fill(sd.rng);
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool blocks = pass == 0;
+        const int w = blocks ? n : block - 1;
+        for (int x = 0; x < n; x += w) {
+            const int ww = std::min(w, n - x);
+            const int step = int(size_t(ww) * channels * sizeof(T));
+            ASSERT_EQ(fn(&src[size_t(x) * channels], step, &dst[size_t(x) * channels], step, ImageSize{ww, 1}), StatusOk);
+        }
+        for (int x = 0; x < n; ++x) {
+            const T* in = &src[size_t(x) * channels];
+            const std::array<T, 3> o = model(in, blocks);
+            const T* d = &dst[size_t(x) * channels];
+            if (std::memcmp(d, o.data(), 3 * sizeof(T)) != 0) {
+                FAIL() << (blocks ? "block" : "single") << " pixel " << x << " in (" << +in[0] << "," << +in[1]
+                       << "," << +in[2] << ") got (" << +d[0] << "," << +d[1] << "," << +d[2] << ") want ("
+                       << +o[0] << "," << +o[1] << "," << +o[2] << ")";
+            }
+        }
+    }
+}
+
 }  // namespace mrun
