@@ -40,4 +40,13 @@ KVR_IMPL Status q4_kvriYCCToRGB_16s_C3R(const s16* s, int ss, s16* d, int ds, Im
 KVR_IMPL Status q4_kvriYCCToRGB_16s_AC4R(const s16* s, int ss, s16* d, int ds, ImageSize r) { return shell<q4_innerYCCToRGB_16s_C3R, 4>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriYCCToRGB_32f_C3R(const float* s, int ss, float* d, int ds, ImageSize r) { return shell<q4_innerYCCToRGB_32f_C3R, 3>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriYCCToRGB_32f_AC4R(const float* s, int ss, float* d, int ds, ImageSize r) { return shell<q4_innerYCCToRGB_32f_C3R, 4>(s, ss, d, ds, r); }
+// ---- HSV
+KVR_IMPL Status q4_kvriRGBToHSV_8u_C3R(const u8* s, int ss, u8* d, int ds, ImageSize r) { return shell<q4_innerRGBToHSV_8u_C3R, 3>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriRGBToHSV_8u_AC4R(const u8* s, int ss, u8* d, int ds, ImageSize r) { return shell<q4_innerRGBToHSV_8u_C3R, 4>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriRGBToHSV_16u_C3R(const u16* s, int ss, u16* d, int ds, ImageSize r) { return shell<q4_innerRGBToHSV_16u_C3R, 3>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriRGBToHSV_16u_AC4R(const u16* s, int ss, u16* d, int ds, ImageSize r) { return shell<q4_innerRGBToHSV_16u_C3R, 4>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriHSVToRGB_8u_C3R(const u8* s, int ss, u8* d, int ds, ImageSize r) { return shell<q4_innerHSVToRGB_8u_C3R, 3>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriHSVToRGB_8u_AC4R(const u8* s, int ss, u8* d, int ds, ImageSize r) { return shell<q4_innerHSVToRGB_8u_C3R, 4>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriHSVToRGB_16u_C3R(const u16* s, int ss, u16* d, int ds, ImageSize r) { return shell<q4_innerHSVToRGB_16u_C3R, 3>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriHSVToRGB_16u_AC4R(const u16* s, int ss, u16* d, int ds, ImageSize r) { return shell<q4_innerHSVToRGB_16u_C3R, 4>(s, ss, d, ds, r); }
 // clang-format on

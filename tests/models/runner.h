@@ -164,4 +164,48 @@ void dense(Export<T> fn, int channels, int block, const Model<T>& model, int n, 
     }
 }
 
+// Every 8-bit colour through a row kernel (src, dst, width, channels), in both
+// channel counts: rows of 65536 pixels (every pixel in a block) and rows one
+// pixel shorter than a block (every pixel single). The destination's fourth
+// bytes must keep their value.
+using P3i = std::array<int, 3>;
+inline void every_colour(const char* name, void (*k)(const uint8_t*, uint8_t*, int, int),
+                         const std::function<P3i(P3i)>& block, const std::function<P3i(P3i)>& pixel, int c3Block) {
+    constexpr int N = 65536;
+    for (int ch : {3, 4}) {
+        const int tailWidth = (ch == 3 ? c3Block : 4) - 1;
+        std::vector<uint8_t> src(size_t(N) * ch), dstB(size_t(N) * ch), dstT(size_t(N) * ch);
+        for (int hi = 0; hi < 256; ++hi) {
+            for (int i = 0; i < N; ++i) {
+                uint8_t* p = &src[size_t(i) * ch];
+                p[0] = uint8_t(hi);
+                p[1] = uint8_t(i >> 8);
+                p[2] = uint8_t(i);
+                if (ch == 4) p[3] = uint8_t(i * 7);
+            }
+            std::memset(dstB.data(), 0x5A, dstB.size());
+            std::memset(dstT.data(), 0x5A, dstT.size());
+            k(src.data(), dstB.data(), N, ch);
+            for (int x = 0; x < N; x += tailWidth)
+                k(&src[size_t(x) * ch], &dstT[size_t(x) * ch], std::min(tailWidth, N - x), ch);
+            for (int i = 0; i < N; ++i) {
+                const uint8_t* s = &src[size_t(i) * ch];
+                const P3i in{s[0], s[1], s[2]};
+                const P3i wb = block(in), wt = pixel(in);
+                const uint8_t* b = &dstB[size_t(i) * ch];
+                const uint8_t* t = &dstT[size_t(i) * ch];
+                const bool okB = b[0] == wb[0] && b[1] == wb[1] && b[2] == wb[2] && (ch == 3 || b[3] == 0x5A);
+                const bool okT = t[0] == wt[0] && t[1] == wt[1] && t[2] == wt[2] && (ch == 3 || t[3] == 0x5A);
+                if (!okB || !okT) {
+                    FAIL() << name << " ch=" << ch << " in (" << in[0] << "," << in[1] << "," << in[2]
+                           << ") block got (" << int(b[0]) << "," << int(b[1]) << "," << int(b[2])
+                           << ") want (" << wb[0] << "," << wb[1] << "," << wb[2] << "); pixel got (" << int(t[0])
+                           << "," << int(t[1]) << "," << int(t[2]) << ") want (" << wt[0] << "," << wt[1] << ","
+                           << wt[2] << ")";
+                }
+            }
+        }
+    }
+}
+
 }  // namespace mrun
