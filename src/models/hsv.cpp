@@ -13,35 +13,51 @@ namespace {
 
 inline float rcp1(float x) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x))); }
 
-// ---- RGB to HSV, 8u, four float lanes: H and S codes (V is the integer maximum).
+// ---- RGB to HSV, 8u, blocks. The maximum, the tie rule and the pair of
+// differences each formula takes are found on eight 16-bit lanes; the float work
+// is then one formula per lane: h = ((x r) - (y r)) + k with r = rcp(d):
+// R max (x, y, k) = (V - B, V - G, 0), G max (V - R, V - B, 2), B max (V - G, V - R, 4).
+// The differences are exact integers, so each product equals the documented one
+// ((V - B) r for aB, ...); adding k = 0 changes no result (a -0 hue gives code 0 too).
+inline __m128 f_lo(__m128i w) { return _mm_cvtepi32_ps(_mm_cvtepu16_epi32(w)); }
+inline __m128 f_hi(__m128i w) { return _mm_cvtepi32_ps(_mm_unpackhi_epi16(w, _mm_setzero_si128())); }
+
 struct HS {
     __m128i h, s;
 };
-inline HS rgb_hsv8_lanes(__m128 r, __m128 g, __m128 b) {
-    const __m128 v = _mm_max_ps(r, _mm_max_ps(g, b)), m = _mm_min_ps(r, _mm_min_ps(g, b));
-    const __m128 d = _mm_sub_ps(v, m), zero = _mm_setzero_ps();
+inline HS hsv8_lanes(__m128 x, __m128 y, __m128 k, __m128 v, __m128 d) {
     const __m128i s = _mm_cvtps_epi32(_mm_mul_ps(_mm_mul_ps(_mm_rcp_ps(v), d), _mm_set1_ps(255.f)));
-    const __m128 rd = _mm_rcp_ps(d);
-    const __m128 ar = _mm_mul_ps(_mm_sub_ps(v, r), rd), ag = _mm_mul_ps(_mm_sub_ps(v, g), rd),
-                 ab = _mm_mul_ps(_mm_sub_ps(v, b), rd);
-    const __m128 hr = _mm_sub_ps(ab, ag);
-    const __m128 hg = _mm_add_ps(_mm_sub_ps(ar, ab), _mm_set1_ps(2.f));
-    const __m128 hb = _mm_add_ps(_mm_sub_ps(ag, ar), _mm_set1_ps(4.f));
-    // R if R = V and B < V; G if G = V and R < V; B otherwise.
-    const __m128 isR = _mm_and_ps(_mm_cmpeq_ps(r, v), _mm_cmplt_ps(b, v));
-    const __m128 isG = _mm_and_ps(_mm_cmpeq_ps(g, v), _mm_cmplt_ps(r, v));
-    const __m128 h = _mm_blendv_ps(_mm_blendv_ps(hb, hg, isG), hr, isR);
-    __m128 x = _mm_mul_ps(h, _mm_set1_ps(42.5f));
-    x = _mm_add_ps(x, _mm_and_ps(_mm_cmplt_ps(x, zero), _mm_set1_ps(255.f)));
-    // Black and grays: H = S = 0.
-    const __m128i none = _mm_castps_si128(_mm_or_ps(_mm_cmpeq_ps(v, zero), _mm_cmpeq_ps(d, zero)));
-    return {_mm_andnot_si128(none, _mm_cvtps_epi32(x)), _mm_andnot_si128(none, s)};
+    const __m128 r = _mm_rcp_ps(d);
+    const __m128 h = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(x, r), _mm_mul_ps(y, r)), k);
+    __m128 t = _mm_mul_ps(h, _mm_set1_ps(42.5f));
+    t = _mm_add_ps(t, _mm_and_ps(_mm_cmplt_ps(t, _mm_setzero_ps()), _mm_set1_ps(255.f)));
+    return {_mm_cvtps_epi32(t), s};
 }
 
-// ---- HSV to RGB, four float lanes: the sector selected with masks.
+inline W3 rgb_hsv8_block(const W3& in) {
+    const __m128i r = in.a, g = in.b, b = in.c;
+    const __m128i v = _mm_max_epi16(r, _mm_max_epi16(g, b)), m = _mm_min_epi16(r, _mm_min_epi16(g, b));
+    const __m128i d = _mm_sub_epi16(v, m);
+    const __m128i dr = _mm_sub_epi16(v, r), dg = _mm_sub_epi16(v, g), db = _mm_sub_epi16(v, b);
+    // R if R = V and B < V; G if G = V and R < V; B otherwise.
+    const __m128i isR = _mm_and_si128(_mm_cmpeq_epi16(r, v), _mm_cmpgt_epi16(v, b));
+    const __m128i isG = _mm_and_si128(_mm_cmpeq_epi16(g, v), _mm_cmpgt_epi16(v, r));
+    const __m128i x = _mm_blendv_epi8(_mm_blendv_epi8(dg, dr, isG), db, isR);
+    const __m128i y = _mm_blendv_epi8(_mm_blendv_epi8(dr, db, isG), dg, isR);
+    const __m128i k = _mm_blendv_epi8(_mm_blendv_epi8(_mm_set1_epi16(4), _mm_set1_epi16(2), isG), _mm_setzero_si128(), isR);
+    const HS lo = hsv8_lanes(f_lo(x), f_lo(y), f_lo(k), f_lo(v), f_lo(d));
+    const HS hi = hsv8_lanes(f_hi(x), f_hi(y), f_hi(k), f_hi(v), f_hi(d));
+    // Black and grays (d = 0, which V = 0 implies): H = S = 0.
+    const __m128i none = _mm_cmpeq_epi16(d, _mm_setzero_si128());
+    return {_mm_andnot_si128(none, _mm_packs_epi32(lo.h, hi.h)), _mm_andnot_si128(none, _mm_packs_epi32(lo.s, hi.s)), v};
+}
+
+// ---- HSV to RGB, four float lanes: the sector i and the values p, q, t.
 // hk: 1/60 times 360 over the hue code of a full turn; sk: 1 over the full scale.
-inline I3 hsv_rgb_lanes(__m128i hc, __m128i sc, __m128i vc, int full, float hk, float sk) {
-    const __m128i hp = _mm_andnot_si128(_mm_cmpeq_epi32(hc, _mm_set1_epi32(full)), hc);  // a full turn is hue 0
+struct Ipqt {
+    __m128i i, p, q, t;
+};
+inline Ipqt hsv_rgb_values(__m128i hp, __m128i sc, __m128i vc, float hk, float sk) {
     const __m128 h = _mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(hp), _mm_set1_ps(0.016666668f)), _mm_set1_ps(hk));
     const __m128i i = _mm_cvttps_epi32(h);
     const __m128 f = _mm_sub_ps(h, _mm_cvtepi32_ps(i));
@@ -49,20 +65,29 @@ inline I3 hsv_rgb_lanes(__m128i hc, __m128i sc, __m128i vc, int full, float hk, 
     const __m128 s = _mm_mul_ps(_mm_cvtepi32_ps(sc), _mm_set1_ps(sk));
     const __m128 vs = _mm_mul_ps(v, s), fvs = _mm_mul_ps(f, vs);
     const __m128 pf = _mm_sub_ps(v, vs);
-    const __m128i p = _mm_cvtps_epi32(pf), q = _mm_cvtps_epi32(_mm_sub_ps(v, fvs)),
-                  t = _mm_cvtps_epi32(_mm_add_ps(pf, fvs));
-    auto is = [&](int k) { return _mm_cmpeq_epi32(i, _mm_set1_epi32(k)); };
-    auto pick = [](__m128i m, __m128i a, __m128i b) { return _mm_blendv_epi8(b, a, m); };
+    return {i, _mm_cvtps_epi32(pf), _mm_cvtps_epi32(_mm_sub_ps(v, fvs)), _mm_cvtps_epi32(_mm_add_ps(pf, fvs))};
+}
+
+// The sector chosen with masks, on lanes of any width (Eq compares lanes).
+template <class Eq>
+inline void hsv_select(const Ipqt& x, __m128i sc, __m128i vc, Eq eq, __m128i& r, __m128i& g, __m128i& b) {
+    auto is = [&](int k) { return eq(x.i, k); };
+    auto pick = [](__m128i m, __m128i a, __m128i o) { return _mm_blendv_epi8(o, a, m); };
     const __m128i i0 = is(0), i1 = is(1), i2 = is(2), i3 = is(3), i4 = is(4), i5 = is(5);
-    // Sectors 0..5: (V,t,p) (q,V,p) (p,V,t) (p,q,V) (t,p,V) (V,p,q).
-    __m128i r = pick(_mm_or_si128(i0, i5), vc, pick(i1, q, pick(i4, t, p)));
-    __m128i g = pick(i0, t, pick(_mm_or_si128(i1, i2), vc, pick(i3, q, p)));
-    __m128i b = pick(_mm_or_si128(i3, i4), vc, pick(i2, t, pick(i5, q, p)));
-    const __m128i gray = _mm_cmpeq_epi32(sc, _mm_setzero_si128());
-    r = pick(gray, vc, r);
-    g = pick(gray, vc, g);
-    b = pick(gray, vc, b);
-    return {r, g, b};
+    const __m128i p = x.p, q = x.q, t = x.t;
+    // Sectors 0..5: (V,t,p) (q,V,p) (p,V,t) (p,q,V) (t,p,V) (V,p,q); S = 0 gives V, V, V.
+    const __m128i gray = eq(sc, 0);
+    r = pick(_mm_or_si128(gray, _mm_or_si128(i0, i5)), vc, pick(i1, q, pick(i4, t, p)));
+    g = pick(_mm_or_si128(gray, _mm_or_si128(i1, i2)), vc, pick(i0, t, pick(i3, q, p)));
+    b = pick(_mm_or_si128(gray, _mm_or_si128(i3, i4)), vc, pick(i2, t, pick(i5, q, p)));
+}
+
+inline I3 hsv_rgb_lanes(__m128i hc, __m128i sc, __m128i vc, int full, float hk, float sk) {
+    const __m128i hp = _mm_andnot_si128(_mm_cmpeq_epi32(hc, _mm_set1_epi32(full)), hc);  // a full turn is hue 0
+    I3 o;
+    hsv_select(hsv_rgb_values(hp, sc, vc, hk, sk), sc, vc,
+               [](__m128i a, int k) { return _mm_cmpeq_epi32(a, _mm_set1_epi32(k)); }, o.a, o.b, o.c);
+    return o;
 }
 
 // One pixel of the inverse: the same operations in scalar float.
@@ -92,10 +117,17 @@ inline __m128i hi32(__m128i w) { return _mm_unpackhi_epi16(w, _mm_setzero_si128(
 constexpr float kHue8 = 1.4117647f, kSat8 = 0.003921569f;      // 360/255, 1/255
 constexpr float kHue16 = 0.005493248f, kSat16 = 1.5259022e-5f;  // 360/65535, 1/65535
 
+// Eight pixels: the float values on two halves, the sector choice on 16-bit lanes.
 inline W3 hsv_rgb8_block(const W3& in) {
-    const I3 lo = hsv_rgb_lanes(lo32(in.a), lo32(in.b), lo32(in.c), 255, kHue8, kSat8);
-    const I3 hi = hsv_rgb_lanes(hi32(in.a), hi32(in.b), hi32(in.c), 255, kHue8, kSat8);
-    return {_mm_packs_epi32(lo.a, hi.a), _mm_packs_epi32(lo.b, hi.b), _mm_packs_epi32(lo.c, hi.c)};
+    const __m128i hp = _mm_andnot_si128(_mm_cmpeq_epi16(in.a, _mm_set1_epi16(255)), in.a);  // 255 is hue 0
+    const Ipqt lo = hsv_rgb_values(lo32(hp), lo32(in.b), lo32(in.c), kHue8, kSat8);
+    const Ipqt hi = hsv_rgb_values(hi32(hp), hi32(in.b), hi32(in.c), kHue8, kSat8);
+    const Ipqt w{_mm_packs_epi32(lo.i, hi.i), _mm_packs_epi32(lo.p, hi.p), _mm_packs_epi32(lo.q, hi.q),
+                 _mm_packs_epi32(lo.t, hi.t)};
+    W3 o;
+    hsv_select(w, in.b, in.c, [](__m128i a, int k) { return _mm_cmpeq_epi16(a, _mm_set1_epi16(short(k))); }, o.a, o.b,
+               o.c);
+    return o;
 }
 inline void hsv_rgb8_pixel(const u8* s, u8* d) {
     const auto o = hsv_rgb_pixel(s[0], s[1], s[2], 255, kHue8, kSat8);
@@ -105,16 +137,7 @@ inline void hsv_rgb8_pixel(const u8* s, u8* d) {
 }  // namespace
 
 KVR_IMPL void q4_innerRGBToHSV_8u_C3R(const u8* src, u8* dst, int width, int channels) {
-    const auto body = [](const W3& in) -> W3 {
-        const __m128 rl = _mm_cvtepi32_ps(lo32(in.a)), gl = _mm_cvtepi32_ps(lo32(in.b)),
-                     bl = _mm_cvtepi32_ps(lo32(in.c));
-        const __m128 rh = _mm_cvtepi32_ps(hi32(in.a)), gh = _mm_cvtepi32_ps(hi32(in.b)),
-                     bh = _mm_cvtepi32_ps(hi32(in.c));
-        const HS lo = rgb_hsv8_lanes(rl, gl, bl), hi = rgb_hsv8_lanes(rh, gh, bh);
-        const __m128i v = _mm_max_epi16(in.a, _mm_max_epi16(in.b, in.c));
-        return {_mm_packs_epi32(lo.h, hi.h), _mm_packs_epi32(lo.s, hi.s), v};
-    };
-    row8_blocks<4, false>(src, dst, width, channels, body, [](const u8* s, u8* d) {
+    row8_blocks<4, false>(src, dst, width, channels, rgb_hsv8_block, [](const u8* s, u8* d) {
         const float r = s[0], g = s[1], b = s[2];
         const float v = max_of(r, max_of(g, b)), m = min_of(r, min_of(g, b)), dd = v - m;
         d[2] = s[0] > s[1] ? (s[0] > s[2] ? s[0] : s[2]) : (s[1] > s[2] ? s[1] : s[2]);
