@@ -170,41 +170,37 @@ inline void row16(const E* src, E* dst, int width, int channels, Block block, Ta
 
 // Float pixels, 4 a block.
 inline V3<F4> load32x4(const float* p, int ch) {
-    __m128 r0, r1, r2, r3;
     if (ch == 4) {
-        r0 = _mm_loadu_ps(p);
-        r1 = _mm_loadu_ps(p + 4);
-        r2 = _mm_loadu_ps(p + 8);
-        r3 = _mm_loadu_ps(p + 12);
-    } else {
-        const __m128i a = _mm_castps_si128(_mm_loadu_ps(p)), b = _mm_castps_si128(_mm_loadu_ps(p + 4)),
-                      c = _mm_castps_si128(_mm_loadu_ps(p + 8));
-        r0 = _mm_castsi128_ps(a);
-        r1 = _mm_castsi128_ps(_mm_alignr_epi8(b, a, 12));
-        r2 = _mm_castsi128_ps(_mm_alignr_epi8(c, b, 8));
-        r3 = _mm_castsi128_ps(_mm_srli_si128(c, 4));
+        __m128 r0 = _mm_loadu_ps(p), r1 = _mm_loadu_ps(p + 4), r2 = _mm_loadu_ps(p + 8), r3 = _mm_loadu_ps(p + 12);
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        return {r0, r1, r2};
     }
-    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-    return {r0, r1, r2};
+    // a = r0 g0 b0 r1, b = g1 b1 r2 g2, c = b2 r3 g3 b3
+    const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
+    const __m128 r = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+    const __m128 g = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                    _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 bl = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), c, _MM_SHUFFLE(3, 0, 2, 0));
+    return {r, g, bl};
 }
 
 // Stores 4 float pixels: three elements each (the fourth never written).
 inline void store32x4(float* p, int ch, const V3<F4>& o) {
-    __m128 q0 = o.a.v, q1 = o.b.v, q2 = o.c.v, q3 = _mm_setzero_ps();
-    _MM_TRANSPOSE4_PS(q0, q1, q2, q3);  // q_i = (x_i, y_i, z_i, 0)
+    const __m128 x = o.a.v, y = o.b.v, z = o.c.v;
     if (ch == 4) {
+        __m128 q0 = x, q1 = y, q2 = z, q3 = _mm_setzero_ps();
+        _MM_TRANSPOSE4_PS(q0, q1, q2, q3);  // q_i = (x_i, y_i, z_i, 0)
         const __m128 q[4] = {q0, q1, q2, q3};
         for (int i = 0; i < 4; ++i) {
             _mm_storel_pi(reinterpret_cast<__m64*>(p + 4 * i), q[i]);
             _mm_store_ss(p + 4 * i + 2, _mm_movehl_ps(q[i], q[i]));
         }
-    } else {
-        const __m128i a = _mm_castps_si128(q0), b = _mm_castps_si128(q1), c = _mm_castps_si128(q2),
-                      d = _mm_castps_si128(q3);
-        _mm_storeu_ps(p, _mm_castsi128_ps(_mm_or_si128(a, _mm_slli_si128(b, 12))));
-        _mm_storeu_ps(p + 4, _mm_castsi128_ps(_mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8))));
-        _mm_storeu_ps(p + 8, _mm_castsi128_ps(_mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4))));
+        return;
     }
+    auto two = [](__m128 u, __m128 v) { return _mm_shuffle_ps(u, v, _MM_SHUFFLE(2, 0, 2, 0)); };
+    _mm_storeu_ps(p, two(_mm_shuffle_ps(x, y, 0x00), _mm_shuffle_ps(z, x, _MM_SHUFFLE(1, 1, 0, 0))));
+    _mm_storeu_ps(p + 4, two(_mm_shuffle_ps(y, z, 0x55), _mm_shuffle_ps(x, y, 0xAA)));
+    _mm_storeu_ps(p + 8, two(_mm_shuffle_ps(z, x, _MM_SHUFFLE(3, 3, 2, 2)), _mm_shuffle_ps(y, z, 0xFF)));
 }
 
 // A float row: one conversion template F (V3<V> from three V), evaluated on
