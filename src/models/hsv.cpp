@@ -190,27 +190,47 @@ KVR_IMPL void q4_innerHSVToRGB_16u_C3R(const u16* src, u16* dst, int width, int 
         });
 }
 
-// One pixel at a time, stepping by the channel count; true divisions.
+// RGB to HSV, 16u: true divisions, one form for every pixel. Four pixels a
+// block on float lanes with the same operations as the single pixels (a division
+// is correctly rounded either way); gray lanes divide by 1 instead of 0 and are
+// then set to H = S = 0, so no lane raises a division-by-zero flag.
+inline I3 rgb_hsv16_block(const I3& in) {
+    const __m128i r = in.a, g = in.b, b = in.c;
+    const __m128i v = _mm_max_epi32(r, _mm_max_epi32(g, b)), d = _mm_sub_epi32(v, _mm_min_epi32(r, _mm_min_epi32(g, b)));
+    const __m128i gray = _mm_cmpeq_epi32(d, _mm_setzero_si128());  // V = 0 implies d = 0
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128 df = _mm_cvtepi32_ps(_mm_blendv_epi8(d, one, gray)), vf = _mm_cvtepi32_ps(_mm_blendv_epi8(v, one, gray));
+    const __m128 q = _mm_div_ps(_mm_set1_ps(1.0f), df);
+    const __m128i sc = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_div_ps(df, vf), _mm_set1_ps(65535.f)), _mm_set1_ps(0.5f)));
+    const __m128 a = _mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(v, r)), q);
+    const __m128 bb = _mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(v, g)), q);
+    const __m128 c = _mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(v, b)), q);
+    const __m128 hb = _mm_add_ps(_mm_sub_ps(_mm_set1_ps(4.f), a), bb);
+    const __m128 hg = _mm_sub_ps(_mm_add_ps(a, _mm_set1_ps(2.f)), c);
+    const __m128 hr = _mm_sub_ps(c, bb);
+    // B, then G, then R: the first that equals the maximum decides.
+    const __m128 isB = _mm_castsi128_ps(_mm_cmpeq_epi32(b, v)), isG = _mm_castsi128_ps(_mm_cmpeq_epi32(g, v));
+    __m128 h = _mm_blendv_ps(_mm_blendv_ps(hr, hg, isG), hb, isB);
+    const __m128 wrap = _mm_cmplt_ps(_mm_add_ps(h, _mm_set1_ps(1.1920929e-07f)), _mm_setzero_ps());
+    h = _mm_blendv_ps(h, _mm_add_ps(_mm_set1_ps(6.f), h), wrap);
+    const __m128i hc =
+        _mm_cvttps_epi32(_mm_add_ps(_mm_div_ps(_mm_mul_ps(h, _mm_set1_ps(65535.f)), _mm_set1_ps(6.f)), _mm_set1_ps(0.5f)));
+    return {_mm_andnot_si128(gray, hc), _mm_andnot_si128(gray, sc), v};
+}
+
+inline std::array<int, 3> rgb_hsv16_pixel(int r, int g, int b) {
+    const int v = r > g ? (r > b ? r : b) : (g > b ? g : b);
+    const int mn = r < g ? (r < b ? r : b) : (g < b ? g : b);
+    const int dd = v - mn;
+    if (v == 0 || dd == 0) return {0, 0, v};
+    const float q = 1.0f / float(dd);
+    const int sc = trunc_i((float(dd) / float(v)) * 65535.f + 0.5f);
+    const float a = float(v - r) * q, bb = float(v - g) * q, c = float(v - b) * q;
+    float h = b == v ? (4.f - a) + bb : g == v ? (a + 2.f) - c : c - bb;
+    if (h + 1.1920929e-07f < 0.f) h = 6.f + h;
+    return {trunc_i((h * 65535.f) / 6.f + 0.5f), sc, v};
+}
+
 KVR_IMPL void q4_innerRGBToHSV_16u_C3R(const u16* src, u16* dst, int width, int channels) {
-    const int ch = channels == 4 ? 4 : 3;
-    for (int x = 0; x < width; ++x) {
-        const u16* s = src + ch * x;
-        u16* d = dst + ch * x;
-        const int r = ld(s), g = ld(s + 1), b = ld(s + 2);
-        const int v = r > g ? (r > b ? r : b) : (g > b ? g : b);
-        const int mn = r < g ? (r < b ? r : b) : (g < b ? g : b);
-        const int dd = v - mn;
-        int hc = 0, sc = 0;
-        if (v != 0 && dd != 0) {
-            const float q = 1.0f / float(dd);
-            sc = trunc_i((float(dd) / float(v)) * 65535.f + 0.5f);
-            const float a = float(v - r) * q, bb = float(v - g) * q, c = float(v - b) * q;
-            float h = b == v ? (4.f - a) + bb : g == v ? (a + 2.f) - c : c - bb;
-            if (h + 1.1920929e-07f < 0.f) h = 6.f + h;
-            hc = trunc_i((h * 65535.f) / 6.f + 0.5f);
-        }
-        st(d, u16(hc));
-        st(d + 1, u16(sc));
-        st(d + 2, u16(v));
-    }
+    row16<false>(src, dst, width, channels, rgb_hsv16_block, rgb_hsv16_pixel);
 }

@@ -135,11 +135,15 @@ inline void store_c4_rgb(u8* p, __m128i ab, __m128i cc) {
     using namespace lanes8_detail;
     static constexpr __m128i m00 = s(4, 0, 0), m01 = s(4, 0, 1), m10 = s(4, 16, 0), m11 = s(4, 16, 1);
     auto put = [](u8* q, __m128i o) {
-        for (int i = 0; i < 4; ++i) {
-            const uint32_t v = uint32_t(_mm_cvtsi128_si32(o));
-            std::memcpy(q + 4 * i, &v, 3);
-            o = _mm_srli_si128(o, 4);
-        }
+        auto px = [&](auto i) {
+            const uint16_t w = uint16_t(_mm_extract_epi16(o, 2 * decltype(i)::value));
+            std::memcpy(q + 4 * decltype(i)::value, &w, 2);
+            q[4 * decltype(i)::value + 2] = u8(_mm_extract_epi8(o, 4 * decltype(i)::value + 2));
+        };
+        px(std::integral_constant<int, 0>{});
+        px(std::integral_constant<int, 1>{});
+        px(std::integral_constant<int, 2>{});
+        px(std::integral_constant<int, 3>{});
     };
     put(p, _mm_or_si128(_mm_shuffle_epi8(ab, m00), _mm_shuffle_epi8(cc, m01)));
     if constexpr (N == 8) put(p + 16, _mm_or_si128(_mm_shuffle_epi8(ab, m10), _mm_shuffle_epi8(cc, m11)));

@@ -138,10 +138,15 @@ inline void store16x4(E* p, int ch, const I3& r) {
             storeu(p, _mm_or_si128(o0, _mm_and_si128(loadu(p), keep)));
             storeu(p + 8, _mm_or_si128(o1, _mm_and_si128(loadu(p + 8), keep)));
         } else {
-            alignas(16) E t[16];
-            storeu(t, o0);
-            storeu(t + 8, o1);
-            for (int i = 0; i < 4; ++i) std::memcpy(p + 4 * i, t + 4 * i, 3 * sizeof(E));
+            auto px = [](E* q, __m128i o) {  // elements 0..2 of the pixel in the low 8 bytes
+                store4(q, o);
+                const uint16_t w = uint16_t(_mm_extract_epi16(o, 2));
+                std::memcpy(q + 2, &w, 2);
+            };
+            px(p, o0);
+            px(p + 4, _mm_srli_si128(o0, 8));
+            px(p + 8, o1);
+            px(p + 12, _mm_srli_si128(o1, 8));
         }
     } else {
         static constexpr __m128i m[2][2] = {{s16m(3, 0, 0), s16m(3, 0, 1)}, {s16m(3, 8, 0), s16m(3, 8, 1)}};
