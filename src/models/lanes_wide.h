@@ -198,7 +198,7 @@ inline void store32x4(float* p, int ch, const V3<F4>& o) {
         const __m128 q[4] = {q0, q1, q2, q3};
         for (int i = 0; i < 4; ++i) {
             _mm_storel_pi(reinterpret_cast<__m64*>(p + 4 * i), q[i]);
-            _mm_store_ss(p + 4 * i + 2, _mm_movehl_ps(q[i], q[i]));
+            st(p + 4 * i + 2, _mm_cvtss_f32(_mm_movehl_ps(q[i], q[i])));
         }
         return;
     }
