@@ -137,7 +137,7 @@ inline void hsv_rgb8_pixel(const u8* s, u8* d) {
 }  // namespace
 
 KVR_IMPL void q4_innerRGBToHSV_8u_C3R(const u8* src, u8* dst, int width, int channels) {
-    row8_blocks<4, false>(src, dst, width, channels, rgb_hsv8_block, [](const u8* s, u8* d) {
+    row8_blocks<4, false>(src, dst, width, channels, fn<rgb_hsv8_block>, [](const u8* s, u8* d) {
         const float r = s[0], g = s[1], b = s[2];
         const float v = max_of(r, max_of(g, b)), m = min_of(r, min_of(g, b)), dd = v - m;
         d[2] = s[0] > s[1] ? (s[0] > s[2] ? s[0] : s[2]) : (s[1] > s[2] ? s[1] : s[2]);
@@ -157,7 +157,7 @@ KVR_IMPL void q4_innerRGBToHSV_8u_C3R(const u8* src, u8* dst, int width, int cha
 }
 
 KVR_IMPL void q4_innerHSVToRGB_8u_AC4R(const u8* src, u8* dst, int width) {
-    row8_blocks<4, false>(src, dst, width, 4, hsv_rgb8_block, hsv_rgb8_pixel);
+    row8_blocks<4, false>(src, dst, width, 4, fn<hsv_rgb8_block>, fn<hsv_rgb8_pixel>);
 }
 
 KVR_IMPL void q4_innerHSVToRGB_8u_C3R(const u8* src, u8* dst, int width, int channels) {
@@ -165,7 +165,7 @@ KVR_IMPL void q4_innerHSVToRGB_8u_C3R(const u8* src, u8* dst, int width, int cha
         q4_innerHSVToRGB_8u_AC4R(src, dst, width);
         return;
     }
-    row8_blocks<4, false>(src, dst, width, 3, hsv_rgb8_block, hsv_rgb8_pixel);
+    row8_blocks<4, false>(src, dst, width, 3, fn<hsv_rgb8_block>, fn<hsv_rgb8_pixel>);
 }
 
 KVR_IMPL void q4_innerHSVToRGB_16u_AC4R(const u16* src, u16* dst, int width) {
@@ -232,5 +232,5 @@ inline std::array<int, 3> rgb_hsv16_pixel(int r, int g, int b) {
 }
 
 KVR_IMPL void q4_innerRGBToHSV_16u_C3R(const u16* src, u16* dst, int width, int channels) {
-    row16<false>(src, dst, width, channels, rgb_hsv16_block, rgb_hsv16_pixel);
+    row16<false>(src, dst, width, channels, fn<rgb_hsv16_block>, fn<rgb_hsv16_pixel>);
 }

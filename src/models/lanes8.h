@@ -162,7 +162,7 @@ inline Packed pack3(const W3& w) { return {_mm_packus_epi16(w.a, w.b), _mm_packu
 // MergeAlpha: four-channel blocks write whole pixels with the destination's
 // fourth bytes put back; otherwise they write three bytes per pixel.
 template <int C3Block, bool MergeAlpha, class Body, class Tail>
-inline void row8_blocks(const u8* src, u8* dst, int width, int channels, Body body, Tail tail) {
+[[gnu::flatten]] inline void row8_blocks(const u8* src, u8* dst, int width, int channels, Body body, Tail tail) {
     static_assert(C3Block == 4 || C3Block == 8);
     int x = 0;
     if (channels == 4) {

@@ -159,7 +159,7 @@ inline void store16x4(E* p, int ch, const I3& r) {
 // store saturates), the remaining pixels through Tail (three unsigned-scale
 // codes -> three codes already within 0..65535).
 template <bool MergeAlpha, class E, class Block, class Tail>
-inline void row16(const E* src, E* dst, int width, int channels, Block block, Tail tail) {
+[[gnu::flatten]] inline void row16(const E* src, E* dst, int width, int channels, Block block, Tail tail) {
     const int ch = channels == 4 ? 4 : 3;
     int x = 0;
     for (; x + 4 <= width; x += 4) {
@@ -212,7 +212,7 @@ inline void store32x4(float* p, int ch, const V3<F4>& o) {
 // four lanes for blocks of 4 pixels and on single floats for the rest, so both
 // give the same bits. Three elements of each destination pixel are written.
 template <class F>
-inline void row32f(const float* src, float* dst, int width, int channels, F f) {
+[[gnu::flatten]] inline void row32f(const float* src, float* dst, int width, int channels, F f) {
     const int ch = channels == 4 ? 4 : 3;
     int x = 0;
     for (; x + 4 <= width; x += 4) {

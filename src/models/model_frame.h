@@ -81,6 +81,11 @@ inline T code_of(int u) {
     else return T(u);
 }
 
+// A function as a callable type of its own, so that a row template taking it
+// inlines the call instead of going through a pointer.
+template <auto F>
+constexpr auto fn = [](const auto&... a) { return F(a...); };
+
 constexpr int clamp_int(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace kvr::models

@@ -73,7 +73,7 @@ inline __m128i set16(int k) { return _mm_set1_epi16(short(k)); }
 }  // namespace
 
 KVR_IMPL void q4_innerRGBToXYZ_8u_C3R(const u8* src, u8* dst, int width, int channels) {
-    row8(src, dst, width, channels, matrix_madd<kXyzQ15, 15>, [](const u8* s, u8* d) {
+    row8(src, dst, width, channels, fn<matrix_madd<kXyzQ15, 15>>, [](const u8* s, u8* d) {
         const int r = s[0], g = s[1], b = s[2];
         const auto& M = kXyzQ16;
         d[0] = u8((M[0][0] * r + M[0][1] * g + M[0][2] * b) >> 16);
@@ -83,7 +83,7 @@ KVR_IMPL void q4_innerRGBToXYZ_8u_C3R(const u8* src, u8* dst, int width, int cha
 }
 
 KVR_IMPL void q4_innerXYZToRGB_8u_C3R(const u8* src, u8* dst, int width, int channels) {
-    row8(src, dst, width, channels, matrix_madd<kRgbQ13, 13>, [](const u8* s, u8* d) {
+    row8(src, dst, width, channels, fn<matrix_madd<kRgbQ13, 13>>, [](const u8* s, u8* d) {
         const int x = s[0], y = s[1], z = s[2];
         const auto& M = kRgbQ16;
         for (int c = 0; c < 3; ++c) d[c] = sat8((M[c][0] * x + M[c][1] * y + M[c][2] * z) >> 16);

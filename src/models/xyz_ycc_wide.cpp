@@ -136,11 +136,11 @@ KVR_IMPL void q4_innerXYZToRGB_32f_C3R(const float* src, float* dst, int width, 
 // ---- RGB to YCC: no form writes a fourth element.
 KVR_IMPL void q4_innerRGBToYCC_16u_C3R(const u16* src, u16* dst, int width, int channels) {
     row16<false>(src, dst, width, channels, block_nearest([](auto a, auto b, auto c) { return rgb_to_ycc16_block(a, b, c); }),
-                 rgb_to_ycc16u_pixel);
+                 fn<rgb_to_ycc16u_pixel>);
 }
 KVR_IMPL void q4_innerRGBToYCC_16s_C3R(const s16* src, s16* dst, int width, int channels) {
     row16<false>(src, dst, width, channels, block_nearest([](auto a, auto b, auto c) { return rgb_to_ycc16_block(a, b, c); }),
-                 rgb_to_ycc16s_pixel);
+                 fn<rgb_to_ycc16s_pixel>);
 }
 KVR_IMPL void q4_innerRGBToYCC_32f_C3R(const float* src, float* dst, int width, int channels) {
     row32f(src, dst, width, channels, [](auto r, auto g, auto b) { return rgb_to_ycc_f(r, g, b); });
@@ -148,14 +148,14 @@ KVR_IMPL void q4_innerRGBToYCC_32f_C3R(const float* src, float* dst, int width, 
 
 // ---- YCC to RGB: no form writes a fourth element.
 KVR_IMPL void q4_innerYCCToRGB_16u_AC4R(const u16* src, u16* dst, int width) {
-    row16<false>(src, dst, width, 4, block_nearest(kYccToRgb16), ycc16u_to_rgb_pixel);
+    row16<false>(src, dst, width, 4, block_nearest(kYccToRgb16), fn<ycc16u_to_rgb_pixel>);
 }
 KVR_IMPL void q4_innerYCCToRGB_16u_C3R(const u16* src, u16* dst, int width, int channels) {
     if (channels == 4) {
         q4_innerYCCToRGB_16u_AC4R(src, dst, width);
         return;
     }
-    row16<false>(src, dst, width, 3, block_nearest(kYccToRgb16), ycc16u_to_rgb_pixel);
+    row16<false>(src, dst, width, 3, block_nearest(kYccToRgb16), fn<ycc16u_to_rgb_pixel>);
 }
 KVR_IMPL void q4_innerYCCToRGB_16s_C3R(const s16* src, s16* dst, int width, int channels) {
     row16<false>(src, dst, width, channels, block_trunc(kYccToRgb16), pixel_trunc(kYccToRgb16));
