@@ -3,6 +3,7 @@
 // break ties between equal maxima differently. The inverse kernels compute alike
 // in blocks and single pixels; the 16-bit forward kernel goes pixel by pixel with
 // true divisions. No kernel writes a destination's fourth element.
+#include "models/kernels_hsv.h"
 #include "models/lanes8.h"
 #include "models/lanes_wide.h"
 

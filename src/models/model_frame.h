@@ -6,6 +6,10 @@
 //     shell<kernel, channels>(src, srcStep, dst, dstStep, roi)
 // A conversion that needs another driver (a flag, byte steps) passes it with
 // shell_with<driver, channels, StepUnit>.
+//
+// Each model declares its row kernels in a header of its own (models/kernels_<model>.h)
+// and adds one line per export to exports_models.cpp; the row templates for 8-bit,
+// 16-bit and float pixels are in lanes8.h and lanes_wide.h.
 #pragma once
 
 #include "frame/base.h"
@@ -89,35 +93,3 @@ constexpr auto fn = [](const auto&... a) { return F(a...); };
 constexpr int clamp_int(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace kvr::models
-
-// ---- Row kernels (src row, dst row, width, channel count 3 or 4)
-using kvr::s16;
-using kvr::u16;
-using kvr::u8;
-
-KVR_IMPL void q4_innerRGBToXYZ_8u_C3R(const u8* src, u8* dst, int width, int channels);
-KVR_IMPL void q4_innerXYZToRGB_8u_C3R(const u8* src, u8* dst, int width, int channels);
-KVR_IMPL void q4_innerRGBToYCC_8u_C3R(const u8* src, u8* dst, int width, int channels);
-KVR_IMPL void q4_innerYCCToRGB_8u_C3R(const u8* src, u8* dst, int width, int channels);
-
-KVR_IMPL void q4_innerRGBToXYZ_16u_C3R(const u16* src, u16* dst, int width, int channels);
-KVR_IMPL void q4_innerRGBToXYZ_16s_C3R(const s16* src, s16* dst, int width, int channels);
-KVR_IMPL void q4_innerRGBToXYZ_32f_C3R(const float* src, float* dst, int width, int channels);
-KVR_IMPL void q4_innerXYZToRGB_16u_C3R(const u16* src, u16* dst, int width, int channels);
-KVR_IMPL void q4_innerXYZToRGB_16s_C3R(const s16* src, s16* dst, int width, int channels);
-KVR_IMPL void q4_innerXYZToRGB_32f_C3R(const float* src, float* dst, int width, int channels);
-
-KVR_IMPL void q4_innerRGBToYCC_16u_C3R(const u16* src, u16* dst, int width, int channels);
-KVR_IMPL void q4_innerRGBToYCC_16s_C3R(const s16* src, s16* dst, int width, int channels);
-KVR_IMPL void q4_innerRGBToYCC_32f_C3R(const float* src, float* dst, int width, int channels);
-KVR_IMPL void q4_innerYCCToRGB_16u_C3R(const u16* src, u16* dst, int width, int channels);
-KVR_IMPL void q4_innerYCCToRGB_16u_AC4R(const u16* src, u16* dst, int width);
-KVR_IMPL void q4_innerYCCToRGB_16s_C3R(const s16* src, s16* dst, int width, int channels);
-KVR_IMPL void q4_innerYCCToRGB_32f_C3R(const float* src, float* dst, int width, int channels);
-
-KVR_IMPL void q4_innerRGBToHSV_8u_C3R(const u8* src, u8* dst, int width, int channels);
-KVR_IMPL void q4_innerHSVToRGB_8u_C3R(const u8* src, u8* dst, int width, int channels);
-KVR_IMPL void q4_innerHSVToRGB_8u_AC4R(const u8* src, u8* dst, int width);
-KVR_IMPL void q4_innerRGBToHSV_16u_C3R(const u16* src, u16* dst, int width, int channels);
-KVR_IMPL void q4_innerHSVToRGB_16u_C3R(const u16* src, u16* dst, int width, int channels);
-KVR_IMPL void q4_innerHSVToRGB_16u_AC4R(const u16* src, u16* dst, int width);

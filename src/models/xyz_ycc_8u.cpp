@@ -2,6 +2,7 @@
 // (three channels) or 4 (four channels) with one coefficient set, the pixels that
 // finish a row one at a time with another. The two sets are those the library
 // has always used; a pixel can convert one code apart in the two paths.
+#include "models/kernels_xyz_ycc.h"
 #include "models/lanes8.h"
 #include "models/model_frame.h"
 

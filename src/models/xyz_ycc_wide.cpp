@@ -2,6 +2,7 @@
 // Each expression is written once over the lane type where the vector blocks and
 // the single pixels compute alike; where they differ (the 16-bit YCC forms), the
 // two forms are written out apart.
+#include "models/kernels_xyz_ycc.h"
 #include "models/lanes_wide.h"
 
 using namespace kvr;

@@ -3,7 +3,7 @@
 #include "model_hsv.h"
 #include "runner.h"
 
-#include "models/model_frame.h"
+#include "models/kernels_hsv.h"
 
 #include <cmath>
 

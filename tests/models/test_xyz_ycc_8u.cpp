@@ -4,7 +4,7 @@
 #include "model_8u.h"
 #include "runner.h"
 
-#include "models/model_frame.h"
+#include "models/kernels_xyz_ycc.h"
 
 #include <vector>
 
