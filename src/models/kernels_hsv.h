@@ -4,10 +4,6 @@
 
 #include "models/model_frame.h"
 
-using kvr::s16;
-using kvr::u16;
-using kvr::u8;
-
 KVR_IMPL void q4_innerRGBToHSV_8u_C3R(const u8* src, u8* dst, int width, int channels);
 KVR_IMPL void q4_innerHSVToRGB_8u_C3R(const u8* src, u8* dst, int width, int channels);
 KVR_IMPL void q4_innerHSVToRGB_8u_AC4R(const u8* src, u8* dst, int width);

@@ -93,3 +93,8 @@ constexpr auto fn = [](const auto&... a) { return F(a...); };
 constexpr int clamp_int(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace kvr::models
+
+// Element types of the kernel declarations.
+using kvr::s16;
+using kvr::u16;
+using kvr::u8;
