@@ -41,13 +41,17 @@ const std::vector<AnyExport>& all_exports() {
         KVRT_EXPORT(uint16_t, kvriYCCToRGB_16u_C3R), KVRT_EXPORT(uint16_t, kvriYCCToRGB_16u_AC4R),
         KVRT_EXPORT(int16_t, kvriYCCToRGB_16s_C3R),  KVRT_EXPORT(int16_t, kvriYCCToRGB_16s_AC4R),
         KVRT_EXPORT(float, kvriYCCToRGB_32f_C3R),    KVRT_EXPORT(float, kvriYCCToRGB_32f_AC4R),
+        KVRT_EXPORT(uint8_t, kvriRGBToHSV_8u_C3R),   KVRT_EXPORT(uint8_t, kvriRGBToHSV_8u_AC4R),
+        KVRT_EXPORT(uint16_t, kvriRGBToHSV_16u_C3R), KVRT_EXPORT(uint16_t, kvriRGBToHSV_16u_AC4R),
+        KVRT_EXPORT(uint8_t, kvriHSVToRGB_8u_C3R),   KVRT_EXPORT(uint8_t, kvriHSVToRGB_8u_AC4R),
+        KVRT_EXPORT(uint16_t, kvriHSVToRGB_16u_C3R), KVRT_EXPORT(uint16_t, kvriHSVToRGB_16u_AC4R),
     };
     return v;
 }
 #undef KVRT_EXPORT
 
 // Null pointers (source first, then destination) before sizes; width before
-// height; nothing written on a failure.
+// height; nothing written on a failure. Every export of the frame.
 TEST(ModelFrame, StatusTable) {
     struct Row {
         const char* what;
