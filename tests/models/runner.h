@@ -208,4 +208,11 @@ inline void every_colour(const char* name, void (*k)(const uint8_t*, uint8_t*, i
     }
 }
 
+// Test parameters print as their name.
+template <class P>
+    requires requires(const P& p) { p.name; }
+void PrintTo(const P& p, std::ostream* os) {
+    *os << p.name;
+}
+
 }  // namespace mrun

@@ -9,6 +9,8 @@
 
 namespace {
 
+using mrun::PrintTo;
+
 using mdlh::C3;
 template <class T>
 using A3 = std::array<T, 3>;

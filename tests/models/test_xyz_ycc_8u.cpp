@@ -10,6 +10,8 @@
 
 namespace {
 
+using mrun::PrintTo;
+
 using mdl::P3;
 using Kernel = void (*)(const uint8_t*, uint8_t*, int, int);
 using Form = P3 (*)(P3);

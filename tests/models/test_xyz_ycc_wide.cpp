@@ -7,6 +7,8 @@
 
 namespace {
 
+using mrun::PrintTo;
+
 using mdlw::C3;
 using mdlw::F3;
 
