@@ -19,14 +19,10 @@ namespace lanes8_detail {
 
 // A byte-shuffle mask: entry i is the byte index of lane byte i, -1 for zero.
 constexpr __m128i mask(const int (&m)[16]) {
-    return __m128i{int64_t(uint64_t(uint8_t(m[0])) | uint64_t(uint8_t(m[1])) << 8 | uint64_t(uint8_t(m[2])) << 16 |
-                           uint64_t(uint8_t(m[3])) << 24 | uint64_t(uint8_t(m[4])) << 32 |
-                           uint64_t(uint8_t(m[5])) << 40 | uint64_t(uint8_t(m[6])) << 48 |
-                           uint64_t(uint8_t(m[7])) << 56),
-                   int64_t(uint64_t(uint8_t(m[8])) | uint64_t(uint8_t(m[9])) << 8 | uint64_t(uint8_t(m[10])) << 16 |
-                           uint64_t(uint8_t(m[11])) << 24 | uint64_t(uint8_t(m[12])) << 32 |
-                           uint64_t(uint8_t(m[13])) << 40 | uint64_t(uint8_t(m[14])) << 48 |
-                           uint64_t(uint8_t(m[15])) << 56)};
+    uint64_t lo = 0, hi = 0;
+    for (int i = 0; i < 8; ++i) lo |= uint64_t(uint8_t(m[i])) << (8 * i);
+    for (int i = 0; i < 8; ++i) hi |= uint64_t(uint8_t(m[8 + i])) << (8 * i);
+    return __m128i{int64_t(lo), int64_t(hi)};
 }
 
 // Gather mask: word lane j (of 8) takes byte first + j * stride - base when

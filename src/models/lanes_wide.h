@@ -5,6 +5,7 @@
 #pragma once
 
 #include "frame/simd.h"
+#include "models/lanes8.h"
 #include "models/model_frame.h"
 
 #include <array>
@@ -56,12 +57,7 @@ struct I3 {
 
 namespace wide_detail {
 
-constexpr __m128i mask(const int (&m)[16]) {
-    uint64_t lo = 0, hi = 0;
-    for (int i = 0; i < 8; ++i) lo |= uint64_t(uint8_t(m[i])) << (8 * i);
-    for (int i = 0; i < 8; ++i) hi |= uint64_t(uint8_t(m[8 + i])) << (8 * i);
-    return __m128i{int64_t(lo), int64_t(hi)};
-}
+using lanes8_detail::mask;
 // 32-bit lane j takes 16-bit element (c + j * ch) of the block, when it lies in
 // the 8 elements starting at element `base`.
 struct Gather16 {
