@@ -35,6 +35,10 @@ inline HS hsv8_lanes(__m128 x, __m128 y, __m128 k, __m128 v, __m128 d) {
     return {_mm_cvtps_epi32(t), s};
 }
 
+// k in {0, 2, 4} from the high halves of its float bits (0, 0x4000, 0x4080).
+inline __m128 k_lo(__m128i kh) { return _mm_castsi128_ps(_mm_unpacklo_epi16(_mm_setzero_si128(), kh)); }
+inline __m128 k_hi(__m128i kh) { return _mm_castsi128_ps(_mm_unpackhi_epi16(_mm_setzero_si128(), kh)); }
+
 inline W3 rgb_hsv8_block(const W3& in) {
     const __m128i r = in.a, g = in.b, b = in.c;
     const __m128i v = _mm_max_epi16(r, _mm_max_epi16(g, b)), m = _mm_min_epi16(r, _mm_min_epi16(g, b));
@@ -45,12 +49,13 @@ inline W3 rgb_hsv8_block(const W3& in) {
     const __m128i isG = _mm_and_si128(_mm_cmpeq_epi16(g, v), _mm_cmpgt_epi16(v, r));
     const __m128i x = _mm_blendv_epi8(_mm_blendv_epi8(dg, dr, isG), db, isR);
     const __m128i y = _mm_blendv_epi8(_mm_blendv_epi8(dr, db, isG), dg, isR);
-    const __m128i k = _mm_blendv_epi8(_mm_blendv_epi8(_mm_set1_epi16(4), _mm_set1_epi16(2), isG), _mm_setzero_si128(), isR);
-    const HS lo = hsv8_lanes(f_lo(x), f_lo(y), f_lo(k), f_lo(v), f_lo(d));
-    const HS hi = hsv8_lanes(f_hi(x), f_hi(y), f_hi(k), f_hi(v), f_hi(d));
-    // Black and grays (d = 0, which V = 0 implies): H = S = 0.
-    const __m128i none = _mm_cmpeq_epi16(d, _mm_setzero_si128());
-    return {_mm_andnot_si128(none, _mm_packs_epi32(lo.h, hi.h)), _mm_andnot_si128(none, _mm_packs_epi32(lo.s, hi.s)), v};
+    const __m128i kh = _mm_andnot_si128(isR, _mm_blendv_epi8(_mm_set1_epi16(0x4080), _mm_set1_epi16(0x4000), isG));
+    const HS lo = hsv8_lanes(f_lo(x), f_lo(y), k_lo(kh), f_lo(v), f_lo(d));
+    const HS hi = hsv8_lanes(f_hi(x), f_hi(y), k_hi(kh), f_hi(v), f_hi(d));
+    // Black and grays (d = 0, which V = 0 implies) need no mask: there x = y = 0 and
+    // r = rcp(0) is infinite, so H and S are NaN (S also for V = 0) and convert to
+    // the integer indefinite, which the saturating packs turn into 0.
+    return {_mm_packs_epi32(lo.h, hi.h), _mm_packs_epi32(lo.s, hi.s), v};
 }
 
 // ---- HSV to RGB, four float lanes: the sector i and the values p, q, t.
