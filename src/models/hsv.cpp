@@ -76,22 +76,22 @@ inline Ipqt hsv_rgb_values(__m128i hp, __m128i sc, __m128i vc, float hk, float s
 
 // The sector chosen with masks, on lanes of any width (Eq compares lanes).
 template <class Eq>
-inline void hsv_select(const Ipqt& x, __m128i sc, __m128i vc, Eq eq, __m128i& r, __m128i& g, __m128i& b) {
+inline void hsv_select(const Ipqt& x, __m128i vc, Eq eq, __m128i& r, __m128i& g, __m128i& b) {
     auto is = [&](int k) { return eq(x.i, k); };
     auto pick = [](__m128i m, __m128i a, __m128i o) { return _mm_blendv_epi8(o, a, m); };
     const __m128i i0 = is(0), i1 = is(1), i2 = is(2), i3 = is(3), i4 = is(4), i5 = is(5);
     const __m128i p = x.p, q = x.q, t = x.t;
-    // Sectors 0..5: (V,t,p) (q,V,p) (p,V,t) (p,q,V) (t,p,V) (V,p,q); S = 0 gives V, V, V.
-    const __m128i gray = eq(sc, 0);
-    r = pick(_mm_or_si128(gray, _mm_or_si128(i0, i5)), vc, pick(i1, q, pick(i4, t, p)));
-    g = pick(_mm_or_si128(gray, _mm_or_si128(i1, i2)), vc, pick(i0, t, pick(i3, q, p)));
-    b = pick(_mm_or_si128(gray, _mm_or_si128(i3, i4)), vc, pick(i2, t, pick(i5, q, p)));
+    // Sectors 0..5: (V,t,p) (q,V,p) (p,V,t) (p,q,V) (t,p,V) (V,p,q). S = 0 needs no
+    // mask of its own: V s is 0 there, so p, q and t are V in every sector.
+    r = pick(_mm_or_si128(i0, i5), vc, pick(i1, q, pick(i4, t, p)));
+    g = pick(_mm_or_si128(i1, i2), vc, pick(i0, t, pick(i3, q, p)));
+    b = pick(_mm_or_si128(i3, i4), vc, pick(i2, t, pick(i5, q, p)));
 }
 
 inline I3 hsv_rgb_lanes(__m128i hc, __m128i sc, __m128i vc, int full, float hk, float sk) {
     const __m128i hp = _mm_andnot_si128(_mm_cmpeq_epi32(hc, _mm_set1_epi32(full)), hc);  // a full turn is hue 0
     I3 o;
-    hsv_select(hsv_rgb_values(hp, sc, vc, hk, sk), sc, vc,
+    hsv_select(hsv_rgb_values(hp, sc, vc, hk, sk), vc,
                [](__m128i a, int k) { return _mm_cmpeq_epi32(a, _mm_set1_epi32(k)); }, o.a, o.b, o.c);
     return o;
 }
@@ -131,7 +131,7 @@ inline W3 hsv_rgb8_block(const W3& in) {
     const Ipqt w{_mm_packs_epi32(lo.i, hi.i), _mm_packs_epi32(lo.p, hi.p), _mm_packs_epi32(lo.q, hi.q),
                  _mm_packs_epi32(lo.t, hi.t)};
     W3 o;
-    hsv_select(w, in.b, in.c, [](__m128i a, int k) { return _mm_cmpeq_epi16(a, _mm_set1_epi16(short(k))); }, o.a, o.b,
+    hsv_select(w, in.c, [](__m128i a, int k) { return _mm_cmpeq_epi16(a, _mm_set1_epi16(short(k))); }, o.a, o.b,
                o.c);
     return o;
 }
