@@ -53,8 +53,8 @@ inline W3 rgb_hsv8_block(const W3& in) {
     const HS lo = hsv8_lanes(f_lo(x), f_lo(y), k_lo(kh), f_lo(v), f_lo(d));
     const HS hi = hsv8_lanes(f_hi(x), f_hi(y), k_hi(kh), f_hi(v), f_hi(d));
     // Black and grays (d = 0, which V = 0 implies) need no mask: there x = y = 0 and
-    // r = rcp(0) is infinite, so H and S are NaN (S also for V = 0) and convert to
-    // the integer indefinite, which the saturating packs turn into 0.
+    // r = rcp(0) is infinite, so the hue is NaN, and S is 0 (NaN for V = 0); a NaN
+    // converts to the integer indefinite, which the saturating packs turn into 0.
     return {_mm_packs_epi32(lo.h, hi.h), _mm_packs_epi32(lo.s, hi.s), v};
 }
 
