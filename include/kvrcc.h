@@ -31,5 +31,6 @@ const LibVersion* kvrccGetLibVersion(void);
 #include "kvrcc/gamma.h"
 #include "kvrcc/demosaic.h"
 #include "kvrcc/reduce.h"
+#include "kvrcc/models.h"
 
 #endif

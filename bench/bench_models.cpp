@@ -1,0 +1,149 @@
+// Colour models (XYZ, YCC, HSV) on a 1920x1080 frame, each beside memcpy of the
+// same bytes and, where OpenCV computes the same model, beside its cvtColor
+// (single-threaded). OpenCV has no YCC model: its YCrCb stands beside ours as the
+// nearest luma-chroma conversion, for speed only. It has no 16s forms and no
+// 16-bit HSV.
+#include "common.h"
+
+#include <kvrcc.h>
+
+#include <functional>
+
+#include "peers.h"
+
+namespace {
+
+using kvb::kH;
+using kvb::kW;
+constexpr size_t kPix = size_t(kW) * kH;
+const ImageSize kRoi{kW, kH};
+
+enum class Elem { U8, U16, S16, F32 };
+constexpr size_t elem_size(Elem e) { return e == Elem::U8 ? 1 : e == Elem::F32 ? 4 : 2; }
+
+using Call = std::function<void(void* src, void* dst)>;
+struct Entry {
+    std::string name;
+    Elem elem;
+    int srcCh, dstCh;
+    Call call;
+};
+
+// Float frames hold values in 0..1 (random bytes would make denormals and NaNs).
+void fill(kvb::Buf& b, size_t n, Elem e) {
+    if (e != Elem::F32) return;
+    float* f = reinterpret_cast<float*>(b.data());
+    for (size_t i = 0; i < n; ++i) f[i] = float((i * 2654435761u) >> 8 & 0xFFFF) / 65535.f;
+}
+
+void run(benchmark::State& st, const Entry& e) {
+    const size_t es = elem_size(e.elem), sn = kPix * e.srcCh, dn = kPix * e.dstCh;
+    kvb::Buf s(sn * es), d(dn * es, 2);
+    fill(s, sn, e.elem);
+    for (auto _ : st) {
+        e.call(s.data(), d.data());
+        benchmark::DoNotOptimize(d.data());
+        benchmark::ClobberMemory();
+    }
+    kvb::set_rate(st, double(kPix), double((sn + dn) * es));
+}
+
+template <class T>
+Entry ours(const char* name, Status (*fn)(const T*, int, T*, int, ImageSize), Elem e, int ch) {
+    const int step = int(kW * ch * sizeof(T));
+    return {name, e, ch, ch, [fn, step](void* s, void* d) {
+                fn(static_cast<const T*>(s), step, static_cast<T*>(d), step, kRoi);
+            }};
+}
+
+#define KVRB(fn, T, E, ch) ours<T>(#fn, fn, Elem::E, ch)
+std::vector<Entry> entries() {
+    return {
+        KVRB(kvriRGBToXYZ_8u_C3R, uint8_t, U8, 3),    KVRB(kvriRGBToXYZ_8u_AC4R, uint8_t, U8, 4),
+        KVRB(kvriRGBToXYZ_16u_C3R, uint16_t, U16, 3), KVRB(kvriRGBToXYZ_16u_AC4R, uint16_t, U16, 4),
+        KVRB(kvriRGBToXYZ_16s_C3R, int16_t, S16, 3),  KVRB(kvriRGBToXYZ_16s_AC4R, int16_t, S16, 4),
+        KVRB(kvriRGBToXYZ_32f_C3R, float, F32, 3),    KVRB(kvriRGBToXYZ_32f_AC4R, float, F32, 4),
+        KVRB(kvriXYZToRGB_8u_C3R, uint8_t, U8, 3),    KVRB(kvriXYZToRGB_8u_AC4R, uint8_t, U8, 4),
+        KVRB(kvriXYZToRGB_16u_C3R, uint16_t, U16, 3), KVRB(kvriXYZToRGB_16u_AC4R, uint16_t, U16, 4),
+        KVRB(kvriXYZToRGB_16s_C3R, int16_t, S16, 3),  KVRB(kvriXYZToRGB_16s_AC4R, int16_t, S16, 4),
+        KVRB(kvriXYZToRGB_32f_C3R, float, F32, 3),    KVRB(kvriXYZToRGB_32f_AC4R, float, F32, 4),
+        KVRB(kvriRGBToYCC_8u_C3R, uint8_t, U8, 3),    KVRB(kvriRGBToYCC_8u_AC4R, uint8_t, U8, 4),
+        KVRB(kvriRGBToYCC_16u_C3R, uint16_t, U16, 3), KVRB(kvriRGBToYCC_16u_AC4R, uint16_t, U16, 4),
+        KVRB(kvriRGBToYCC_16s_C3R, int16_t, S16, 3),  KVRB(kvriRGBToYCC_16s_AC4R, int16_t, S16, 4),
+        KVRB(kvriRGBToYCC_32f_C3R, float, F32, 3),    KVRB(kvriRGBToYCC_32f_AC4R, float, F32, 4),
+        KVRB(kvriYCCToRGB_8u_C3R, uint8_t, U8, 3),    KVRB(kvriYCCToRGB_8u_AC4R, uint8_t, U8, 4),
+        KVRB(kvriYCCToRGB_16u_C3R, uint16_t, U16, 3), KVRB(kvriYCCToRGB_16u_AC4R, uint16_t, U16, 4),
+        KVRB(kvriYCCToRGB_16s_C3R, int16_t, S16, 3),  KVRB(kvriYCCToRGB_16s_AC4R, int16_t, S16, 4),
+        KVRB(kvriYCCToRGB_32f_C3R, float, F32, 3),    KVRB(kvriYCCToRGB_32f_AC4R, float, F32, 4),
+        KVRB(kvriRGBToHSV_8u_C3R, uint8_t, U8, 3),    KVRB(kvriRGBToHSV_8u_AC4R, uint8_t, U8, 4),
+        KVRB(kvriRGBToHSV_16u_C3R, uint16_t, U16, 3), KVRB(kvriRGBToHSV_16u_AC4R, uint16_t, U16, 4),
+        KVRB(kvriHSVToRGB_8u_C3R, uint8_t, U8, 3),    KVRB(kvriHSVToRGB_8u_AC4R, uint8_t, U8, 4),
+        KVRB(kvriHSVToRGB_16u_C3R, uint16_t, U16, 3), KVRB(kvriHSVToRGB_16u_AC4R, uint16_t, U16, 4),
+    };
+}
+#undef KVRB
+
+// Peers, by the export they stand beside.
+std::vector<std::pair<std::string, Entry>> peers() {
+    std::vector<std::pair<std::string, Entry>> v;
+#ifdef KVRCC_HAVE_OPENCV
+    struct P {
+        const char* ours;
+        const char* label;
+        int code;
+        Elem e;
+        int scn, dcn;
+    };
+    const P list[] = {
+        {"kvriRGBToXYZ_8u_C3R", "RGB2XYZ", cv::COLOR_RGB2XYZ, Elem::U8, 3, 3},
+        {"kvriRGBToXYZ_8u_AC4R", "RGB2XYZ from 4 channels", cv::COLOR_RGB2XYZ, Elem::U8, 4, 3},
+        {"kvriRGBToXYZ_16u_C3R", "RGB2XYZ", cv::COLOR_RGB2XYZ, Elem::U16, 3, 3},
+        {"kvriRGBToXYZ_32f_C3R", "RGB2XYZ", cv::COLOR_RGB2XYZ, Elem::F32, 3, 3},
+        {"kvriXYZToRGB_8u_C3R", "XYZ2RGB", cv::COLOR_XYZ2RGB, Elem::U8, 3, 3},
+        {"kvriXYZToRGB_16u_C3R", "XYZ2RGB", cv::COLOR_XYZ2RGB, Elem::U16, 3, 3},
+        {"kvriXYZToRGB_32f_C3R", "XYZ2RGB", cv::COLOR_XYZ2RGB, Elem::F32, 3, 3},
+        {"kvriRGBToYCC_8u_C3R", "RGB2YCrCb (nearest model)", cv::COLOR_RGB2YCrCb, Elem::U8, 3, 3},
+        {"kvriRGBToYCC_16u_C3R", "RGB2YCrCb (nearest model)", cv::COLOR_RGB2YCrCb, Elem::U16, 3, 3},
+        {"kvriRGBToYCC_32f_C3R", "RGB2YCrCb (nearest model)", cv::COLOR_RGB2YCrCb, Elem::F32, 3, 3},
+        {"kvriYCCToRGB_8u_C3R", "YCrCb2RGB (nearest model)", cv::COLOR_YCrCb2RGB, Elem::U8, 3, 3},
+        {"kvriYCCToRGB_16u_C3R", "YCrCb2RGB (nearest model)", cv::COLOR_YCrCb2RGB, Elem::U16, 3, 3},
+        {"kvriYCCToRGB_32f_C3R", "YCrCb2RGB (nearest model)", cv::COLOR_YCrCb2RGB, Elem::F32, 3, 3},
+        {"kvriRGBToHSV_8u_C3R", "RGB2HSV_FULL", cv::COLOR_RGB2HSV_FULL, Elem::U8, 3, 3},
+        {"kvriRGBToHSV_8u_AC4R", "RGB2HSV_FULL from 4 channels", cv::COLOR_RGB2HSV_FULL, Elem::U8, 4, 3},
+        {"kvriHSVToRGB_8u_C3R", "HSV2RGB_FULL", cv::COLOR_HSV2RGB_FULL, Elem::U8, 3, 3},
+    };
+    for (const P& p : list) {
+        const int depth = p.e == Elem::U8 ? CV_8U : p.e == Elem::U16 ? CV_16U : CV_32F;
+        const int code = p.code, scn = p.scn, dcn = p.dcn;
+        v.push_back({p.ours, {std::string("OpenCV cvtColor ") + p.label, p.e, scn, dcn, [=](void* s, void* d) {
+                                  const cv::Mat a(kH, kW, CV_MAKETYPE(depth, scn), s);
+                                  cv::Mat b(kH, kW, CV_MAKETYPE(depth, dcn), d);
+                                  cv::cvtColor(a, b, code);
+                              }}});
+    }
+#endif
+    return v;
+}
+
+const bool kRegistered = [] {
+#ifdef KVRCC_HAVE_OPENCV
+    cv::setNumThreads(1);
+#endif
+    const auto ps = peers();
+    for (const Entry& e : entries()) {
+        const std::string base = "models/" + e.name;
+        benchmark::RegisterBenchmark(base.c_str(), [e](benchmark::State& st) { run(st, e); })->Unit(benchmark::kMicrosecond);
+        const size_t bytes = kPix * (e.srcCh + e.dstCh) * elem_size(e.elem) / 2;
+        benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [bytes](benchmark::State& st) {
+            kvb::memcpy_baseline(st, bytes, double(kPix));
+        })->Unit(benchmark::kMicrosecond);
+        for (const auto& [n, p] : ps)
+            if (n == e.name)
+                benchmark::RegisterBenchmark((base + "/" + kvb::peer_label(p.name.c_str())).c_str(),
+                                             [p](benchmark::State& st) { run(st, p); })
+                    ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
+
+}  // namespace

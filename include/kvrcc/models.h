@@ -1,0 +1,86 @@
+/* kvrcc: colour models: XYZ, YCC and HSV.
+ *
+ * Every function converts the pixels of a region between linear RGB and the
+ * model, C3R on three interleaved channels, AC4R on four whose fourth element is
+ * neither read as input nor changed in the destination (several 8- and 16-bit
+ * conversions rewrite it with the value they have just read, so nothing else may
+ * write a destination's fourth channel during a call).
+ *
+ * Codes: 8u and 16u data hold value x 255 or x 65535; 16s data holds the 16u code
+ * minus 32768; 32f data holds the value itself. HSV hue is turns x 255 (8u) or
+ * x 65535 (16u); a hue code of a full turn reads as hue 0.
+ *
+ * Statuses: StatusNullPointer if pSrc or pDst is null (tested first),
+ * StatusSizeError if the width or height is below 1, else StatusOk. Steps are in
+ * bytes and are not tested; 16-bit steps are rounded down to a multiple of 2 and
+ * float steps to a multiple of 4 (toward minus infinity); rows need no alignment.
+ *
+ * Integer conversions work in fixed point (8u) or single precision (16-bit, HSV)
+ * with the library's own constants. Pixels converted in the vector blocks at the
+ * start of a row and the few that finish it can differ by one code on the same
+ * input (8u XYZ, 8u YCC, 16u and 16s YCC forward, 16u YCC inverse, 8u HSV hue of
+ * two-channel maxima). YCC is not full-scale on the way back: RGB white gives
+ * YCC (181, 156, 137) in 8u, which converts back to (245, 245, 245).
+ * Float XYZ clamps Z to 0..1 (a NaN Z gives 0) and leaves X and Y as computed;
+ * float XYZ-to-RGB and YCC-to-RGB clamp each result to 0..1, a NaN staying NaN.
+ * The 8u HSV forward conversion divides with the processor's reciprocal
+ * estimate, so its last bits follow the processor. */
+#ifndef KVRCC_MODELS_H
+#define KVRCC_MODELS_H
+
+#include "types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* RGB to XYZ and back (D65) */
+Status kvriRGBToXYZ_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToXYZ_8u_AC4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToXYZ_16u_C3R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToXYZ_16u_AC4R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToXYZ_16s_C3R(const int16_t* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToXYZ_16s_AC4R(const int16_t* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToXYZ_32f_C3R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToXYZ_32f_AC4R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+Status kvriXYZToRGB_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriXYZToRGB_8u_AC4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriXYZToRGB_16u_C3R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriXYZToRGB_16u_AC4R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriXYZToRGB_16s_C3R(const int16_t* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriXYZToRGB_16s_AC4R(const int16_t* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriXYZToRGB_32f_C3R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+Status kvriXYZToRGB_32f_AC4R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+
+/* RGB to YCC and back */
+Status kvriRGBToYCC_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToYCC_8u_AC4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToYCC_16u_C3R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToYCC_16u_AC4R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToYCC_16s_C3R(const int16_t* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToYCC_16s_AC4R(const int16_t* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToYCC_32f_C3R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToYCC_32f_AC4R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+Status kvriYCCToRGB_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriYCCToRGB_8u_AC4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriYCCToRGB_16u_C3R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriYCCToRGB_16u_AC4R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriYCCToRGB_16s_C3R(const int16_t* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriYCCToRGB_16s_AC4R(const int16_t* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriYCCToRGB_32f_C3R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+Status kvriYCCToRGB_32f_AC4R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+
+/* RGB to HSV and back */
+Status kvriRGBToHSV_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToHSV_8u_AC4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToHSV_16u_C3R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToHSV_16u_AC4R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriHSVToRGB_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriHSVToRGB_8u_AC4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriHSVToRGB_16u_C3R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriHSVToRGB_16u_AC4R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+#ifdef __cplusplus
+}
+#endif
+
+#endif

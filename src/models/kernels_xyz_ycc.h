@@ -1,0 +1,23 @@
+// Row kernels of the XYZ and YCC models (src row, dst row, width, channel count 3 or 4;
+// the _AC4R twins take no channel count).
+#pragma once
+
+#include "models/model_frame.h"
+
+KVR_IMPL void q4_innerRGBToXYZ_8u_C3R(const u8* src, u8* dst, int width, int channels);
+KVR_IMPL void q4_innerXYZToRGB_8u_C3R(const u8* src, u8* dst, int width, int channels);
+KVR_IMPL void q4_innerRGBToYCC_8u_C3R(const u8* src, u8* dst, int width, int channels);
+KVR_IMPL void q4_innerYCCToRGB_8u_C3R(const u8* src, u8* dst, int width, int channels);
+KVR_IMPL void q4_innerRGBToXYZ_16u_C3R(const u16* src, u16* dst, int width, int channels);
+KVR_IMPL void q4_innerRGBToXYZ_16s_C3R(const s16* src, s16* dst, int width, int channels);
+KVR_IMPL void q4_innerRGBToXYZ_32f_C3R(const float* src, float* dst, int width, int channels);
+KVR_IMPL void q4_innerXYZToRGB_16u_C3R(const u16* src, u16* dst, int width, int channels);
+KVR_IMPL void q4_innerXYZToRGB_16s_C3R(const s16* src, s16* dst, int width, int channels);
+KVR_IMPL void q4_innerXYZToRGB_32f_C3R(const float* src, float* dst, int width, int channels);
+KVR_IMPL void q4_innerRGBToYCC_16u_C3R(const u16* src, u16* dst, int width, int channels);
+KVR_IMPL void q4_innerRGBToYCC_16s_C3R(const s16* src, s16* dst, int width, int channels);
+KVR_IMPL void q4_innerRGBToYCC_32f_C3R(const float* src, float* dst, int width, int channels);
+KVR_IMPL void q4_innerYCCToRGB_16u_C3R(const u16* src, u16* dst, int width, int channels);
+KVR_IMPL void q4_innerYCCToRGB_16u_AC4R(const u16* src, u16* dst, int width);
+KVR_IMPL void q4_innerYCCToRGB_16s_C3R(const s16* src, s16* dst, int width, int channels);
+KVR_IMPL void q4_innerYCCToRGB_32f_C3R(const float* src, float* dst, int width, int channels);

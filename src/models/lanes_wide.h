@@ -1,0 +1,228 @@
+// 16-bit and float pixels to and from channel lanes, four pixels a block, and
+// a four-lane float type whose operators mirror scalar float, so one template
+// of a conversion gives bit-identical block and single-pixel results (the
+// family is built without contraction into fused multiply-adds).
+#pragma once
+
+#include "frame/simd.h"
+#include "models/lanes8.h"
+#include "models/model_frame.h"
+
+#include <array>
+#include <type_traits>
+
+namespace kvr::models {
+
+// ---- four float lanes
+struct F4 {
+    __m128 v;
+    F4() = default;
+    F4(__m128 x) : v(x) {}
+    F4(float x) : v(_mm_set1_ps(x)) {}
+};
+inline F4 operator+(F4 a, F4 b) { return _mm_add_ps(a.v, b.v); }
+inline F4 operator-(F4 a, F4 b) { return _mm_sub_ps(a.v, b.v); }
+inline F4 operator*(F4 a, F4 b) { return _mm_mul_ps(a.v, b.v); }
+inline F4 operator/(F4 a, F4 b) { return _mm_div_ps(a.v, b.v); }
+
+// a > b ? a : b and a < b ? a : b, lane by lane (a NaN a gives b).
+inline float max_of(float a, float b) { return a > b ? a : b; }
+inline float min_of(float a, float b) { return a < b ? a : b; }
+inline F4 max_of(F4 a, F4 b) { return _mm_max_ps(a.v, b.v); }
+inline F4 min_of(F4 a, F4 b) { return _mm_min_ps(a.v, b.v); }
+
+// Limited to 0..1 with a NaN kept: 0 if x < 0, else 1 if 1 < x, else x.
+inline float clamp01_keep_nan(float x) { return x < 0.f ? 0.f : (1.f < x ? 1.f : x); }
+inline F4 clamp01_keep_nan(F4 x) {
+    const __m128 t = _mm_andnot_ps(_mm_cmplt_ps(x.v, _mm_setzero_ps()), x.v);
+    return _mm_min_ps(_mm_set1_ps(1.f), t);
+}
+
+template <class V>
+struct V3 {
+    V a, b, c;
+};
+
+// ---- float conversions to integers
+inline int trunc_i(float x) { return _mm_cvttss_si32(_mm_set_ss(x)); }
+inline int nearest_i(float x) { return _mm_cvtss_si32(_mm_set_ss(x)); }  // current rounding mode
+inline __m128i trunc_i(F4 x) { return _mm_cvttps_epi32(x.v); }
+inline __m128i nearest_i(F4 x) { return _mm_cvtps_epi32(x.v); }
+inline float to_f(int x) { return float(x); }
+inline F4 to_f(__m128i x) { return _mm_cvtepi32_ps(x); }
+
+struct I3 {
+    __m128i a, b, c;  // four 32-bit lanes per channel
+};
+
+namespace wide_detail {
+
+using lanes8_detail::mask;
+// 32-bit lane j takes 16-bit element (c + j * ch) of the block, when it lies in
+// the 8 elements starting at element `base`.
+struct Gather16 {
+    int m[16];
+    constexpr Gather16(int c, int ch, int base) : m{} {
+        for (int j = 0; j < 4; ++j) {
+            const int e = c + j * ch - base;
+            const bool in = e >= 0 && e < 8;
+            m[4 * j] = in ? 2 * e : -1;
+            m[4 * j + 1] = in ? 2 * e + 1 : -1;
+            m[4 * j + 2] = m[4 * j + 3] = -1;
+        }
+    }
+};
+// Output elements base..base+7 of 4 pixels of `ch` elements from two registers of
+// packed words: register 0 holds channel a (words 0..3) and b (4..7), register 1
+// channel c (words 0..3); -1 elsewhere (the fourth channel).
+struct Scatter16 {
+    int m[16];
+    constexpr Scatter16(int ch, int base, int reg) : m{} {
+        for (int i = 0; i < 8; ++i) {
+            const int k = base + i, p = k / ch, c = k % ch;
+            int w = -1;
+            if (p < 4 && c < 3 && (c < 2 ? 0 : 1) == reg) w = (c == 1 ? 4 : 0) + p;
+            m[2 * i] = w < 0 ? -1 : 2 * w;
+            m[2 * i + 1] = w < 0 ? -1 : 2 * w + 1;
+        }
+    }
+};
+constexpr __m128i g16(int c, int ch, int base) { return mask(Gather16(c, ch, base).m); }
+constexpr __m128i s16m(int ch, int base, int reg) { return mask(Scatter16(ch, base, reg).m); }
+
+}  // namespace wide_detail
+
+// 16-bit pixels, 4 a block: codes on the unsigned scale in 32-bit lanes (16s
+// elements taken plus 32768).
+template <class E>
+inline I3 load16x4(const E* p, int ch) {
+    using namespace wide_detail;
+    const __m128i x = loadu(p);
+    const __m128i y = ch == 4 ? loadu(p + 8) : loadl(p + 8);
+    static constexpr __m128i m3[2][3] = {{g16(0, 3, 0), g16(1, 3, 0), g16(2, 3, 0)},
+                                         {g16(0, 3, 8), g16(1, 3, 8), g16(2, 3, 8)}};
+    static constexpr __m128i m4[2][3] = {{g16(0, 4, 0), g16(1, 4, 0), g16(2, 4, 0)},
+                                         {g16(0, 4, 8), g16(1, 4, 8), g16(2, 4, 8)}};
+    const auto& m = ch == 4 ? m4 : m3;
+    __m128i o[3];
+    for (int c = 0; c < 3; ++c) {
+        o[c] = _mm_or_si128(_mm_shuffle_epi8(x, m[0][c]), _mm_shuffle_epi8(y, m[1][c]));
+        if constexpr (std::is_same_v<E, s16>) o[c] = _mm_xor_si128(o[c], _mm_set1_epi32(0x8000));
+    }
+    return {o[0], o[1], o[2]};
+}
+
+// Stores 4 pixels of results saturated to 0..65535 (then minus 32768 for 16s).
+// Four-channel pixels: MergeAlpha writes whole pixels with the destination's
+// fourth elements put back, otherwise three elements each.
+template <bool MergeAlpha, class E>
+inline void store16x4(E* p, int ch, const I3& r) {
+    using namespace wide_detail;
+    __m128i ab = _mm_packus_epi32(r.a, r.b), cc = _mm_packus_epi32(r.c, r.c);
+    if constexpr (std::is_same_v<E, s16>) {
+        ab = _mm_xor_si128(ab, _mm_set1_epi16(short(0x8000)));
+        cc = _mm_xor_si128(cc, _mm_set1_epi16(short(0x8000)));
+    }
+    auto out = [&](const __m128i& m0, const __m128i& m1) {
+        return _mm_or_si128(_mm_shuffle_epi8(ab, m0), _mm_shuffle_epi8(cc, m1));
+    };
+    if (ch == 4) {
+        static constexpr __m128i m[2][2] = {{s16m(4, 0, 0), s16m(4, 0, 1)}, {s16m(4, 8, 0), s16m(4, 8, 1)}};
+        const __m128i o0 = out(m[0][0], m[0][1]), o1 = out(m[1][0], m[1][1]);
+        if constexpr (MergeAlpha) {
+            const __m128i keep = _mm_set1_epi64x(int64_t(0xFFFF000000000000ull));
+            storeu(p, _mm_or_si128(o0, _mm_and_si128(loadu(p), keep)));
+            storeu(p + 8, _mm_or_si128(o1, _mm_and_si128(loadu(p + 8), keep)));
+        } else {
+            auto px = [](E* q, __m128i o) {  // elements 0..2 of the pixel in the low 8 bytes
+                store4(q, o);
+                const uint16_t w = uint16_t(_mm_extract_epi16(o, 2));
+                std::memcpy(q + 2, &w, 2);
+            };
+            px(p, o0);
+            px(p + 4, _mm_srli_si128(o0, 8));
+            px(p + 8, o1);
+            px(p + 12, _mm_srli_si128(o1, 8));
+        }
+    } else {
+        static constexpr __m128i m[2][2] = {{s16m(3, 0, 0), s16m(3, 0, 1)}, {s16m(3, 8, 0), s16m(3, 8, 1)}};
+        storeu(p, out(m[0][0], m[0][1]));
+        storel(p + 8, out(m[1][0], m[1][1]));
+    }
+}
+
+// A 16-bit row: 4-pixel blocks through Block (I3 -> I3, 32-bit results that the
+// store saturates), the remaining pixels through Tail (three unsigned-scale
+// codes -> three codes already within 0..65535).
+template <bool MergeAlpha, class E, class Block, class Tail>
+[[gnu::flatten]] inline void row16(const E* src, E* dst, int width, int channels, Block block, Tail tail) {
+    const int ch = channels == 4 ? 4 : 3;
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        store16x4<MergeAlpha>(dst + ch * x, ch, block(load16x4(src + ch * x, ch)));
+    }
+    for (; x < width; ++x) {
+        const E* s = src + ch * x;
+        const std::array<int, 3> o = tail(u16_of(ld(s)), u16_of(ld(s + 1)), u16_of(ld(s + 2)));
+        E* d = dst + ch * x;
+        for (int c = 0; c < 3; ++c) st(d + c, code_of<E>(o[c]));
+    }
+}
+
+// Float pixels, 4 a block.
+inline V3<F4> load32x4(const float* p, int ch) {
+    if (ch == 4) {
+        __m128 r0 = _mm_loadu_ps(p), r1 = _mm_loadu_ps(p + 4), r2 = _mm_loadu_ps(p + 8), r3 = _mm_loadu_ps(p + 12);
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        return {r0, r1, r2};
+    }
+    // a = r0 g0 b0 r1, b = g1 b1 r2 g2, c = b2 r3 g3 b3
+    const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
+    const __m128 r = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+    const __m128 g = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                    _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 bl = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), c, _MM_SHUFFLE(3, 0, 2, 0));
+    return {r, g, bl};
+}
+
+// Stores 4 float pixels: three elements each (the fourth never written).
+inline void store32x4(float* p, int ch, const V3<F4>& o) {
+    const __m128 x = o.a.v, y = o.b.v, z = o.c.v;
+    if (ch == 4) {
+        __m128 q0 = x, q1 = y, q2 = z, q3 = _mm_setzero_ps();
+        _MM_TRANSPOSE4_PS(q0, q1, q2, q3);  // q_i = (x_i, y_i, z_i, 0)
+        const __m128 q[4] = {q0, q1, q2, q3};
+        for (int i = 0; i < 4; ++i) {
+            _mm_storel_pi(reinterpret_cast<__m64*>(p + 4 * i), q[i]);
+            st(p + 4 * i + 2, _mm_cvtss_f32(_mm_movehl_ps(q[i], q[i])));
+        }
+        return;
+    }
+    auto two = [](__m128 u, __m128 v) { return _mm_shuffle_ps(u, v, _MM_SHUFFLE(2, 0, 2, 0)); };
+    _mm_storeu_ps(p, two(_mm_shuffle_ps(x, y, 0x00), _mm_shuffle_ps(z, x, _MM_SHUFFLE(1, 1, 0, 0))));
+    _mm_storeu_ps(p + 4, two(_mm_shuffle_ps(y, z, 0x55), _mm_shuffle_ps(x, y, 0xAA)));
+    _mm_storeu_ps(p + 8, two(_mm_shuffle_ps(z, x, _MM_SHUFFLE(3, 3, 2, 2)), _mm_shuffle_ps(y, z, 0xFF)));
+}
+
+// A float row: one conversion template F (V3<V> from three V), evaluated on
+// four lanes for blocks of 4 pixels and on single floats for the rest, so both
+// give the same bits. Three elements of each destination pixel are written.
+template <class F>
+[[gnu::flatten]] inline void row32f(const float* src, float* dst, int width, int channels, F f) {
+    const int ch = channels == 4 ? 4 : 3;
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const V3<F4> in = load32x4(src + ch * x, ch);
+        store32x4(dst + ch * x, ch, f(in.a, in.b, in.c));
+    }
+    for (; x < width; ++x) {
+        const float* s = src + ch * x;
+        const V3<float> o = f(ld(s), ld(s + 1), ld(s + 2));
+        float* d = dst + ch * x;
+        st(d, o.a);
+        st(d + 1, o.b);
+        st(d + 2, o.c);
+    }
+}
+
+}  // namespace kvr::models

@@ -1,0 +1,218 @@
+// Sweeps for the colour-model conversions: every export against a per-pixel
+// model over widths, heights and layouts (guards, unaligned, negative steps,
+// page ends), with the destination's fourth element checked in AC4R images.
+#pragma once
+
+#include "support/harness.h"
+
+#include <kvrcc.h>
+#include <kvrcc_impl.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace mrun {
+
+template <class T>
+using Export = Status (*)(const T*, int, T*, int, ImageSize);
+
+// Model of one pixel: the three source elements and whether the pixel falls in a
+// vector block (true) or in the pixels that finish the row.
+template <class T>
+using Model = std::function<std::array<T, 3>(const T* in, bool block)>;
+
+template <class T>
+inline T get(const uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    return v;
+}
+template <class T>
+inline void put(uint8_t* p, T v) {
+    std::memcpy(p, &v, sizeof(T));
+}
+
+// Source elements: random codes over the whole range, with the extremes mixed in;
+// floats mostly in -0.25..1.25, with exact 0 and 1 and a few specials.
+template <class T>
+inline T random_element(std::mt19937& rng) {
+    const uint32_t k = rng();
+    if constexpr (std::is_floating_point_v<T>) {
+        switch (k % 64) {
+        case 0: return 0.f;
+        case 1: return 1.f;
+        case 2: return std::numeric_limits<float>::quiet_NaN();
+        case 3: return -0.f;
+        case 4: return 2.f;
+        default: return float(int(k >> 8) % 6000 - 1000) / 4000.f;
+        }
+    } else {
+        switch (k % 16) {
+        case 0: return std::numeric_limits<T>::min();
+        case 1: return std::numeric_limits<T>::max();
+        default: return T(k >> 8);
+        }
+    }
+}
+
+struct Geometry {
+    std::vector<int> widths;
+    std::vector<int> heights;
+};
+inline Geometry standard_geometry() { return {{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 15, 16, 17, 67, 130}, {1, 2, 3}}; }
+
+// The standard layouts with the padding rounded up to whole elements (an odd
+// 16-bit step has its own test).
+inline std::vector<kvt::Layout> layouts_for(size_t elem) {
+    std::vector<kvt::Layout> v;
+    for (kvt::Layout l : kvt::standard_layouts()) {
+        l.pad = int((size_t(l.pad) + elem - 1) / elem * elem);
+        v.push_back(l);
+    }
+    return v;
+}
+
+// Runs fn on every geometry and layout and compares with the model: the first
+// `block` pixels of each group of width & ~(block - 1) use the block form.
+template <class T>
+void sweep(Export<T> fn, int channels, int block, const Model<T>& model, uint32_t seed = 1,
+           const Geometry& geo = standard_geometry()) {
+    kvt::Seeded sd(seed);
+    const size_t E = sizeof(T);
+    for (const kvt::Layout& lay : layouts_for(E)) {
+        for (int h : geo.heights) {
+            for (int w : geo.widths) {
+                SCOPED_TRACE(lay.name() + " w=" + std::to_string(w) + " h=" + std::to_string(h) +
+                             " ch=" + std::to_string(channels));
+                const int rb = int(size_t(w) * channels * E);
+                kvt::Plane src(rb, h, lay), dst(rb, h, lay);
+                for (int y = 0; y < h; ++y)
+                    for (int i = 0; i < w * channels; ++i) put<T>(src.row(y) + i * E, random_element<T>(sd.rng));
+                dst.fill_random(sd.rng);
+                std::vector<uint8_t> want = dst.bytes();
+                const int blocked = w & ~(block - 1);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        T in[3];
+                        for (int c = 0; c < 3; ++c) in[c] = get<T>(src.row(y) + (size_t(x) * channels + c) * E);
+                        const std::array<T, 3> o = model(in, x < blocked);
+                        for (int c = 0; c < 3; ++c)
+                            put<T>(&want[size_t(y) * rb + (size_t(x) * channels + c) * E], o[c]);
+                    }
+                const std::vector<uint8_t> srcBefore = src.bytes();
+                ASSERT_EQ(fn(reinterpret_cast<const T*>(src.base()), src.step(), reinterpret_cast<T*>(dst.base()),
+                             dst.step(), ImageSize{w, h}),
+                          StatusOk);
+                ASSERT_TRUE(kvt::plane_equals(dst, want));
+                ASSERT_TRUE(dst.guards_intact());
+                ASSERT_TRUE(kvt::same_bytes(src.bytes(), srcBefore));
+            }
+        }
+    }
+}
+
+// One pixel repeated along a row of width w, converted by fn: the outputs of
+// pixel 0 and pixel w - 1.
+template <class T>
+std::array<std::array<T, 3>, 2> first_last(Export<T> fn, int channels, int w, std::array<T, 3> px) {
+    std::vector<T> s(size_t(w) * channels), d(size_t(w) * channels);
+    for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 3; ++c) s[size_t(x) * channels + c] = px[c];
+    const int step = int(size_t(w) * channels * sizeof(T));
+    EXPECT_EQ(fn(s.data(), step, d.data(), step, ImageSize{w, 1}), StatusOk);
+    std::array<std::array<T, 3>, 2> r{};
+    for (int c = 0; c < 3; ++c) {
+        r[0][c] = d[size_t(c)];
+        r[1][c] = d[size_t(w - 1) * channels + c];
+    }
+    return r;
+}
+
+// Many random pixels through each path: one long row whose width is a whole
+// number of blocks (every pixel in a block), then rows of block - 1 pixels (every
+// pixel single). `fill` produces the source elements.
+template <class T>
+void dense(Export<T> fn, int channels, int block, const Model<T>& model, int n, uint32_t seed,
+           const std::function<T(std::mt19937&)>& fill = random_element<T>) {
+    kvt::Seeded sd(seed);
+    n = n / block * block;
+    std::vector<T> src(size_t(n) * channels), dst(src.size());
+    for (T& v : src) v = fill(sd.rng);
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool blocks = pass == 0;
+        const int w = blocks ? n : block - 1;
+        for (int x = 0; x < n; x += w) {
+            const int ww = std::min(w, n - x);
+            const int step = int(size_t(ww) * channels * sizeof(T));
+            ASSERT_EQ(fn(&src[size_t(x) * channels], step, &dst[size_t(x) * channels], step, ImageSize{ww, 1}), StatusOk);
+        }
+        for (int x = 0; x < n; ++x) {
+            const T* in = &src[size_t(x) * channels];
+            const std::array<T, 3> o = model(in, blocks);
+            const T* d = &dst[size_t(x) * channels];
+            if (std::memcmp(d, o.data(), 3 * sizeof(T)) != 0) {
+                FAIL() << (blocks ? "block" : "single") << " pixel " << x << " in (" << +in[0] << "," << +in[1]
+                       << "," << +in[2] << ") got (" << +d[0] << "," << +d[1] << "," << +d[2] << ") want ("
+                       << +o[0] << "," << +o[1] << "," << +o[2] << ")";
+            }
+        }
+    }
+}
+
+// Every 8-bit colour through a row kernel (src, dst, width, channels), in both
+// channel counts: rows of 65536 pixels (every pixel in a block) and rows one
+// pixel shorter than a block (every pixel single). The destination's fourth
+// bytes must keep their value.
+using P3i = std::array<int, 3>;
+inline void every_colour(const char* name, void (*k)(const uint8_t*, uint8_t*, int, int),
+                         const std::function<P3i(P3i)>& block, const std::function<P3i(P3i)>& pixel, int c3Block) {
+    constexpr int N = 65536;
+    for (int ch : {3, 4}) {
+        const int tailWidth = (ch == 3 ? c3Block : 4) - 1;
+        std::vector<uint8_t> src(size_t(N) * ch), dstB(size_t(N) * ch), dstT(size_t(N) * ch);
+        for (int hi = 0; hi < 256; ++hi) {
+            for (int i = 0; i < N; ++i) {
+                uint8_t* p = &src[size_t(i) * ch];
+                p[0] = uint8_t(hi);
+                p[1] = uint8_t(i >> 8);
+                p[2] = uint8_t(i);
+                if (ch == 4) p[3] = uint8_t(i * 7);
+            }
+            std::memset(dstB.data(), 0x5A, dstB.size());
+            std::memset(dstT.data(), 0x5A, dstT.size());
+            k(src.data(), dstB.data(), N, ch);
+            for (int x = 0; x < N; x += tailWidth)
+                k(&src[size_t(x) * ch], &dstT[size_t(x) * ch], std::min(tailWidth, N - x), ch);
+            for (int i = 0; i < N; ++i) {
+                const uint8_t* s = &src[size_t(i) * ch];
+                const P3i in{s[0], s[1], s[2]};
+                const P3i wb = block(in), wt = pixel(in);
+                const uint8_t* b = &dstB[size_t(i) * ch];
+                const uint8_t* t = &dstT[size_t(i) * ch];
+                const bool okB = b[0] == wb[0] && b[1] == wb[1] && b[2] == wb[2] && (ch == 3 || b[3] == 0x5A);
+                const bool okT = t[0] == wt[0] && t[1] == wt[1] && t[2] == wt[2] && (ch == 3 || t[3] == 0x5A);
+                if (!okB || !okT) {
+                    FAIL() << name << " ch=" << ch << " in (" << in[0] << "," << in[1] << "," << in[2]
+                           << ") block got (" << int(b[0]) << "," << int(b[1]) << "," << int(b[2])
+                           << ") want (" << wb[0] << "," << wb[1] << "," << wb[2] << "); pixel got (" << int(t[0])
+                           << "," << int(t[1]) << "," << int(t[2]) << ") want (" << wt[0] << "," << wt[1] << ","
+                           << wt[2] << ")";
+                }
+            }
+        }
+    }
+}
+
+// Test parameters print as their name.
+template <class P>
+    requires requires(const P& p) { p.name; }
+void PrintTo(const P& p, std::ostream* os) {
+    *os << p.name;
+}
+
+}  // namespace mrun
