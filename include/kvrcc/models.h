@@ -127,6 +127,23 @@ Status kvriHLSToBGR_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pD
 Status kvriHLSToBGR_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
 Status kvriHLSToBGR_8u_P3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* const pDst[3], int dstStep, ImageSize roiSize);
 
+/* LUV (D65) to linear RGB or BGR. 8u codes: L x 2.55, (u + 134) x 255/354,
+ * (v + 140) x 255/262; 16u codes the same over 65535 (16s: minus 32768); float
+ * values as they are. An L of 0 (below 9e-5 in float) is black. Float results
+ * are clamped to 0..1, integer results saturated (also beyond the 32-bit range).
+ * The C3R forms of 8u and 32f and the BGR forms use their byte steps unchanged;
+ * the others round them down to whole elements. Statuses as above. */
+Status kvriLUVToRGB_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriLUVToRGB_8u_AC4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriLUVToRGB_16u_C3R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriLUVToRGB_16u_AC4R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriLUVToRGB_16s_C3R(const int16_t* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriLUVToRGB_16s_AC4R(const int16_t* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriLUVToRGB_32f_C3R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+Status kvriLUVToRGB_32f_AC4R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+Status kvriLUVToBGR_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriLUVToBGR_32f_C3R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+
 #ifdef __cplusplus
 }
 #endif

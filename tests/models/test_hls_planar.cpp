@@ -194,11 +194,14 @@ TEST(HlsPlanar, EveryColour) {
                     }
                     const auto& o = pass == 0 ? outB : outT;
                     const C3 got{o[0][i], o[1][i], o[2][i]};
-                    if (got != want)
+                    if (got != want) {
                         FAIL() << (dir == 0 ? "BGRToHLS" : "HLSToBGR") << (pass == 0 ? " block" : " single") << " in ("
                                << p[0] << "," << p[1] << "," << p[2] << ") got (" << got[0] << "," << got[1] << ","
                                << got[2] << ") want (" << want[0] << "," << want[1] << "," << want[2] << ")";
-                    if (dir == 0) ASSERT_NE(got[0], 255);
+                    }
+                    if (dir == 0) {
+                        ASSERT_NE(got[0], 255);
+                    }
                 }
             }
         }
