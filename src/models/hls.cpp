@@ -25,13 +25,34 @@ namespace {
 template <bool Round>
 inline int conv(float x) { return Round ? nearest_i(x) : trunc_i(x); }
 
+// Blocks: the maximum, minimum, sums, the sector's numerator n and offset o and
+// the saturation denominator e are exact integers, found on eight 16-bit lanes;
+// the float work is S = (est(e) d) 255, h = n (est(d) 60) + o and L = 0.5 s on
+// those exact values. Lanes with max = min take e = d = 1 and are cleared.
+inline I3 rgb_hls8_lanes(__m128i d, __m128i s, __m128i e, __m128i n, __m128i o) {
+    const F4 df = to_f(d), nf = to_f(n);
+    const I3 r{_mm_setzero_si128(), nearest_i(F4(0.5f) * to_f(s)), nearest_i((est(to_f(e)) * df) * F4(255.f))};
+    F4 h = nf * (est(df) * F4(60.f)) + to_f(o);
+    h = h + when(h < F4(0.f), F4(360.f));
+    return {nearest_i(h * F4(k8.toCode)), r.b, r.c};
+}
+
 inline W3 rgb_hls8_block(const W3& in) {
-    auto four = [](F4 R, F4 G, F4 B) {
-        const Hls<F4> v = forward<false, true>(R, G, B, k8);
-        return I3{nearest_i(v.h), nearest_i(v.l), nearest_i(v.s)};
-    };
-    const I3 lo = four(f_lo(in.a), f_lo(in.b), f_lo(in.c)), hi = four(f_hi(in.a), f_hi(in.b), f_hi(in.c));
-    return {pack16(lo.a, hi.a), pack16(lo.b, hi.b), pack16(lo.c, hi.c)};
+    const __m128i r = in.a, g = in.b, b = in.c, z = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i mx = _mm_max_epi16(_mm_max_epi16(r, g), b), mn = _mm_min_epi16(_mm_min_epi16(r, g), b);
+    const __m128i d = _mm_sub_epi16(mx, mn), s = _mm_add_epi16(mx, mn);
+    const __m128i gray = _mm_cmpeq_epi16(d, z);
+    // e = s while 0.5 s <= 127.5, else 510 - s
+    const __m128i e = _mm_blendv_epi8(_mm_sub_epi16(_mm_set1_epi16(510), s), s, _mm_cmplt_epi16(s, _mm_set1_epi16(256)));
+    const __m128i isR = _mm_cmpeq_epi16(r, mx), isG = _mm_andnot_si128(isR, _mm_cmpeq_epi16(g, mx));
+    const __m128i n = _mm_blendv_epi8(_mm_blendv_epi8(_mm_sub_epi16(r, g), _mm_sub_epi16(b, r), isG), _mm_sub_epi16(g, b), isR);
+    const __m128i o = _mm_blendv_epi8(_mm_blendv_epi8(_mm_set1_epi16(240), _mm_set1_epi16(120), isG), z, isR);
+    const __m128i e1 = _mm_max_epi16(e, one), d1 = _mm_max_epi16(d, one);
+    auto lo = [](__m128i v) { return _mm_cvtepi16_epi32(v); };
+    auto hi = [](__m128i v) { return _mm_cvtepi16_epi32(_mm_srli_si128(v, 8)); };
+    const I3 a = rgb_hls8_lanes(lo(d1), lo(s), lo(e1), lo(n), lo(o));
+    const I3 c = rgb_hls8_lanes(hi(d1), hi(s), hi(e1), hi(n), hi(o));
+    return {_mm_andnot_si128(gray, pack16(a.a, c.a)), pack16(a.b, c.b), _mm_andnot_si128(gray, pack16(a.c, c.c))};
 }
 
 template <bool Round>
@@ -124,6 +145,22 @@ inline void rgb_hls32_pixel(const float* s, float* d) {
     st(d + 2, S);
 }
 
+// The same steps on four lanes, each case computed and selected by masks (the
+// divisions are exact, so every lane has the bits of the single-pixel form);
+// achromatic lanes divide harmless stand-ins and are cleared.
+inline V3<F4> rgb_hls32_block(F4 R, F4 G, F4 B) {
+    const F4 mx = max_of(max_of(R, G), B), mn = min_of(min_of(G, R), B);
+    const F4 dd = mx - mn, sum = mn + mx, L = F4(0.5f) * sum;
+    const M4 chroma{_mm_cmpnle_ps(dd.v, _mm_set1_ps(1.1920929e-7f))};
+    const F4 one(1.f), d = sel(chroma, dd, one);
+    const F4 S = sel(L <= F4(0.5f), dd / sel(chroma, sum, one), dd / sel(chroma, F4(2.f) - sum, one));
+    const M4 isR = R == mx, isG = and_not(G == mx, isR);
+    const F4 q = (sel(isR, G - B, sel(isG, B - R, R - G)) * F4(60.f)) / d;
+    F4 hue = sel(isR, q, sel(isG, F4(120.f) + q, q + F4(240.f)));
+    hue = sel(hue < F4(0.f), hue + F4(360.f), hue);
+    return {when(chroma, hue / F4(360.f)), L, when(chroma, S)};
+}
+
 inline V3<F4> hls_rgb32_block(F4 H, F4 L, F4 S) {
     const V3<F4> v = inverse<false, false>(H * F4(360.f), L, S);
     const M4 gray = S == F4(0.f);
@@ -169,7 +206,12 @@ KVR_IMPL void q4_innerHLSToRGB_16s_C3R(const s16* src, s16* dst, int width, int 
 }
 KVR_IMPL void q4_innerRGBToHLS_32f_C3R(const float* src, float* dst, int width, int channels) {
     const int ch = channels == 4 ? 4 : 3;
-    for (int x = 0; x < width; ++x) rgb_hls32_pixel(src + ch * x, dst + ch * x);
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const V3<F4> in = load32x4(src + ch * x, ch);
+        store32x4(dst + ch * x, ch, rgb_hls32_block(in.a, in.b, in.c));
+    }
+    for (; x < width; ++x) rgb_hls32_pixel(src + ch * x, dst + ch * x);
 }
 KVR_IMPL void q4_innerHLSToRGB_32f_AC4R(const float* src, float* dst, int width) { hls_rgb32_row(src, dst, width, 4); }
 KVR_IMPL void q4_innerHLSToRGB_32f_C3R(const float* src, float* dst, int width, int channels) {

@@ -100,8 +100,12 @@ inline V3<F4> inverse(F4 h, F4 L, F4 S) {
     const F4 m2 = sel(L <= F4(0.5f), L + ls, GroupedHigh ? L + (S - ls) : (S + L) - ls);
     const F4 m1 = (L + L) - m2, dm = m2 - m1;
     auto ramp = [&](F4 x) { return RampHFirst ? ((x * dm) * F4(kSixtieth)) + m1 : ((x * F4(kSixtieth)) * dm) + m1; };
+    // The rising ramp of x below 60 and the falling ramp of 240 - x are one
+    // formula of its argument, evaluated once per channel.
     auto value = [&](F4 x) {
-        return sel(x < F4(60.f), ramp(x), sel(x < F4(180.f), m2, sel(x < F4(240.f), ramp(F4(240.f) - x), m1)));
+        const M4 rising = x < F4(60.f);
+        const F4 r = ramp(sel(rising, x, F4(240.f) - x));
+        return sel(rising, r, sel(x < F4(180.f), m2, sel(x < F4(240.f), r, m1)));
     };
     F4 hr = h + F4(120.f), hb = h - F4(120.f);
     hr = hr - when(hr > F4(360.f), F4(360.f));
