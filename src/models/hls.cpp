@@ -107,7 +107,7 @@ inline void hls_rgb8_pixel(const u8* s, u8* d) {
 
 // ---- 16-bit (codes on the unsigned scale)
 inline I3 rgb_hls16_block(const I3& in) {
-    const Hls<F4> v = forward<true, true>(to_f(in.a), to_f(in.b), to_f(in.c), k16);
+    const Hls<F4> v = forward<true, Order::HueNFirst>(to_f(in.a), to_f(in.b), to_f(in.c), k16);
     return {nearest_i(v.h), nearest_i(v.l), nearest_i(v.s)};
 }
 inline std::array<int, 3> rgb_hls16_pixel(int r, int g, int b) {

@@ -50,10 +50,14 @@ struct Hls {
     V h, l, s;
 };
 
-// RGB to HLS on four lanes. Refine: est1 instead of est. HueNFirst: the hue is
-// n (est(d) 60) + o; otherwise o + est(d) (n 60). Lanes with max = min get 0
-// for H and S (the reciprocals are formed on harmless stand-ins there).
-template <bool Refine, bool HueNFirst>
+// The operation orders of the forward blocks: the hue as n (r 60) + o,
+// o + r (n 60), or (n 60) r + o with S as (r d) full; or, as single pixels
+// compute, (n 60) r + o with S as (d r) full.
+enum class Order { HueNFirst, HueOFirst, Pixel };
+
+// RGB to HLS on four lanes. Refine: est1 instead of est. Lanes with max = min
+// get 0 for H and S (the reciprocals are formed on harmless stand-ins there).
+template <bool Refine, Order Ord>
 inline Hls<F4> forward(F4 R, F4 G, F4 B, const Scale& k) {
     const F4 mx = max_of(max_of(R, G), B), mn = min_of(min_of(R, G), B);
     const F4 d = mx - mn, s = mn + mx, lf = F4(0.5f) * s;
@@ -61,11 +65,13 @@ inline Hls<F4> forward(F4 R, F4 G, F4 B, const Scale& k) {
     const F4 sd = sel(chroma, s, F4(0.5f)), dd = sel(chroma, d, F4(0.5f));
     const F4 e = sel(lf <= F4(k.half), sd, F4(k.base) - sd);
     const F4 re = Refine ? est1(e) : est(e), rd = Refine ? est1(dd) : est(dd);
-    const F4 S = (re * d) * F4(k.full);
+    const F4 S = Ord == Order::Pixel ? (d * re) * F4(k.full) : (re * d) * F4(k.full);
     const M4 isR = R == mx, isG = and_not(G == mx, isR);
     const F4 n = sel(isR, G - B, sel(isG, B - R, R - G));
     const F4 o = sel(isR, F4(0.f), sel(isG, F4(120.f), F4(240.f)));
-    F4 h = HueNFirst ? n * (rd * F4(60.f)) + o : o + rd * (n * F4(60.f));
+    F4 h = Ord == Order::HueNFirst ? n * (rd * F4(60.f)) + o
+           : Ord == Order::HueOFirst ? o + rd * (n * F4(60.f))
+                                     : (n * F4(60.f)) * rd + o;
     h = h + when(h < F4(0.f), F4(360.f));
     return {when(chroma, h * F4(k.toCode)), lf, when(chroma, S)};
 }

@@ -95,7 +95,14 @@ struct Planes {
 
 // ---- arithmetic; colour side B, G, R
 inline Q4 bgr_hls_block(const Q4& in) {
-    const Hls<F4> v = forward<false, false>(to_f(in.c[2]), to_f(in.c[1]), to_f(in.c[0]), k8);
+    const Hls<F4> v = forward<false, Order::HueOFirst>(to_f(in.c[2]), to_f(in.c[1]), to_f(in.c[0]), k8);
+    return {{trunc_i(v.h), trunc_i(v.l), trunc_i(v.s), in.c[3]}};
+}
+// The single-pixel arithmetic (refined estimates) on four lanes: the estimate
+// instruction gives each lane what it gives one value, so every lane has the
+// bits of the one-pixel form.
+inline Q4 bgr_hls_pixels(const Q4& in) {
+    const Hls<F4> v = forward<true, Order::Pixel>(to_f(in.c[2]), to_f(in.c[1]), to_f(in.c[0]), k8);
     return {{trunc_i(v.h), trunc_i(v.l), trunc_i(v.s), in.c[3]}};
 }
 inline void bgr_hls_pixel(const int (&in)[4], int (&o)[4]) {
@@ -189,7 +196,9 @@ void bgr_hls_ac4p4(const u8* s, u8* const d[4], int w) { to_hls(packed<4>(s), pl
 void bgr_hls_ap4c4(const u8* const s[4], u8* d, int w) { to_hls(planes<4>(s), packed<4>(d), w, true); }
 void bgr_hls_ap4(const u8* const s[4], u8* const d[4], int w) { to_hls(planes<4>(s), planes<4>(d), w, true); }
 void bgr_hls_c3p3(const u8* s, u8* const d[3], int w) { to_hls(packed<3>(s), planes<3>(d), w, true); }
-void bgr_hls_p3c3(const u8* const s[3], u8* d, int w) { to_hls(planes<3>(s), packed<3>(d), w, false); }
+void bgr_hls_p3c3(const u8* const s[3], u8* d, int w) {
+    planar_row<true>(planes<3>(s), packed<3>(d), w, bgr_hls_pixels, bgr_hls_pixel);
+}
 void bgr_hls_p3(const u8* const s[3], u8* const d[3], int w) { to_hls(planes<3>(s), planes<3>(d), w, true); }
 void hls_bgr_ac4p4(const u8* s, u8* const d[4], int w) { to_bgr(packed<4>(s), planes<4>(d), w); }
 void hls_bgr_ap4c4(const u8* const s[4], u8* d, int w) { to_bgr(planes<4>(s), packed<4>(d), w); }

@@ -16,6 +16,7 @@ using kvr::models::hls::est;
 using kvr::models::hls::est1;
 using kvr::models::hls::sel;
 using kvr::models::hls::when;
+using kvr::models::hls::M4;
 
 namespace {
 
@@ -106,6 +107,28 @@ inline V3<F4> float_block(V3<F4> in) {
     return {clamp01_keep_nan(o.a), clamp01_keep_nan(o.b), clamp01_keep_nan(o.c)};
 }
 
+// The single-pixel float arithmetic on four lanes: every case computed and
+// selected, the divisions exact, so each lane has the bits of the one-pixel
+// form. Black lanes divide a stand-in L of 1 and are cleared.
+inline V3<F4> float_pixels(V3<F4> in) {
+    using kvr::models::hls::operator<;
+    const M4 black = in.a < F4(9e-5f);
+    const F4 L = sel(black, F4(1.f), in.a), t = (F4(16.f) + L) / F4(116.f);
+    const F4 Y = sel(L < F4(7.9996247f), L / F4(903.3f), (t * t) * t) * F4(1.f);
+    const F4 w = F4(13.f) * L;
+    const F4 up = in.b / w + F4(0.197839f);
+    F4 vp = in.c / w + F4(0.468342f);
+    const F4 mag = _mm_andnot_ps(_mm_set1_ps(-0.f), vp.v);
+    vp = sel(mag < F4(1.1920929e-7f), vp + F4(9e-5f), vp);
+    const F4 q = Y / vp;
+    const F4 X = (up * F4(2.25f)) * q;
+    const F4 Z = ((F4(3.f) * q) - (F4(5.f) * Y)) - X / F4(3.f);
+    auto out = [&](F4 v) { return sel(black, F4(0.f), clamp01_keep_nan(v)); };
+    return {out((F4(3.240479f) * X - F4(1.53715f) * Y) - F4(0.498535f) * Z),
+            out((F4(-0.969256f) * X + F4(1.875991f) * Y) + F4(0.041556f) * Z),
+            out((F4(0.055648f) * X - F4(0.204043f) * Y) + F4(1.057311f) * Z)};
+}
+
 template <bool Bgr>
 inline void put3(float* d, const V3<float>& o) {
     st(d, Bgr ? o.c : o.a);
@@ -177,7 +200,12 @@ inline std::array<int, 3> pixel16(int l, int u, int v) { return int_pixel(l, u, 
 // Frame kernels.
 KVR_IMPL void q4_innerLUVToRGB_32f_C3R(const float* src, float* dst, int width, int channels, int bgr) {
     const int ch = channels == 4 ? 4 : 3;
-    for (int x = 0; x < width; ++x) {
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const V3<F4> o = float_pixels(load32x4(src + ch * x, ch));
+        store32x4(dst + ch * x, ch, bgr ? V3<F4>{o.c, o.b, o.a} : o);
+    }
+    for (; x < width; ++x) {
         const float* s = src + ch * x;
         const V3<float> o = float_pixel(ld(s), ld(s + 1), ld(s + 2));
         if (bgr) put3<true>(dst + ch * x, o);

@@ -182,8 +182,19 @@ TEST(HlsPlanar, EveryColour) {
                 uint8_t* const t1[3] = {outT[0].data() + x, outT[1].data() + x, outT[2].data() + x};
                 ASSERT_EQ(fn(s1, N, t1, N, {std::min(3, N - x), 1}), StatusOk);
             }
+            // The planar-to-interleaved forward form takes the single-pixel arithmetic
+            // at every position.
+            std::vector<uint8_t> inter(size_t(3) * N);
+            if (dir == 0) {
+                ASSERT_EQ(q4_kvriBGRToHLS_8u_P3C3R(s, N, inter.data(), 3 * N, {N, 1}), StatusOk);
+            }
             for (int i = 0; i < N; ++i) {
                 const C3 p{in[0][i], in[1][i], in[2][i]};
+                if (dir == 0) {
+                    const C3 want = mhls::bgr_hls8({p[2], p[1], p[0]}, false);
+                    const C3 got{inter[3 * size_t(i)], inter[3 * size_t(i) + 1], inter[3 * size_t(i) + 2]};
+                    ASSERT_EQ(got, want) << "P3C3 in " << p[0] << "," << p[1] << "," << p[2];
+                }
                 for (int pass = 0; pass < 2; ++pass) {
                     C3 want;
                     if (dir == 0) {

@@ -119,6 +119,19 @@ TEST(LuvInverse, WorkedValues) {
     const auto f = mrun::first_last<float>(q4_kvriLUVToRGB_32f_C3R, 3, 5, {5e-5f, 0.f, 0.f});
     EXPECT_EQ(f[1], (A3<float>{0, 0, 0}));
     for (int k = 0; k < 3; ++k) EXPECT_LE(f[0][k], 1e-6f);
+    // L at the segment threshold: the cube segment in single pixels (also where
+    // the four-channel float form takes four at a time), the linear one in blocks.
+    for (int w : {1, 4, 5}) {
+        const A3<float> in{7.9996247f, 20.f, -10.f};
+        const auto r = mrun::first_last<float>(q4_kvriLUVToRGB_32f_AC4R, 4, w, in);
+        EXPECT_EQ(r[0], mluv::single(mluv::kFloat, in[0], in[1], in[2]).f);
+        EXPECT_EQ(r[1], r[0]);
+        const auto c = mrun::first_last<float>(q4_kvriLUVToRGB_32f_C3R, 3, w, in);
+        const auto single = mluv::single(mluv::kFloat, in[0], in[1], in[2]).f;
+        const auto block = mluv::block(mluv::kFloat, in[0], in[1], in[2]).f;
+        EXPECT_EQ(c[1], w % 4 ? single : block);
+        EXPECT_EQ(c[0], w >= 4 ? block : single);
+    }
     // White and an out-of-gamut colour, clamped in every column.
     for (int w : {4, 5, 1}) {
         const auto wh = mrun::first_last<float>(q4_kvriLUVToRGB_32f_C3R, 3, w, {100.f, 0.f, 0.f});
