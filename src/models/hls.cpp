@@ -186,23 +186,23 @@ inline void hls_rgb32_row(const float* src, float* dst, int width, int ch) {
 }  // namespace
 
 KVR_IMPL void q4_innerRGBToHLS_8u_C3R(const u8* src, u8* dst, int width, int channels) {
-    if (channels == 4) row8_blocks<8, true>(src, dst, width, 4, rgb_hls8_block, rgb_hls8_pixel<true>);
-    else row8_blocks<8, true>(src, dst, width, 3, rgb_hls8_block, rgb_hls8_pixel<false>);
+    if (channels == 4) row8_blocks<8, true>(src, dst, width, 4, fn<rgb_hls8_block>, fn<rgb_hls8_pixel<true>>);
+    else row8_blocks<8, true>(src, dst, width, 3, fn<rgb_hls8_block>, fn<rgb_hls8_pixel<false>>);
 }
 KVR_IMPL void q4_innerHLSToRGB_8u_C3R(const u8* src, u8* dst, int width, int channels) {
-    row8_blocks<8, true>(src, dst, width, channels == 4 ? 4 : 3, hls_rgb8_block, hls_rgb8_pixel);
+    row8_blocks<8, true>(src, dst, width, channels == 4 ? 4 : 3, fn<hls_rgb8_block>, fn<hls_rgb8_pixel>);
 }
 KVR_IMPL void q4_innerRGBToHLS_16u_C3R(const u16* src, u16* dst, int width, int channels) {
-    row16<true>(src, dst, width, channels, rgb_hls16_block, rgb_hls16_pixel);
+    row16<true>(src, dst, width, channels, fn<rgb_hls16_block>, fn<rgb_hls16_pixel>);
 }
 KVR_IMPL void q4_innerRGBToHLS_16s_C3R(const s16* src, s16* dst, int width, int channels) {
-    row16<true>(src, dst, width, channels, rgb_hls16_block, rgb_hls16_pixel);
+    row16<true>(src, dst, width, channels, fn<rgb_hls16_block>, fn<rgb_hls16_pixel>);
 }
 KVR_IMPL void q4_innerHLSToRGB_16u_C3R(const u16* src, u16* dst, int width, int channels) {
-    row16<true>(src, dst, width, channels, hls_rgb16_block, hls_rgb16_pixel);
+    row16<true>(src, dst, width, channels, fn<hls_rgb16_block>, fn<hls_rgb16_pixel>);
 }
 KVR_IMPL void q4_innerHLSToRGB_16s_C3R(const s16* src, s16* dst, int width, int channels) {
-    row16<true>(src, dst, width, channels, hls_rgb16_block, hls_rgb16_pixel);
+    row16<true>(src, dst, width, channels, fn<hls_rgb16_block>, fn<hls_rgb16_pixel>);
 }
 KVR_IMPL void q4_innerRGBToHLS_32f_C3R(const float* src, float* dst, int width, int channels) {
     const int ch = channels == 4 ? 4 : 3;

@@ -134,7 +134,7 @@ inline void hls_bgr_pixel(const int (&in)[4], int (&o)[4]) {
 }
 
 template <bool Blocks, class Src, class Dst, class Block, class Pix>
-inline void planar_row(const Src& s, const Dst& d, int width, Block block, Pix pix) {
+[[gnu::flatten]] inline void planar_row(const Src& s, const Dst& d, int width, Block block, Pix pix) {
     int x = 0;
     if constexpr (Blocks)
         for (; x + 4 <= width; x += 4) d.store(x, block(s.load(x)));
@@ -146,14 +146,20 @@ inline void planar_row(const Src& s, const Dst& d, int width, Block block, Pix p
     }
 }
 
+// The arithmetic as callable types of their own, so that the row templates inline it.
+constexpr auto kFwdBlock = [](const Q4& q) { return bgr_hls_block(q); };
+constexpr auto kFwdPixels = [](const Q4& q) { return bgr_hls_pixels(q); };
+constexpr auto kFwdPixel = [](const int (&in)[4], int (&o)[4]) { bgr_hls_pixel(in, o); };
+constexpr auto kInvBlock = [](const Q4& q) { return hls_bgr_block(q); };
+constexpr auto kInvPixel = [](const int (&in)[4], int (&o)[4]) { hls_bgr_pixel(in, o); };
+
 template <class Src, class Dst>
-inline void to_hls(const Src& s, const Dst& d, int w, bool blocks) {
-    if (blocks) planar_row<true>(s, d, w, bgr_hls_block, bgr_hls_pixel);
-    else planar_row<false>(s, d, w, bgr_hls_block, bgr_hls_pixel);
+inline void to_hls(const Src& s, const Dst& d, int w) {
+    planar_row<true>(s, d, w, kFwdBlock, kFwdPixel);
 }
 template <class Src, class Dst>
 inline void to_bgr(const Src& s, const Dst& d, int w) {
-    planar_row<true>(s, d, w, hls_bgr_block, hls_bgr_pixel);
+    planar_row<true>(s, d, w, kInvBlock, kInvPixel);
 }
 
 // Four-byte pixels written three bytes each: the fourth byte is never touched.
@@ -192,21 +198,21 @@ inline Packed<N> packed(const u8* p) {
 }  // namespace
 
 // Row kernels: rows of each side in channel order, then the width.
-void bgr_hls_ac4p4(const u8* s, u8* const d[4], int w) { to_hls(packed<4>(s), planes<4>(d), w, true); }
-void bgr_hls_ap4c4(const u8* const s[4], u8* d, int w) { to_hls(planes<4>(s), packed<4>(d), w, true); }
-void bgr_hls_ap4(const u8* const s[4], u8* const d[4], int w) { to_hls(planes<4>(s), planes<4>(d), w, true); }
-void bgr_hls_c3p3(const u8* s, u8* const d[3], int w) { to_hls(packed<3>(s), planes<3>(d), w, true); }
+void bgr_hls_ac4p4(const u8* s, u8* const d[4], int w) { to_hls(packed<4>(s), planes<4>(d), w); }
+void bgr_hls_ap4c4(const u8* const s[4], u8* d, int w) { to_hls(planes<4>(s), packed<4>(d), w); }
+void bgr_hls_ap4(const u8* const s[4], u8* const d[4], int w) { to_hls(planes<4>(s), planes<4>(d), w); }
+void bgr_hls_c3p3(const u8* s, u8* const d[3], int w) { to_hls(packed<3>(s), planes<3>(d), w); }
 void bgr_hls_p3c3(const u8* const s[3], u8* d, int w) {
-    planar_row<true>(planes<3>(s), packed<3>(d), w, bgr_hls_pixels, bgr_hls_pixel);
+    planar_row<true>(planes<3>(s), packed<3>(d), w, kFwdPixels, kFwdPixel);
 }
-void bgr_hls_p3(const u8* const s[3], u8* const d[3], int w) { to_hls(planes<3>(s), planes<3>(d), w, true); }
+void bgr_hls_p3(const u8* const s[3], u8* const d[3], int w) { to_hls(planes<3>(s), planes<3>(d), w); }
 void hls_bgr_ac4p4(const u8* s, u8* const d[4], int w) { to_bgr(packed<4>(s), planes<4>(d), w); }
 void hls_bgr_ap4c4(const u8* const s[4], u8* d, int w) { to_bgr(planes<4>(s), packed<4>(d), w); }
 void hls_bgr_ap4(const u8* const s[4], u8* const d[4], int w) { to_bgr(planes<4>(s), planes<4>(d), w); }
 void hls_bgr_c3p3(const u8* s, u8* const d[3], int w) { to_bgr(packed<3>(s), planes<3>(d), w); }
 void hls_bgr_p3c3(const u8* const s[3], u8* d, int w) { to_bgr(planes<3>(s), packed<3>(d), w); }
 void hls_bgr_p3(const u8* const s[3], u8* const d[3], int w) { to_bgr(planes<3>(s), planes<3>(d), w); }
-void bgr_hls_ac4(const u8* s, u8* d, int w) { to_hls(packed<4>(s), Packed3of4{d}, w, true); }
+void bgr_hls_ac4(const u8* s, u8* d, int w) { to_hls(packed<4>(s), Packed3of4{d}, w); }
 
 }  // namespace kvr::models::hls
 

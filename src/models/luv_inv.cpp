@@ -226,10 +226,10 @@ KVR_IMPL void q4_innerLUVToRGB_8u_C3R(const u8* src, u8* dst, int width, int cha
     for (; x < width; ++x) pixel8(src + 4 * x, dst + 4 * x, bgr != 0);
 }
 KVR_IMPL void q4_innerLUVToRGB_16u_C3R(const u16* src, u16* dst, int width, int channels) {
-    row16<true>(src, dst, width, channels, block16, pixel16);
+    row16<true>(src, dst, width, channels, fn<block16>, fn<pixel16>);
 }
 KVR_IMPL void q4_innerLUVToRGB_16s_C3R(const s16* src, s16* dst, int width, int channels) {
-    row16<true>(src, dst, width, channels, block16, pixel16);
+    row16<true>(src, dst, width, channels, fn<block16>, fn<pixel16>);
 }
 
 namespace kvr::models::luv {
