@@ -3,6 +3,8 @@
 // pixels) and finish the row one pixel at a time with arithmetic of their own:
 //   8u forward: blocks unrefined estimates, rounded; single pixels refined
 //     estimates, truncated (three channels) or rounded (four channels);
+//   8u BGR forward on four-byte pixels: the same estimates, both paths
+//     truncated, three bytes written per pixel;
 //   16-bit forward: refined estimates, blocks rounded, single pixels truncated;
 //   8u inverse: blocks multiply by 1/255 and 1/60 and round; single pixels
 //     divide exactly and truncate;
@@ -27,18 +29,25 @@ inline int conv(float x) { return Round ? nearest_i(x) : trunc_i(x); }
 
 // Blocks: the maximum, minimum, sums, the sector's numerator n and offset o and
 // the saturation denominator e are exact integers, found on eight 16-bit lanes;
-// the float work is S = (est(e) d) 255, h = n (est(d) 60) + o and L = 0.5 s on
-// those exact values. Lanes with max = min take e = d = 1 and are cleared.
-inline I3 rgb_hls8_lanes(__m128i d, __m128i s, __m128i e, __m128i n, __m128i o) {
-    const F4 df = to_f(d), nf = to_f(n);
-    const I3 r{_mm_setzero_si128(), nearest_i(F4(0.5f) * to_f(s)), nearest_i((est(to_f(e)) * df) * F4(255.f))};
-    F4 h = nf * (est(df) * F4(60.f)) + to_f(o);
+// the float work is S = (est(e) d) 255, the hue and L = 0.5 s on those exact
+// values. Lanes with max = min take e = d = 1 and are cleared.
+// Trunc: the four-byte BGR form, which truncates and forms the hue as
+// o + est(d) (n 60); otherwise rounded, with the hue n (est(d) 60) + o.
+template <bool Trunc>
+inline I3 hls8_lanes(__m128i d, __m128i s, __m128i e, __m128i n, __m128i o) {
+    const F4 df = to_f(d), nf = to_f(n), rd = est(df);
+    const F4 L = F4(0.5f) * to_f(s), S = (est(to_f(e)) * df) * F4(255.f);
+    F4 h = Trunc ? to_f(o) + rd * (nf * F4(60.f)) : nf * (rd * F4(60.f)) + to_f(o);
     h = h + when(h < F4(0.f), F4(360.f));
-    return {nearest_i(h * F4(k8.toCode)), r.b, r.c};
+    const F4 H = h * F4(k8.toCode);
+    if constexpr (Trunc) return {trunc_i(H), trunc_i(L), trunc_i(S)};
+    else return {nearest_i(H), nearest_i(L), nearest_i(S)};
 }
 
-inline W3 rgb_hls8_block(const W3& in) {
-    const __m128i r = in.a, g = in.b, b = in.c, z = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+template <bool Bgr, bool Trunc>
+inline W3 hls8_block(const W3& in) {
+    const __m128i r = Bgr ? in.c : in.a, g = in.b, b = Bgr ? in.a : in.c;
+    const __m128i z = _mm_setzero_si128(), one = _mm_set1_epi16(1);
     const __m128i mx = _mm_max_epi16(_mm_max_epi16(r, g), b), mn = _mm_min_epi16(_mm_min_epi16(r, g), b);
     const __m128i d = _mm_sub_epi16(mx, mn), s = _mm_add_epi16(mx, mn);
     const __m128i gray = _mm_cmpeq_epi16(d, z);
@@ -50,9 +59,20 @@ inline W3 rgb_hls8_block(const W3& in) {
     const __m128i e1 = _mm_max_epi16(e, one), d1 = _mm_max_epi16(d, one);
     auto lo = [](__m128i v) { return _mm_cvtepi16_epi32(v); };
     auto hi = [](__m128i v) { return _mm_cvtepi16_epi32(_mm_srli_si128(v, 8)); };
-    const I3 a = rgb_hls8_lanes(lo(d1), lo(s), lo(e1), lo(n), lo(o));
-    const I3 c = rgb_hls8_lanes(hi(d1), hi(s), hi(e1), hi(n), hi(o));
+    const I3 a = hls8_lanes<Trunc>(lo(d1), lo(s), lo(e1), lo(n), lo(o));
+    const I3 c = hls8_lanes<Trunc>(hi(d1), hi(s), hi(e1), hi(n), hi(o));
     return {_mm_andnot_si128(gray, pack16(a.a, c.a)), pack16(a.b, c.b), _mm_andnot_si128(gray, pack16(a.c, c.c))};
+}
+constexpr auto rgb_hls8_block = hls8_block<false, false>;
+constexpr auto bgr_hls8_block = hls8_block<true, true>;
+
+// Four-byte B, G, R pixels one at a time: refined estimates, truncated, the
+// low byte of each result stored.
+inline void bgr_hls8_pixel(const u8* s, u8* d) {
+    const Pixel p = forward_pixel(float(s[2]), float(s[1]), float(s[0]), k8);
+    d[0] = u8(p.chroma ? trunc_i(p.h) : 0);
+    d[1] = u8(trunc_i(p.l));
+    d[2] = u8(p.chroma ? trunc_i(p.s) : 0);
 }
 
 template <bool Round>
@@ -188,6 +208,11 @@ inline void hls_rgb32_row(const float* src, float* dst, int width, int ch) {
 KVR_IMPL void q4_innerRGBToHLS_8u_C3R(const u8* src, u8* dst, int width, int channels) {
     if (channels == 4) row8_blocks<8, true>(src, dst, width, 4, fn<rgb_hls8_block>, fn<rgb_hls8_pixel<true>>);
     else row8_blocks<8, true>(src, dst, width, 3, fn<rgb_hls8_block>, fn<rgb_hls8_pixel<false>>);
+}
+// Blocks of 4 pixels (taken 8 at a time where they can; the lanes are
+// independent) write three bytes per pixel, so byte 3 is never touched.
+KVR_IMPL void q4_innerBGRToHLS_8u_AC4R(const u8* src, u8* dst, int width) {
+    row8_blocks<4, false>(src, dst, width, 4, fn<bgr_hls8_block>, fn<bgr_hls8_pixel>);
 }
 KVR_IMPL void q4_innerHLSToRGB_8u_C3R(const u8* src, u8* dst, int width, int channels) {
     row8_blocks<8, true>(src, dst, width, channels == 4 ? 4 : 3, fn<hls_rgb8_block>, fn<hls_rgb8_pixel>);

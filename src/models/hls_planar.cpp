@@ -1,11 +1,10 @@
-// 8-bit BGR <-> HLS with planar sides, and BGR to HLS on four-byte pixels.
+// 8-bit BGR <-> HLS with planar sides.
 // Forward: blocks of 4 pixels with unrefined reciprocal estimates and the hue as
 // o + est(d) (n 60); single pixels with refined estimates and (n 60) est1(d) + o;
 // every result truncated. Inverse: one arithmetic for blocks and single pixels,
 // truncated. Alpha planes and bytes are copied unchanged.
 #include "models/hls_math.h"
 #include "models/hls_planar.h"
-#include "models/kernels_hls.h"
 
 using namespace kvr;
 using namespace kvr::models;
@@ -162,22 +161,6 @@ inline void to_bgr(const Src& s, const Dst& d, int w) {
     planar_row<true>(s, d, w, kInvBlock, kInvPixel);
 }
 
-// Four-byte pixels written three bytes each: the fourth byte is never touched.
-struct Packed3of4 {
-    u8* p;
-    void store(int x, const Q4& o) const {
-        const __m128i b = _mm_packus_epi16(_mm_packs_epi32(o.c[0], o.c[1]), _mm_packs_epi32(o.c[2], o.c[2]));
-        static constexpr __m128i m = interleave_mask(4);
-        alignas(16) u8 t[16];
-        _mm_store_si128(reinterpret_cast<__m128i*>(t), _mm_shuffle_epi8(b, m));
-        u8* q = p + 4 * x;
-        for (int i = 0; i < 4; ++i) std::memcpy(q + 4 * i, t + 4 * i, 3);
-    }
-    void put(int x, const int (&v)[4]) const {
-        for (int c = 0; c < 3; ++c) p[4 * x + c] = u8(v[c]);
-    }
-};
-
 template <int N>
 inline Planes<N> planes(u8* const* p) {
     Planes<N> r{};
@@ -212,10 +195,5 @@ void hls_bgr_ap4(const u8* const s[4], u8* const d[4], int w) { to_bgr(planes<4>
 void hls_bgr_c3p3(const u8* s, u8* const d[3], int w) { to_bgr(packed<3>(s), planes<3>(d), w); }
 void hls_bgr_p3c3(const u8* const s[3], u8* d, int w) { to_bgr(planes<3>(s), packed<3>(d), w); }
 void hls_bgr_p3(const u8* const s[3], u8* const d[3], int w) { to_bgr(planes<3>(s), planes<3>(d), w); }
-void bgr_hls_ac4(const u8* s, u8* d, int w) { to_hls(packed<4>(s), Packed3of4{d}, w); }
 
 }  // namespace kvr::models::hls
-
-KVR_IMPL void q4_innerBGRToHLS_8u_AC4R(const u8* src, u8* dst, int width) {
-    kvr::models::hls::bgr_hls_ac4(src, dst, width);
-}

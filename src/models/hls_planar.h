@@ -18,7 +18,5 @@ void hls_bgr_ap4(const u8* const s[4], u8* const d[4], int w);
 void hls_bgr_c3p3(const u8* s, u8* const d[3], int w);
 void hls_bgr_p3c3(const u8* const s[3], u8* d, int w);
 void hls_bgr_p3(const u8* const s[3], u8* const d[3], int w);
-// Four-byte B, G, R pixels to H, L, S; the destination's fourth bytes untouched.
-void bgr_hls_ac4(const u8* s, u8* d, int w);
 
 }  // namespace kvr::models::hls

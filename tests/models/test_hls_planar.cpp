@@ -218,6 +218,37 @@ TEST(HlsPlanar, EveryColour) {
         }
 }
 
+// Every colour through the four-byte BGR form, in blocks and single pixels; the
+// fourth bytes keep their value.
+TEST(HlsPlanar, EveryColourFourByte) {
+    constexpr int N = 65536;
+    std::vector<uint8_t> src(size_t(4) * N), blk(src.size()), one(src.size());
+    for (int hi = 0; hi < 256; ++hi) {
+        for (int i = 0; i < N; ++i) {
+            uint8_t* p = &src[size_t(4) * i];
+            p[0] = uint8_t(hi), p[1] = uint8_t(i >> 8), p[2] = uint8_t(i), p[3] = uint8_t(i * 5);
+        }
+        std::memset(blk.data(), 0x5A, blk.size());
+        std::memset(one.data(), 0x5A, one.size());
+        ASSERT_EQ(q4_kvriBGRToHLS_8u_AC4R(src.data(), 4 * N, blk.data(), 4 * N, {N, 1}), StatusOk);
+        for (int x = 0; x < N; x += 3)
+            ASSERT_EQ(q4_kvriBGRToHLS_8u_AC4R(&src[size_t(4) * x], 12, &one[size_t(4) * x], 12, {std::min(3, N - x), 1}),
+                      StatusOk);
+        for (int i = 0; i < N; ++i) {
+            const uint8_t* p = &src[size_t(4) * i];
+            for (int pass = 0; pass < 2; ++pass) {
+                const uint8_t* o = &(pass == 0 ? blk : one)[size_t(4) * i];
+                const C3 want = mhls::bgr_hls8({p[2], p[1], p[0]}, pass == 0), got{o[0], o[1], o[2]};
+                if (got != want || o[3] != 0x5A) {
+                    FAIL() << (pass == 0 ? "block" : "single") << " in (" << +p[0] << "," << +p[1] << "," << +p[2]
+                           << ") got (" << got[0] << "," << got[1] << "," << got[2] << "," << +o[3] << ") want ("
+                           << want[0] << "," << want[1] << "," << want[2] << ")";
+                }
+            }
+        }
+    }
+}
+
 // The worked values of the BGR forms: truncation in both paths.
 TEST(HlsPlanar, WorkedValues) {
     struct Case {
