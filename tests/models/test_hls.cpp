@@ -1,0 +1,295 @@
+// HLS through the model frame: the worked values in blocks and in the pixels
+// that finish a row, the 8-bit kernels over every colour in both paths, every
+// export over the sweep, the 16-bit forms over dense random rows, and float
+// against the textbook formula.
+#include "model_hls.h"
+#include "runner.h"
+
+#include "models/kernels_hls.h"
+
+namespace {
+
+using mhls::C3;
+template <class T>
+using A3 = std::array<T, 3>;
+
+// Pixel 0 lies in a block and pixel w - 1 among the single pixels for these widths.
+struct At {
+    int width;
+    int index;  // 0 or 1 of first_last
+};
+
+TEST(Hls, WorkedValues8u) {
+    using U = A3<uint8_t>;
+    struct Case {
+        U in;
+        U block, tail3, tail4;
+    };
+    // L = 1.5 and 127.5 round to even in the blocks and the four-channel tail and
+    // truncate in the three-channel tail; 254.83 likewise gives 255 or 254.
+    const Case fwd[] = {
+        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        {{77, 77, 77}, {0, 77, 0}, {0, 77, 0}, {0, 77, 0}},
+        {{3, 0, 0}, {0, 2, 255}, {0, 1, 255}, {0, 2, 255}},
+        {{0, 255, 0}, {85, 128, 255}, {85, 127, 255}, {85, 128, 255}},
+        {{0, 0, 255}, {170, 128, 255}, {170, 127, 255}, {170, 128, 255}},
+        {{255, 0, 1}, {255, 128, 255}, {254, 127, 255}, {255, 128, 255}},
+    };
+    for (const Case& c : fwd) {
+        const auto r3 = mrun::first_last<uint8_t>(q4_kvriRGBToHLS_8u_C3R, 3, 9, c.in);
+        const auto r4 = mrun::first_last<uint8_t>(q4_kvriRGBToHLS_8u_AC4R, 4, 5, c.in);
+        // Saturations of exactly full scale depend on the estimate's last bit.
+        auto hl = [](U v) { return std::array<int, 2>{v[0], v[1]}; };
+        EXPECT_EQ(hl(r3[0]), hl(c.block)) << +c.in[0] << "," << +c.in[1] << "," << +c.in[2];
+        EXPECT_EQ(hl(r4[0]), hl(c.block));
+        EXPECT_EQ(hl(r3[1]), hl(c.tail3));
+        EXPECT_EQ(hl(r4[1]), hl(c.tail4));
+        for (const auto& r : {r3[0], r3[1], r4[0], r4[1]}) {
+            if (c.block[2] == 255) EXPECT_GE(r[2], 254);
+            else EXPECT_EQ(r[2], c.block[2]);
+        }
+    }
+    // Inverse: the blocks round, the single pixels divide exactly and truncate.
+    const Case inv[] = {
+        {{0, 128, 255}, {255, 1, 1}, {254, 1, 1}, {254, 1, 1}},
+        {{0, 5, 5}, {5, 5, 5}, {5, 4, 4}, {5, 4, 4}},
+        {{0, 255, 128}, {255, 255, 255}, {254, 255, 255}, {254, 255, 255}},
+        {{123, 0, 200}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        {{99, 77, 0}, {77, 77, 77}, {77, 77, 77}, {77, 77, 77}},
+        {{85, 128, 255}, {1, 255, 1}, {1, 254, 1}, {1, 254, 1}},
+    };
+    for (const Case& c : inv) {
+        const auto r3 = mrun::first_last<uint8_t>(q4_kvriHLSToRGB_8u_C3R, 3, 9, c.in);
+        const auto r4 = mrun::first_last<uint8_t>(q4_kvriHLSToRGB_8u_AC4R, 4, 5, c.in);
+        EXPECT_EQ(r3[0], c.block) << +c.in[0] << "," << +c.in[1] << "," << +c.in[2];
+        EXPECT_EQ(r4[0], c.block);
+        EXPECT_EQ(r3[1], c.tail3);
+        EXPECT_EQ(r4[1], c.tail4);
+    }
+    // Hue codes 0 and 255 are one colour.
+    for (int w : {9, 15, 3}) {
+        for (int l : {1, 60, 128, 200, 254})
+            for (int s : {1, 100, 255}) {
+                const U a{0, uint8_t(l), uint8_t(s)}, b{255, uint8_t(l), uint8_t(s)};
+                EXPECT_EQ(mrun::first_last<uint8_t>(q4_kvriHLSToRGB_8u_C3R, 3, w, a),
+                          mrun::first_last<uint8_t>(q4_kvriHLSToRGB_8u_C3R, 3, w, b));
+            }
+    }
+}
+
+// A gray pixel with S = 0 comes back as L wherever it falls in a row (the
+// three-channel tail's second group of four included).
+TEST(Hls, GrayIsExact8u) {
+    for (int w : {11, 12, 13, 15}) {
+        for (int l = 0; l < 256; ++l) {
+            for (int h : {0, 77, 255}) {
+                const auto r = mrun::first_last<uint8_t>(q4_kvriHLSToRGB_8u_C3R, 3, w, {uint8_t(h), uint8_t(l), 0});
+                ASSERT_EQ(r[1], (A3<uint8_t>{uint8_t(l), uint8_t(l), uint8_t(l)})) << "w " << w;
+                ASSERT_EQ(r[0], r[1]);
+            }
+            const auto g = mrun::first_last<uint8_t>(q4_kvriRGBToHLS_8u_C3R, 3, w, {uint8_t(l), uint8_t(l), uint8_t(l)});
+            ASSERT_EQ(g[0], (A3<uint8_t>{0, uint8_t(l), 0}));
+            ASSERT_EQ(g[1], g[0]);
+        }
+    }
+}
+
+TEST(Hls, WorkedValues16) {
+    const uint16_t F = 65535;
+    for (auto fn : {q4_kvriRGBToHLS_16u_C3R, q4_kvriRGBToHLS_16u_AC4R}) {
+        const int ch = fn == q4_kvriRGBToHLS_16u_C3R ? 3 : 4;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(mrun::first_last<uint16_t>(fn, ch, 5, {0, F, 0})[i][0], 21845);
+            EXPECT_EQ(mrun::first_last<uint16_t>(fn, ch, 5, {0, 0, F})[i][0], 43690);
+            EXPECT_EQ(mrun::first_last<uint16_t>(fn, ch, 5, {999, 999, 999})[i], (A3<uint16_t>{0, 999, 0}));
+        }
+    }
+    // 16s: gray gives H = S = -32768; S = -32768 gives L in every channel.
+    const auto g = mrun::first_last<int16_t>(q4_kvriRGBToHLS_16s_C3R, 3, 5, {-5, -5, -5});
+    EXPECT_EQ(g[0], (A3<int16_t>{-32768, -5, -32768}));
+    EXPECT_EQ(g[1], g[0]);
+    const auto b = mrun::first_last<int16_t>(q4_kvriHLSToRGB_16s_AC4R, 4, 5, {1234, 321, -32768});
+    EXPECT_EQ(b[0], (A3<int16_t>{321, 321, 321}));
+    EXPECT_EQ(b[1], b[0]);
+    // L = 0 is black; full L is white in both paths.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(mrun::first_last<uint16_t>(q4_kvriHLSToRGB_16u_C3R, 3, 5, {4000, 0, 30000})[i], (A3<uint16_t>{0, 0, 0}));
+        EXPECT_EQ(mrun::first_last<uint16_t>(q4_kvriHLSToRGB_16u_C3R, 3, 5, {4000, F, 30000})[i], (A3<uint16_t>{F, F, F}));
+    }
+}
+
+TEST(Hls, WorkedValues32f) {
+    using V = A3<float>;
+    struct Case {
+        V in, out;
+    };
+    const Case fwd[] = {
+        {{1, 0, 0}, {0, 0.5f, 1}},           {{0, 1, 0}, {120.f / 360.f, 0.5f, 1}}, {{0, 0, 1}, {240.f / 360.f, 0.5f, 1}},
+        {{0.5f, 0.5f, 0.5f}, {0, 0.5f, 0}}, {{0.5f, 0.5f + 1e-7f, 0.5f}, {0, 0.5f, 0}},
+    };
+    for (const Case& c : fwd)
+        for (int ch : {3, 4}) {
+            const auto r = mrun::first_last<float>(ch == 3 ? q4_kvriRGBToHLS_32f_C3R : q4_kvriRGBToHLS_32f_AC4R, ch, 5, c.in);
+            for (int i = 0; i < 2; ++i)
+                for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[i][k], c.out[k], 1e-7) << c.in[0] << "," << c.in[1] << "," << c.in[2];
+        }
+    const auto w = mrun::first_last<float>(q4_kvriRGBToHLS_32f_C3R, 3, 1, {1, 0, 0.5f});
+    EXPECT_NEAR(w[0][0], 330.f / 360.f, 1e-7);
+    const Case inv[] = {{{0, 0.5f, 1}, {1, 0, 0}}, {{1, 0.5f, 1}, {1, 0, 0}}, {{0.3f, 0.25f, 0}, {0.25f, 0.25f, 0.25f}}};
+    for (const Case& c : inv)
+        for (int ch : {3, 4}) {
+            const auto r = mrun::first_last<float>(ch == 3 ? q4_kvriHLSToRGB_32f_C3R : q4_kvriHLSToRGB_32f_AC4R, ch, 5, c.in);
+            for (int i = 0; i < 2; ++i)
+                for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[i][k], c.out[k], 1e-6);
+        }
+}
+
+// Every colour through a row kernel in both layouts: one row of 65536 pixels
+// (every pixel in a block) and rows one pixel shorter than a block (every pixel
+// single); the destination's fourth bytes keep their value.
+void every_colour(const char* name, void (*k)(const uint8_t*, uint8_t*, int, int),
+                  const std::function<C3(C3, bool, int)>& model) {
+    constexpr int N = 65536;
+    for (int ch : {3, 4}) {
+        const int tailWidth = (ch == 3 ? 8 : 4) - 1;
+        std::vector<uint8_t> src(size_t(N) * ch), dstB(src.size()), dstT(src.size());
+        for (int hi = 0; hi < 256; ++hi) {
+            for (int i = 0; i < N; ++i) {
+                uint8_t* p = &src[size_t(i) * ch];
+                p[0] = uint8_t(hi), p[1] = uint8_t(i >> 8), p[2] = uint8_t(i);
+                if (ch == 4) p[3] = uint8_t(i * 7);
+            }
+            std::memset(dstB.data(), 0x5A, dstB.size());
+            std::memset(dstT.data(), 0x5A, dstT.size());
+            k(src.data(), dstB.data(), N, ch);
+            for (int x = 0; x < N; x += tailWidth) k(&src[size_t(x) * ch], &dstT[size_t(x) * ch], std::min(tailWidth, N - x), ch);
+            for (int i = 0; i < N; ++i) {
+                const uint8_t* s = &src[size_t(i) * ch];
+                const C3 in{s[0], s[1], s[2]};
+                for (int pass = 0; pass < 2; ++pass) {
+                    const uint8_t* o = &(pass == 0 ? dstB : dstT)[size_t(i) * ch];
+                    const C3 want = model(in, pass == 0, ch), got{o[0], o[1], o[2]};
+                    if (got != want || (ch == 4 && o[3] != 0x5A))
+                        FAIL() << name << " ch=" << ch << (pass == 0 ? " block" : " single") << " in (" << in[0] << ","
+                               << in[1] << "," << in[2] << ") got (" << got[0] << "," << got[1] << "," << got[2]
+                               << ") want (" << want[0] << "," << want[1] << "," << want[2] << ")";
+                }
+            }
+        }
+    }
+}
+
+TEST(Hls, EveryColour8u) {
+    every_colour("RGBToHLS", q4_innerRGBToHLS_8u_C3R, [](C3 p, bool b, int ch) { return mhls::rgb_hls8(p, b, ch); });
+    every_colour("HLSToRGB", q4_innerHLSToRGB_8u_C3R, [](C3 p, bool b, int) { return mhls::hls_rgb8(p, b); });
+}
+
+// ---- sweeps of every export
+template <class T>
+using Fn = std::function<C3(C3, bool)>;
+
+template <class T>
+mrun::Model<T> as_model(const std::function<C3(C3, bool)>& f) {
+    return [f](const T* in, bool block) {
+        constexpr int off = std::is_same_v<T, int16_t> ? 32768 : 0;
+        const C3 o = f(C3{in[0] + off, in[1] + off, in[2] + off}, block);
+        return A3<T>{T(o[0] - off), T(o[1] - off), T(o[2] - off)};
+    };
+}
+
+template <class T>
+struct SweepCase {
+    const char* name;
+    mrun::Export<T> fn;
+    int ch;
+    int block;
+    std::function<C3(C3, bool)> model;
+};
+
+const auto kF8c3 = [](C3 p, bool b) { return mhls::rgb_hls8(p, b, 3); };
+const auto kF8c4 = [](C3 p, bool b) { return mhls::rgb_hls8(p, b, 4); };
+const auto kI8 = [](C3 p, bool b) { return mhls::hls_rgb8(p, b); };
+const auto kF16 = [](C3 p, bool b) { return mhls::rgb_hls16(p, b); };
+const auto kI16 = [](C3 p, bool b) { return mhls::hls_rgb16(p, b); };
+
+class Sweep8 : public ::testing::TestWithParam<SweepCase<uint8_t>> {};
+class Sweep16u : public ::testing::TestWithParam<SweepCase<uint16_t>> {};
+class Sweep16s : public ::testing::TestWithParam<SweepCase<int16_t>> {};
+TEST_P(Sweep8, MatchesModel) {
+    const auto& e = GetParam();
+    mrun::sweep<uint8_t>(e.fn, e.ch, e.block, as_model<uint8_t>(e.model));
+}
+TEST_P(Sweep16u, MatchesModel) {
+    const auto& e = GetParam();
+    const auto m = as_model<uint16_t>(e.model);
+    mrun::sweep<uint16_t>(e.fn, e.ch, 4, m);
+    mrun::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 18, 5, [](std::mt19937& r) { return uint16_t(r()); });
+    // Near-grays and two-channel maxima.
+    mrun::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 6, [](std::mt19937& r) { return uint16_t(65530 + r() % 6); });
+    mrun::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 7, [](std::mt19937& r) { return uint16_t(r() % 4); });
+}
+TEST_P(Sweep16s, MatchesModel) {
+    const auto& e = GetParam();
+    const auto m = as_model<int16_t>(e.model);
+    mrun::sweep<int16_t>(e.fn, e.ch, 4, m);
+    mrun::dense<int16_t>(e.fn, e.ch, 4, m, 1 << 16, 8, [](std::mt19937& r) { return int16_t(r()); });
+}
+
+const SweepCase<uint8_t> k8[] = {
+    {"RGBToHLS_C3R", q4_kvriRGBToHLS_8u_C3R, 3, 8, kF8c3},
+    {"RGBToHLS_AC4R", q4_kvriRGBToHLS_8u_AC4R, 4, 4, kF8c4},
+    {"HLSToRGB_C3R", q4_kvriHLSToRGB_8u_C3R, 3, 8, kI8},
+    {"HLSToRGB_AC4R", q4_kvriHLSToRGB_8u_AC4R, 4, 4, kI8},
+};
+const SweepCase<uint16_t> k16u[] = {
+    {"RGBToHLS_C3R", q4_kvriRGBToHLS_16u_C3R, 3, 4, kF16},
+    {"RGBToHLS_AC4R", q4_kvriRGBToHLS_16u_AC4R, 4, 4, kF16},
+    {"HLSToRGB_C3R", q4_kvriHLSToRGB_16u_C3R, 3, 4, kI16},
+    {"HLSToRGB_AC4R", q4_kvriHLSToRGB_16u_AC4R, 4, 4, kI16},
+};
+const SweepCase<int16_t> k16s[] = {
+    {"RGBToHLS_C3R", q4_kvriRGBToHLS_16s_C3R, 3, 4, kF16},
+    {"RGBToHLS_AC4R", q4_kvriRGBToHLS_16s_AC4R, 4, 4, kF16},
+    {"HLSToRGB_C3R", q4_kvriHLSToRGB_16s_C3R, 3, 4, kI16},
+    {"HLSToRGB_AC4R", q4_kvriHLSToRGB_16s_AC4R, 4, 4, kI16},
+};
+const auto kName = [](const auto& i) { return std::string(i.param.name); };
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep8, ::testing::ValuesIn(k8), kName);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep16u, ::testing::ValuesIn(k16u), kName);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep16s, ::testing::ValuesIn(k16s), kName);
+
+// Float: bit for bit with the model in both inverse paths, and the forward
+// conversion within 1e-6 of the textbook formula.
+TEST(Hls, Float32Sweep) {
+    for (int ch : {3, 4}) {
+        mrun::sweep<float>(ch == 3 ? q4_kvriRGBToHLS_32f_C3R : q4_kvriRGBToHLS_32f_AC4R, ch, 4,
+                           [](const float* in, bool) { return mhls::rgb_hls32({in[0], in[1], in[2]}); });
+        mrun::sweep<float>(ch == 3 ? q4_kvriHLSToRGB_32f_C3R : q4_kvriHLSToRGB_32f_AC4R, ch, 4,
+                           [](const float* in, bool b) { return mhls::hls_rgb32({in[0], in[1], in[2]}, b); });
+    }
+}
+
+TEST(Hls, Float32CloseToTextbook) {
+    kvt::Seeded sd(21);
+    std::uniform_real_distribution<float> u(0.f, 1.f);
+    std::vector<float> src(3 * 4096), dst(src.size());
+    for (int rep = 0; rep < 16; ++rep) {
+        for (auto& v : src) v = u(sd.rng);
+        ASSERT_EQ(q4_kvriRGBToHLS_32f_C3R(src.data(), 3 * 4096 * 4, dst.data(), 3 * 4096 * 4, {4096, 1}), StatusOk);
+        for (int i = 0; i < 4096; ++i) {
+            const auto t = mhls::rgb_hls_textbook(src[3 * i], src[3 * i + 1], src[3 * i + 2]);
+            double dh = std::fabs(dst[3 * i] - t[0]);
+            dh = std::min(dh, 1 - dh);
+            ASSERT_LE(dh, 1e-6) << i;
+            ASSERT_NEAR(dst[3 * i + 1], t[1], 1e-6);
+            // max + min is rounded once in float; the denominator 2 - (max + min)
+            // magnifies that rounding for light colours.
+            const double mx = std::max({src[3 * i], src[3 * i + 1], src[3 * i + 2]});
+            const double mn = std::min({src[3 * i], src[3 * i + 1], src[3 * i + 2]});
+            const double den = t[1] <= 0.5 ? mx + mn : 2 - mx - mn;
+            ASSERT_NEAR(dst[3 * i + 2], t[2], 1e-6 + t[2] * 2.4e-7 / den) << i;
+        }
+    }
+}
+
+}  // namespace
