@@ -1,5 +1,6 @@
 // Packed Lab row kernels: float and 8-bit in both channel orders, 8-bit BGR to
 // 16-bit Lab and back. Blocks of 8 and 4 pixels and single pixels compute alike.
+#include "models/cbrt_lanes8.h"
 #include "models/kernels_lab.h"
 #include "models/lab_luv_rows.h"
 #include "models/lab_math.h"
@@ -36,7 +37,7 @@ inline void lab8_row(const u8* src, u8* dst, int width) {
 
 template <bool Bgr>
 inline void lab32f_row(const float* src, float* dst, int width) {
-    row32f(src, dst, width, 3, [](auto a, auto g, auto c) {
+    row32f_wide(src, dst, width, 3, [](auto a, auto g, auto c) {
         return lab::from_rgb<kSeries8, lab::kFloatScales, false, true>(Bgr ? c : a, g, Bgr ? a : c);
     });
 }

@@ -3,6 +3,7 @@
 // vector blocks and the pixels that finish a row share every operation; only the
 // 16-bit forms convert their codes (and pick their table bucket) differently in
 // the two paths.
+#include "models/cbrt_lanes8.h"
 #include "models/cbrt_luv.h"
 #include "models/kernels_luv_fwd.h"
 #include "models/lab_luv_rows.h"
@@ -99,7 +100,7 @@ inline std::array<int, 3> luv16_single(int r, int g, int b) {
 // ---- float: the 129-pair table, series to t^8, exact cube root above the table
 template <bool Bgr, bool Four>
 inline void luv32f_row(const float* src, float* dst, int width) {
-    row32f(src, dst, width, Four ? 4 : 3, [](auto a, auto g, auto c) {
+    row32f_wide(src, dst, width, Four ? 4 : 3, [](auto a, auto g, auto c) {
         constexpr float scale = Four ? 128.f : kBucketScale;
         return luv_unit<kSeries8, 129, true>(POW_LUV_129, scale, Bgr ? c : a, g, Bgr ? a : c);
     });
