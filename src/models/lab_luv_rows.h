@@ -3,6 +3,7 @@
 // and the mixed 8-bit / 16-bit rows of the Lab forms.
 #pragma once
 
+#include "models/cbrt_lanes8.h"
 #include "models/lanes8.h"
 #include "models/lanes_wide.h"
 
@@ -11,17 +12,19 @@ namespace kvr::models {
 inline F4 lanes_lo(__m128i w) { return _mm_cvtepi32_ps(_mm_cvtepu16_epi32(w)); }
 inline F4 lanes_hi(__m128i w) { return _mm_cvtepi32_ps(_mm_cvtepu16_epi32(_mm_srli_si128(w, 8))); }
 
-// Eight 8-bit pixels in 16-bit lanes through a float conversion F (V3<F4> from
-// three F4), the results rounded in the current mode and narrowed with signed
+// Eight 8-bit pixels in 16-bit lanes through a float conversion F (V3<F8> from
+// three F8), the results rounded in the current mode and narrowed with signed
 // saturation (the byte store then saturates to 0..255). Bgr swaps the first and
 // third source channels.
 template <bool Bgr, class F>
 inline W3 float_block8(const W3& w, F f) {
     const __m128i r = Bgr ? w.c : w.a, b = Bgr ? w.a : w.c;
-    const V3<F4> lo = f(lanes_lo(r), lanes_lo(w.b), lanes_lo(b));
-    const V3<F4> hi = f(lanes_hi(r), lanes_hi(w.b), lanes_hi(b));
-    return {_mm_packs_epi32(nearest_i(lo.a), nearest_i(hi.a)), _mm_packs_epi32(nearest_i(lo.b), nearest_i(hi.b)),
-            _mm_packs_epi32(nearest_i(lo.c), nearest_i(hi.c))};
+    const V3<F8> o = f(F8(lanes_lo(r), lanes_hi(r)), F8(lanes_lo(w.b), lanes_hi(w.b)), F8(lanes_lo(b), lanes_hi(b)));
+    auto narrow = [](const F8& v) {
+        const I8 i = nearest_i(v);
+        return _mm_packs_epi32(i.lo, i.hi);
+    };
+    return {narrow(o.a), narrow(o.b), narrow(o.c)};
 }
 
 inline int sat_u8(int v) { return clamp_int(v, 0, 255); }
