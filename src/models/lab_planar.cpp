@@ -2,6 +2,7 @@
 // and steps that walk their rows (the short forms widen their arguments and run
 // those).
 #include "models/cbrt53.h"
+#include "models/cbrt_lanes8.h"
 #include "models/kernels_lab.h"
 #include "models/lab_math.h"
 
@@ -59,6 +60,19 @@ template <class T, class F>
     const T *s0 = src[0], *s1 = src[1], *s2 = src[2];
     T *d0 = dst[0], *d1 = dst[1], *d2 = dst[2];
     int64_t x = 0;
+    if constexpr (sizeof(T) == 4) {  // eight floats a step: two four-lane halves side by side
+        auto ld8 = [](const float* p) { return F8(ldv(p), ldv(p + 4)); };
+        auto st8 = [](float* p, const F8& v) {
+            stv(p, v.lo);
+            stv(p + 4, v.hi);
+        };
+        for (; x + 8 <= width; x += 8) {
+            const V3<F8> o = f(ld8(s0 + x), ld8(s1 + x), ld8(s2 + x));
+            st8(d0 + x, o.a);
+            st8(d1 + x, o.b);
+            st8(d2 + x, o.c);
+        }
+    }
     for (; x + n <= width; x += n) {
         const auto o = f(ldv(s0 + x), ldv(s1 + x), ldv(s2 + x));
         stv(d0 + x, o.a);

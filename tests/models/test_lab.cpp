@@ -470,7 +470,7 @@ TEST(Lab, StatusTablePacked) {
 TEST(Lab, StatusTablePlanar) {
     auto run = [](auto fn32, auto fn64, auto tag) {
         using T = decltype(tag);
-        static T buf[6][16];
+        static T buf[6][32];
         const T* s[3] = {buf[0], buf[1], buf[2]};
         T* d[3] = {buf[3], buf[4], buf[5]};
         const int st[3] = {64, 64, 64};
