@@ -45,15 +45,15 @@ inline F8 cbrt_exact_above(F8 y, F8 scale, F8 root) {
 // of each destination pixel written.
 template <class F>
 [[gnu::flatten]] inline void row32f_wide(const float* src, float* dst, int width, int channels, F f) {
-    const int ch = channels == 4 ? 4 : 3;
-    int x = 0;
+    const ptrdiff_t ch = channels == 4 ? 4 : 3;
+    ptrdiff_t x = 0;
     for (; x + 8 <= width; x += 8) {
         const V3<F4> a = load32x4(src + ch * x, ch), b = load32x4(src + ch * (x + 4), ch);
         const V3<F8> o = f(F8(a.a, b.a), F8(a.b, b.b), F8(a.c, b.c));
         store32x4(dst + ch * x, ch, {o.a.lo, o.b.lo, o.c.lo});
         store32x4(dst + ch * (x + 4), ch, {o.a.hi, o.b.hi, o.c.hi});
     }
-    row32f(src + ch * x, dst + ch * x, width - x, channels, f);
+    row32f(src + ch * x, dst + ch * x, int(width - x), channels, f);
 }
 
 }  // namespace kvr::models

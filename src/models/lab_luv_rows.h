@@ -42,7 +42,7 @@ inline void st3(u16* d, int a, int b, int c) {
 // to 0..65535 by the store), the remaining pixels through Pixel (const u8*, u16*).
 template <class Block4, class Pixel>
 [[gnu::flatten]] inline void row_8u16u(const u8* src, u16* dst, int width, Block4 block4, Pixel pixel) {
-    int x = 0;
+    ptrdiff_t x = 0;
     for (; x + 8 <= width; x += 8) {
         const W3 w = load_c3x8(src + 3 * x);
         store16x4<false>(dst + 3 * x, 3, block4(I3{_mm_cvtepu16_epi32(w.a), _mm_cvtepu16_epi32(w.b), _mm_cvtepu16_epi32(w.c)}));
@@ -63,7 +63,7 @@ template <class Block4, class Pixel>
 // remaining pixels through Pixel (const u16*, u8*).
 template <class Block4, class Pixel>
 [[gnu::flatten]] inline void row_16u8u(const u16* src, u8* dst, int width, Block4 block4, Pixel pixel) {
-    int x = 0;
+    ptrdiff_t x = 0;
     for (; x + 4 <= width; x += 4) {
         const I3 o = block4(load16x4(src + 3 * x, 3));
         const __m128i a = _mm_packs_epi32(o.a, o.a), b = _mm_packs_epi32(o.b, o.b), c = _mm_packs_epi32(o.c, o.c);
