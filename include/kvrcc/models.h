@@ -149,3 +149,93 @@ Status kvriLUVToBGR_32f_C3R(const float* pSrc, int srcStep, float* pDst, int dst
 #endif
 
 #endif
+
+/* ---- colour models: LUV forward and Lab ------------------------------------
+ *
+ * RGB to CIE L*u*v* and RGB to and from CIE L*a*b*, both D65, on linear RGB (no
+ * gamma on either side).
+ *
+ * LUV codes: 8u L x 2.55, (u + 134) x 255/354, (v + 140) x 255/262; 16u
+ * L x 655.35, (u + 134) x 65535/354, (v + 140) x 65535/262 (rounded from + 0.5);
+ * 16s the 16u code minus 32768; 32f the values themselves, not clamped. Lab
+ * codes: 8u L x 2.55, a + 128, b + 128; the 16u side of the mixed forms
+ * L x 65535/100, (a + 128) x 255, (b + 128) x 255; 32f and 64f the values.
+ *
+ * Cube roots come from a table and a short series (double precision: its own
+ * table-driven root), divisions from the processor's reciprocal estimate with
+ * one Newton step, so the last float bits, and very rarely an 8-bit code,
+ * follow the processor. Pixels at the start of a 16-bit LUV row (blocks of 4)
+ * and the last width mod 4 can differ by one code on the same input; every
+ * other form gives a pixel the same result wherever it lies in its row.
+ * Float inputs outside 0..1 are converted by the same formulas; a value above
+ * the cube-root table's range (Y or a normalised X, Y, Z above about 1.0078 for
+ * LUV, 1.00002 for Lab) takes an exactly computed cube root. The planar float
+ * Lab form limits its normalised X, Y, Z to at most 1. The Lab inverse always
+ * cubes, so Lab (0, 128, 128) gives RGB (1, 1, 1) in 8 bits.
+ *
+ * Statuses: StatusNullPointer if a pointer is null (pSrc, then pDst; planar
+ * forms: the step arrays first in the short forms, then the source and
+ * destination plane arrays, the source planes, the source steps, the
+ * destination planes, the destination steps), then StatusSizeError if the width
+ * or height is below 1, else StatusOk. Steps are in bytes and not tested; 16-bit
+ * LUV steps are rounded down to a multiple of 2, every float and double row
+ * honours its byte step, and rows need no alignment. The four-channel 16-bit
+ * LUV forms rewrite the destination's fourth element with the value they have
+ * just read; the other AC4R forms do not write it. */
+#ifndef KVRCC_MODELS_LUV_LAB_H
+#define KVRCC_MODELS_LUV_LAB_H
+
+#include "types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* RGB (or BGR) to LUV */
+Status kvriBGRToLUV_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToLUV_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToLUV_8u_AC4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriBGRToLUV_32f_C3R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToLUV_32f_C3R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToLUV_32f_AC4R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToLUV_16u_C3R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToLUV_16u_AC4R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToLUV_16s_C3R(const int16_t* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToLUV_16s_AC4R(const int16_t* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize);
+
+/* RGB (or BGR) to and from Lab, three interleaved channels */
+Status kvriBGRToLab_32f_C3R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToLab_32f_C3R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+Status kvriBGRToLab_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriRGBToLab_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriBGRToLab_8u16u_C3R(const uint8_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriLabToBGR_32f_C3R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+Status kvriLabToRGB_32f_C3R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize);
+Status kvriLabToBGR_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriLabToRGB_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+Status kvriLabToBGR_16u8u_C3R(const uint16_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize);
+
+/* Planar RGB to and from planar Lab, float and double; the _L forms take 64-bit
+ * steps and sizes (a contiguous Lab-to-RGB image is converted as one run). */
+Status kvriRGBToLab_32f_P3R(const float* const pSrc[3], const int srcStep[3], float* const pDst[3], const int dstStep[3],
+                            ImageSize roiSize);
+Status kvriRGBToLab_32f_P3R_L(const float* const pSrc[3], const int64_t srcStep[3], float* const pDst[3],
+                              const int64_t dstStep[3], ImageSize64 roiSize);
+Status kvriLabToRGB_32f_P3R(const float* const pSrc[3], const int srcStep[3], float* const pDst[3], const int dstStep[3],
+                            ImageSize roiSize);
+Status kvriLabToRGB_32f_P3R_L(const float* const pSrc[3], const int64_t srcStep[3], float* const pDst[3],
+                              const int64_t dstStep[3], ImageSize64 roiSize);
+Status kvriRGBToLab_64f_P3R(const double* const pSrc[3], const int srcStep[3], double* const pDst[3],
+                            const int dstStep[3], ImageSize roiSize);
+Status kvriRGBToLab_64f_P3R_L(const double* const pSrc[3], const int64_t srcStep[3], double* const pDst[3],
+                              const int64_t dstStep[3], ImageSize64 roiSize);
+Status kvriLabToRGB_64f_P3R(const double* const pSrc[3], const int srcStep[3], double* const pDst[3],
+                            const int dstStep[3], ImageSize roiSize);
+Status kvriLabToRGB_64f_P3R_L(const double* const pSrc[3], const int64_t srcStep[3], double* const pDst[3],
+                              const int64_t dstStep[3], ImageSize64 roiSize);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

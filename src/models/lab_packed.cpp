@@ -1,0 +1,123 @@
+// Packed Lab row kernels: float and 8-bit in both channel orders, 8-bit BGR to
+// 16-bit Lab and back. Blocks of 8 and 4 pixels and single pixels compute alike.
+#include "models/cbrt_lanes8.h"
+#include "models/kernels_lab.h"
+#include "models/lab_luv_rows.h"
+#include "models/lab_math.h"
+
+using namespace kvr;
+using namespace kvr::models;
+
+namespace {
+
+// ---- forward
+template <class V>
+inline V3<V> lab8_codes(V r, V g, V b) {
+    const V3<V> o = lab::from_rgb<kSeries4, lab::k8uScales, false, false>(r, g, b);
+    return {o.a * V(2.55f), o.b + V(128.f), o.c + V(128.f)};
+}
+template <class V>
+inline V3<V> lab16_codes(V r, V g, V b) {
+    const V3<V> o = lab::from_rgb<kSeries8Lab16, lab::k8uScales, false, false>(r, g, b);
+    return {o.a * V(655.35f), (o.b + V(128.f)) * V(255.f), (o.c + V(128.f)) * V(255.f)};
+}
+
+template <bool Bgr>
+inline void lab8_row(const u8* src, u8* dst, int width) {
+    row8_blocks<4, false>(
+        src, dst, width, 3,
+        [](const W3& w) { return float_block8<Bgr>(w, [](auto r, auto g, auto b) { return lab8_codes(r, g, b); }); },
+        [](const u8* s, u8* d) {
+            const V3<float> o = lab8_codes(float(s[Bgr ? 2 : 0]), float(s[1]), float(s[Bgr ? 0 : 2]));
+            d[0] = u8(sat_u8(nearest_i(o.a)));
+            d[1] = u8(sat_u8(nearest_i(o.b)));
+            d[2] = u8(sat_u8(nearest_i(o.c)));
+        });
+}
+
+template <bool Bgr>
+inline void lab32f_row(const float* src, float* dst, int width) {
+    row32f_wide(src, dst, width, 3, [](auto a, auto g, auto c) {
+        return lab::from_rgb<kSeries8, lab::kFloatScales, false, true>(Bgr ? c : a, g, Bgr ? a : c);
+    });
+}
+
+// ---- inverse
+template <bool Bgr, class V>
+inline V3<V> ordered(const V3<V>& rgb) {
+    return Bgr ? V3<V>{rgb.c, rgb.b, rgb.a} : rgb;
+}
+
+template <bool Bgr>
+inline void lab8_inv_row(const u8* src, u8* dst, int width) {
+    auto f = [](auto l8, auto a8, auto b8) {
+        using V = decltype(l8);
+        return ordered<Bgr>(lab::to_rgb<lab::k8uInv>(l8 * V(0.39215687f), a8 - V(128.f), b8 - V(128.f)));
+    };
+    row8_blocks<4, false>(
+        src, dst, width, 3, [f](const W3& w) { return float_block8<false>(w, f); },
+        [f](const u8* s, u8* d) {
+            const V3<float> o = f(float(s[0]), float(s[1]), float(s[2]));
+            d[0] = u8(sat_u8(nearest_i(o.a)));
+            d[1] = u8(sat_u8(nearest_i(o.b)));
+            d[2] = u8(sat_u8(nearest_i(o.c)));
+        });
+}
+
+template <bool Bgr>
+inline void lab32f_inv_row(const float* src, float* dst, int width) {
+    row32f(src, dst, width, 3, [](auto l, auto a, auto b) { return ordered<Bgr>(lab::to_rgb<lab::kFloatInv>(l, a, b)); });
+}
+
+template <class V>
+inline V3<V> lab16_to_bgr(V l16, V a16, V b16) {
+    const V3<V> rgb = lab::to_rgb<lab::k8uInv>(l16 * V(0.0015259022f), a16 * V(0.003921569f) - V(128.f),
+                                               b16 * V(0.003921569f) - V(128.f));
+    return {rgb.c, rgb.b, rgb.a};
+}
+
+}  // namespace
+
+KVR_IMPL void q4_innerBGRToLab_32f_C3R(const float* src, float* dst, int width, int bgr) {
+    if (bgr) lab32f_row<true>(src, dst, width);
+    else lab32f_row<false>(src, dst, width);
+}
+KVR_IMPL void q4_innerBGRToLab_8u_C3R(const u8* src, u8* dst, int width, int bgr) {
+    if (bgr) lab8_row<true>(src, dst, width);
+    else lab8_row<false>(src, dst, width);
+}
+KVR_IMPL void q4_innerBGRToLab_8u16u_C3R(const u8* src, u16* dst, int width) {
+    row_8u16u(
+        src, dst, width,
+        [](const I3& in) {
+            const V3<F4> o = lab16_codes(to_f(in.c), to_f(in.b), to_f(in.a));
+            return I3{nearest_i(o.a), nearest_i(o.b), nearest_i(o.c)};
+        },
+        [](const u8* s, u16* d) {
+            const V3<float> o = lab16_codes(float(s[2]), float(s[1]), float(s[0]));
+            st3(d, sat_u16(nearest_i(o.a)), sat_u16(nearest_i(o.b)), sat_u16(nearest_i(o.c)));
+        });
+}
+
+KVR_IMPL void q4_innerLabToBGR_32f_C3R(const float* src, float* dst, int width, int bgr) {
+    if (bgr) lab32f_inv_row<true>(src, dst, width);
+    else lab32f_inv_row<false>(src, dst, width);
+}
+KVR_IMPL void q4_innerLabToBGR_8u_C3R(const u8* src, u8* dst, int width, int bgr) {
+    if (bgr) lab8_inv_row<true>(src, dst, width);
+    else lab8_inv_row<false>(src, dst, width);
+}
+KVR_IMPL void q4_innerLabToBGR_16u8u_C3R(const u16* src, u8* dst, int width) {
+    row_16u8u(
+        src, dst, width,
+        [](const I3& in) {
+            const V3<F4> o = lab16_to_bgr(to_f(in.a), to_f(in.b), to_f(in.c));
+            return I3{nearest_i(o.a), nearest_i(o.b), nearest_i(o.c)};
+        },
+        [](const u16* s, u8* d) {
+            const V3<float> o = lab16_to_bgr(float(ld(s)), float(ld(s + 1)), float(ld(s + 2)));
+            d[0] = u8(sat_u8(nearest_i(o.a)));
+            d[1] = u8(sat_u8(nearest_i(o.b)));
+            d[2] = u8(sat_u8(nearest_i(o.c)));
+        });
+}
