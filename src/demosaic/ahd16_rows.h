@@ -1,0 +1,258 @@
+// AHD demosaicing, 16-bit: the per-pixel rules and the row pipeline over the
+// work buffer, shared by the strip and interior kernels. Pointers need no
+// alignment: every sample is moved with a 2-byte copy, every address formed in
+// bytes at pointer width.
+#pragma once
+
+#include "demosaic/window.h"
+#include "frame/base.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace kvr::ahd16 {
+
+inline int ld(const char* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+inline void st(char* p, int v) {
+    const uint16_t t = uint16_t(v);
+    std::memcpy(p, &t, 2);
+}
+inline int sat16(int v) { return std::clamp(v, 0, 65535); }
+
+struct Rect {
+    int64_t x, y, w, h;
+};
+
+// Source policies: the address of sample (c, r), image coordinates.
+struct Direct {
+    const char* base;
+    ptrdiff_t step;
+    const char* row(int64_t r) const { return base + ptrdiff_t(r) * step; }
+    static ptrdiff_t col(int64_t c) { return ptrdiff_t(c); }
+};
+struct Reflected {
+    const char* base;
+    ptrdiff_t step;
+    int64_t W, H;
+    const char* row(int64_t r) const { return base + border::Mirror::map(ptrdiff_t(r), ptrdiff_t(H)) * step; }
+    ptrdiff_t col(int64_t c) const { return border::Mirror::map(ptrdiff_t(c), ptrdiff_t(W)); }
+};
+
+// Colours of the cell of each phase code, row by row (0 red, 1 green, 2 blue).
+inline constexpr int kPhaseCell[4][4] = {{0, 1, 1, 2}, {1, 2, 0, 1}, {2, 1, 1, 0}, {1, 0, 2, 1}};
+
+// Luma and chroma of a candidate pixel.
+struct Ycc {
+    int y, cb, cr;
+};
+inline Ycc ycc(int R, int G, int B) {
+    return {(66 * R + 129 * G + 25 * B + 128) >> 8, (-38 * R - 74 * G + 112 * B + 128) >> 8,
+            (112 * R - 94 * G - 18 * B + 128) >> 8};
+}
+
+// Homogeneity map value of a pixel from the luma and chroma of both candidates
+// at the pixel and its four neighbours: w[col][row][dir], col and row 0..2 with
+// the pixel at [1][1], dir 0 vertical and 1 horizontal.
+inline int map_value(const Ycc (&w)[3][3][2]) {
+    int dY[2][4];
+    int64_t dC[2][4];
+    for (int d = 0; d < 2; ++d) {
+        const Ycc c = w[1][1][d];
+        const Ycc n[4] = {w[0][1][d], w[2][1][d], w[1][0][d], w[1][2][d]};  // left, right, up, down
+        for (int k = 0; k < 4; ++k) {
+            dY[d][k] = std::abs(n[k].y - c.y);
+            const int64_t b = n[k].cb - c.cb, r = n[k].cr - c.cr;
+            dC[d][k] = b * b + r * r;
+        }
+    }
+    const int epsY = std::min(std::max(dY[1][0], dY[1][1]), std::max(dY[0][2], dY[0][3]));
+    const int64_t epsC = std::min(std::max(dC[1][0], dC[1][1]), std::max(dC[0][2], dC[0][3]));
+    int count[2] = {0, 0};
+    for (int d = 0; d < 2; ++d)
+        for (int k = 0; k < 4; ++k) count[d] += (dY[d][k] <= epsY && dC[d][k] <= epsC) ? 1 : 0;
+    return count[1] - count[0];
+}
+
+// Green candidate at a red or blue site from the two greens a, b beside it and
+// the same-colour samples cm, cp two away along the same direction.
+inline int green_candidate(int C, int a, int b, int cm, int cp) {
+    const int v = ((a + b) >> 1) + (((C - cm) - (cp - C)) >> 2);
+    return std::clamp(v, std::min(a, b), std::max(a, b));
+}
+
+// The work buffer of one kernel call: 30 rows of `step` bytes (even).
+struct Work {
+    char* base;
+    ptrdiff_t step;
+    int64_t y0;  // the rectangle's top row
+    char* row(int k) const { return base + ptrdiff_t(k) * step; }
+    static int mod(int64_t v, int m) { return int(((v % m) + m) % m); }
+    int pair(int64_t r) const { return mod(r - y0 + 3, 5); }
+    int slot(int64_t r) const { return mod(r - y0 + 2, 4); }
+    char* green(int64_t r, int d) const { return row(2 * pair(r) + d); }             // d 0 V, 1 H
+    char* colour(int64_t r, int q) const { return row(10 + 5 * slot(r) + q); }       // q 0..4
+    char* plane(int64_t r, int col, int d) const { return colour(r, col * 2 + d); }  // col 0 red, 1 blue
+    char* map(int64_t r) const { return colour(r + 1, 4); }
+};
+
+// Rows of one phase: which rows are red rows and at which window columns the
+// greens lie.
+struct Sites {
+    int phase;
+    int64_t y0;
+    bool red_row(int64_t r) const {
+        const int* cell = kPhaseCell[phase] + 2 * ((r - y0) & 1);
+        return cell[0] == 0 || cell[1] == 0;
+    }
+    // Parity of the window columns (j = c - x0 + 3) that hold green in row r.
+    int green_parity(int64_t r) const { return kPhaseCell[phase][2 * ((r - y0) & 1)] == 1 ? 1 : 0; }
+};
+
+// Stage a of row r: the green candidates of both directions and the raw sample
+// in both native-colour planes, window columns 0..n-1.
+template <class Src>
+void stage_a(const Src& src, const Work& wk, const Sites& ss, int64_t x0, int64_t n, int64_t r) {
+    const int nat = ss.red_row(r) ? 0 : 1;
+    const int gp = ss.green_parity(r);
+    char* gv = wk.green(r, 0);
+    char* gh = wk.green(r, 1);
+    char* nv = wk.plane(r, nat, 0);
+    char* nh = wk.plane(r, nat, 1);
+    const char* m2 = src.row(r - 2);
+    const char* m1 = src.row(r - 1);
+    const char* z = src.row(r);
+    const char* p1 = src.row(r + 1);
+    const char* p2 = src.row(r + 2);
+    auto S = [&](const char* row, int64_t c) { return ld(row + 2 * src.col(c)); };
+    for (int64_t j = 0; j < n; ++j) {
+        const int64_t c = x0 - 3 + j;
+        const int C = S(z, c);
+        st(nh + 2 * j, C);
+        st(nv + 2 * j, C);
+        if ((j & 1) == gp) {
+            st(gh + 2 * j, C);
+            st(gv + 2 * j, C);
+        } else {
+            st(gh + 2 * j, green_candidate(C, S(z, c - 1), S(z, c + 1), S(z, c - 2), S(z, c + 2)));
+            st(gv + 2 * j, green_candidate(C, S(m1, c), S(p1, c), S(m2, c), S(p2, c)));
+        }
+    }
+}
+
+// Stage b of row r at window columns j0..j1: the native colour at the green
+// sites, then the other colour everywhere, each direction from its own greens.
+inline void stage_b(const Work& wk, const Sites& ss, int64_t j0, int64_t j1, int64_t r) {
+    const int nat = ss.red_row(r) ? 0 : 1;
+    const int oth = 1 - nat;
+    const int gp = ss.green_parity(r);
+    for (int d = 1; d >= 0; --d) {
+        const char* g = wk.green(r, d);
+        char* nv = wk.plane(r, nat, d);
+        for (int64_t j = j0 + ((j0 & 1) != gp); j <= j1; j += 2) {
+            const int diff = ld(nv + 2 * (j - 1)) - ld(g + 2 * (j - 1)) + ld(nv + 2 * (j + 1)) - ld(g + 2 * (j + 1));
+            st(nv + 2 * j, sat16(ld(g + 2 * j) + (diff >> 1)));
+        }
+    }
+    for (int d = 1; d >= 0; --d) {
+        const char* g = wk.green(r, d);
+        const char* gm = wk.green(r - 1, d);
+        const char* gq = wk.green(r + 1, d);
+        const char* om = wk.plane(r - 1, oth, d);
+        const char* oq = wk.plane(r + 1, oth, d);
+        char* o = wk.plane(r, oth, d);
+        auto L = [](const char* p, int64_t j) { return ld(p + 2 * j); };
+        for (int64_t j = j0; j <= j1; ++j) {
+            int v;
+            if ((j & 1) == gp) {
+                v = L(g, j) + ((L(om, j) + L(oq, j) - L(gm, j) - L(gq, j)) >> 1);
+            } else {
+                const int s = L(om, j - 1) + L(om, j + 1) + L(oq, j - 1) + L(oq, j + 1);
+                const int gs = L(gm, j - 1) + L(gm, j + 1) + L(gq, j - 1) + L(gq, j + 1);
+                v = L(g, j) + ((s - gs) >> 2);
+            }
+            st(o + 2 * j, sat16(v));
+        }
+    }
+}
+
+// Candidate of row r, window column j, direction d, as luma and chroma.
+inline Ycc candidate_ycc(const Work& wk, int64_t r, int d, int64_t j) {
+    return ycc(ld(wk.plane(r, 0, d) + 2 * j), ld(wk.green(r, d) + 2 * j), ld(wk.plane(r, 1, d) + 2 * j));
+}
+
+// The homogeneity map of row r at window columns 2..n-3, into map elements 0..n-5.
+inline void map_row(const Work& wk, int64_t n, int64_t r) {
+    Ycc w[3][3][2];
+    auto fill = [&](int k, int64_t j) {
+        for (int i = 0; i < 3; ++i)
+            for (int d = 0; d < 2; ++d) w[k][i][d] = candidate_ycc(wk, r - 1 + i, d, j);
+    };
+    fill(0, 1);
+    fill(1, 2);
+    char* m = wk.map(r);
+    for (int64_t j = 2; j <= n - 3; ++j) {
+        fill(2, j + 1);
+        st(m + 2 * (j - 2), map_value(w));
+        std::memmove(&w[0], &w[1], sizeof(w[0]) * 2);
+    }
+}
+
+inline int map_at(const char* m, int64_t k) { return int(int8_t(uint8_t(ld(m + 2 * k) & 0xff))); }
+
+// The output of row r: the 3x3 vote over the map rows of r-1, r, r+1 with the
+// last non-zero sum starting at 1, and the chosen candidate's R, G, B.
+inline void output_row(const Work& wk, int64_t w, int64_t r, char* out) {
+    const char* m0 = wk.map(r - 1);
+    const char* m1 = wk.map(r);
+    const char* m2 = wk.map(r + 1);
+    int last = 1;
+    for (int64_t i = 0; i < w; ++i) {
+        int s = 0;
+        for (int k = 0; k < 3; ++k) s += map_at(m0, i + k) + map_at(m1, i + k) + map_at(m2, i + k);
+        if (s != 0) last = s;
+        else s = last;
+        const int d = s < 0 ? 0 : 1;
+        const int64_t j = i + 3;
+        st(out + 6 * i, ld(wk.plane(r, 0, d) + 2 * j));
+        st(out + 6 * i + 2, ld(wk.green(r, d) + 2 * j));
+        st(out + 6 * i + 4, ld(wk.plane(r, 1, d) + 2 * j));
+    }
+}
+
+// One kernel call over rectangle `rc` whose origin has phase code `phase`.
+template <class Src>
+void run_rows(const Src& src, const Rect& rc, int phase, char* dst, ptrdiff_t dstStep, char* tmp,
+              ptrdiff_t tmpStep) {
+    const Work wk{tmp, tmpStep, rc.y};
+    const Sites sites{phase, rc.y};
+    const int64_t n = rc.w + 6;
+    for (int64_t r = rc.y - 3; r <= rc.y + rc.h + 2; ++r) {
+        stage_a(src, wk, sites, rc.x, n, r);
+        if (r - 1 >= rc.y - 2) stage_b(wk, sites, 1, n - 2, r - 1);
+        if (r - 2 >= rc.y - 1) map_row(wk, n, r - 2);
+        if (r - 3 >= rc.y) output_row(wk, rc.w, r - 3, dst + ptrdiff_t(r - 3 - rc.y) * dstStep);
+    }
+}
+
+template <class Src>
+void run_interior(const Src& src, const Rect& rc, char* dst, ptrdiff_t dstStep, char* tmp, ptrdiff_t tmpStep) {
+    run_rows(src, rc, 0, dst, dstStep, tmp, tmpStep);
+}
+
+// The kernels. Both take pSrc at image sample (0, 0), the rectangle in image
+// coordinates, pDst at the output pixel of its origin and the work-buffer step
+// already rounded down to even. The strip kernel serves any rectangle of any
+// phase code (others: nothing happens) in a W x H image; the interior kernel a
+// rectangle five pixels inside every edge, red at its origin, even sizes.
+void q4_localAHD_16u(const uint16_t* pSrc, ptrdiff_t srcStep, const Rect& rect, uint16_t* pDst,
+                     ptrdiff_t dstStep, uint16_t* pTmpBuf, ptrdiff_t tmpStep, int phase, int64_t W, int64_t H);
+void q4_localIntAHD_16u(const uint16_t* pSrc, ptrdiff_t srcStep, const Rect& rect, uint16_t* pDst,
+                        ptrdiff_t dstStep, uint16_t* pTmpBuf, ptrdiff_t tmpStep);
+
+}  // namespace kvr::ahd16
