@@ -181,17 +181,22 @@ inline void stage_b(const Work& wk, const Sites& ss, int64_t j0, int64_t j1, int
     }
 }
 
-// Candidate of row r, window column j, direction d, as luma and chroma.
-inline Ycc candidate_ycc(const Work& wk, int64_t r, int d, int64_t j) {
-    return ycc(ld(wk.plane(r, 0, d) + 2 * j), ld(wk.green(r, d) + 2 * j), ld(wk.plane(r, 1, d) + 2 * j));
-}
+// The candidate planes of one row and direction: R, G, B.
+struct Planes {
+    const char* p[3];
+    Ycc ycc_at(int64_t j) const { return ycc(ld(p[0] + 2 * j), ld(p[1] + 2 * j), ld(p[2] + 2 * j)); }
+};
+inline Planes planes(const Work& wk, int64_t r, int d) { return {{wk.plane(r, 0, d), wk.green(r, d), wk.plane(r, 1, d)}}; }
 
 // The homogeneity map of row r at window columns 2..n-3, into map elements 0..n-5.
 inline void map_row(const Work& wk, int64_t n, int64_t r) {
+    Planes pl[3][2];
+    for (int i = 0; i < 3; ++i)
+        for (int d = 0; d < 2; ++d) pl[i][d] = planes(wk, r - 1 + i, d);
     Ycc w[3][3][2];
     auto fill = [&](int k, int64_t j) {
         for (int i = 0; i < 3; ++i)
-            for (int d = 0; d < 2; ++d) w[k][i][d] = candidate_ycc(wk, r - 1 + i, d, j);
+            for (int d = 0; d < 2; ++d) w[k][i][d] = pl[i][d].ycc_at(j);
     };
     fill(0, 1);
     fill(1, 2);
@@ -211,17 +216,16 @@ inline void output_row(const Work& wk, int64_t w, int64_t r, char* out) {
     const char* m0 = wk.map(r - 1);
     const char* m1 = wk.map(r);
     const char* m2 = wk.map(r + 1);
+    const Planes pl[2] = {planes(wk, r, 0), planes(wk, r, 1)};
     int last = 1;
     for (int64_t i = 0; i < w; ++i) {
         int s = 0;
         for (int k = 0; k < 3; ++k) s += map_at(m0, i + k) + map_at(m1, i + k) + map_at(m2, i + k);
         if (s != 0) last = s;
         else s = last;
-        const int d = s < 0 ? 0 : 1;
+        const Planes& c = pl[s < 0 ? 0 : 1];
         const int64_t j = i + 3;
-        st(out + 6 * i, ld(wk.plane(r, 0, d) + 2 * j));
-        st(out + 6 * i + 2, ld(wk.green(r, d) + 2 * j));
-        st(out + 6 * i + 4, ld(wk.plane(r, 1, d) + 2 * j));
+        for (int ch = 0; ch < 3; ++ch) st(out + 6 * i + 2 * ch, ld(c.p[ch] + 2 * j));
     }
 }
 
