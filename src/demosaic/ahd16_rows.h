@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
+
+#include <smmintrin.h>
 
 namespace kvr::ahd16 {
 
@@ -117,7 +120,7 @@ struct Sites {
 // Stage a of row r: the green candidates of both directions and the raw sample
 // in both native-colour planes, window columns 0..n-1.
 template <class Src>
-void stage_a(const Src& src, const Work& wk, const Sites& ss, int64_t x0, int64_t n, int64_t r) {
+void stage_a(const Src& src, const Work& wk, const Sites& ss, int64_t x0, int64_t j0, int64_t n, int64_t r) {
     const int nat = ss.red_row(r) ? 0 : 1;
     const int gp = ss.green_parity(r);
     char* gv = wk.green(r, 0);
@@ -130,7 +133,7 @@ void stage_a(const Src& src, const Work& wk, const Sites& ss, int64_t x0, int64_
     const char* p1 = src.row(r + 1);
     const char* p2 = src.row(r + 2);
     auto S = [&](const char* row, int64_t c) { return ld(row + 2 * src.col(c)); };
-    for (int64_t j = 0; j < n; ++j) {
+    for (int64_t j = j0; j < n; ++j) {
         const int64_t c = x0 - 3 + j;
         const int C = S(z, c);
         st(nh + 2 * j, C);
@@ -147,7 +150,7 @@ void stage_a(const Src& src, const Work& wk, const Sites& ss, int64_t x0, int64_
 
 // Stage b of row r at window columns j0..j1: the native colour at the green
 // sites, then the other colour everywhere, each direction from its own greens.
-inline void stage_b(const Work& wk, const Sites& ss, int64_t j0, int64_t j1, int64_t r) {
+inline void stage_b_scalar(const Work& wk, const Sites& ss, int64_t j0, int64_t j1, int64_t r) {
     const int nat = ss.red_row(r) ? 0 : 1;
     const int oth = 1 - nat;
     const int gp = ss.green_parity(r);
@@ -181,6 +184,104 @@ inline void stage_b(const Work& wk, const Sites& ss, int64_t j0, int64_t j1, int
     }
 }
 
+// ---- Vector forms of stages a and b: eight columns in two halves of 32-bit
+// lanes, saturated and packed back exactly as the scalar rules. ----
+
+struct V8 {
+    __m128i lo, hi;
+};
+inline V8 ld8(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return {_mm_cvtepu16_epi32(v), _mm_unpackhi_epi16(v, _mm_setzero_si128())};
+}
+inline V8 operator+(V8 a, V8 b) { return {_mm_add_epi32(a.lo, b.lo), _mm_add_epi32(a.hi, b.hi)}; }
+inline V8 operator-(V8 a, V8 b) { return {_mm_sub_epi32(a.lo, b.lo), _mm_sub_epi32(a.hi, b.hi)}; }
+template <int k>
+inline V8 shr(V8 a) {
+    return {_mm_srai_epi32(a.lo, k), _mm_srai_epi32(a.hi, k)};
+}
+inline __m128i sat_pack(V8 a) { return _mm_packus_epi32(a.lo, a.hi); }
+inline void st8(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i ldu(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+// Lanes of the green sites of a block that starts at an even window column.
+inline __m128i green_lanes(int gp) {
+    return gp ? _mm_set_epi16(-1, 0, -1, 0, -1, 0, -1, 0) : _mm_set_epi16(0, -1, 0, -1, 0, -1, 0, -1);
+}
+
+// Green candidates of eight sites from the greens a, b beside them and the
+// same-colour samples cm, cp two away (all rows of eight samples).
+inline __m128i green8(__m128i C, __m128i a, __m128i b, __m128i cm, __m128i cp) {
+    const __m128i half = _mm_add_epi16(_mm_and_si128(a, b), _mm_srli_epi16(_mm_xor_si128(a, b), 1));
+    const __m128i z = _mm_setzero_si128();
+    auto w = [&](__m128i v) { return V8{_mm_cvtepu16_epi32(v), _mm_unpackhi_epi16(v, z)}; };
+    const V8 c = w(C);
+    const V8 v = w(half) + shr<2>((c - w(cm)) - (w(cp) - c));
+    return _mm_min_epu16(_mm_max_epu16(sat_pack(v), _mm_min_epu16(a, b)), _mm_max_epu16(a, b));
+}
+
+// Stage a of row r through direct source rows, blocks of eight window columns,
+// the rest by the scalar rule.
+inline void stage_a_direct(const Direct& src, const Work& wk, const Sites& ss, int64_t x0, int64_t n, int64_t r) {
+    const int nat = ss.red_row(r) ? 0 : 1;
+    const __m128i gm = green_lanes(ss.green_parity(r));
+    char* gv = wk.green(r, 0);
+    char* gh = wk.green(r, 1);
+    char* nv = wk.plane(r, nat, 0);
+    char* nh = wk.plane(r, nat, 1);
+    const char* z = src.row(r) + 2 * (x0 - 3);
+    const char* m1 = src.row(r - 1) + 2 * (x0 - 3);
+    const char* m2 = src.row(r - 2) + 2 * (x0 - 3);
+    const char* p1 = src.row(r + 1) + 2 * (x0 - 3);
+    const char* p2 = src.row(r + 2) + 2 * (x0 - 3);
+    int64_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+        const ptrdiff_t o = 2 * j;
+        const __m128i C = ldu(z + o);
+        st8(nh + o, C);
+        st8(nv + o, C);
+        const __m128i h = green8(C, ldu(z + o - 2), ldu(z + o + 2), ldu(z + o - 4), ldu(z + o + 4));
+        const __m128i v = green8(C, ldu(m1 + o), ldu(p1 + o), ldu(m2 + o), ldu(p2 + o));
+        st8(gh + o, _mm_blendv_epi8(h, C, gm));
+        st8(gv + o, _mm_blendv_epi8(v, C, gm));
+    }
+    stage_a(src, wk, ss, x0, j, n, r);
+}
+
+// Stage b of row r at window columns j0..j1 (j0 odd): blocks of eight from j0 - 1
+// where the block's columns lie inside, the rest by the scalar rule.
+inline void stage_b(const Work& wk, const Sites& ss, int64_t j0, int64_t j1, int64_t r) {
+    const int nat = ss.red_row(r) ? 0 : 1;
+    const int oth = 1 - nat;
+    const int gp = ss.green_parity(r);
+    // the first block starts at the even column j0 + 1 so that lane k is column j + k
+    int64_t j = j0 + 1, jend = j;
+    for (; j + 7 <= j1; j += 8) jend = j + 8;
+    if (jend == j0 + 1) return stage_b_scalar(wk, ss, j0, j1, r);
+    const __m128i gm = green_lanes(gp);
+    for (int d = 1; d >= 0; --d) {
+        const char* g = wk.green(r, d);
+        char* nv = wk.plane(r, nat, d);
+        const char* gmr = wk.green(r - 1, d);
+        const char* gpr = wk.green(r + 1, d);
+        const char* om = wk.plane(r - 1, oth, d);
+        const char* op = wk.plane(r + 1, oth, d);
+        char* o = wk.plane(r, oth, d);
+        for (int64_t k = j0 + 1; k < jend; k += 8) {
+            const ptrdiff_t q = 2 * k;
+            const V8 G = ld8(g + q);
+            const V8 nat8 = G + shr<1>((ld8(nv + q - 2) - ld8(g + q - 2)) + (ld8(nv + q + 2) - ld8(g + q + 2)));
+            st8(nv + q, _mm_blendv_epi8(ldu(nv + q), sat_pack(nat8), gm));
+            const V8 atg = G + shr<1>((ld8(om + q) + ld8(op + q)) - (ld8(gmr + q) + ld8(gpr + q)));
+            const V8 sd = (ld8(om + q - 2) + ld8(om + q + 2)) + (ld8(op + q - 2) + ld8(op + q + 2));
+            const V8 gd = (ld8(gmr + q - 2) + ld8(gmr + q + 2)) + (ld8(gpr + q - 2) + ld8(gpr + q + 2));
+            const V8 atn = G + shr<2>(sd - gd);
+            st8(o + q, _mm_blendv_epi8(sat_pack(atn), sat_pack(atg), gm));
+        }
+    }
+    stage_b_scalar(wk, ss, j0, j0, r);
+    if (jend <= j1) stage_b_scalar(wk, ss, jend, j1, r);
+}
+
 // The candidate planes of one row and direction: R, G, B.
 struct Planes {
     const char* p[3];
@@ -188,20 +289,93 @@ struct Planes {
 };
 inline Planes planes(const Work& wk, int64_t r, int d) { return {{wk.plane(r, 0, d), wk.green(r, d), wk.plane(r, 1, d)}}; }
 
-// The homogeneity map of row r at window columns 2..n-3, into map elements 0..n-5.
+// Luma and chroma of four candidate pixels at window columns j..j+3 of one row
+// and direction, in 32-bit lanes. The samples are biased by -32768 into signed
+// 16 bits so that pairs of products add exactly in one multiply-add; the bias
+// returns in the constants (128 plus 32768 times the sum of the weights).
+struct Ycc4 {
+    __m128i y, cb, cr;
+};
+inline Ycc4 ycc4(const Planes& p, int64_t j) {
+    const __m128i bias = _mm_set1_epi16(int16_t(-32768));
+    const __m128i r = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p.p[0] + 2 * j)), bias);
+    const __m128i g = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p.p[1] + 2 * j)), bias);
+    const __m128i b = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p.p[2] + 2 * j)), bias);
+    const __m128i rg = _mm_unpacklo_epi16(r, g), bz = _mm_unpacklo_epi16(b, _mm_setzero_si128());
+    auto lin = [&](int16_t kr, int16_t kg, int16_t kb) {
+        const __m128i k = _mm_set1_epi32(128 + 32768 * (kr + kg + kb));
+        const __m128i v = _mm_add_epi32(_mm_madd_epi16(rg, _mm_set1_epi32(int32_t(uint16_t(kr)) | (int32_t(kg) << 16))),
+                                        _mm_madd_epi16(bz, _mm_set1_epi32(int32_t(uint16_t(kb)))));
+        return _mm_srai_epi32(_mm_add_epi32(v, k), 8);
+    };
+    return {lin(66, 129, 25), lin(-38, -74, 112), lin(112, -94, -18)};
+}
+
+// Squared chroma distances of four pixel pairs as two pairs of doubles (exact:
+// every value is an integer below 2^34).
+struct Dist2 {
+    __m128d lo, hi;
+};
+inline Dist2 chroma_dist(const Ycc4& a, const Ycc4& b) {
+    const __m128i db = _mm_sub_epi32(a.cb, b.cb), dr = _mm_sub_epi32(a.cr, b.cr);
+    auto sq = [](__m128i v) {
+        const __m128d x = _mm_cvtepi32_pd(v);
+        return _mm_mul_pd(x, x);
+    };
+    const __m128i dbh = _mm_unpackhi_epi64(db, db), drh = _mm_unpackhi_epi64(dr, dr);
+    return {_mm_add_pd(sq(db), sq(dr)), _mm_add_pd(sq(dbh), sq(drh))};
+}
+inline __m128i le_mask(const Dist2& d, const Dist2& eps) {
+    const __m128 lo = _mm_castpd_ps(_mm_cmple_pd(d.lo, eps.lo)), hi = _mm_castpd_ps(_mm_cmple_pd(d.hi, eps.hi));
+    return _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)));
+}
+
+// Map values of row r at window columns j..j+3 (reads columns j-1..j+4).
+inline __m128i map4(const Planes (&pl)[3][2], int64_t j) {
+    __m128i dY[2][4];
+    Dist2 dC[2][4];
+    for (int d = 0; d < 2; ++d) {
+        const Ycc4 c = ycc4(pl[1][d], j);
+        const Ycc4 n[4] = {ycc4(pl[1][d], j - 1), ycc4(pl[1][d], j + 1), ycc4(pl[0][d], j), ycc4(pl[2][d], j)};
+        for (int k = 0; k < 4; ++k) {
+            dY[d][k] = _mm_abs_epi32(_mm_sub_epi32(n[k].y, c.y));
+            dC[d][k] = chroma_dist(n[k], c);
+        }
+    }
+    const __m128i epsY = _mm_min_epi32(_mm_max_epi32(dY[1][0], dY[1][1]), _mm_max_epi32(dY[0][2], dY[0][3]));
+    const Dist2 epsC = {_mm_min_pd(_mm_max_pd(dC[1][0].lo, dC[1][1].lo), _mm_max_pd(dC[0][2].lo, dC[0][3].lo)),
+                        _mm_min_pd(_mm_max_pd(dC[1][0].hi, dC[1][1].hi), _mm_max_pd(dC[0][2].hi, dC[0][3].hi))};
+    // a passing neighbour adds -1 to its direction's sum: map = countH - countV
+    __m128i v = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k) {
+        const __m128i ph = _mm_andnot_si128(_mm_cmpgt_epi32(dY[1][k], epsY), le_mask(dC[1][k], epsC));
+        const __m128i pv = _mm_andnot_si128(_mm_cmpgt_epi32(dY[0][k], epsY), le_mask(dC[0][k], epsC));
+        v = _mm_add_epi32(v, _mm_sub_epi32(pv, ph));
+    }
+    return v;
+}
+
+// The homogeneity map of row r at window columns 2..n-3, into map elements 0..n-5:
+// blocks of four, then one column at a time through a sliding window.
 inline void map_row(const Work& wk, int64_t n, int64_t r) {
     Planes pl[3][2];
     for (int i = 0; i < 3; ++i)
         for (int d = 0; d < 2; ++d) pl[i][d] = planes(wk, r - 1 + i, d);
-    Ycc w[3][3][2];
-    auto fill = [&](int k, int64_t j) {
-        for (int i = 0; i < 3; ++i)
-            for (int d = 0; d < 2; ++d) w[k][i][d] = pl[i][d].ycc_at(j);
-    };
-    fill(0, 1);
-    fill(1, 2);
     char* m = wk.map(r);
-    for (int64_t j = 2; j <= n - 3; ++j) {
+    int64_t j = 2;
+    for (; j + 3 <= n - 3; j += 4) {
+        const __m128i v = map4(pl, j);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(m + 2 * (j - 2)), _mm_packs_epi32(v, v));
+    }
+    if (j > n - 3) return;
+    Ycc w[3][3][2];
+    auto fill = [&](int k, int64_t jj) {
+        for (int i = 0; i < 3; ++i)
+            for (int d = 0; d < 2; ++d) w[k][i][d] = pl[i][d].ycc_at(jj);
+    };
+    fill(0, j - 1);
+    fill(1, j);
+    for (; j <= n - 3; ++j) {
         fill(2, j + 1);
         st(m + 2 * (j - 2), map_value(w));
         std::memmove(&w[0], &w[1], sizeof(w[0]) * 2);
@@ -237,7 +411,8 @@ void run_rows(const Src& src, const Rect& rc, int phase, char* dst, ptrdiff_t ds
     const Sites sites{phase, rc.y};
     const int64_t n = rc.w + 6;
     for (int64_t r = rc.y - 3; r <= rc.y + rc.h + 2; ++r) {
-        stage_a(src, wk, sites, rc.x, n, r);
+        if constexpr (std::is_same_v<Src, Direct>) stage_a_direct(src, wk, sites, rc.x, n, r);
+        else stage_a(src, wk, sites, rc.x, 0, n, r);
         if (r - 1 >= rc.y - 2) stage_b(wk, sites, 1, n - 2, r - 1);
         if (r - 2 >= rc.y - 1) map_row(wk, n, r - 2);
         if (r - 3 >= rc.y) output_row(wk, rc.w, r - 3, dst + ptrdiff_t(r - 3 - rc.y) * dstStep);
