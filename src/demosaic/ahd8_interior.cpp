@@ -1,14 +1,257 @@
 // AHD demosaicing, 8-bit: the interior kernel. Its rectangle lies five pixels
 // inside every edge, starts on a red site and has even sizes, so the source is
-// read directly.
+// read directly. The stages run the row pipeline of ahd8_rows.h in vector blocks
+// (16 working columns of the candidate stages, 8 map columns, 8 output pixels)
+// and finish each row with the scalar rules, which give the same bytes.
+//
+// Every lane holds the exact integers of the rules: candidate sums in 16-bit
+// lanes (within -1020..1020), luma sums below 65536 taken unsigned, chroma sums
+// within -28560..28688, chroma distances from a multiply-add of the two
+// differences into 32 bits, map sums of nine bytes within -36..36 in bytes.
 #include "demosaic/ahd8_rows.h"
+#include "frame/simd.h"
 
 namespace kvr::ahd8 {
+namespace {
 
-void q4_localIntAHD_8u(const uint8_t* pSrc, ptrdiff_t srcStep, const Rect& rect, uint8_t* pDst, ptrdiff_t dstStep,
+inline __m128i lo16(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+inline __m128i hi16(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+
+// FF at the bytes of a 16-column block from working column j that are green
+// sites, for green parity gp.
+inline __m128i green_mask(int64_t j, int gp) {
+    return ((j & 1) == gp) ? _mm_set1_epi16(0x00FF) : _mm_set1_epi16(int16_t(0xFF00));
+}
+
+// Green candidates of 16 sites C from the greens a, b beside them and the
+// samples cm, cp two away: (2C - cm - cp) >> 2 plus (a + b) >> 1, clamped
+// between a and b.
+inline __m128i green16(__m128i C, __m128i cm, __m128i cp, __m128i a, __m128i b) {
+    const __m128i lo = _mm_min_epu8(a, b), hi = _mm_max_epu8(a, b);
+    auto half = [](__m128i c, __m128i m, __m128i p, __m128i x, __m128i y, __m128i l, __m128i h) {
+        const __m128i d = _mm_sub_epi16(_mm_add_epi16(c, c), _mm_add_epi16(m, p));
+        __m128i t = _mm_add_epi16(_mm_srai_epi16(d, 2), _mm_srli_epi16(_mm_add_epi16(x, y), 1));
+        t = _mm_max_epi16(t, l);
+        return _mm_min_epi16(t, h);
+    };
+    const __m128i t0 = half(lo16(C), lo16(cm), lo16(cp), lo16(a), lo16(b), lo16(lo), lo16(hi));
+    const __m128i t1 = half(hi16(C), hi16(cm), hi16(cp), hi16(a), hi16(b), hi16(lo), hi16(hi));
+    return _mm_packus_epi16(t0, t1);
+}
+
+void green_row_v(const Direct& src, const Work& wk, const Sites& ss, int64_t x0, int64_t n, int64_t r) {
+    const GreenRows g(src, wk, ss, r);
+    const int gp = g.gp;
+    uint8_t *gh = g.gh, *gv = g.gv, *sh = g.sh, *sv = g.sv;
+    const uint8_t *m2 = g.m2, *m1 = g.m1, *z = g.z, *p1 = g.p1, *p2 = g.p2;
+    int64_t j = 0;
+    // Source reads: columns c-2 .. c+17 of row r, c .. c+15 of the others, all
+    // inside the five-pixel halo.
+    for (; j + 16 <= n; j += 16) {
+        const ptrdiff_t c = ptrdiff_t(x0 - 3 + j);
+        const __m128i C = loadu(z + c);
+        const __m128i H = green16(C, loadu(z + c - 2), loadu(z + c + 2), loadu(z + c - 1), loadu(z + c + 1));
+        const __m128i V = green16(C, loadu(m2 + c), loadu(p2 + c), loadu(m1 + c), loadu(p1 + c));
+        const __m128i gm = green_mask(j, gp);
+        storeu(gh + j, _mm_blendv_epi8(H, C, gm));
+        storeu(gv + j, _mm_blendv_epi8(V, C, gm));
+        storeu(sh + j, C);
+        storeu(sv + j, C);
+    }
+    green_row(src, wk, ss, x0, j, n, r);
+}
+
+// Own colour of 16 columns from j of candidate d's sample copy, in place:
+// green sites get S + ((s-1 - g-1) + (s+1 - g+1)) >> 1, saturated; red and blue
+// sites are stored back unchanged. Reads working columns j-1 .. j+16.
+void own_colour_v(const Work& wk, const Sites& ss, int d, int64_t n, int64_t r) {
+    const int gp = ss.green_parity(r);
+    const uint8_t* g = wk.green(r, d);
+    uint8_t* s = wk.plane(r, ss.red_row(r) ? 0 : 1, d);
+    int64_t j = 1;
+    for (; j + 17 <= n; j += 16) {
+        const __m128i sL = loadu(s + j - 1), sR = loadu(s + j + 1), s0 = loadu(s + j);
+        const __m128i gL = loadu(g + j - 1), gR = loadu(g + j + 1), g0 = loadu(g + j);
+        auto half = [](__m128i a, __m128i ga, __m128i b, __m128i gb, __m128i c) {
+            const __m128i D = _mm_add_epi16(_mm_sub_epi16(a, ga), _mm_sub_epi16(b, gb));
+            return _mm_add_epi16(_mm_srai_epi16(D, 1), c);
+        };
+        const __m128i v0 = half(lo16(sL), lo16(gL), lo16(sR), lo16(gR), lo16(g0));
+        const __m128i v1 = half(hi16(sL), hi16(gL), hi16(sR), hi16(gR), hi16(g0));
+        storeu(s + j, _mm_blendv_epi8(s0, _mm_packus_epi16(v0, v1), green_mask(j, gp)));
+    }
+    own_colour(wk, ss, d, j, n - 2, r);
+}
+
+// Other colour of 16 columns from j for candidate d. With V(x) the sum of the
+// sample-minus-green differences above and below column x: green sites get
+// G + V(x) >> 1, red and blue sites G + (V(x-1) + V(x+1)) >> 2, saturated.
+void other_colour_v(const Work& wk, const Sites& ss, int d, int64_t n, int64_t r) {
+    const OtherRows w(wk, ss, d, r);
+    const int gp = w.gp;
+    const uint8_t *g = w.g, *gm = w.gm, *gq = w.gq, *om = w.om, *oq = w.oq;
+    uint8_t* o = w.o;
+    int64_t j = 1;
+    for (; j + 17 <= n; j += 16) {
+        __m128i V[3][2];
+        for (int k = 0; k < 3; ++k) {
+            const int64_t x = j - 1 + k;
+            const __m128i a = loadu(om + x), ga = loadu(gm + x), b = loadu(oq + x), gb = loadu(gq + x);
+            V[k][0] = _mm_add_epi16(_mm_sub_epi16(lo16(a), lo16(ga)), _mm_sub_epi16(lo16(b), lo16(gb)));
+            V[k][1] = _mm_add_epi16(_mm_sub_epi16(hi16(a), hi16(ga)), _mm_sub_epi16(hi16(b), hi16(gb)));
+        }
+        const __m128i g0 = loadu(g + j);
+        const __m128i G0 = lo16(g0), G1 = hi16(g0);
+        const __m128i atGreen = _mm_packus_epi16(_mm_add_epi16(_mm_srai_epi16(V[1][0], 1), G0),
+                                                 _mm_add_epi16(_mm_srai_epi16(V[1][1], 1), G1));
+        const __m128i atSite =
+            _mm_packus_epi16(_mm_add_epi16(_mm_srai_epi16(_mm_add_epi16(V[0][0], V[2][0]), 2), G0),
+                             _mm_add_epi16(_mm_srai_epi16(_mm_add_epi16(V[0][1], V[2][1]), 2), G1));
+        storeu(o + j, _mm_blendv_epi8(atSite, atGreen, green_mask(j, gp)));
+    }
+    other_colour(wk, ss, d, j, n - 2, r);
+}
+
+// Luma and chroma of 8 working columns, 16-bit lanes.
+struct Tri {
+    __m128i y, cb, cr;
+};
+inline Tri tri8(const uint8_t* R, const uint8_t* G, const uint8_t* B) {
+    const __m128i r = lo16(loadl(R)), g = lo16(loadl(G)), b = lo16(loadl(B));
+    const __m128i k128 = _mm_set1_epi16(128);
+    auto mul = [](__m128i v, int k) { return _mm_mullo_epi16(v, _mm_set1_epi16(int16_t(k))); };
+    // The luma sum lies in 128..56228: exact modulo 2^16, shifted unsigned.
+    const __m128i y = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(mul(r, 66), mul(g, 129)), _mm_add_epi16(mul(b, 25), k128)), 8);
+    // Chroma sums and every partial sum in this order stay within int16.
+    const __m128i cb = _mm_srai_epi16(_mm_sub_epi16(_mm_sub_epi16(_mm_add_epi16(mul(b, 112), k128), mul(r, 38)), mul(g, 74)), 8);
+    const __m128i cr = _mm_srai_epi16(_mm_sub_epi16(_mm_sub_epi16(_mm_add_epi16(mul(r, 112), k128), mul(g, 94)), mul(b, 18)), 8);
+    return {y, cb, cr};
+}
+inline Tri tri_at(const Work& wk, int64_t q, int d, int64_t j) {
+    return tri8(wk.plane(q, 0, d) + j, wk.green(q, d) + j, wk.plane(q, 1, d) + j);
+}
+inline Tri shifted(const Tri& next, const Tri& prev, int lanes) {
+    switch (lanes) {
+    case 1: return {_mm_alignr_epi8(next.y, prev.y, 2), _mm_alignr_epi8(next.cb, prev.cb, 2), _mm_alignr_epi8(next.cr, prev.cr, 2)};
+    default: return {_mm_alignr_epi8(next.y, prev.y, 4), _mm_alignr_epi8(next.cb, prev.cb, 4), _mm_alignr_epi8(next.cr, prev.cr, 4)};
+    }
+}
+
+// Luma difference and chroma distance (low and high four lanes) of n from p.
+struct Diff {
+    __m128i dy, c0, c1;
+};
+inline Diff diff(const Tri& n, const Tri& p) {
+    const __m128i db = _mm_sub_epi16(n.cb, p.cb), dr = _mm_sub_epi16(n.cr, p.cr);
+    const __m128i a = _mm_unpacklo_epi16(db, dr), b = _mm_unpackhi_epi16(db, dr);
+    return {_mm_abs_epi16(_mm_sub_epi16(n.y, p.y)), _mm_madd_epi16(a, a), _mm_madd_epi16(b, b)};
+}
+// -1 where the neighbour fails either threshold, else 0, in 16-bit lanes.
+inline __m128i fails(const Diff& n, __m128i epsY, __m128i epsC0, __m128i epsC1) {
+    const __m128i fc = _mm_packs_epi32(_mm_cmpgt_epi32(n.c0, epsC0), _mm_cmpgt_epi32(n.c1, epsC1));
+    return _mm_or_si128(_mm_cmpgt_epi16(n.dy, epsY), fc);
+}
+
+// Map row of r at map columns 0..w+1: 8 columns per block while the block's
+// reads (working columns up to m+16) stay within the row, the rest scalar.
+void map_row_v(const Work& wk, int64_t w, int64_t r) {
+    const int64_t mb = w + 2, n = w + 6;
+    int8_t* out = wk.map(r);
+    int64_t m = 0;
+    if (m + 17 <= n) {
+        Tri prev[2] = {tri_at(wk, r, 0, 1), tri_at(wk, r, 1, 1)};
+        for (; m + 8 <= mb && m + 17 <= n; m += 8) {
+            Diff dH[4], dV[4];  // left, right, upper, lower
+            for (int d = 0; d < 2; ++d) {
+                const Tri next = tri_at(wk, r, d, m + 9);
+                const Tri P = shifted(next, prev[d], 1);
+                const Tri R = shifted(next, prev[d], 2);
+                Diff* D = d ? dV : dH;
+                D[0] = diff(prev[d], P);
+                D[1] = diff(R, P);
+                D[2] = diff(tri_at(wk, r - 1, d, m + 2), P);
+                D[3] = diff(tri_at(wk, r + 1, d, m + 2), P);
+                prev[d] = next;
+            }
+            const __m128i epsY =
+                _mm_min_epi16(_mm_max_epi16(dH[0].dy, dH[1].dy), _mm_max_epi16(dV[2].dy, dV[3].dy));
+            const __m128i epsC0 =
+                _mm_min_epi32(_mm_max_epi32(dH[0].c0, dH[1].c0), _mm_max_epi32(dV[2].c0, dV[3].c0));
+            const __m128i epsC1 =
+                _mm_min_epi32(_mm_max_epi32(dH[0].c1, dH[1].c1), _mm_max_epi32(dV[2].c1, dV[3].c1));
+            // count H - count V = (failures of V) - (failures of H), failures -1 each
+            __m128i map = _mm_setzero_si128();
+            for (int k = 0; k < 4; ++k) {
+                map = _mm_add_epi16(map, fails(dH[k], epsY, epsC0, epsC1));
+                map = _mm_sub_epi16(map, fails(dV[k], epsY, epsC0, epsC1));
+            }
+            storel(out + m, _mm_packs_epi16(map, map));
+        }
+    }
+    map_row(wk, m, mb, r);
+}
+
+// Output row r: 8 pixels per block, the zero-vote rule resolved inside the block
+// by a prefix scan seeded with the carried decision, the rest scalar.
+void vote_row_v(const Work& wk, int64_t w, int64_t r, uint8_t* out) {
+    const VoteRows v(wk, r);
+    const int8_t *m0 = v.m0, *m1 = v.m1, *m2 = v.m2;
+    const uint8_t* const* R = v.R;
+    const uint8_t* const* G = v.G;
+    const uint8_t* const* B = v.B;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rg0 = _mm_setr_epi8(0, 8, -1, 1, 9, -1, 2, 10, -1, 3, 11, -1, 4, 12, -1, 5);
+    const __m128i b0 = _mm_setr_epi8(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1);
+    const __m128i rg1 = _mm_setr_epi8(13, -1, 6, 14, -1, 7, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i b1 = _mm_setr_epi8(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, -1, -1, -1, -1, -1, -1);
+    __m128i carried = zero;  // horizontal
+    int64_t i = 0;
+    for (; i + 8 <= w; i += 8) {
+        // nine map bytes per pixel, each -4..4: the sum fits a byte
+        __m128i S = zero;
+        for (int k = 0; k < 3; ++k)
+            S = _mm_add_epi8(S, _mm_add_epi8(_mm_add_epi8(loadl(m0 + i + k), loadl(m1 + i + k)), loadl(m2 + i + k)));
+        __m128i z = _mm_cmpeq_epi8(S, zero);
+        __m128i dec = _mm_andnot_si128(z, _mm_cmpgt_epi8(zero, S));
+        // lane k with a zero sum takes lane k - s, the carried decision before lane 0
+        for (int s : {1, 2, 4}) {
+            __m128i from, zfrom;
+            if (s == 1) from = _mm_alignr_epi8(dec, carried, 15), zfrom = _mm_slli_si128(z, 1);
+            else if (s == 2) from = _mm_alignr_epi8(dec, carried, 14), zfrom = _mm_slli_si128(z, 2);
+            else from = _mm_alignr_epi8(dec, carried, 12), zfrom = _mm_slli_si128(z, 4);
+            dec = _mm_blendv_epi8(dec, from, z);
+            z = _mm_and_si128(z, zfrom);
+        }
+        carried = _mm_shuffle_epi8(dec, _mm_set1_epi8(7));
+        const int64_t j = i + 3;
+        const __m128i r8 = _mm_blendv_epi8(loadl(R[0] + j), loadl(R[1] + j), dec);
+        const __m128i g8 = _mm_blendv_epi8(loadl(G[0] + j), loadl(G[1] + j), dec);
+        const __m128i b8 = _mm_blendv_epi8(loadl(B[0] + j), loadl(B[1] + j), dec);
+        const __m128i rg = _mm_unpacklo_epi64(r8, g8);
+        storeu(out + 3 * i, _mm_or_si128(_mm_shuffle_epi8(rg, rg0), _mm_shuffle_epi8(b8, b0)));
+        storel(out + 3 * i + 16, _mm_or_si128(_mm_shuffle_epi8(rg, rg1), _mm_shuffle_epi8(b8, b1)));
+    }
+    int c = (_mm_cvtsi128_si32(carried) & 0xFF) ? -1 : 1;
+    vote_row(wk, i, w, r, out, c);
+}
+
+}  // namespace
+
+void q4_localIntAHD_8u(const uint8_t* pSrc, ptrdiff_t srcStep, const Rect& rc, uint8_t* pDst, ptrdiff_t dstStep,
                        uint8_t* pTmpBuf, ptrdiff_t tmpStep) {
     const Direct src{pSrc, srcStep};
-    run_rows(src, rect, 0, pDst, dstStep, pTmpBuf, tmpStep);
+    const Work wk{pTmpBuf, tmpStep, rc.y};
+    const Sites ss{0, rc.y};
+    const int64_t n = rc.w + 6;
+    for (int64_t r = rc.y - 3; r <= rc.y + rc.h + 2; ++r) {
+        green_row_v(src, wk, ss, rc.x, n, r);
+        if (r - 1 >= rc.y - 2) {
+            for (int d = 0; d < 2; ++d) own_colour_v(wk, ss, d, n, r - 1);
+            for (int d = 0; d < 2; ++d) other_colour_v(wk, ss, d, n, r - 1);
+        }
+        if (r - 2 >= rc.y - 1) map_row_v(wk, rc.w, r - 2);
+        if (r - 3 >= rc.y) vote_row_v(wk, rc.w, r - 3, pDst + ptrdiff_t(r - 3 - rc.y) * dstStep);
+    }
 }
 
 }  // namespace kvr::ahd8

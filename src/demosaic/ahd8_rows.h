@@ -111,21 +111,27 @@ struct Sites {
     int green_parity(int64_t r) const { return kPhaseCell[phase][2 * ((r - y0) & 1)] == 1 ? 1 : 0; }
 };
 
-// Greens of row r, both candidates, and both sample copies; working columns 0..n-1.
+// Greens of row r, both candidates, and both sample copies; working columns ja..jb-1.
+// The rows of the green stage of row r: both green rows, both sample copies and
+// the five source rows r-2 .. r+2.
+struct GreenRows {
+    int gp;
+    uint8_t *gh, *gv, *sh, *sv;
+    const uint8_t *m2, *m1, *z, *p1, *p2;
+    template <class Src>
+    GreenRows(const Src& src, const Work& wk, const Sites& ss, int64_t r)
+        : gp(ss.green_parity(r)), gh(wk.green(r, 0)), gv(wk.green(r, 1)), sh(wk.plane(r, ss.red_row(r) ? 0 : 1, 0)),
+          sv(wk.plane(r, ss.red_row(r) ? 0 : 1, 1)), m2(src.row(r - 2)), m1(src.row(r - 1)), z(src.row(r)),
+          p1(src.row(r + 1)), p2(src.row(r + 2)) {}
+};
+
 template <class Src>
-void green_row(const Src& src, const Work& wk, const Sites& ss, int64_t x0, int64_t n, int64_t r) {
-    const int own = ss.red_row(r) ? 0 : 1;
-    const int gp = ss.green_parity(r);
-    uint8_t* gh = wk.green(r, 0);
-    uint8_t* gv = wk.green(r, 1);
-    uint8_t* sh = wk.plane(r, own, 0);
-    uint8_t* sv = wk.plane(r, own, 1);
-    const uint8_t* m2 = src.row(r - 2);
-    const uint8_t* m1 = src.row(r - 1);
-    const uint8_t* z = src.row(r);
-    const uint8_t* p1 = src.row(r + 1);
-    const uint8_t* p2 = src.row(r + 2);
-    for (int64_t j = 0; j < n; ++j) {
+void green_row(const Src& src, const Work& wk, const Sites& ss, int64_t x0, int64_t ja, int64_t jb, int64_t r) {
+    const GreenRows g(src, wk, ss, r);
+    const int gp = g.gp;
+    uint8_t *gh = g.gh, *gv = g.gv, *sh = g.sh, *sv = g.sv;
+    const uint8_t *m2 = g.m2, *m1 = g.m1, *z = g.z, *p1 = g.p1, *p2 = g.p2;
+    for (int64_t j = ja; j < jb; ++j) {
         const int64_t c = x0 - 3 + j;
         const ptrdiff_t o = src.col(c);
         const int C = z[o];
@@ -141,57 +147,72 @@ void green_row(const Src& src, const Work& wk, const Sites& ss, int64_t x0, int6
     }
 }
 
-// Red and blue of row r at working columns j0..j1: the own colour at the green
-// sites of the sample copies, then the other colour; each candidate from its
-// own greens, the horizontal candidate first.
-inline void colour_row(const Work& wk, const Sites& ss, int64_t j0, int64_t j1, int64_t r) {
-    const int own = ss.red_row(r) ? 0 : 1;
-    const int oth = 1 - own;
+// The own colour of row r at the green sites among working columns j0..j1,
+// in place in candidate d's sample copy, from its own greens.
+inline void own_colour(const Work& wk, const Sites& ss, int d, int64_t j0, int64_t j1, int64_t r) {
     const int gp = ss.green_parity(r);
-    for (int d = 0; d < 2; ++d) {
-        const uint8_t* g = wk.green(r, d);
-        uint8_t* s = wk.plane(r, own, d);
-        for (int64_t j = j0 + ((j0 & 1) != gp); j <= j1; j += 2) {
-            const int D = (s[j - 1] - g[j - 1]) + (s[j + 1] - g[j + 1]);
-            s[j] = uint8_t(sat8(s[j] + (D >> 1)));
-        }
+    const uint8_t* g = wk.green(r, d);
+    uint8_t* s = wk.plane(r, ss.red_row(r) ? 0 : 1, d);
+    for (int64_t j = j0 + ((j0 & 1) != gp); j <= j1; j += 2) {
+        const int D = (s[j - 1] - g[j - 1]) + (s[j + 1] - g[j + 1]);
+        s[j] = uint8_t(sat8(s[j] + (D >> 1)));
     }
-    for (int d = 0; d < 2; ++d) {
-        const uint8_t* g = wk.green(r, d);
-        const uint8_t* gm = wk.green(r - 1, d);
-        const uint8_t* gq = wk.green(r + 1, d);
-        const uint8_t* om = wk.plane(r - 1, oth, d);
-        const uint8_t* oq = wk.plane(r + 1, oth, d);
-        uint8_t* o = wk.plane(r, oth, d);
-        for (int64_t j = j0; j <= j1; ++j) {
-            int v;
-            if ((j & 1) == gp) {
-                v = g[j] + ((om[j] + oq[j] - gm[j] - gq[j]) >> 1);
-            } else {
-                const int S = om[j - 1] + om[j + 1] + oq[j - 1] + oq[j + 1];
-                const int G = gm[j - 1] + gm[j + 1] + gq[j - 1] + gq[j + 1];
-                v = g[j] + ((S - G) >> 2);
-            }
-            o[j] = uint8_t(sat8(v));
+}
+
+// The other colour of row r at working columns j0..j1 for candidate d: from the
+// samples above and below at green sites, from the four diagonals at red and
+// blue sites.
+// The rows of the other-colour stage of row r, candidate d: its greens of rows
+// r, r-1, r+1, the sample copies of the wanted colour above and below, the output.
+struct OtherRows {
+    int gp;
+    const uint8_t *g, *gm, *gq, *om, *oq;
+    uint8_t* o;
+    OtherRows(const Work& wk, const Sites& ss, int d, int64_t r)
+        : gp(ss.green_parity(r)), g(wk.green(r, d)), gm(wk.green(r - 1, d)), gq(wk.green(r + 1, d)),
+          om(wk.plane(r - 1, ss.red_row(r) ? 1 : 0, d)), oq(wk.plane(r + 1, ss.red_row(r) ? 1 : 0, d)),
+          o(wk.plane(r, ss.red_row(r) ? 1 : 0, d)) {}
+};
+
+inline void other_colour(const Work& wk, const Sites& ss, int d, int64_t j0, int64_t j1, int64_t r) {
+    const OtherRows w(wk, ss, d, r);
+    const int gp = w.gp;
+    const uint8_t *g = w.g, *gm = w.gm, *gq = w.gq, *om = w.om, *oq = w.oq;
+    uint8_t* o = w.o;
+    for (int64_t j = j0; j <= j1; ++j) {
+        int v;
+        if ((j & 1) == gp) {
+            v = g[j] + ((om[j] + oq[j] - gm[j] - gq[j]) >> 1);
+        } else {
+            const int S = om[j - 1] + om[j + 1] + oq[j - 1] + oq[j + 1];
+            const int G = gm[j - 1] + gm[j + 1] + gq[j - 1] + gq[j + 1];
+            v = g[j] + ((S - G) >> 2);
         }
+        o[j] = uint8_t(sat8(v));
     }
+}
+
+// Red and blue of row r at working columns j0..j1, horizontal candidate first.
+inline void colour_row(const Work& wk, const Sites& ss, int64_t j0, int64_t j1, int64_t r) {
+    for (int d = 0; d < 2; ++d) own_colour(wk, ss, d, j0, j1, r);
+    for (int d = 0; d < 2; ++d) other_colour(wk, ss, d, j0, j1, r);
 }
 
 inline Ycc candidate_ycc(const Work& wk, int64_t r, int d, int64_t j) {
     return ycc(wk.plane(r, 0, d)[j], wk.green(r, d)[j], wk.plane(r, 1, d)[j]);
 }
 
-// The homogeneity map of row r: map columns 0..n-5 (working columns 2..n-3).
-inline void map_row(const Work& wk, int64_t n, int64_t r) {
+// The homogeneity map of row r at map columns ma..mb-1 (working columns ma+2..mb+1).
+inline void map_row(const Work& wk, int64_t ma, int64_t mb, int64_t r) {
     Ycc w[3][3][2];
     auto fill = [&](int k, int64_t j) {
         for (int i = 0; i < 3; ++i)
             for (int d = 0; d < 2; ++d) w[k][i][d] = candidate_ycc(wk, r - 1 + i, d, j);
     };
-    fill(0, 1);
-    fill(1, 2);
+    fill(0, ma + 1);
+    fill(1, ma + 2);
     int8_t* m = wk.map(r);
-    for (int64_t j = 2; j <= n - 3; ++j) {
+    for (int64_t j = ma + 2; j < mb + 2; ++j) {
         fill(2, j + 1);
         m[j - 2] = int8_t(map_value(w));
         for (int i = 0; i < 3; ++i)
@@ -199,17 +220,25 @@ inline void map_row(const Work& wk, int64_t n, int64_t r) {
     }
 }
 
-// The output of row r: the 3x3 vote with the carried sum starting at 1, and the
-// chosen candidate's red, green and blue.
-inline void vote_row(const Work& wk, int64_t w, int64_t r, uint8_t* out) {
-    const int8_t* m0 = wk.map(r - 1);
-    const int8_t* m1 = wk.map(r);
-    const int8_t* m2 = wk.map(r + 1);
-    const uint8_t* R[2] = {wk.plane(r, 0, 0), wk.plane(r, 0, 1)};
-    const uint8_t* G[2] = {wk.green(r, 0), wk.green(r, 1)};
-    const uint8_t* B[2] = {wk.plane(r, 1, 0), wk.plane(r, 1, 1)};
-    int carried = 1;
-    for (int64_t i = 0; i < w; ++i) {
+// Output pixels i0..i1-1 of row r (out at pixel 0): the 3x3 vote with the
+// carried sum, and the chosen candidate's red, green and blue.
+// The rows of the vote of row r: the three map rows and both candidates' red,
+// green and blue (index 0 horizontal).
+struct VoteRows {
+    const int8_t *m0, *m1, *m2;
+    const uint8_t *R[2], *G[2], *B[2];
+    VoteRows(const Work& wk, int64_t r)
+        : m0(wk.map(r - 1)), m1(wk.map(r)), m2(wk.map(r + 1)), R{wk.plane(r, 0, 0), wk.plane(r, 0, 1)},
+          G{wk.green(r, 0), wk.green(r, 1)}, B{wk.plane(r, 1, 0), wk.plane(r, 1, 1)} {}
+};
+
+inline void vote_row(const Work& wk, int64_t i0, int64_t i1, int64_t r, uint8_t* out, int& carried) {
+    const VoteRows v(wk, r);
+    const int8_t *m0 = v.m0, *m1 = v.m1, *m2 = v.m2;
+    const uint8_t* const* R = v.R;
+    const uint8_t* const* G = v.G;
+    const uint8_t* const* B = v.B;
+    for (int64_t i = i0; i < i1; ++i) {
         int s = 0;
         for (int k = 0; k < 3; ++k) s += m0[i + k] + m1[i + k] + m2[i + k];
         if (s != 0) carried = s;
@@ -229,10 +258,13 @@ void run_rows(const Src& src, const Rect& rc, int phase, uint8_t* dst, ptrdiff_t
     const Sites sites{phase, rc.y};
     const int64_t n = rc.w + 6;
     for (int64_t r = rc.y - 3; r <= rc.y + rc.h + 2; ++r) {
-        green_row(src, wk, sites, rc.x, n, r);
+        green_row(src, wk, sites, rc.x, 0, n, r);
         if (r - 1 >= rc.y - 2) colour_row(wk, sites, 1, n - 2, r - 1);
-        if (r - 2 >= rc.y - 1) map_row(wk, n, r - 2);
-        if (r - 3 >= rc.y) vote_row(wk, rc.w, r - 3, dst + ptrdiff_t(r - 3 - rc.y) * dstStep);
+        if (r - 2 >= rc.y - 1) map_row(wk, 0, rc.w + 2, r - 2);
+        if (r - 3 >= rc.y) {
+            int carried = 1;  // afresh at every output row
+            vote_row(wk, 0, rc.w, r - 3, dst + ptrdiff_t(r - 3 - rc.y) * dstStep, carried);
+        }
     }
 }
 

@@ -162,7 +162,8 @@ TEST(Ahd8Rules, CarriedVote) {
         wk.plane(0, 0, 1)[j] = wk.green(0, 1)[j] = wk.plane(0, 1, 1)[j] = 20;  // vertical
     }
     uint8_t out[3 * w];
-    kvr::ahd8::vote_row(wk, w, 0, out);
+    int carried = 1;
+    kvr::ahd8::vote_row(wk, 0, w, 0, out, carried);
     const char* want = "HHHHVVVH";
     for (int i = 0; i < w; ++i)
         for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(out[3 * i + ch], want[i] == 'H' ? 10 : 20) << i;
@@ -279,10 +280,14 @@ TEST(Ahd8, WorkBuffer) {
 }
 
 // The interior kernel writes what the strip kernel of phase 0 writes on the same
-// rectangle, on random, 0/255 and flat images, widths 2..40, several heights.
+// rectangle, on random, 0/255 and flat images, widths 2..40 and a few wide ones,
+// several heights.
 TEST(Ahd8, InteriorEqualsStrip) {
     kvt::Seeded s(2605);
-    for (int w = 2; w <= 40; w += 2)
+    std::vector<int> widths;
+    for (int w = 2; w <= 40; w += 2) widths.push_back(w);
+    for (int w : {64, 98, 134}) widths.push_back(w);
+    for (int w : widths)
         for (int h : {2, 4, 6, 10, 24})
             for (Fill f : {Fill::Random, Fill::Extreme, Fill::Flat}) {
                 const int W = w + 10 + 2 * int(s.rng() % 3), H = h + 10 + 2 * int(s.rng() % 2);
