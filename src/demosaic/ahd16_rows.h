@@ -330,16 +330,18 @@ inline __m128i le_mask(const Dist2& d, const Dist2& eps) {
     return _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)));
 }
 
-// Map values of row r at window columns j..j+3 (reads columns j-1..j+4).
-inline __m128i map4(const Planes (&pl)[3][2], int64_t j) {
+// Map values of row r at window columns j..j+3 from the luma and chroma of both
+// directions: c[d] of row r at j..j+3, l[d] and r[d] at j-1..j+2 and j+1..j+4,
+// u[d] and dn[d] of rows r-1 and r+1 at j..j+3.
+inline __m128i map4(const Ycc4 (&c)[2], const Ycc4 (&l)[2], const Ycc4 (&rt)[2], const Ycc4 (&u)[2],
+                    const Ycc4 (&dn)[2]) {
     __m128i dY[2][4];
     Dist2 dC[2][4];
     for (int d = 0; d < 2; ++d) {
-        const Ycc4 c = ycc4(pl[1][d], j);
-        const Ycc4 n[4] = {ycc4(pl[1][d], j - 1), ycc4(pl[1][d], j + 1), ycc4(pl[0][d], j), ycc4(pl[2][d], j)};
+        const Ycc4* n[4] = {&l[d], &rt[d], &u[d], &dn[d]};
         for (int k = 0; k < 4; ++k) {
-            dY[d][k] = _mm_abs_epi32(_mm_sub_epi32(n[k].y, c.y));
-            dC[d][k] = chroma_dist(n[k], c);
+            dY[d][k] = _mm_abs_epi32(_mm_sub_epi32(n[k]->y, c[d].y));
+            dC[d][k] = chroma_dist(*n[k], c[d]);
         }
     }
     const __m128i epsY = _mm_min_epi32(_mm_max_epi32(dY[1][0], dY[1][1]), _mm_max_epi32(dY[0][2], dY[0][3]));
@@ -355,6 +357,13 @@ inline __m128i map4(const Planes (&pl)[3][2], int64_t j) {
     return v;
 }
 
+// The four lanes from byte `bytes` of lo followed by hi.
+template <int bytes>
+inline Ycc4 align(const Ycc4& hi, const Ycc4& lo) {
+    return {_mm_alignr_epi8(hi.y, lo.y, bytes), _mm_alignr_epi8(hi.cb, lo.cb, bytes),
+            _mm_alignr_epi8(hi.cr, lo.cr, bytes)};
+}
+
 // The homogeneity map of row r at window columns 2..n-3, into map elements 0..n-5:
 // blocks of four, then one column at a time through a sliding window.
 inline void map_row(const Work& wk, int64_t n, int64_t r) {
@@ -363,9 +372,36 @@ inline void map_row(const Work& wk, int64_t n, int64_t r) {
         for (int d = 0; d < 2; ++d) pl[i][d] = planes(wk, r - 1 + i, d);
     char* m = wk.map(r);
     int64_t j = 2;
+    // Row r's luma and chroma of the block at j and the one after it are carried
+    // along; the column left of the block comes from the previous block (from
+    // column 1 at the start), the column right of it from the next one.
+    Ycc4 prev[2], cur[2], next[2];
+    for (int d = 0; d < 2; ++d) {
+        const Ycc4 c1 = ycc4(pl[1][d], 1);
+        prev[d] = {_mm_slli_si128(c1.y, 12), _mm_slli_si128(c1.cb, 12), _mm_slli_si128(c1.cr, 12)};
+        cur[d] = ycc4(pl[1][d], j);
+    }
     for (; j + 3 <= n - 3; j += 4) {
-        const __m128i v = map4(pl, j);
+        const bool carry = j + 7 <= n - 2;  // the next block lies inside
+        Ycc4 l[2], rt[2], u[2], dn[2];
+        for (int d = 0; d < 2; ++d) {
+            l[d] = align<12>(cur[d], prev[d]);
+            if (carry) {
+                next[d] = ycc4(pl[1][d], j + 4);
+                rt[d] = align<4>(next[d], cur[d]);
+            } else {
+                rt[d] = ycc4(pl[1][d], j + 1);
+            }
+            u[d] = ycc4(pl[0][d], j);
+            dn[d] = ycc4(pl[2][d], j);
+        }
+        const __m128i v = map4(cur, l, rt, u, dn);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(m + 2 * (j - 2)), _mm_packs_epi32(v, v));
+        if (!carry) {
+            j += 4;
+            break;
+        }
+        for (int d = 0; d < 2; ++d) prev[d] = cur[d], cur[d] = next[d];
     }
     if (j > n - 3) return;
     Ycc w[3][3][2];
