@@ -22,16 +22,17 @@ namespace ma = mdm::ahd;
 // A work buffer of 30 rows of `step` bytes whose last used byte (row 29, element
 // w + 5) is the last accessible byte before an inaccessible page; the bytes from
 // `lead` before row 0 up to it are filled with a pattern and checked afterwards
-// outside the rows' first 2 * (w + 6) bytes.
+// outside the rows' first 2 * (w + 6) bytes. `odd` moves the buffer one byte
+// down, to an odd address (its last byte then lies one before the page end).
 class WorkBuf {
 public:
-    WorkBuf(int w, int step, uint8_t pattern = 0x5A) : used_(2 * (w + 6)), step_(step) {
+    WorkBuf(int w, int step, uint8_t pattern = 0x5A, bool odd = false) : used_(2 * (w + 6)), step_(step) {
         const size_t page = size_t(sysconf(_SC_PAGESIZE));
         const size_t bytes = size_t(29 * step + used_) + kLead;
         map_ = ((bytes + page - 1) / page + 1) * page;
         mem_ = static_cast<uint8_t*>(mmap(nullptr, map_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
         mprotect(mem_ + map_ - page, page, PROT_NONE);
-        base_ = mem_ + map_ - page - size_t(29 * step + used_);
+        base_ = mem_ + map_ - page - size_t(29 * step + used_) - (odd ? 1 : 0);
         std::memset(base_ - kLead, pattern, bytes);
         pattern_ = pattern;
     }
@@ -63,6 +64,7 @@ struct Opts {
     kvt::Layout src{}, dst{};
     int tmpExtra = 0;  // bytes beyond the minimum work-buffer step
     uint8_t tmpFill = 0x5A;
+    bool tmpOdd = false;  // the work buffer at an odd address
 };
 
 // Runs region (rx, ry, rw, rh) of mosaic m and compares every destination
@@ -76,7 +78,7 @@ struct Opts {
     std::mt19937 rng(uint32_t(m.W * 131 + m.H));
     dst.p.fill_random(rng);
     const std::vector<uint8_t> before = dst.p.bytes();
-    WorkBuf tmp(dw, 2 * (dw + 6) + run.tmpExtra, run.tmpFill);
+    WorkBuf tmp(dw, 2 * (dw + 6) + run.tmpExtra, run.tmpFill, run.tmpOdd);
     const Status st = q4_kvriDemosaicAHD_16u_C1C3R(src.base(), {rx, ry, rw, rh}, {m.W, m.H}, src.step(), dst.base(),
                                                    dst.step(), BayerGrid(grid), tmp.ptr(), 2 * (dw + 6) + run.tmpExtra);
     if (st != StatusOk) return ::testing::AssertionFailure() << "status " << st;
@@ -235,7 +237,7 @@ TEST(Ahd16, Layouts) {
 }
 
 // The work buffer: any pattern before the call, the minimum step, an odd step
-// and a larger step give the same output (checked against the model), and
+// and a larger step, an odd address give the same output (the model's), and
 // nothing but the used bytes of its 30 rows is touched (page guard after row 29).
 TEST(Ahd16, WorkBuffer) {
     kvt::Seeded s(2704);
@@ -246,6 +248,7 @@ TEST(Ahd16, WorkBuffer) {
                 Opts run{};
                 run.tmpExtra = extra;
                 run.tmpFill = fill;
+                run.tmpOdd = fill == 0x80;
                 ASSERT_TRUE(matches(m, 1, 0, 0, W, H, run)) << "extra " << extra;
                 ASSERT_TRUE(matches(m, 2, 3, 1, W - 4, H - 1, run)) << "extra " << extra;
             }
