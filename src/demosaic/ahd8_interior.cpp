@@ -117,14 +117,20 @@ struct Tri {
     __m128i y, cb, cr;
 };
 inline Tri tri8(const uint8_t* R, const uint8_t* G, const uint8_t* B) {
-    const __m128i r = lo16(loadl(R)), g = lo16(loadl(G)), b = lo16(loadl(B));
-    const __m128i k128 = _mm_set1_epi16(128);
-    auto mul = [](__m128i v, int k) { return _mm_mullo_epi16(v, _mm_set1_epi16(int16_t(k))); };
-    // The luma sum lies in 128..56228: exact modulo 2^16, shifted unsigned.
-    const __m128i y = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(mul(r, 66), mul(g, 129)), _mm_add_epi16(mul(b, 25), k128)), 8);
-    // Chroma sums and every partial sum in this order stay within int16.
-    const __m128i cb = _mm_srai_epi16(_mm_sub_epi16(_mm_sub_epi16(_mm_add_epi16(mul(b, 112), k128), mul(r, 38)), mul(g, 74)), 8);
-    const __m128i cr = _mm_srai_epi16(_mm_sub_epi16(_mm_sub_epi16(_mm_add_epi16(mul(r, 112), k128), mul(g, 94)), mul(b, 18)), 8);
+    const __m128i r = loadl(R), g = loadl(G), b = loadl(B);
+    const __m128i rg = _mm_unpacklo_epi8(r, g), bg = _mm_unpacklo_epi8(b, g);
+    const __m128i bk = _mm_unpacklo_epi8(b, _mm_set1_epi8(char(128)));  // (B, 128) pairs
+    auto pairs = [](__m128i v, int a, int c) {
+        return _mm_maddubs_epi16(v, _mm_set1_epi16(int16_t((c << 8) | (a & 0xFF))));
+    };
+    // Luma 2 (33R + 64G) + (25B + G) + 128: parts within int16, the sum below
+    // 65536, exact modulo 2^16 and shifted unsigned.
+    const __m128i y = _mm_srli_epi16(
+        _mm_add_epi16(_mm_slli_epi16(pairs(rg, 33, 64), 1), _mm_add_epi16(pairs(bg, 25, 1), _mm_set1_epi16(128))), 8);
+    // Chroma (-38R - 74G) + (112B + 128) and (112R - 94G) + (-18B + 128): every
+    // part and sum within int16.
+    const __m128i cb = _mm_srai_epi16(_mm_add_epi16(pairs(rg, -38, -74), pairs(bk, 112, 1)), 8);
+    const __m128i cr = _mm_srai_epi16(_mm_add_epi16(pairs(rg, 112, -94), pairs(bk, -18, 1)), 8);
     return {y, cb, cr};
 }
 inline Tri tri_at(const Work& wk, int64_t q, int d, int64_t j) {
@@ -137,19 +143,62 @@ inline Tri shifted(const Tri& next, const Tri& prev, int lanes) {
     }
 }
 
-// Luma difference and chroma distance (low and high four lanes) of n from p.
-struct Diff {
-    __m128i dy, c0, c1;
-};
-inline Diff diff(const Tri& n, const Tri& p) {
-    const __m128i db = _mm_sub_epi16(n.cb, p.cb), dr = _mm_sub_epi16(n.cr, p.cr);
-    const __m128i a = _mm_unpacklo_epi16(db, dr), b = _mm_unpackhi_epi16(db, dr);
-    return {_mm_abs_epi16(_mm_sub_epi16(n.y, p.y)), _mm_madd_epi16(a, a), _mm_madd_epi16(b, b)};
-}
-// -1 where the neighbour fails either threshold, else 0, in 16-bit lanes.
-inline __m128i fails(const Diff& n, __m128i epsY, __m128i epsC0, __m128i epsC1) {
-    const __m128i fc = _mm_packs_epi32(_mm_cmpgt_epi32(n.c0, epsC0), _mm_cmpgt_epi32(n.c1, epsC1));
-    return _mm_or_si128(_mm_cmpgt_epi16(n.dy, epsY), fc);
+// Map values of 8 columns from the luma and chroma of both candidates (t[d]:
+// centre, left, right, upper, lower; d 0 horizontal). Chroma distances are
+// first taken in unsigned 16-bit lanes, saturating at 65535; when no lane
+// saturates every comparison is exact there, otherwise the block is redone with
+// 32-bit distances.
+inline __m128i map8(const Tri (&t)[2][5]) {
+    __m128i dy[2][4], dc[2][4];
+    __m128i sat = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi16(-1);
+    for (int d = 0; d < 2; ++d)
+        for (int k = 0; k < 4; ++k) {
+            const Tri& n = t[d][k + 1];
+            const Tri& p = t[d][0];
+            dy[d][k] = _mm_abs_epi16(_mm_sub_epi16(n.y, p.y));
+            const __m128i db = _mm_sub_epi16(n.cb, p.cb), dr = _mm_sub_epi16(n.cr, p.cr);
+            // each square is at most 224^2: exact in the low 16 bits
+            dc[d][k] = _mm_adds_epu16(_mm_mullo_epi16(db, db), _mm_mullo_epi16(dr, dr));
+            sat = _mm_or_si128(sat, _mm_cmpeq_epi16(dc[d][k], ones));
+        }
+    const __m128i epsY = _mm_min_epi16(_mm_max_epi16(dy[0][0], dy[0][1]), _mm_max_epi16(dy[1][2], dy[1][3]));
+    if (!_mm_movemask_epi8(sat)) {
+        const __m128i epsC = _mm_min_epu16(_mm_max_epu16(dc[0][0], dc[0][1]), _mm_max_epu16(dc[1][2], dc[1][3]));
+        // count H - count V = (passes of V) - (passes of H), passes -1 each
+        __m128i map = _mm_setzero_si128();
+        for (int d = 0; d < 2; ++d)
+            for (int k = 0; k < 4; ++k) {
+                const __m128i pass = _mm_and_si128(_mm_cmpeq_epi16(_mm_max_epi16(dy[d][k], epsY), epsY),
+                                                   _mm_cmpeq_epi16(_mm_max_epu16(dc[d][k], epsC), epsC));
+                map = d ? _mm_sub_epi16(map, pass) : _mm_add_epi16(map, pass);
+            }
+        return _mm_sub_epi16(_mm_setzero_si128(), map);
+    }
+    // 32-bit chroma distances, four lanes at a time
+    __m128i c32[2][4][2];
+    for (int d = 0; d < 2; ++d)
+        for (int k = 0; k < 4; ++k) {
+            const Tri& n = t[d][k + 1];
+            const Tri& p = t[d][0];
+            const __m128i db = _mm_sub_epi16(n.cb, p.cb), dr = _mm_sub_epi16(n.cr, p.cr);
+            const __m128i a = _mm_unpacklo_epi16(db, dr), b = _mm_unpackhi_epi16(db, dr);
+            c32[d][k][0] = _mm_madd_epi16(a, a);
+            c32[d][k][1] = _mm_madd_epi16(b, b);
+        }
+    __m128i eps[2];
+    for (int h = 0; h < 2; ++h)
+        eps[h] = _mm_min_epi32(_mm_max_epi32(c32[0][0][h], c32[0][1][h]), _mm_max_epi32(c32[1][2][h], c32[1][3][h]));
+    __m128i map = _mm_setzero_si128();
+    for (int d = 0; d < 2; ++d)
+        for (int k = 0; k < 4; ++k) {
+            const __m128i failC = _mm_packs_epi32(_mm_cmpgt_epi32(c32[d][k][0], eps[0]),
+                                                  _mm_cmpgt_epi32(c32[d][k][1], eps[1]));
+            const __m128i fail = _mm_or_si128(_mm_cmpgt_epi16(dy[d][k], epsY), failC);
+            // count H - count V = (failures of V) - (failures of H), failures -1 each
+            map = d ? _mm_sub_epi16(map, fail) : _mm_add_epi16(map, fail);
+        }
+    return map;
 }
 
 // Map row of r at map columns 0..w+1: 8 columns per block while the block's
@@ -161,30 +210,17 @@ void map_row_v(const Work& wk, int64_t w, int64_t r) {
     if (m + 17 <= n) {
         Tri prev[2] = {tri_at(wk, r, 0, 1), tri_at(wk, r, 1, 1)};
         for (; m + 8 <= mb && m + 17 <= n; m += 8) {
-            Diff dH[4], dV[4];  // left, right, upper, lower
+            Tri t[2][5];
             for (int d = 0; d < 2; ++d) {
                 const Tri next = tri_at(wk, r, d, m + 9);
-                const Tri P = shifted(next, prev[d], 1);
-                const Tri R = shifted(next, prev[d], 2);
-                Diff* D = d ? dV : dH;
-                D[0] = diff(prev[d], P);
-                D[1] = diff(R, P);
-                D[2] = diff(tri_at(wk, r - 1, d, m + 2), P);
-                D[3] = diff(tri_at(wk, r + 1, d, m + 2), P);
+                t[d][0] = shifted(next, prev[d], 1);
+                t[d][1] = prev[d];
+                t[d][2] = shifted(next, prev[d], 2);
+                t[d][3] = tri_at(wk, r - 1, d, m + 2);
+                t[d][4] = tri_at(wk, r + 1, d, m + 2);
                 prev[d] = next;
             }
-            const __m128i epsY =
-                _mm_min_epi16(_mm_max_epi16(dH[0].dy, dH[1].dy), _mm_max_epi16(dV[2].dy, dV[3].dy));
-            const __m128i epsC0 =
-                _mm_min_epi32(_mm_max_epi32(dH[0].c0, dH[1].c0), _mm_max_epi32(dV[2].c0, dV[3].c0));
-            const __m128i epsC1 =
-                _mm_min_epi32(_mm_max_epi32(dH[0].c1, dH[1].c1), _mm_max_epi32(dV[2].c1, dV[3].c1));
-            // count H - count V = (failures of V) - (failures of H), failures -1 each
-            __m128i map = _mm_setzero_si128();
-            for (int k = 0; k < 4; ++k) {
-                map = _mm_add_epi16(map, fails(dH[k], epsY, epsC0, epsC1));
-                map = _mm_sub_epi16(map, fails(dV[k], epsY, epsC0, epsC1));
-            }
+            const __m128i map = map8(t);
             storel(out + m, _mm_packs_epi16(map, map));
         }
     }
