@@ -1,7 +1,10 @@
 // AHD demosaicing, 16-bit: the per-pixel rules and the row pipeline over the
-// work buffer, shared by the strip and interior kernels. Pointers need no
-// alignment: every sample is moved with a 2-byte copy, every address formed in
-// bytes at pointer width.
+// work buffer, shared by the strip and interior kernels. Stage b and the map run
+// in vector blocks in both kernels (they read the work buffer only), stage a in
+// vector blocks where the source is read directly; every vector form gives the
+// scalar rule's values, and the scalar rules finish each row. Pointers need no
+// alignment: samples move with 2-byte copies and unaligned vector loads and
+// stores, every address is formed in bytes at pointer width.
 #pragma once
 
 #include "demosaic/window.h"
@@ -247,8 +250,8 @@ inline void stage_a_direct(const Direct& src, const Work& wk, const Sites& ss, i
     stage_a(src, wk, ss, x0, j, n, r);
 }
 
-// Stage b of row r at window columns j0..j1 (j0 odd): blocks of eight from j0 - 1
-// where the block's columns lie inside, the rest by the scalar rule.
+// Stage b of row r at window columns j0..j1: blocks of eight from the even column
+// j0 + 1 while a block and its neighbours lie inside, the rest by the scalar rule.
 inline void stage_b(const Work& wk, const Sites& ss, int64_t j0, int64_t j1, int64_t r) {
     const int nat = ss.red_row(r) ? 0 : 1;
     const int oth = 1 - nat;
@@ -287,7 +290,9 @@ struct Planes {
     const char* p[3];
     Ycc ycc_at(int64_t j) const { return ycc(ld(p[0] + 2 * j), ld(p[1] + 2 * j), ld(p[2] + 2 * j)); }
 };
-inline Planes planes(const Work& wk, int64_t r, int d) { return {{wk.plane(r, 0, d), wk.green(r, d), wk.plane(r, 1, d)}}; }
+inline Planes planes(const Work& wk, int64_t r, int d) {
+    return {{wk.plane(r, 0, d), wk.green(r, d), wk.plane(r, 1, d)}};
+}
 
 // Luma and chroma of four candidate pixels at window columns j..j+3 of one row
 // and direction, in 32-bit lanes. The samples are biased by -32768 into signed
