@@ -1,6 +1,5 @@
 // AHD demosaicing of a 1920x1080 16-bit mosaic of a synthetic picture, beside
-// LibRaw's AHD interpolation (run it with OMP_NUM_THREADS=1 for one thread) and
-// memcpy of the output bytes. The ratio case alternates the two calls in one
+// LibRaw's AHD interpolation (held to one thread) and memcpy of the output bytes. The ratio case alternates the two calls in one
 // loop and reports the median time of each and their ratio.
 #include "common.h"
 #include "peers.h"
@@ -8,6 +7,8 @@
 #include "../tests/demosaic/model_ahd_libraw.h"
 
 #include <kvrcc.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -98,6 +99,9 @@ void bench_ratio(benchmark::State& st) {
 #endif
 
 const bool kRegistered = [] {
+    // LibRaw's interpolation runs on OpenMP threads where its build has them: one.
+    using SetThreads = void (*)(int);
+    if (auto f = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) f(1);
     benchmark::RegisterBenchmark("demosaic_ahd16/kvriDemosaicAHD_16u_C1C3R", bench_ours)->Unit(benchmark::kMillisecond);
 #ifdef KVRCC_HAVE_LIBRAW
     benchmark::RegisterBenchmark("demosaic_ahd16/kvriDemosaicAHD_16u_C1C3R/LibRaw AHD", bench_libraw)
