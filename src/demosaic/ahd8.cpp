@@ -1,18 +1,11 @@
-// AHD demosaicing of 8-bit Bayer mosaics to R, G, B: the entry, the driver and
-// the strip kernels. The interior kernel lives in ahd8_interior.cpp.
+// AHD demosaicing of 8-bit Bayer mosaics to R, G, B: the entry and the driver.
+// The kernels live in ahd8_kernels.cpp.
 #include "demosaic/ahd8_rows.h"
 #include "demosaic/ahd_plan.h"
 
 #include <kvrcc_impl.h>
 
 namespace kvr::ahd8 {
-
-void q4_localAHD_8u(const uint8_t* pSrc, ptrdiff_t srcStep, const Rect& rect, uint8_t* pDst, ptrdiff_t dstStep,
-                    uint8_t* pTmpBuf, ptrdiff_t tmpStep, int phase, int64_t W, int64_t H) {
-    if (phase < 0 || phase > 3) return;
-    const Reflected src{pSrc, srcStep, W, H};
-    run_rows(src, rect, phase, pDst, dstStep, pTmpBuf, tmpStep);
-}
 
 static Status q4_ownAHD_8u_j3(const uint8_t* pSrc, ImageRect roi, ImageSize srcSize, int srcStep, uint8_t* pDst,
                               int dstStep, BayerGrid grid, uint8_t* pTmpBuf, int tmpBufStep) {

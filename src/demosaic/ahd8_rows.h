@@ -1,7 +1,7 @@
-// AHD demosaicing, 8-bit: the per-pixel rules and the scalar row pipeline over
-// the work buffer. The border strips run it with the source reflected at the
-// image edges; the interior kernel runs its vector stages over the same layout
-// and falls back on these rows for nothing but the per-pixel reference.
+// AHD demosaicing, 8-bit: the per-pixel rules and the scalar row stages over
+// the work buffer. The kernels (ahd8_kernels.cpp) run vector forms of the stages
+// and these scalar ones for the columns the vector blocks leave; run_rows is
+// the whole pipeline in scalar form, the reference the kernels are tested by.
 //
 // Pipeline step r (rows y-3 .. y+h+2 of a kernel rectangle (x, y, w, h)): the
 // greens of row r, red and blue of row r-1, the homogeneity map of row r-2, the
@@ -250,7 +250,8 @@ inline void vote_row(const Work& wk, int64_t i0, int64_t i1, int64_t r, uint8_t*
     }
 }
 
-// One kernel call over rectangle `rc` whose origin has phase code `phase`.
+// The scalar pipeline of one kernel call over rectangle `rc` whose origin has
+// phase code `phase`.
 template <class Src>
 void run_rows(const Src& src, const Rect& rc, int phase, uint8_t* dst, ptrdiff_t dstStep, uint8_t* tmp,
               ptrdiff_t tmpStep) {

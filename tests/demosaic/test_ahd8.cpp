@@ -279,9 +279,9 @@ TEST(Ahd8, WorkBuffer) {
     }
 }
 
-// The interior kernel writes what the strip kernel of phase 0 writes on the same
-// rectangle, on random, 0/255 and flat images, widths 2..40 and a few wide ones,
-// several heights.
+// The interior kernel writes what the strip kernel of phase 0 and the scalar
+// pipeline write on the same rectangle, on random, 0/255 and flat images,
+// widths 2..40 and a few wide ones, several heights.
 TEST(Ahd8, InteriorEqualsStrip) {
     kvt::Seeded s(2605);
     std::vector<int> widths;
@@ -293,14 +293,17 @@ TEST(Ahd8, InteriorEqualsStrip) {
                 const int W = w + 10 + 2 * int(s.rng() % 3), H = h + 10 + 2 * int(s.rng() % 2);
                 const Mosaic m = mdm::make_mosaic<uint8_t>(W, H, f, s.rng);
                 const TPlane<uint8_t> src = mdm::mosaic_plane<uint8_t>(m);
-                TPlane<uint8_t> a(3 * w, h), b(3 * w, h);
-                WorkBuf ta(w, w + 6), tb(w, w + 6);
+                TPlane<uint8_t> a(3 * w, h), b(3 * w, h), c(3 * w, h);
+                WorkBuf ta(w, w + 6), tb(w, w + 6), tc(w, w + 6);
                 const int x0 = 5 + 2 * int(s.rng() % unsigned((W - 10 - w) / 2 + 1));
                 const int y0 = 5 + 2 * int(s.rng() % unsigned((H - 10 - h) / 2 + 1));
                 const kvr::ahd8::Rect rc{x0, y0, w, h};
                 kvr::ahd8::q4_localIntAHD_8u(src.base(), src.step(), rc, a.base(), a.step(), ta.ptr(), w + 6);
                 kvr::ahd8::q4_localAHD_8u(src.base(), src.step(), rc, b.base(), b.step(), tb.ptr(), w + 6, 0, W, H);
+                kvr::ahd8::run_rows(kvr::ahd8::Reflected{src.base(), src.step(), W, H}, rc, 0, c.base(), c.step(),
+                                    tc.ptr(), w + 6);
                 ASSERT_TRUE(kvt::same_bytes(a.p.bytes(), b.p.bytes())) << w << "x" << h << " at " << x0 << "," << y0;
+                ASSERT_TRUE(kvt::same_bytes(a.p.bytes(), c.p.bytes())) << w << "x" << h << " at " << x0 << "," << y0;
                 ASSERT_TRUE(a.p.guards_intact());
                 ASSERT_TRUE(ta.intact());
             }

@@ -1,8 +1,11 @@
-// AHD demosaicing, 8-bit: the interior kernel. Its rectangle lies five pixels
-// inside every edge, starts on a red site and has even sizes, so the source is
-// read directly. The stages run the row pipeline of ahd8_rows.h in vector blocks
-// (16 working columns of the candidate stages, 8 map columns, 8 output pixels)
-// and finish each row with the scalar rules, which give the same bytes.
+// AHD demosaicing, 8-bit: the interior and strip kernels. Both run the row
+// pipeline of ahd8_rows.h in vector blocks (16 working columns of the candidate
+// stages, 8 map columns, 8 output pixels) and finish each row with the scalar
+// rules, which give the same bytes. Only the green stage reads the source: the
+// interior kernel's rectangle lies five pixels inside every edge, so it reads
+// directly; the strips read rows through the reflection and take the vector
+// blocks only where no column needs reflecting. The other stages work on the
+// work buffer alone and serve every phase.
 //
 // Every lane holds the exact integers of the rules: candidate sums in 16-bit
 // lanes (within -1020..1020), luma sums below 65536 taken unsigned, chroma sums
@@ -39,15 +42,23 @@ inline __m128i green16(__m128i C, __m128i cm, __m128i cp, __m128i a, __m128i b) 
     return _mm_packus_epi16(t0, t1);
 }
 
-void green_row_v(const Direct& src, const Work& wk, const Sites& ss, int64_t x0, int64_t n, int64_t r) {
+// Whether source columns c0..c1 lie inside the image, so that a block reads them
+// directly.
+inline bool inside(const Direct&, int64_t, int64_t) { return true; }
+inline bool inside(const Reflected& s, int64_t c0, int64_t c1) { return c0 >= 0 && c1 < s.W; }
+
+template <class Src>
+void green_row_v(const Src& src, const Work& wk, const Sites& ss, int64_t x0, int64_t n, int64_t r) {
     const GreenRows g(src, wk, ss, r);
     const int gp = g.gp;
     uint8_t *gh = g.gh, *gv = g.gv, *sh = g.sh, *sv = g.sv;
     const uint8_t *m2 = g.m2, *m1 = g.m1, *z = g.z, *p1 = g.p1, *p2 = g.p2;
+    // Source reads of a block: columns c-2 .. c+17 of row r, c .. c+15 of the
+    // others, inside the five-pixel halo of the interior.
     int64_t j = 0;
-    // Source reads: columns c-2 .. c+17 of row r, c .. c+15 of the others, all
-    // inside the five-pixel halo.
-    for (; j + 16 <= n; j += 16) {
+    while (j < n && !inside(src, x0 - 5 + j, x0 - 5 + j)) ++j;
+    green_row(src, wk, ss, x0, 0, j, r);
+    auto block = [&](int64_t j) {
         const ptrdiff_t c = ptrdiff_t(x0 - 3 + j);
         const __m128i C = loadu(z + c);
         const __m128i H = green16(C, loadu(z + c - 2), loadu(z + c + 2), loadu(z + c - 1), loadu(z + c + 1));
@@ -57,20 +68,43 @@ void green_row_v(const Direct& src, const Work& wk, const Sites& ss, int64_t x0,
         storeu(gv + j, _mm_blendv_epi8(V, C, gm));
         storeu(sh + j, C);
         storeu(sv + j, C);
-    }
+    };
+    for (; j + 16 <= n && inside(src, x0 - 5 + j, x0 + 14 + j); j += 16) block(j);
+    // the last columns by one more block ending at the row's end, where its
+    // columns need no reflection: the blocks write the same bytes where they overlap
+    if (j < n && n >= 16 && inside(src, x0 - 21 + n, x0 - 2 + n)) block(n - 16), j = n;
     green_row(src, wk, ss, x0, j, n, r);
+}
+
+// The starts of the 16-column blocks of the colour stages over working columns
+// 1..n-2: every 16 columns, and one more block ending at n-2 for the rest. Each
+// block reads working columns j-1 .. j+16; where two blocks overlap they write
+// the same bytes. None when the row is shorter than a block.
+template <class F>
+void colour_blocks(int64_t n, F&& f) {
+    const int64_t last = n - 17;
+    if (last < 1) return;
+    for (int64_t j = 1;; j += 16) {
+        if (j >= last) {
+            f(last, -1);
+            return;
+        }
+        f(j, j + 16 <= last ? j + 16 : last);
+    }
 }
 
 // Own colour of 16 columns from j of candidate d's sample copy, in place:
 // green sites get S + ((s-1 - g-1) + (s+1 - g+1)) >> 1, saturated; red and blue
-// sites are stored back unchanged. Reads working columns j-1 .. j+16.
+// sites are stored back unchanged. The next block's sample bytes are loaded
+// before this block's store (they are red and blue sites, which no store
+// changes, or green sites, which the next block recomputes).
 void own_colour_v(const Work& wk, const Sites& ss, int d, int64_t n, int64_t r) {
     const int gp = ss.green_parity(r);
     const uint8_t* g = wk.green(r, d);
     uint8_t* s = wk.plane(r, ss.red_row(r) ? 0 : 1, d);
-    int64_t j = 1;
-    for (; j + 17 <= n; j += 16) {
-        const __m128i sL = loadu(s + j - 1), sR = loadu(s + j + 1), s0 = loadu(s + j);
+    if (n - 17 < 1) return own_colour(wk, ss, d, 1, n - 2, r);
+    __m128i sL = loadu(s), s0 = loadu(s + 1), sR = loadu(s + 2);
+    colour_blocks(n, [&](int64_t j, int64_t next) {
         const __m128i gL = loadu(g + j - 1), gR = loadu(g + j + 1), g0 = loadu(g + j);
         auto half = [](__m128i a, __m128i ga, __m128i b, __m128i gb, __m128i c) {
             const __m128i D = _mm_add_epi16(_mm_sub_epi16(a, ga), _mm_sub_epi16(b, gb));
@@ -78,9 +112,10 @@ void own_colour_v(const Work& wk, const Sites& ss, int d, int64_t n, int64_t r) 
         };
         const __m128i v0 = half(lo16(sL), lo16(gL), lo16(sR), lo16(gR), lo16(g0));
         const __m128i v1 = half(hi16(sL), hi16(gL), hi16(sR), hi16(gR), hi16(g0));
-        storeu(s + j, _mm_blendv_epi8(s0, _mm_packus_epi16(v0, v1), green_mask(j, gp)));
-    }
-    own_colour(wk, ss, d, j, n - 2, r);
+        const __m128i out = _mm_blendv_epi8(s0, _mm_packus_epi16(v0, v1), green_mask(j, gp));
+        if (next > 0) sL = loadu(s + next - 1), s0 = loadu(s + next), sR = loadu(s + next + 1);
+        storeu(s + j, out);
+    });
 }
 
 // Other colour of 16 columns from j for candidate d. With V(x) the sum of the
@@ -91,8 +126,8 @@ void other_colour_v(const Work& wk, const Sites& ss, int d, int64_t n, int64_t r
     const int gp = w.gp;
     const uint8_t *g = w.g, *gm = w.gm, *gq = w.gq, *om = w.om, *oq = w.oq;
     uint8_t* o = w.o;
-    int64_t j = 1;
-    for (; j + 17 <= n; j += 16) {
+    if (n - 17 < 1) return other_colour(wk, ss, d, 1, n - 2, r);
+    colour_blocks(n, [&](int64_t j, int64_t) {
         __m128i V[3][2];
         for (int k = 0; k < 3; ++k) {
             const int64_t x = j - 1 + k;
@@ -108,8 +143,7 @@ void other_colour_v(const Work& wk, const Sites& ss, int d, int64_t n, int64_t r
             _mm_packus_epi16(_mm_add_epi16(_mm_srai_epi16(_mm_add_epi16(V[0][0], V[2][0]), 2), G0),
                              _mm_add_epi16(_mm_srai_epi16(_mm_add_epi16(V[0][1], V[2][1]), 2), G1));
         storeu(o + j, _mm_blendv_epi8(atSite, atGreen, green_mask(j, gp)));
-    }
-    other_colour(wk, ss, d, j, n - 2, r);
+    });
 }
 
 // Luma and chroma of 8 working columns, 16-bit lanes.
@@ -224,6 +258,23 @@ void map_row_v(const Work& wk, int64_t w, int64_t r) {
             storel(out + m, _mm_packs_epi16(map, map));
         }
     }
+    if (m < mb && mb >= 8) {
+        // the last 8 columns in one block of direct loads (working columns up to
+        // w+4), rewriting the same bytes where it overlaps
+        const int64_t e = mb - 8;
+        if (m < e) map_row(wk, m, e, r);
+        Tri t[2][5];
+        for (int d = 0; d < 2; ++d) {
+            t[d][0] = tri_at(wk, r, d, e + 2);
+            t[d][1] = tri_at(wk, r, d, e + 1);
+            t[d][2] = tri_at(wk, r, d, e + 3);
+            t[d][3] = tri_at(wk, r - 1, d, e + 2);
+            t[d][4] = tri_at(wk, r + 1, d, e + 2);
+        }
+        const __m128i map = map8(t);
+        storel(out + e, _mm_packs_epi16(map, map));
+        return;
+    }
     map_row(wk, m, mb, r);
 }
 
@@ -271,13 +322,12 @@ void vote_row_v(const Work& wk, int64_t w, int64_t r, uint8_t* out) {
     vote_row(wk, i, w, r, out, c);
 }
 
-}  // namespace
-
-void q4_localIntAHD_8u(const uint8_t* pSrc, ptrdiff_t srcStep, const Rect& rc, uint8_t* pDst, ptrdiff_t dstStep,
-                       uint8_t* pTmpBuf, ptrdiff_t tmpStep) {
-    const Direct src{pSrc, srcStep};
+// One kernel call over rectangle rc whose origin has phase code `phase`.
+template <class Src>
+void pipeline(const Src& src, const Rect& rc, int phase, uint8_t* pDst, ptrdiff_t dstStep, uint8_t* pTmpBuf,
+              ptrdiff_t tmpStep) {
     const Work wk{pTmpBuf, tmpStep, rc.y};
-    const Sites ss{0, rc.y};
+    const Sites ss{phase, rc.y};
     const int64_t n = rc.w + 6;
     for (int64_t r = rc.y - 3; r <= rc.y + rc.h + 2; ++r) {
         green_row_v(src, wk, ss, rc.x, n, r);
@@ -288,6 +338,19 @@ void q4_localIntAHD_8u(const uint8_t* pSrc, ptrdiff_t srcStep, const Rect& rc, u
         if (r - 2 >= rc.y - 1) map_row_v(wk, rc.w, r - 2);
         if (r - 3 >= rc.y) vote_row_v(wk, rc.w, r - 3, pDst + ptrdiff_t(r - 3 - rc.y) * dstStep);
     }
+}
+
+}  // namespace
+
+void q4_localIntAHD_8u(const uint8_t* pSrc, ptrdiff_t srcStep, const Rect& rc, uint8_t* pDst, ptrdiff_t dstStep,
+                       uint8_t* pTmpBuf, ptrdiff_t tmpStep) {
+    pipeline(Direct{pSrc, srcStep}, rc, 0, pDst, dstStep, pTmpBuf, tmpStep);
+}
+
+void q4_localAHD_8u(const uint8_t* pSrc, ptrdiff_t srcStep, const Rect& rc, uint8_t* pDst, ptrdiff_t dstStep,
+                    uint8_t* pTmpBuf, ptrdiff_t tmpStep, int phase, int64_t W, int64_t H) {
+    if (phase < 0 || phase > 3) return;
+    pipeline(Reflected{pSrc, srcStep, W, H}, rc, phase, pDst, dstStep, pTmpBuf, tmpStep);
 }
 
 }  // namespace kvr::ahd8
