@@ -177,34 +177,34 @@ inline Tri shifted(const Tri& next, const Tri& prev, int lanes) {
     }
 }
 
-// Map values of 8 columns from the luma and chroma of both candidates (t[d]:
-// centre, left, right, upper, lower; d 0 horizontal). Chroma distances are
-// first taken in unsigned 16-bit lanes, saturating at 65535; when no lane
-// saturates every comparison is exact there, otherwise the block is redone with
-// 32-bit distances.
-inline __m128i map8(const Tri (&t)[2][5]) {
-    __m128i dy[2][4], dc[2][4];
-    __m128i sat = _mm_setzero_si128();
-    const __m128i ones = _mm_set1_epi16(-1);
-    for (int d = 0; d < 2; ++d)
-        for (int k = 0; k < 4; ++k) {
-            const Tri& n = t[d][k + 1];
-            const Tri& p = t[d][0];
-            dy[d][k] = _mm_abs_epi16(_mm_sub_epi16(n.y, p.y));
-            const __m128i db = _mm_sub_epi16(n.cb, p.cb), dr = _mm_sub_epi16(n.cr, p.cr);
-            // each square is at most 224^2: exact in the low 16 bits
-            dc[d][k] = _mm_adds_epu16(_mm_mullo_epi16(db, db), _mm_mullo_epi16(dr, dr));
-            sat = _mm_or_si128(sat, _mm_cmpeq_epi16(dc[d][k], ones));
-        }
-    const __m128i epsY = _mm_min_epi16(_mm_max_epi16(dy[0][0], dy[0][1]), _mm_max_epi16(dy[1][2], dy[1][3]));
-    if (!_mm_movemask_epi8(sat)) {
-        const __m128i epsC = _mm_min_epu16(_mm_max_epu16(dc[0][0], dc[0][1]), _mm_max_epu16(dc[1][2], dc[1][3]));
+// Luma difference and chroma distance of a neighbour from the centre, 16-bit
+// lanes; the chroma distance saturates at 65535 (each square, at most 224^2, is
+// exact in the low 16 bits of the product).
+struct D16 {
+    __m128i dy, dc;
+};
+inline D16 d16(const Tri& n, const Tri& p) {
+    const __m128i db = _mm_sub_epi16(n.cb, p.cb), dr = _mm_sub_epi16(n.cr, p.cr);
+    return {_mm_abs_epi16(_mm_sub_epi16(n.y, p.y)),
+            _mm_adds_epu16(_mm_mullo_epi16(db, db), _mm_mullo_epi16(dr, dr))};
+}
+
+// Map values of 8 columns from the differences of both candidates (dd[d][k],
+// d 0 horizontal, k left, right, upper, lower) and, for a redo, their luma and
+// chroma (t[d]: centre, left, right, upper, lower). The saturation at 65535 is
+// monotone, so the saturated threshold and distances compare exactly as the
+// true ones unless the threshold itself saturates; then the block is redone
+// with 32-bit distances.
+inline __m128i map8(const D16 (&dd)[2][4], const Tri (&t)[2][5]) {
+    const __m128i epsY = _mm_min_epi16(_mm_max_epi16(dd[0][0].dy, dd[0][1].dy), _mm_max_epi16(dd[1][2].dy, dd[1][3].dy));
+    const __m128i epsC = _mm_min_epu16(_mm_max_epu16(dd[0][0].dc, dd[0][1].dc), _mm_max_epu16(dd[1][2].dc, dd[1][3].dc));
+    if (!_mm_movemask_epi8(_mm_cmpeq_epi16(epsC, _mm_set1_epi16(-1)))) {
         // count H - count V = (passes of V) - (passes of H), passes -1 each
         __m128i map = _mm_setzero_si128();
         for (int d = 0; d < 2; ++d)
             for (int k = 0; k < 4; ++k) {
-                const __m128i pass = _mm_and_si128(_mm_cmpeq_epi16(_mm_max_epi16(dy[d][k], epsY), epsY),
-                                                   _mm_cmpeq_epi16(_mm_max_epu16(dc[d][k], epsC), epsC));
+                const __m128i pass = _mm_and_si128(_mm_cmpeq_epi16(_mm_max_epi16(dd[d][k].dy, epsY), epsY),
+                                                   _mm_cmpeq_epi16(_mm_max_epu16(dd[d][k].dc, epsC), epsC));
                 map = d ? _mm_sub_epi16(map, pass) : _mm_add_epi16(map, pass);
             }
         return _mm_sub_epi16(_mm_setzero_si128(), map);
@@ -228,23 +228,34 @@ inline __m128i map8(const Tri (&t)[2][5]) {
         for (int k = 0; k < 4; ++k) {
             const __m128i failC = _mm_packs_epi32(_mm_cmpgt_epi32(c32[d][k][0], eps[0]),
                                                   _mm_cmpgt_epi32(c32[d][k][1], eps[1]));
-            const __m128i fail = _mm_or_si128(_mm_cmpgt_epi16(dy[d][k], epsY), failC);
+            const __m128i fail = _mm_or_si128(_mm_cmpgt_epi16(dd[d][k].dy, epsY), failC);
             // count H - count V = (failures of V) - (failures of H), failures -1 each
             map = d ? _mm_sub_epi16(map, fail) : _mm_add_epi16(map, fail);
         }
     return map;
 }
 
+inline __m128i map8(const Tri (&t)[2][5]) {
+    D16 dd[2][4];
+    for (int d = 0; d < 2; ++d)
+        for (int k = 0; k < 4; ++k) dd[d][k] = d16(t[d][k + 1], t[d][0]);
+    return map8(dd, t);
+}
+
 // Map row of r at map columns 0..w+1: 8 columns per block while the block's
-// reads (working columns up to m+16) stay within the row, the rest scalar.
+// reads (working columns up to m+16) stay within the row, the window sliding by
+// 8 columns (the right-hand differences of one block give the left-hand ones of
+// the next, one lane on); the last columns in one block of direct loads.
 void map_row_v(const Work& wk, int64_t w, int64_t r) {
     const int64_t mb = w + 2, n = w + 6;
     int8_t* out = wk.map(r);
     int64_t m = 0;
     if (m + 17 <= n) {
         Tri prev[2] = {tri_at(wk, r, 0, 1), tri_at(wk, r, 1, 1)};
+        D16 right[2];
         for (; m + 8 <= mb && m + 17 <= n; m += 8) {
             Tri t[2][5];
+            D16 dd[2][4];
             for (int d = 0; d < 2; ++d) {
                 const Tri next = tri_at(wk, r, d, m + 9);
                 t[d][0] = shifted(next, prev[d], 1);
@@ -253,8 +264,15 @@ void map_row_v(const Work& wk, int64_t w, int64_t r) {
                 t[d][3] = tri_at(wk, r - 1, d, m + 2);
                 t[d][4] = tri_at(wk, r + 1, d, m + 2);
                 prev[d] = next;
+                const D16 rd = d16(t[d][2], t[d][0]);
+                dd[d][0] = m == 0 ? d16(t[d][1], t[d][0])
+                                  : D16{_mm_alignr_epi8(rd.dy, right[d].dy, 14), _mm_alignr_epi8(rd.dc, right[d].dc, 14)};
+                dd[d][1] = rd;
+                dd[d][2] = d16(t[d][3], t[d][0]);
+                dd[d][3] = d16(t[d][4], t[d][0]);
+                right[d] = rd;
             }
-            const __m128i map = map8(t);
+            const __m128i map = map8(dd, t);
             storel(out + m, _mm_packs_epi16(map, map));
         }
     }
