@@ -128,13 +128,16 @@ void other_colour_v(const Work& wk, const Sites& ss, int d, int64_t n, int64_t r
     uint8_t* o = w.o;
     if (n - 17 < 1) return other_colour(wk, ss, d, 1, n - 2, r);
     colour_blocks(n, [&](int64_t j, int64_t) {
+        // V of columns j-1 .. j+14 and j+1 .. j+16; V of j .. j+15 from both
         __m128i V[3][2];
-        for (int k = 0; k < 3; ++k) {
-            const int64_t x = j - 1 + k;
+        for (int k = 0; k < 2; ++k) {
+            const int64_t x = j - 1 + 2 * k;
             const __m128i a = loadu(om + x), ga = loadu(gm + x), b = loadu(oq + x), gb = loadu(gq + x);
-            V[k][0] = _mm_add_epi16(_mm_sub_epi16(lo16(a), lo16(ga)), _mm_sub_epi16(lo16(b), lo16(gb)));
-            V[k][1] = _mm_add_epi16(_mm_sub_epi16(hi16(a), hi16(ga)), _mm_sub_epi16(hi16(b), hi16(gb)));
+            V[2 * k][0] = _mm_add_epi16(_mm_sub_epi16(lo16(a), lo16(ga)), _mm_sub_epi16(lo16(b), lo16(gb)));
+            V[2 * k][1] = _mm_add_epi16(_mm_sub_epi16(hi16(a), hi16(ga)), _mm_sub_epi16(hi16(b), hi16(gb)));
         }
+        V[1][0] = _mm_alignr_epi8(V[0][1], V[0][0], 2);
+        V[1][1] = _mm_alignr_epi8(V[2][1], V[2][0], 14);
         const __m128i g0 = loadu(g + j);
         const __m128i G0 = lo16(g0), G1 = hi16(g0);
         const __m128i atGreen = _mm_packus_epi16(_mm_add_epi16(_mm_srai_epi16(V[1][0], 1), G0),
@@ -276,10 +279,11 @@ void map_row_v(const Work& wk, int64_t w, int64_t r) {
             storel(out + m, _mm_packs_epi16(map, map));
         }
     }
-    if (m < mb && mb >= 8) {
+    if (m < mb && n >= 11) {
         // the last 8 columns in one block of direct loads (working columns up to
-        // w+4), rewriting the same bytes where it overlaps
-        const int64_t e = mb - 8;
+        // w+4, or 10 in a row of 11), rewriting the same bytes where it overlaps;
+        // a map row of 7 stores 7 bytes
+        const int64_t e = std::max<int64_t>(mb - 8, 0);
         if (m < e) map_row(wk, m, e, r);
         Tri t[2][5];
         for (int d = 0; d < 2; ++d) {
@@ -290,7 +294,8 @@ void map_row_v(const Work& wk, int64_t w, int64_t r) {
             t[d][4] = tri_at(wk, r + 1, d, e + 2);
         }
         const __m128i map = map8(t);
-        storel(out + e, _mm_packs_epi16(map, map));
+        if (mb >= 8) storel(out + e, _mm_packs_epi16(map, map));
+        else store_n(out, _mm_packs_epi16(map, map), size_t(mb));
         return;
     }
     map_row(wk, m, mb, r);
