@@ -110,7 +110,9 @@ TEST(Ahd16Quality, BesideLibRaw) {
                 std::printf("%-10s grid %d margin %d: ours %.2f dB, LibRaw AHD %.2f dB\n", p.name.c_str(), grid,
                             margin, a, b);
                 // the image edge is reflected by the strips, so the frame is compared by print only
-                if (margin > 0) EXPECT_GE(a, b - 3.0) << p.name << " grid " << grid;
+                if (margin > 0) {
+                    EXPECT_GE(a, b - 3.0) << p.name << " grid " << grid;
+                }
             }
         }
 }
