@@ -9,8 +9,8 @@
 //
 // Every lane holds the exact integers of the rules: candidate sums in 16-bit
 // lanes (within -1020..1020), luma sums below 65536 taken unsigned, chroma sums
-// within -28560..28688, chroma distances from a multiply-add of the two
-// differences into 32 bits, map sums of nine bytes within -36..36 in bytes.
+// within -28432..28688, chroma distances below 57249 taken unsigned, map sums
+// of nine bytes within -36..36 in bytes.
 #include "demosaic/ahd8_rows.h"
 #include "frame/simd.h"
 
@@ -180,69 +180,48 @@ inline Tri shifted(const Tri& next, const Tri& prev, int lanes) {
     }
 }
 
-// Luma difference and chroma distance of a neighbour from the centre, 16-bit
-// lanes; the chroma distance saturates at 65535 (each square, at most 224^2, is
-// exact in the low 16 bits of the product).
+// Luma difference and chroma distance of a neighbour from the centre, in
+// unsigned 16-bit lanes: each chroma difference is at most 224 in size, so each
+// square is exact in the low 16 bits of the product, and no two colours lie
+// farther apart than 57248 (148^2 + 188^2, the largest over all pairs of 8-bit
+// colours), so the sum is exact too.
 struct D16 {
     __m128i dy, dc;
 };
 inline D16 d16(const Tri& n, const Tri& p) {
     const __m128i db = _mm_sub_epi16(n.cb, p.cb), dr = _mm_sub_epi16(n.cr, p.cr);
     return {_mm_abs_epi16(_mm_sub_epi16(n.y, p.y)),
-            _mm_adds_epu16(_mm_mullo_epi16(db, db), _mm_mullo_epi16(dr, dr))};
+            _mm_add_epi16(_mm_mullo_epi16(db, db), _mm_mullo_epi16(dr, dr))};
 }
 
-// Map values of 8 columns from the differences of both candidates (dd[d][k],
-// d 0 horizontal, k left, right, upper, lower) and, for a redo, their luma and
-// chroma (t[d]: centre, left, right, upper, lower). The saturation at 65535 is
-// monotone, so the saturated threshold and distances compare exactly as the
-// true ones unless the threshold itself saturates; then the block is redone
-// with 32-bit distances.
-inline __m128i map8(const D16 (&dd)[2][4], const Tri (&t)[2][5]) {
+// Luma and chroma of both candidates at map columns m..m+7 of row r and around
+// them (t[d]: centre, left, right, upper, lower; d 0 horizontal), loaded
+// directly: working columns up to m+10.
+inline void tris_at(const Work& wk, int64_t r, int64_t m, Tri (&t)[2][5]) {
+    for (int d = 0; d < 2; ++d) {
+        t[d][0] = tri_at(wk, r, d, m + 2);
+        t[d][1] = tri_at(wk, r, d, m + 1);
+        t[d][2] = tri_at(wk, r, d, m + 3);
+        t[d][3] = tri_at(wk, r - 1, d, m + 2);
+        t[d][4] = tri_at(wk, r + 1, d, m + 2);
+    }
+}
+
+// Map values of map columns m..m+7 of row r from the differences of both
+// candidates (dd[d][k], d 0 horizontal, k left, right, upper, lower).
+inline __m128i map8(const D16 (&dd)[2][4]) {
     const __m128i epsY = _mm_min_epi16(_mm_max_epi16(dd[0][0].dy, dd[0][1].dy), _mm_max_epi16(dd[1][2].dy, dd[1][3].dy));
     const __m128i epsC = _mm_min_epu16(_mm_max_epu16(dd[0][0].dc, dd[0][1].dc), _mm_max_epu16(dd[1][2].dc, dd[1][3].dc));
-    if (!_mm_movemask_epi8(_mm_cmpeq_epi16(epsC, _mm_set1_epi16(-1)))) {
-        // count H - count V = (passes of V) - (passes of H), passes -1 each
-        __m128i map = _mm_setzero_si128();
-        for (int d = 0; d < 2; ++d)
-            for (int k = 0; k < 4; ++k) {
-                const __m128i pass = _mm_and_si128(_mm_cmpeq_epi16(_mm_max_epi16(dd[d][k].dy, epsY), epsY),
-                                                   _mm_cmpeq_epi16(_mm_max_epu16(dd[d][k].dc, epsC), epsC));
-                map = d ? _mm_sub_epi16(map, pass) : _mm_add_epi16(map, pass);
-            }
-        return _mm_sub_epi16(_mm_setzero_si128(), map);
-    }
-    // 32-bit chroma distances, four lanes at a time
-    __m128i c32[2][4][2];
-    for (int d = 0; d < 2; ++d)
-        for (int k = 0; k < 4; ++k) {
-            const Tri& n = t[d][k + 1];
-            const Tri& p = t[d][0];
-            const __m128i db = _mm_sub_epi16(n.cb, p.cb), dr = _mm_sub_epi16(n.cr, p.cr);
-            const __m128i a = _mm_unpacklo_epi16(db, dr), b = _mm_unpackhi_epi16(db, dr);
-            c32[d][k][0] = _mm_madd_epi16(a, a);
-            c32[d][k][1] = _mm_madd_epi16(b, b);
-        }
-    __m128i eps[2];
-    for (int h = 0; h < 2; ++h)
-        eps[h] = _mm_min_epi32(_mm_max_epi32(c32[0][0][h], c32[0][1][h]), _mm_max_epi32(c32[1][2][h], c32[1][3][h]));
+    // a neighbour fails where a difference exceeds its threshold: a non-zero
+    // saturated subtraction; count H - count V = (failures of V) - (failures of H)
     __m128i map = _mm_setzero_si128();
     for (int d = 0; d < 2; ++d)
         for (int k = 0; k < 4; ++k) {
-            const __m128i failC = _mm_packs_epi32(_mm_cmpgt_epi32(c32[d][k][0], eps[0]),
-                                                  _mm_cmpgt_epi32(c32[d][k][1], eps[1]));
-            const __m128i fail = _mm_or_si128(_mm_cmpgt_epi16(dd[d][k].dy, epsY), failC);
-            // count H - count V = (failures of V) - (failures of H), failures -1 each
-            map = d ? _mm_sub_epi16(map, fail) : _mm_add_epi16(map, fail);
+            const __m128i over = _mm_or_si128(_mm_subs_epu16(dd[d][k].dy, epsY), _mm_subs_epu16(dd[d][k].dc, epsC));
+            const __m128i pass = _mm_cmpeq_epi16(over, _mm_setzero_si128());
+            map = d ? _mm_sub_epi16(map, pass) : _mm_add_epi16(map, pass);
         }
-    return map;
-}
-
-inline __m128i map8(const Tri (&t)[2][5]) {
-    D16 dd[2][4];
-    for (int d = 0; d < 2; ++d)
-        for (int k = 0; k < 4; ++k) dd[d][k] = d16(t[d][k + 1], t[d][0]);
-    return map8(dd, t);
+    return _mm_sub_epi16(_mm_setzero_si128(), map);
 }
 
 // Map row of r at map columns 0..w+1: 8 columns per block while the block's
@@ -257,25 +236,20 @@ void map_row_v(const Work& wk, int64_t w, int64_t r) {
         Tri prev[2] = {tri_at(wk, r, 0, 1), tri_at(wk, r, 1, 1)};
         D16 right[2];
         for (; m + 8 <= mb && m + 17 <= n; m += 8) {
-            Tri t[2][5];
             D16 dd[2][4];
             for (int d = 0; d < 2; ++d) {
                 const Tri next = tri_at(wk, r, d, m + 9);
-                t[d][0] = shifted(next, prev[d], 1);
-                t[d][1] = prev[d];
-                t[d][2] = shifted(next, prev[d], 2);
-                t[d][3] = tri_at(wk, r - 1, d, m + 2);
-                t[d][4] = tri_at(wk, r + 1, d, m + 2);
-                prev[d] = next;
-                const D16 rd = d16(t[d][2], t[d][0]);
-                dd[d][0] = m == 0 ? d16(t[d][1], t[d][0])
+                const Tri P = shifted(next, prev[d], 1);
+                const D16 rd = d16(shifted(next, prev[d], 2), P);
+                dd[d][0] = m == 0 ? d16(prev[d], P)
                                   : D16{_mm_alignr_epi8(rd.dy, right[d].dy, 14), _mm_alignr_epi8(rd.dc, right[d].dc, 14)};
                 dd[d][1] = rd;
-                dd[d][2] = d16(t[d][3], t[d][0]);
-                dd[d][3] = d16(t[d][4], t[d][0]);
+                dd[d][2] = d16(tri_at(wk, r - 1, d, m + 2), P);
+                dd[d][3] = d16(tri_at(wk, r + 1, d, m + 2), P);
                 right[d] = rd;
+                prev[d] = next;
             }
-            const __m128i map = map8(dd, t);
+            const __m128i map = map8(dd);
             storel(out + m, _mm_packs_epi16(map, map));
         }
     }
@@ -286,14 +260,11 @@ void map_row_v(const Work& wk, int64_t w, int64_t r) {
         const int64_t e = std::max<int64_t>(mb - 8, 0);
         if (m < e) map_row(wk, m, e, r);
         Tri t[2][5];
-        for (int d = 0; d < 2; ++d) {
-            t[d][0] = tri_at(wk, r, d, e + 2);
-            t[d][1] = tri_at(wk, r, d, e + 1);
-            t[d][2] = tri_at(wk, r, d, e + 3);
-            t[d][3] = tri_at(wk, r - 1, d, e + 2);
-            t[d][4] = tri_at(wk, r + 1, d, e + 2);
-        }
-        const __m128i map = map8(t);
+        tris_at(wk, r, e, t);
+        D16 dd[2][4];
+        for (int d = 0; d < 2; ++d)
+            for (int k = 0; k < 4; ++k) dd[d][k] = d16(t[d][k + 1], t[d][0]);
+        const __m128i map = map8(dd);
         if (mb >= 8) storel(out + e, _mm_packs_epi16(map, map));
         else store_n(out, _mm_packs_epi16(map, map), size_t(mb));
         return;
