@@ -258,6 +258,9 @@ TEST(Ahd8, Layouts) {
                 ASSERT_TRUE(matches(m, grid, 0, 0, W, H, dst));
                 ASSERT_TRUE(matches(m, grid, 1, -2, W - 2, H, dst));
             }
+            // region sums past 32 bits clip in 64
+            ASSERT_TRUE(matches(m, 1, 2, 1, INT32_MAX, INT32_MAX));
+            ASSERT_TRUE(matches(m, 2, INT32_MAX - 1, 0, INT32_MAX, 4));
         }
 }
 
