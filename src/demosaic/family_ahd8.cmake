@@ -1,0 +1,2 @@
+# The AHD row pipeline gains from the wider scheduling of -O3.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/demosaic/ahd8.cpp ${CMAKE_CURRENT_SOURCE_DIR}/demosaic/ahd8_kernels.cpp PROPERTIES COMPILE_OPTIONS "-O3")
