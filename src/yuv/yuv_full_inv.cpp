@@ -312,10 +312,9 @@ KVR_IMPL void q4_myYUV422ToRGB_8u_C2C3R(const u8* src, int srcStep, u8* dst, int
     if (roi.width == 1) {
         // One pixel per row: its Y byte, and its U byte standing for both U and V,
         // so that G takes the sum of the two green weights. Truncated.
-        for (int row = 0; row < roi.height; ++row) {
-            const u8* s = row_at(src, srcStep, row);
-            kExactTrunc(s[0], s[1], s[1], row_at(dst, dstStep, row));
-        }
+        drive(
+            roi.height, [](const u8* s, u8* d, int) { kExactTrunc(s[0], s[1], s[1], d); }, 1, rows(src, srcStep),
+            rows(dst, dstStep));
         return;
     }
     drive(roi.height, q4_innerYUV422ToRGB_8u_C2C3R, roi.width, rows(src, srcStep), rows(dst, dstStep));
