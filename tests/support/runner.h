@@ -46,26 +46,51 @@ inline Status expected_status(const RunCase& f, int w, int h) {
     return StatusOk;
 }
 
-// One call on a random image in the given layouts, checked against the model.
-inline void run_one(const RunCase& f, int w, int h, const Layout& sl, const Layout& dl, std::mt19937& rng,
-                    bool alignedLayouts = false) {
+// The core of every run: guarded planes of the given geometry in the given layouts
+// (each plane 16-byte aligned instead when alignedLayouts), sources filled with
+// `pattern`, destinations with random bytes; `expect` turns the sources and the
+// destinations' prior bytes into the expected destination bytes and returns the
+// expected status; then the call, the byte comparison of every destination plane,
+// every guard, and the sources left as they were.
+using Expect = std::function<Status(const PlaneBytes& s, PlaneBytes& d, bool aligned)>;
+using Call = std::function<Status(Planes& s, Planes& d)>;
+inline void run_planes(const std::vector<PlaneGeom>& src, const std::vector<PlaneGeom>& dst, const Layout& sl,
+                       const Layout& dl, bool alignedLayouts, Pattern pattern, std::mt19937& rng, const Expect& expect,
+                       const Call& call, const std::string& what) {
     Planes s, d;
-    for (const PlaneGeom& g : f.src(w, h)) s.add(g.rowBytes, g.rows, alignedLayouts ? aligned_layout(g.rowBytes) : sl);
-    for (const PlaneGeom& g : f.dst(w, h)) d.add(g.rowBytes, g.rows, alignedLayouts ? aligned_layout(g.rowBytes) : dl);
-    for (auto& p : s.p) p.fill_random(rng);
+    for (const PlaneGeom& g : src) s.add(g.rowBytes, g.rows, alignedLayouts ? aligned_layout(g.rowBytes) : sl);
+    for (const PlaneGeom& g : dst) d.add(g.rowBytes, g.rows, alignedLayouts ? aligned_layout(g.rowBytes) : dl);
+    for (auto& p : s.p) fill_pattern(p, pattern, rng);
     for (auto& p : d.p) p.fill_random(rng);
     PlaneBytes sb, want;
     for (auto& p : s.p) sb.push_back(p.bytes());
     for (auto& p : d.p) want.push_back(p.bytes());
     const bool aligned = is_aligned(s) && is_aligned(d);
-    f.model(sb, want, w, h, aligned);
-    const ImageSize roi{w, h};
-    const std::string where = f.name + " " + std::to_string(w) + "x" + std::to_string(h) + " src " + sl.name() +
-                              " dst " + dl.name() + (aligned ? " aligned" : "");
-    ASSERT_EQ(f.call(s, d, roi), expected_status(f, w, h)) << where;
+    const Status status = expect(sb, want, aligned);
+    const std::string where =
+        what + " src " + sl.name() + " dst " + dl.name() + " " + pattern_name(pattern) + (aligned ? " aligned" : "");
+    ASSERT_EQ(call(s, d), status) << where;
     for (size_t i = 0; i < d.p.size(); ++i) { ASSERT_TRUE(plane_equals(d.p[i], want[i])) << where << " plane " << i; }
     ASSERT_TRUE(d.guards_intact()) << where;
-    ASSERT_TRUE(s.guards_intact()) << where << " (source written)";
+    ASSERT_TRUE(s.guards_intact()) << where << " (source guards written)";
+    for (size_t i = 0; i < s.p.size(); ++i) {
+        ASSERT_TRUE(same_bytes(s.p[i].bytes(), sb[i])) << where << " source plane " << i << " changed";
+    }
+}
+
+// One call of a case on a random image in the given layouts.
+inline void run_one(const RunCase& f, int w, int h, const Layout& sl, const Layout& dl, std::mt19937& rng,
+                    bool alignedLayouts = false) {
+    run_planes(
+        f.src(w, h), f.dst(w, h), sl, dl, alignedLayouts, Pattern::Random, rng,
+        [&](const PlaneBytes& s, PlaneBytes& d, bool aligned) {
+            f.model(s, d, w, h, aligned);
+            return expected_status(f, w, h);
+        },
+        [&](Planes& s, Planes& d) {
+            return f.call(s, d, {w, h});
+        },
+        f.name + " " + std::to_string(w) + "x" + std::to_string(h));
 }
 
 // The layouts of a contiguous image: tight rows at offsets 0, 1, 3, and page end.
