@@ -2,6 +2,7 @@
 // the 10-bit luma. Steps count elements: 32-bit words and 16-bit values.
 #include "packed422/bt709.h"
 #include "frame/checks.h"
+#include "frame/drivers.h"
 #include "frame/simd.h"
 #include "packed422/bt709_coefs.h"
 
@@ -129,8 +130,8 @@ Status v210(const uint32_t* src, int srcStep, uint16_t* dst, int dstStep, ImageS
     if (any_null(src, dst)) return StatusNullPointer;
     if (roi.width < 1 || roi.height < 1 || srcStep < 1 || dstStep < 1) return StatusSizeError;
     const NearestRounding nearest;
-    for (int i = 0; i < roi.height; ++i)
-        v210_row<Op>(src + ptrdiff_t(i) * srcStep, dst + ptrdiff_t(i) * dstStep, roi.width);
+    // Steps count 32-bit words and 16-bit values; the driver's steps are bytes.
+    drive(roi.height, v210_row<Op>, roi.width, rows(src, 4 * ptrdiff_t(srcStep)), rows(dst, 2 * ptrdiff_t(dstStep)));
     return StatusOk;
 }
 

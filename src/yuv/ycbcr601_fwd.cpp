@@ -102,10 +102,13 @@ void drive_interleaved(Kernel k, const u8* src, u8* dst, int width, int height, 
 // Planar-destination driver: the three destination rows passed as one array.
 template <class Kernel>
 void drive_planar(Kernel k, const u8* src, u8* const* dst, int width, int height, int srcStep, int dstStep) {
-    for (int i = 0; i < height; ++i) {
-        u8* const d[3] = {row_at(dst[0], dstStep, i), row_at(dst[1], dstStep, i), row_at(dst[2], dstStep, i)};
-        k(row_at(src, srcStep, i), d, width);
-    }
+    drive(
+        height,
+        [&](const u8* s, u8* r, u8* g, u8* b, int w) {
+            u8* const d[3] = {r, g, b};
+            k(s, d, w);
+        },
+        width, rows(src, srcStep), rows(dst[0], dstStep), rows(dst[1], dstStep), rows(dst[2], dstStep));
 }
 
 
@@ -171,16 +174,18 @@ KVR_IMPL Status q4_kvriRGBToYCbCr_8u_AC4P3R(const u8* src, int srcStep, u8* cons
 
 KVR_IMPL Status q4_kvriRGBToYCbCr_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], int dstStep,
                                          ImageSize roi) {
-    if (src == nullptr || dst == nullptr) return StatusNullPointer;
-    if (size_below(roi, 1, 1)) return StatusSizeError;
-    if (any_plane_null<3>(src) || any_plane_null<3>(dst)) return StatusNullPointer;
+    if (Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)})) return st;
     const bool aligned =
         all_aligned16({src[0], src[1], src[2], dst[0], dst[1], dst[2]}, {srcStep, dstStep}) && roi.width % 16 == 0;
     auto* row = aligned ? row_planar_aligned16 : row_planar_8;
-    for (int i = 0; i < roi.height; ++i) {
-        const u8* const s[3] = {row_at(src[0], srcStep, i), row_at(src[1], srcStep, i), row_at(src[2], srcStep, i)};
-        u8* const d[3] = {row_at(dst[0], dstStep, i), row_at(dst[1], dstStep, i), row_at(dst[2], dstStep, i)};
-        row(s, d, roi.width);
-    }
+    drive(
+        roi.height,
+        [row](const u8* r, const u8* g, const u8* b, u8* y, u8* cb, u8* cr, int w) {
+            const u8* const s[3] = {r, g, b};
+            u8* const d[3] = {y, cb, cr};
+            row(s, d, w);
+        },
+        roi.width, rows(src[0], srcStep), rows(src[1], srcStep), rows(src[2], srcStep), rows(dst[0], dstStep),
+        rows(dst[1], dstStep), rows(dst[2], dstStep));
     return StatusOk;
 }

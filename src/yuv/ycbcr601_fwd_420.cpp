@@ -43,9 +43,8 @@ KVR_IMPL void q4_innerRGBToYCbCr420_8u_C3P3R(const u8* s0, const u8* s1, u8* y0,
 }
 KVR_IMPL void q4_myRGBToYCbCr420_8u_C3P3R(const u8* src, u8* y, u8* cb, u8* cr, int n, int m, int srcStep, int yStep,
                                           int cbStep, int crStep) {
-    for (int k = 0; k < m; ++k)
-        q4_innerRGBToYCbCr420_8u_C3P3R(row_at(src, srcStep, 2 * k), row_at(src, srcStep, 2 * k + 1), row_at(y, yStep, 2 * k),
-                                       row_at(y, yStep, 2 * k + 1), row_at(cb, cbStep, k), row_at(cr, crStep, k), n);
+    drive(m, q4_innerRGBToYCbCr420_8u_C3P3R, n, pairs(src, srcStep), pairs(y, yStep), rows(cb, cbStep),
+          rows(cr, crStep));
 }
 
 // Drivers writing Y, Cb, Cr into planes 0, 1, 2 of the arrays they receive.

@@ -50,11 +50,13 @@ void walk_pairs(P3 src, const int* steps, u8* dst, int dstStep, ImageSize roi, K
 template <int Bytes>
 void rows411(P3 src, const int* steps, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
     const int w = roi.width, groups = w / 4, xb = w % 4 == 3 ? w : 4 * groups;
-    for (int y = 0; y < roi.height; ++y) {
-        const PlanarSource<4> s{
-            {row_at(src[0], steps[0], y)}, row_at(src[1], steps[1], y), row_at(src[2], steps[2], y), groups - 1};
-        convert_row<kRounded12, kRoundedC>(s, PixelSink<OrderBGR, Bytes>{{row_at(dst, dstStep, y)}, alpha}, xb, w);
-    }
+    drive(
+        roi.height,
+        [&](const u8* y, const u8* cb, const u8* cr, u8* d, int) {
+            convert_row<kRounded12, kRoundedC>(PlanarSource<4>{{y}, cb, cr, groups - 1},
+                                               PixelSink<OrderBGR, Bytes>{{d}, alpha}, xb, w);
+        },
+        w, rows(src[0], steps[0]), rows(src[1], steps[1]), rows(src[2], steps[2]), rows(dst, dstStep));
 }
 
 }  // namespace

@@ -290,11 +290,12 @@ KVR_IMPL void q4_innerYCrCb422ToRGB_C2_C3P2R(const u8* src, u8* r, u8* g, u8* b,
 // One-pixel rows take byte 1 as both Cb and Cr.
 KVR_IMPL void q4_myYCbCr422ToRGB_C2_C3P2R(const u8* src, int srcStep, u8* const* dst, int dstStep, ImageSize roi) {
     if (roi.width == 1) {
-        for (int y = 0; y < roi.height; ++y) {
-            const u8* s = row_at(src, srcStep, y);
-            PlaneSink{row_at(dst[0], dstStep, y), row_at(dst[1], dstStep, y), row_at(dst[2], dstStep, y)}.put(
-                0, 0, eval(kRawOffsetB, s[0], s[1], s[1]));
-        }
+        drive(
+            roi.height,
+            [](const u8* s, u8* r, u8* g, u8* b, int) {
+                PlaneSink{r, g, b}.put(0, 0, eval(kRawOffsetB, s[0], s[1], s[1]));
+            },
+            1, rows(src, srcStep), rows(dst[0], dstStep), rows(dst[1], dstStep), rows(dst[2], dstStep));
         return;
     }
     plane_rows(src, srcStep, dst, dstStep, roi, q4_innerYCbCr422ToRGB_C2_C3P2R);

@@ -10,16 +10,14 @@ namespace {
 
 using P3 = const u8* const*;
 
-// Planes Y, Cb, Cr sharing one step, row y.
-PlanarSource<1> planes_at(P3 src, int step, int y) {
-    return {{row_at(src[0], step, y)}, row_at(src[1], step, y), row_at(src[2], step, y)};
-}
-
 template <const BlockForm& F, const ScalarForm& T, class O, int Bytes>
 void planes_to_pixels(P3 src, int srcStep, u8* dst, int dstStep, ImageSize roi, int xb, u8 alpha = 0) {
-    for (int y = 0; y < roi.height; ++y)
-        convert_row<F, T>(planes_at(src, srcStep, y), PixelSink<O, Bytes>{{row_at(dst, dstStep, y)}, alpha}, xb,
-                          roi.width);
+    drive(
+        roi.height,
+        [&](const u8* y, const u8* cb, const u8* cr, u8* d, int w) {
+            convert_row<F, T>(PlanarSource<1>{{y}, cb, cr}, PixelSink<O, Bytes>{{d}, alpha}, xb, w);
+        },
+        roi.width, rows(src[0], srcStep), rows(src[1], srcStep), rows(src[2], srcStep), rows(dst, dstStep));
 }
 
 
@@ -75,23 +73,25 @@ KVR_IMPL Status q4_kvriYCbCrToRGB_8u_P3C3R(P3 src, int srcStep, u8* dst, int dst
 
 KVR_IMPL Status q4_kvriYCbCrToRGB_8u_C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
     if (Status s = check_ptrs_size(roi, 1, 1, src, dst)) return s;
-    for (int y = 0; y < roi.height; ++y)
-        convert_row<kRounded12, kRoundedA>(Interleaved444Source<3>{row_at(src, srcStep, y)},
-                                           PixelSink<OrderRGB, 3>{{row_at(dst, dstStep, y)}}, roi.width & ~7,
-                                           roi.width);
+    drive(
+        roi.height,
+        [](const u8* s, u8* d, int w) {
+            convert_row<kRounded12, kRoundedA>(Interleaved444Source<3>{s}, PixelSink<OrderRGB, 3>{{d}}, w & ~7, w);
+        },
+        roi.width, rows(src, srcStep), rows(dst, dstStep));
     return StatusOk;
 }
 
 // 13-bit truncating on the first width & ~3 pixels, set B rounded on the rest.
 KVR_IMPL Status q4_kvriYCbCrToRGB_8u_P3R(P3 src, int srcStep, u8* const* dst, int dstStep, ImageSize roi) {
-    if (any_null(src, dst)) return StatusNullPointer;
-    if (size_below(roi, 1, 1)) return StatusSizeError;
-    if (any_plane_null<3>(dst) || any_plane_null<3>(src)) return StatusNullPointer;
-    for (int y = 0; y < roi.height; ++y)
-        convert_row<kTruncating13, kRoundedB>(
-            planes_at(src, srcStep, y),
-            PlaneSink{row_at(dst[0], dstStep, y), row_at(dst[1], dstStep, y), row_at(dst[2], dstStep, y)},
-            roi.width & ~3, roi.width);
+    if (Status s = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3), planes(src, 3)})) return s;
+    drive(
+        roi.height,
+        [](const u8* y, const u8* cb, const u8* cr, u8* r, u8* g, u8* b, int w) {
+            convert_row<kTruncating13, kRoundedB>(PlanarSource<1>{{y}, cb, cr}, PlaneSink{r, g, b}, w & ~3, w);
+        },
+        roi.width, rows(src[0], srcStep), rows(src[1], srcStep), rows(src[2], srcStep), rows(dst[0], dstStep),
+        rows(dst[1], dstStep), rows(dst[2], dstStep));
     return StatusOk;
 }
 

@@ -3,6 +3,7 @@
 // pixel takes the 12-bit folded form: 16-pixel vector blocks, one 8-pixel block,
 // and the same form per pixel for the last pairs; each chroma pair serves its 2x2 block.
 #include "frame/checks.h"
+#include "frame/drivers.h"
 #include "yuv/ycbcr601_inv_simd.h"
 
 namespace kvr::ycc {
@@ -54,9 +55,12 @@ Status convert(PairKernel k, const u8* y, int yStep, const u8* c, int cStep, u8*
     const Status st = SizesFirst ? check_size_ptrs(roi, 1, 1, y, c, dst) : check_ptrs_size(roi, 1, 1, y, c, dst);
     if (st != StatusOk) return st;
     const int pairs = roi.width / 2;
-    for (int i = 0; i < roi.height / 2; ++i)
-        k(row_at(y, yStep, 2 * i), row_at(y, yStep, 2 * i + 1), row_at(c, cStep, i), row_at(dst, dstStep, 2 * i),
-          row_at(dst, dstStep, 2 * i + 1), pairs, alpha);
+    drive(
+        roi.height / 2,
+        [k, alpha](const u8* y0, const u8* y1, const u8* cc, u8* d0, u8* d1, int n) {
+            k(y0, y1, cc, d0, d1, n, alpha);
+        },
+        pairs, kvr::pairs(y, yStep), rows(c, cStep), kvr::pairs(dst, dstStep));
     return odd420_status(roi);
 }
 

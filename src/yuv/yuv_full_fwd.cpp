@@ -154,35 +154,33 @@ KVR_IMPL void q4_innerRGBToYUV_8u_AC4R(const u8* src, u8* dst, int w) {
 // the rest in the Q16 difference form; the A plane receives the fourth byte.
 KVR_IMPL void q4_myRGBToYUV_8u_AC4P4R(const u8* src, ptrdiff_t srcStep, u8* const dst[4], ptrdiff_t dstStep,
                                       ImageSize roi) {
-    const int w = roi.width;
     const Q16Diff<1> tail{0x8000, 0x8000};
-    for (int row = 0; row < roi.height; ++row) {
-        const u8* sp = row_at(src, srcStep, row);
-        u8* y = row_at(dst[0], dstStep, row);
-        u8* u = row_at(dst[1], dstStep, row);
-        u8* v = row_at(dst[2], dstStep, row);
-        u8* a = row_at(dst[3], dstStep, row);
-        int x = 0;
-        for (; x < (w & ~7); x += 8) {
-            const auto c = px::load_px<4, 8>(sp + 4 * ptrdiff_t(x));
-            const __m128i r = px::lo16(c[0]), g = px::lo16(c[1]), b = px::lo16(c[2]);
-            const __m128i y2 =
-                _mm_add_epi16(q2_y2(_mm_slli_epi16(r, 2), _mm_slli_epi16(g, 2), _mm_slli_epi16(b, 2)), px::set16(1));
-            const __m128i yv = _mm_srai_epi16(y2, 1);
-            const __m128i uv = q15_chroma<0>(_mm_sub_epi16(_mm_slli_epi16(b, 1), y2), kQ15.ku);
-            const __m128i vv = q15_chroma<0>(_mm_sub_epi16(_mm_slli_epi16(r, 1), y2), kQ15.kv);
-            storel(y + x, pack(yv, yv));
-            storel(u + x, pack(uv, uv));
-            storel(v + x, pack(vv, vv));
-            storel(a + x, c[3]);
-        }
-        const PackedSrc<RGBA4> s{sp};
-        for (; x < w; ++x) {
-            const Group<1> p(s, x);
-            tail(p.r, p.g, p.b, y + x, u[x], v[x]);
-            a[x] = sp[4 * ptrdiff_t(x) + 3];
-        }
-    }
+    drive(
+        roi.height,
+        [&tail](const u8* sp, u8* y, u8* u, u8* v, u8* a, int w) {
+            int x = 0;
+            for (; x < (w & ~7); x += 8) {
+                const auto c = px::load_px<4, 8>(sp + 4 * ptrdiff_t(x));
+                const __m128i r = px::lo16(c[0]), g = px::lo16(c[1]), b = px::lo16(c[2]);
+                const __m128i y2 = _mm_add_epi16(
+                    q2_y2(_mm_slli_epi16(r, 2), _mm_slli_epi16(g, 2), _mm_slli_epi16(b, 2)), px::set16(1));
+                const __m128i yv = _mm_srai_epi16(y2, 1);
+                const __m128i uv = q15_chroma<0>(_mm_sub_epi16(_mm_slli_epi16(b, 1), y2), kQ15.ku);
+                const __m128i vv = q15_chroma<0>(_mm_sub_epi16(_mm_slli_epi16(r, 1), y2), kQ15.kv);
+                storel(y + x, pack(yv, yv));
+                storel(u + x, pack(uv, uv));
+                storel(v + x, pack(vv, vv));
+                storel(a + x, c[3]);
+            }
+            const PackedSrc<RGBA4> s{sp};
+            for (; x < w; ++x) {
+                const Group<1> p(s, x);
+                tail(p.r, p.g, p.b, y + x, u[x], v[x]);
+                a[x] = sp[4 * ptrdiff_t(x) + 3];
+            }
+        },
+        roi.width, rows(src, srcStep), rows(dst[0], dstStep), rows(dst[1], dstStep), rows(dst[2], dstStep),
+        rows(dst[3], dstStep));
 }
 
 // ---------------------------------------------------------------------------
@@ -317,32 +315,33 @@ KVR_IMPL void q4_innerRGBToYUV420_8u_P3R(const u8* r0, const u8* r1, const u8* g
 KVR_IMPL void q4_myBGRToYUV420_8u_AC4P3R(const u8* src, ptrdiff_t srcStep, u8* const dst[3], const int dstSteps[3],
                                          ImageSize roi) {
     const int n = roi.width / 2, simd = roi.width & ~15;
-    for (int j = 0; j < roi.height / 2; ++j) {
-        const PackedSrc<BGRA4> s0{row_at(src, srcStep, 2 * j)}, s1{row_at(src, srcStep, 2 * j + 1)};
-        u8* y0 = row_at(dst[0], dstSteps[0], 2 * j);
-        u8* y1 = row_at(dst[0], dstSteps[0], 2 * j + 1);
-        u8* u = row_at(dst[1], dstSteps[1], j);
-        u8* v = row_at(dst[2], dstSteps[2], j);
-        int x = 0;
-        for (; x < simd; x += 8) {
-            const Lanes8 a = s0.lanes8(x), b = s1.lanes8(x);
-            auto y2 = [](const Lanes8& l) {
-                return q2_y2(_mm_slli_epi16(l.r, 2), _mm_slli_epi16(l.g, 2), _mm_slli_epi16(l.b, 2));
-            };
-            const __m128i ya = y2(a), yb = y2(b);
-            storel(y0 + x, pack(_mm_srai_epi16(ya, 1), _mm_srai_epi16(ya, 1)));
-            storel(y1 + x, pack(_mm_srai_epi16(yb, 1), _mm_srai_epi16(yb, 1)));
-            const __m128i sy = _mm_srai_epi16(px::pair_sums(_mm_add_epi16(ya, yb), _mm_setzero_si128()), 2);
-            auto diff = [&](__m128i xa, __m128i xb) {
-                return _mm_sub_epi16(_mm_srai_epi16(px::pair_sums(_mm_add_epi16(xa, xb), _mm_setzero_si128()), 1), sy);
-            };
-            const __m128i uv = q15_chroma<0>(diff(a.b, b.b), kQ15.ku);
-            const __m128i vv = q15_chroma<0>(diff(a.r, b.r), kQ15.kv);
-            store4(u + x / 2, pack(uv, uv));
-            store4(v + x / 2, pack(vv, vv));
-        }
-        for (; x < 2 * n; x += 2) block_q16(s0, s1, x, y0, y1, u[x / 2], v[x / 2]);
-    }
+    drive(
+        roi.height / 2,
+        [n, simd](const u8* r0, const u8* r1, u8* y0, u8* y1, u8* u, u8* v, int) {
+            const PackedSrc<BGRA4> s0{r0}, s1{r1};
+            int x = 0;
+            for (; x < simd; x += 8) {
+                const Lanes8 a = s0.lanes8(x), b = s1.lanes8(x);
+                auto y2 = [](const Lanes8& l) {
+                    return q2_y2(_mm_slli_epi16(l.r, 2), _mm_slli_epi16(l.g, 2), _mm_slli_epi16(l.b, 2));
+                };
+                const __m128i ya = y2(a), yb = y2(b);
+                storel(y0 + x, pack(_mm_srai_epi16(ya, 1), _mm_srai_epi16(ya, 1)));
+                storel(y1 + x, pack(_mm_srai_epi16(yb, 1), _mm_srai_epi16(yb, 1)));
+                const __m128i sy = _mm_srai_epi16(px::pair_sums(_mm_add_epi16(ya, yb), _mm_setzero_si128()), 2);
+                auto diff = [&](__m128i xa, __m128i xb) {
+                    return _mm_sub_epi16(_mm_srai_epi16(px::pair_sums(_mm_add_epi16(xa, xb), _mm_setzero_si128()), 1),
+                                         sy);
+                };
+                const __m128i uv = q15_chroma<0>(diff(a.b, b.b), kQ15.ku);
+                const __m128i vv = q15_chroma<0>(diff(a.r, b.r), kQ15.kv);
+                store4(u + x / 2, pack(uv, uv));
+                store4(v + x / 2, pack(vv, vv));
+            }
+            for (; x < 2 * n; x += 2) block_q16(s0, s1, x, y0, y1, u[x / 2], v[x / 2]);
+        },
+        roi.width, pairs(src, srcStep), pairs(dst[0], ptrdiff_t(dstSteps[0])), rows(dst[1], ptrdiff_t(dstSteps[1])),
+        rows(dst[2], ptrdiff_t(dstSteps[2])));
 }
 
 // ---------------------------------------------------------------------------

@@ -130,29 +130,30 @@ KVR_IMPL void q4_innerYUVToRGB_8u_P3R(const u8* y, const u8* u, const u8* v, u8*
 // blocks of 16 while both row addresses are 16-byte aligned (else of 8), then
 // the exact form, all rounded; alpha in every fourth byte.
 KVR_IMPL void q4_ownYUVToRGB_8u_C3C4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
-    const int w = roi.width;
-    for (int row = 0; row < roi.height; ++row) {
-        const u8* s = row_at(src, srcStep, row);
-        const PackedDst<RGBA4> d{row_at(dst, dstStep, row), alpha};
-        int x = 0;
-        if (aligned16(s) && aligned16(d.p)) {
-            for (; x < (w & ~15); x += 16) {
-                const auto c = px::load_px16<3, 16, false>(s + 3 * ptrdiff_t(x));
-                const V3 a = inv_apply(kEighth, c[0], inv_terms(kEighth, c[2], c[4]));
-                const V3 b = inv_apply(kEighth, c[1], inv_terms(kEighth, c[3], c[5]));
-                d.store16(x, {_mm_packus_epi16(a.a, b.a), _mm_packus_epi16(a.b, b.b), _mm_packus_epi16(a.c, b.c)});
+    drive(
+        roi.height,
+        [alpha](const u8* s, u8* dp, int w) {
+            const PackedDst<RGBA4> d{dp, alpha};
+            int x = 0;
+            if (aligned16(s) && aligned16(d.p)) {
+                for (; x < (w & ~15); x += 16) {
+                    const auto c = px::load_px16<3, 16, false>(s + 3 * ptrdiff_t(x));
+                    const V3 a = inv_apply(kEighth, c[0], inv_terms(kEighth, c[2], c[4]));
+                    const V3 b = inv_apply(kEighth, c[1], inv_terms(kEighth, c[3], c[5]));
+                    d.store16(x, {_mm_packus_epi16(a.a, b.a), _mm_packus_epi16(a.b, b.b), _mm_packus_epi16(a.c, b.c)});
+                }
             }
-        }
-        for (; x < (w & ~7); x += 8) {
-            const auto c = px::load_px16<3, 8, false>(s + 3 * ptrdiff_t(x));
-            d.store8(x, inv_apply8(kEighth, c[0], inv_terms(kEighth, c[1], c[2])));
-        }
-        for (; x < w; ++x) {
-            const u8* p = s + 3 * ptrdiff_t(x);
-            kExactRounded(p[0], p[1], p[2], d.pixel(x));
-            d.finish(x);
-        }
-    }
+            for (; x < (w & ~7); x += 8) {
+                const auto c = px::load_px16<3, 8, false>(s + 3 * ptrdiff_t(x));
+                d.store8(x, inv_apply8(kEighth, c[0], inv_terms(kEighth, c[1], c[2])));
+            }
+            for (; x < w; ++x) {
+                const u8* p = s + 3 * ptrdiff_t(x);
+                kExactRounded(p[0], p[1], p[2], d.pixel(x));
+                d.finish(x);
+            }
+        },
+        roi.width, rows(src, srcStep), rows(dst, dstStep));
 }
 
 // ---------------------------------------------------------------------------
@@ -311,10 +312,9 @@ KVR_IMPL void q4_myYUV422ToRGB_8u_C2C3R(const u8* src, int srcStep, u8* dst, int
     if (roi.width == 1) {
         // One pixel per row: its Y byte, and its U byte standing for both U and V,
         // so that G takes the sum of the two green weights. Truncated.
-        for (int row = 0; row < roi.height; ++row) {
-            const u8* s = row_at(src, srcStep, row);
-            kExactTrunc(s[0], s[1], s[1], row_at(dst, dstStep, row));
-        }
+        drive(
+            roi.height, [](const u8* s, u8* d, int) { kExactTrunc(s[0], s[1], s[1], d); }, 1, rows(src, srcStep),
+            rows(dst, dstStep));
         return;
     }
     drive(roi.height, q4_innerYUV422ToRGB_8u_C2C3R, roi.width, rows(src, srcStep), rows(dst, dstStep));

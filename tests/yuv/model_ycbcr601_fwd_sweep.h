@@ -4,9 +4,8 @@
 // bytes that must stay untouched are checked too.
 #pragma once
 
-#include "support/harness.h"
+#include "support/runner.h"
 #include "yuv/model_ycbcr601_fwd.h"
-
 
 #include <functional>
 #include <string>
@@ -27,28 +26,30 @@ using Call = std::function<Status(kvt::Planes& src, kvt::Planes& dst, int w, int
 // Fills dst (holding the pre-call contents) with the expected result and returns the expected status.
 using ModelOf = std::function<Status(const std::vector<Image>& src, std::vector<Image>& dst, int w, int h)>;
 
-inline Image image_of(const kvt::Plane& p, const Dim& d) { return {d.w, d.rows, d.bpp, p.bytes()}; }
-
+// One call on the shared runner: planes of the geometry in one layout, the model
+// on images of the planes' bytes.
 inline void run_one(const GeometryOf& geo, const Call& call, const ModelOf& model, int w, int h,
                     const kvt::Layout& layout, kvt::Pattern pattern, std::mt19937& rng) {
     const Geometry g = geo(w, h);
-    kvt::Planes src, dst;
-    for (const Dim& d : g.src) src.add(d.w * d.bpp, d.rows, layout);
-    for (const Dim& d : g.dst) dst.add(d.w * d.bpp, d.rows, layout);
-    for (auto& p : src.p) kvt::fill_pattern(p, pattern, rng);
-    for (auto& p : dst.p) p.fill_random(rng);
-    std::vector<Image> si, di;
-    for (size_t i = 0; i < g.src.size(); ++i) si.push_back(image_of(src.p[i], g.src[i]));
-    for (size_t i = 0; i < g.dst.size(); ++i) di.push_back(image_of(dst.p[i], g.dst[i]));
-    const std::string where =
-        layout.name() + " " + kvt::pattern_name(pattern) + " " + std::to_string(w) + "x" + std::to_string(h);
-    const Status want = model(si, di, w, h);
-    ASSERT_EQ(call(src, dst, w, h), want) << where;
-    for (size_t i = 0; i < di.size(); ++i) ASSERT_TRUE(kvt::plane_equals(dst.p[i], di[i].d)) << where << " plane " << i;
-    ASSERT_TRUE(dst.guards_intact()) << where;
-    ASSERT_TRUE(src.guards_intact()) << where;
-    for (size_t i = 0; i < si.size(); ++i)
-        ASSERT_TRUE(kvt::plane_equals(src.p[i], si[i].d)) << where << " source changed";
+    auto planes = [](const std::vector<Dim>& dims) {
+        std::vector<kvt::PlaneGeom> v;
+        for (const Dim& d : dims) v.push_back({d.w * d.bpp, d.rows});
+        return v;
+    };
+    auto images = [](const std::vector<Dim>& dims, const kvt::PlaneBytes& b) {
+        std::vector<Image> v;
+        for (size_t i = 0; i < dims.size(); ++i) v.push_back({dims[i].w, dims[i].rows, dims[i].bpp, b[i]});
+        return v;
+    };
+    kvt::run_planes(
+        planes(g.src), planes(g.dst), layout, layout, false, pattern, rng,
+        [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+            std::vector<Image> di = images(g.dst, d);
+            const Status st = model(images(g.src, s), di, w, h);
+            for (size_t i = 0; i < di.size(); ++i) d[i] = di[i].d;
+            return st;
+        },
+        [&](kvt::Planes& s, kvt::Planes& d) { return call(s, d, w, h); }, std::to_string(w) + "x" + std::to_string(h));
 }
 
 // Random images at every width and height in every standard layout, plus the

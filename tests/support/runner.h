@@ -1,0 +1,130 @@
+// The shared sweep runner: a function under test is described by the geometry of
+// its source and destination planes, a call and a model; the runner fills seeded
+// random images at many widths, heights and layouts (tight, padded, odd offset,
+// negative step, page end, and 16-byte-aligned planes), calls the function, and
+// compares every destination plane byte for byte with the model, then checks
+// every guard of every plane. A family supplies only its table of cases and its
+// models.
+#pragma once
+
+#include "support/harness.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kvt {
+
+// One plane of a call: its row bytes and rows.
+struct PlaneGeom {
+    int rowBytes, rows;
+};
+using PlaneBytes = std::vector<std::vector<uint8_t>>;  // the pixel bytes of each plane, rows concatenated
+
+struct RunCase {
+    std::string name;
+    std::function<std::vector<PlaneGeom>(int w, int h)> src, dst;
+    std::function<Status(Planes& s, Planes& d, ImageSize roi)> call;
+    // Fills the expected destination planes (which hold the previous content).
+    // `aligned`: every plane pointer and step is a multiple of 16.
+    std::function<void(const PlaneBytes& s, PlaneBytes& d, int w, int h, bool aligned)> model;
+    bool whole = false;  // contiguous image without steps: tight layouts only
+    int minW = 1, minH = 1;
+    bool odd420 = false;  // WarningOddSize for an odd width or height
+};
+
+// Every plane pointer and step a multiple of 16.
+inline bool is_aligned(const Planes& p) {
+    for (size_t i = 0; i < p.p.size(); ++i)
+        if ((reinterpret_cast<uintptr_t>(p.ptrs[i]) & 15) || (p.steps[i] & 15)) return false;
+    return true;
+}
+
+inline Status expected_status(const RunCase& f, int w, int h) {
+    if (w < f.minW || h < f.minH) return StatusSizeError;
+    if (f.odd420 && ((w | h) & 1)) return WarningOddSize;
+    return StatusOk;
+}
+
+// The core of every run: guarded planes of the given geometry in the given layouts
+// (each plane 16-byte aligned instead when alignedLayouts), sources filled with
+// `pattern`, destinations with random bytes; `expect` turns the sources and the
+// destinations' prior bytes into the expected destination bytes and returns the
+// expected status; then the call, the byte comparison of every destination plane,
+// every guard, and the sources left as they were.
+using Expect = std::function<Status(const PlaneBytes& s, PlaneBytes& d, bool aligned)>;
+using Call = std::function<Status(Planes& s, Planes& d)>;
+inline void run_planes(const std::vector<PlaneGeom>& src, const std::vector<PlaneGeom>& dst, const Layout& sl,
+                       const Layout& dl, bool alignedLayouts, Pattern pattern, std::mt19937& rng, const Expect& expect,
+                       const Call& call, const std::string& what) {
+    Planes s, d;
+    for (const PlaneGeom& g : src) s.add(g.rowBytes, g.rows, alignedLayouts ? aligned_layout(g.rowBytes) : sl);
+    for (const PlaneGeom& g : dst) d.add(g.rowBytes, g.rows, alignedLayouts ? aligned_layout(g.rowBytes) : dl);
+    for (auto& p : s.p) fill_pattern(p, pattern, rng);
+    for (auto& p : d.p) p.fill_random(rng);
+    PlaneBytes sb, want;
+    for (auto& p : s.p) sb.push_back(p.bytes());
+    for (auto& p : d.p) want.push_back(p.bytes());
+    const bool aligned = is_aligned(s) && is_aligned(d);
+    const Status status = expect(sb, want, aligned);
+    const std::string where =
+        what + " src " + sl.name() + " dst " + dl.name() + " " + pattern_name(pattern) + (aligned ? " aligned" : "");
+    ASSERT_EQ(call(s, d), status) << where;
+    for (size_t i = 0; i < d.p.size(); ++i) { ASSERT_TRUE(plane_equals(d.p[i], want[i])) << where << " plane " << i; }
+    ASSERT_TRUE(d.guards_intact()) << where;
+    ASSERT_TRUE(s.guards_intact()) << where << " (source guards written)";
+    for (size_t i = 0; i < s.p.size(); ++i) {
+        ASSERT_TRUE(same_bytes(s.p[i].bytes(), sb[i])) << where << " source plane " << i << " changed";
+    }
+}
+
+// One call of a case on a random image in the given layouts.
+inline void run_one(const RunCase& f, int w, int h, const Layout& sl, const Layout& dl, std::mt19937& rng,
+                    bool alignedLayouts = false) {
+    run_planes(
+        f.src(w, h), f.dst(w, h), sl, dl, alignedLayouts, Pattern::Random, rng,
+        [&](const PlaneBytes& s, PlaneBytes& d, bool aligned) {
+            f.model(s, d, w, h, aligned);
+            return expected_status(f, w, h);
+        },
+        [&](Planes& s, Planes& d) {
+            return f.call(s, d, {w, h});
+        },
+        f.name + " " + std::to_string(w) + "x" + std::to_string(h));
+}
+
+// The layouts of a contiguous image: tight rows at offsets 0, 1, 3, and page end.
+inline const std::vector<Layout>& whole_layouts() {
+    static const std::vector<Layout> v = {
+        {0, 0, false, false}, {0, 1, false, false}, {0, 3, false, false}, {0, 0, false, true}};
+    return v;
+}
+
+// Widths 1..70 and a few above.
+inline const std::vector<int>& sweep_widths() {
+    static const std::vector<int> v = [] {
+        std::vector<int> w;
+        for (int i = 1; i <= 70; ++i) w.push_back(i);
+        for (int i : {79, 80, 81, 96, 127, 128, 129, 200}) w.push_back(i);
+        return w;
+    }();
+    return v;
+}
+
+// The full sweep: the given widths (sweep_widths() by default) at heights 1, 2, 3,
+// 4, 7; every standard layout for source and destination, and 16-byte-aligned
+// planes.
+inline void sweep_case(const RunCase& f, uint32_t seed, const std::vector<int>& widths = sweep_widths()) {
+    Seeded sd(seed);
+    const auto& layouts = f.whole ? whole_layouts() : standard_layouts();
+    for (int w : widths) {
+        for (int h : kHeights) {
+            if (w < f.minW || h < f.minH) continue;
+            for (const auto& l : layouts) run_one(f, w, h, l, l, sd.rng);
+            if (!f.whole) run_one(f, w, h, {}, {}, sd.rng, true);  // tight layouts start aligned
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+}  // namespace kvt
