@@ -4,7 +4,7 @@
 //   8u forward: blocks unrefined estimates, rounded; single pixels refined
 //     estimates, truncated (three channels) or rounded (four channels);
 //   8u BGR forward on four-byte pixels: the same estimates, both paths
-//     truncated, three bytes written per pixel;
+//     truncated;
 //   16-bit forward: refined estimates, blocks rounded, single pixels truncated;
 //   8u inverse: blocks multiply by 1/255 and 1/60 and round; single pixels
 //     divide exactly and truncate;
@@ -210,9 +210,14 @@ KVR_IMPL void q4_innerRGBToHLS_8u_C3R(const u8* src, u8* dst, int width, int cha
     else row8_blocks<8, true>(src, dst, width, 3, fn<rgb_hls8_block>, fn<rgb_hls8_pixel<false>>);
 }
 // Blocks of 4 pixels (taken 8 at a time where they can; the lanes are
-// independent) write three bytes per pixel, so byte 3 is never touched.
+// independent). On a destination row at a multiple of 4 bytes the blocks
+// rewrite whole pixels with byte 3 put back as just read; otherwise they write
+// three bytes per pixel and never touch byte 3. Single pixels write three bytes.
 KVR_IMPL void q4_innerBGRToHLS_8u_AC4R(const u8* src, u8* dst, int width) {
-    row8_blocks<4, false>(src, dst, width, 4, fn<bgr_hls8_block>, fn<bgr_hls8_pixel>);
+    if ((reinterpret_cast<uintptr_t>(dst) & 3) == 0)
+        row8_blocks<4, true>(src, dst, width, 4, fn<bgr_hls8_block>, fn<bgr_hls8_pixel>);
+    else
+        row8_blocks<4, false>(src, dst, width, 4, fn<bgr_hls8_block>, fn<bgr_hls8_pixel>);
 }
 KVR_IMPL void q4_innerHLSToRGB_8u_C3R(const u8* src, u8* dst, int width, int channels) {
     row8_blocks<8, true>(src, dst, width, channels == 4 ? 4 : 3, fn<hls_rgb8_block>, fn<hls_rgb8_pixel>);
