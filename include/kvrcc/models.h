@@ -1,4 +1,4 @@
-/* kvrcc: colour models: XYZ, YCC and HSV.
+/* kvrcc: colour models: XYZ, YCC, HSV, HLS, LUV and Lab.
  *
  * Every function converts the pixels of a region between linear RGB and the
  * model, C3R on three interleaved channels, AC4R on four whose fourth element is
