@@ -2,6 +2,8 @@
 // unpacker (internal; the exported entries jump to the q4_ implementations).
 #pragma once
 
+#include <array>
+
 #include "frame/base.h"
 
 // Packers into Y0,Cb,Y1,Cr / Y0,Cr,Y1,Cb and planar Y, Cb, Cr.
@@ -40,7 +42,7 @@ KVR_IMPL Status q4_kvriRGBToCbYCr422Gamma_8u_C3C2R(const uint8_t* pSrc, int srcS
 KVR_IMPL void q4_myRGBToCbYCr422Gamma_8u_C3C2R(const uint8_t* pSrc, uint8_t* pDst, int width, int height, int srcStep,
                                                int dstStep);
 // The BT.709 transfer function on 8-bit values (255 * V(v / 255), rounded).
-KVR_IMPL const int32_t tableFwd8u[256];
+KVR_IMPL const std::array<int32_t, 256> tableFwd8u;
 
 // Cb,Y0,Cr,Y1 to B,G,R,alpha, with its aligned and general drivers.
 KVR_IMPL Status q4_kvriCbYCr422ToBGR_8u_C2C4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
