@@ -211,10 +211,15 @@ struct Colours {
 
 // Q[dy][o] holds, in lane k, the sample of row dy-2 at column 2k+o-2 of the
 // block; the group of lanes at block columns 2k+G (G 0 or 1) reads Q[..][G..G+4].
-template <class L, bool Green>
-[[gnu::always_inline]] inline Colours group(const __m128i (&Q)[5][6], int G) {
+template <class L, bool Green, int G>
+[[gnu::always_inline]] inline Colours group(const __m128i (&Q)[5][6]) {
     auto p = [&](int dx, int dy) { return Q[dy + 2][G + dx + 2]; };
-    auto a = [&](int x1, int y1, int x2, int y2) { return L::absdiff(p(x1, y1), p(x2, y2)); };
+    // |p1 - p2| with its operands in one fixed order, so that a difference the
+    // other group of lanes also forms is the same expression there.
+    auto a = [&](int x1, int y1, int x2, int y2) [[gnu::always_inline]] {
+        const int k1 = (y1 + 2) * 8 + G + x1 + 2, k2 = (y2 + 2) * 8 + G + x2 + 2;
+        return k1 < k2 ? L::absdiff(p(x1, y1), p(x2, y2)) : L::absdiff(p(x2, y2), p(x1, y1));
+    };
     auto sum = [](__m128i first, auto... v) {
         ((first = L::add(first, v)), ...);
         return first;
@@ -300,7 +305,7 @@ template <class L, bool Green0>
         for (int o = 0; o < 5; ++o) Q[dy][o] = L::even(w[size_t(dy)] + c + o - 2);
         Q[dy][5] = L::odd(w[size_t(dy)] + c + 2);
     }
-    const Colours v[2] = {group<L, Green0>(Q, 0), group<L, !Green0>(Q, 1)};
+    const Colours v[2] = {group<L, Green0, 0>(Q), group<L, !Green0, 1>(Q)};
     __m128i b[2], g[2], r[2];
     for (int i = 0; i < 2; ++i) {
         b[i] = rowR ? v[i].y : v[i].x;
