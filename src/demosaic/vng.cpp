@@ -211,15 +211,20 @@ struct Colours {
 
 // Q[dy][o] holds, in lane k, the sample of row dy-2 at column 2k+o-2 of the
 // block; the group of lanes at block columns 2k+G (G 0 or 1) reads Q[..][G..G+4].
-template <class L, bool Green>
-[[gnu::always_inline]] inline Colours group(const __m128i (&Q)[5][6], int G) {
-    auto p = [&](int dx, int dy) { return Q[dy + 2][G + dx + 2]; };
-    auto a = [&](int x1, int y1, int x2, int y2) { return L::absdiff(p(x1, y1), p(x2, y2)); };
-    auto sum = [](__m128i first, auto... v) {
+template <class L, bool Green, int G>
+[[gnu::always_inline]] inline Colours group(const __m128i (&Q)[5][6]) {
+    auto p = [&](int dx, int dy) __attribute__((always_inline)) { return Q[dy + 2][G + dx + 2]; };
+    // |p1 - p2| with its operands in one fixed order, so that a difference the
+    // other group of lanes also forms is the same expression there.
+    auto a = [&](int x1, int y1, int x2, int y2) __attribute__((always_inline)) {
+        const int k1 = (y1 + 2) * 8 + G + x1 + 2, k2 = (y2 + 2) * 8 + G + x2 + 2;
+        return k1 < k2 ? L::absdiff(p(x1, y1), p(x2, y2)) : L::absdiff(p(x2, y2), p(x1, y1));
+    };
+    auto sum = [](__m128i first, auto... v) __attribute__((always_inline)) {
         ((first = L::add(first, v)), ...);
         return first;
     };
-    auto dbl = [](__m128i v) { return L::add(v, v); };
+    auto dbl = [](__m128i v) __attribute__((always_inline)) { return L::add(v, v); };
     // Differences shared by several gradients.
     const __m128i vN1 = a(0, -1, 0, 1), vL = a(-1, -1, -1, 1), vR = a(1, -1, 1, 1);
     const __m128i hC = a(1, 0, -1, 0), hU = a(1, -1, -1, -1), hD = a(1, 1, -1, 1);
@@ -250,7 +255,7 @@ template <class L, bool Green>
     const __m128i p0 = p(0, 0);
     // Colour sums of the selected directions: row colour, green, cross colour.
     __m128i cnt = _mm_setzero_si128(), s0 = cnt, s1 = cnt, s2 = cnt;
-    auto acc = [&](int d, __m128i x, __m128i gv, __m128i y) {
+    auto acc = [&](int d, __m128i x, __m128i gv, __m128i y) __attribute__((always_inline)) {
         const __m128i m = L::lt(gr[d], thr);
         cnt = L::sub(cnt, m);
         s0 = L::add(s0, _mm_and_si128(m, x));
@@ -289,30 +294,43 @@ template <class L, bool Green>
         return {p0, L::plus_quotient(p0, L::sub(s[1], s[0]), n2), L::plus_quotient(p0, L::sub(s[2], s[0]), n2)};
 }
 
-// The N pixels from column c; Green0 tells that column c is a green site. Both
+// The N pixels from column c; Green0 tells that column c is a green site, RowR
+// that the row's colour is red, Unit that the channel factors are all 1. Both
 // groups of lanes read the same column vectors, so their common differences and
 // sums are formed once.
-template <class L, bool Green0>
-[[gnu::always_inline]] inline void block(const std::array<const typename L::T*, 5>& w, ptrdiff_t c, bool rowR,
-                                         const Factors& k, typename L::T* out) {
+template <class L, bool Green0, bool RowR, bool Unit>
+[[gnu::always_inline]] inline void block_of(const std::array<const typename L::T*, 5>& w, ptrdiff_t c,
+                                            const Factors& k, typename L::T* out) {
     __m128i Q[5][6];
     for (int dy = 0; dy < 5; ++dy) {
         for (int o = 0; o < 5; ++o) Q[dy][o] = L::even(w[size_t(dy)] + c + o - 2);
         Q[dy][5] = L::odd(w[size_t(dy)] + c + 2);
     }
-    const Colours v[2] = {group<L, Green0>(Q, 0), group<L, !Green0>(Q, 1)};
+    const Colours v[2] = {group<L, Green0, 0>(Q), group<L, !Green0, 1>(Q)};
     __m128i b[2], g[2], r[2];
     for (int i = 0; i < 2; ++i) {
-        b[i] = rowR ? v[i].y : v[i].x;
+        b[i] = RowR ? v[i].y : v[i].x;
         g[i] = v[i].g;
-        r[i] = rowR ? v[i].x : v[i].y;
-        if (!k.unit) {
+        r[i] = RowR ? v[i].x : v[i].y;
+        if constexpr (!Unit) {
             b[i] = L::scaled(b[i], _mm_set1_ps(k.f[0]));
             g[i] = L::scaled(g[i], _mm_set1_ps(k.f[1]));
             r[i] = L::scaled(r[i], _mm_set1_ps(k.f[2]));
         }
     }
     L::store(out, b, g, r);
+}
+
+template <class L, bool Green0>
+[[gnu::always_inline]] inline void block(const std::array<const typename L::T*, 5>& w, ptrdiff_t c, bool rowR,
+                                         const Factors& k, typename L::T* out) {
+    if (rowR) {
+        if (k.unit) block_of<L, Green0, true, true>(w, c, k, out);
+        else block_of<L, Green0, true, false>(w, c, k, out);
+    } else {
+        if (k.unit) block_of<L, Green0, false, true>(w, c, k, out);
+        else block_of<L, Green0, false, false>(w, c, k, out);
+    }
 }
 
 // The interior kernel: blocks of N pixels, single pixels in rows narrower than a

@@ -22,24 +22,37 @@ inline uint16_t ld16(const uint16_t* p) {
 }
 inline void st16(uint16_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 
-// Four 8-bit entries in one 32-bit word, element 0 in the low byte.
-inline uint32_t quad(const uint8_t* s, const uint8_t* t) {
-    return uint32_t(t[s[0]]) | uint32_t(t[s[1]]) << 8 | uint32_t(t[s[2]]) << 16 | uint32_t(t[s[3]]) << 24;
-}
+// Two 16-bit entries in one 32-bit word, element 0 in the low half.
 inline uint32_t pair(const uint16_t* s, const uint16_t* t) { return uint32_t(t[ld16(s)]) | uint32_t(t[ld16(s + 1)]) << 16; }
 
 }  // namespace
 
-// 16 entries per 16-byte store. Each block reads all its sources before its
-// store, so src may be dst.
+// 16 entries per 16-byte store. Each block reads its 16 sources as four words
+// before its store, so src may be dst. The entries are inserted straight into
+// two vector halves (two short dependency chains instead of one long one).
 void lookup_run(const uint8_t* s, uint8_t* d, ptrdiff_t n, const uint8_t* t) {
     ptrdiff_t i = 0;
     for (; i + 16 <= n; i += 16) {
-        __m128i v = _mm_cvtsi32_si128(int(quad(s + i, t)));
-        v = _mm_insert_epi32(v, int(quad(s + i + 4, t)), 1);
-        v = _mm_insert_epi32(v, int(quad(s + i + 8, t)), 2);
-        v = _mm_insert_epi32(v, int(quad(s + i + 12, t)), 3);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+        uint32_t w[4];
+        std::memcpy(w, s + i, 16);
+        const auto at = [&](int k) { return int(t[(w[k >> 2] >> (8 * (k & 3))) & 255]); };
+        __m128i lo = _mm_cvtsi32_si128(at(0));
+        __m128i hi = _mm_cvtsi32_si128(at(8));
+        lo = _mm_insert_epi8(lo, at(1), 1);
+        hi = _mm_insert_epi8(hi, at(9), 1);
+        lo = _mm_insert_epi8(lo, at(2), 2);
+        hi = _mm_insert_epi8(hi, at(10), 2);
+        lo = _mm_insert_epi8(lo, at(3), 3);
+        hi = _mm_insert_epi8(hi, at(11), 3);
+        lo = _mm_insert_epi8(lo, at(4), 4);
+        hi = _mm_insert_epi8(hi, at(12), 4);
+        lo = _mm_insert_epi8(lo, at(5), 5);
+        hi = _mm_insert_epi8(hi, at(13), 5);
+        lo = _mm_insert_epi8(lo, at(6), 6);
+        hi = _mm_insert_epi8(hi, at(14), 6);
+        lo = _mm_insert_epi8(lo, at(7), 7);
+        hi = _mm_insert_epi8(hi, at(15), 7);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi64(lo, hi));
     }
     for (; i < n; ++i) d[i] = t[s[i]];
 }

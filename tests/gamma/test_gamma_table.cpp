@@ -285,6 +285,40 @@ TEST(GammaTableFunctions, EveryValueInPlaceAndNot) {
     EXPECT_EQ(std::vector<uint16_t>(out16, out16 + 3), (std::vector<uint16_t>{184, 33244, 65535}));
 }
 
+// Every 8-bit value at every element position of rows of 1..24 pixels (two
+// full 16-element blocks and every tail length), in place and not.
+TEST(GammaTableFunctions, EveryValueAtEveryPosition8u) {
+    const struct {
+        Status (*c3r)(const uint8_t*, int, uint8_t*, int, ImageSize);
+        Status (*c3ir)(uint8_t*, int, ImageSize);
+        bool forward;
+    } dirs[] = {{q4_kvriGammaFwd_8u_C3R, q4_kvriGammaFwd_8u_C3IR, true}, {q4_kvriGammaInv_8u_C3R, q4_kvriGammaInv_8u_C3IR, false}};
+    for (const auto& d : dirs) {
+        SCOPED_TRACE(d.forward ? "forward" : "inverse");
+        const std::vector<int> t = mg::table(d.forward, 255);
+        for (int w = 1; w <= 24; ++w) {
+            const int n = 3 * w;
+            kvt::Layout pe;
+            pe.pageEnd = true;
+            kvt::Plane src(n, 1, pe), dst(n, 1, pe);
+            uint8_t* s = src.base();
+            uint8_t* o = dst.base();
+            for (int shift = 0; shift < 256; ++shift) {
+                for (int i = 0; i < n; ++i) s[i] = uint8_t(i + shift);
+                ASSERT_EQ(d.c3r(s, src.step(), o, dst.step(), {w, 1}), StatusOk);
+                ASSERT_EQ(d.c3ir(s, src.step(), {w, 1}), StatusOk);
+                for (int i = 0; i < n; ++i) {
+                    const int v = (i + shift) & 255;
+                    ASSERT_EQ(o[i], t[size_t(v)]) << "width " << w << ", element " << i << ", value " << v;
+                    ASSERT_EQ(s[i], t[size_t(v)]) << "in place, width " << w << ", element " << i << ", value " << v;
+                }
+            }
+            ASSERT_TRUE(src.guards_intact());
+            ASSERT_TRUE(dst.guards_intact());
+        }
+    }
+}
+
 // ---- Statuses ----
 
 TEST(GammaTableFunctions, Statuses) {
