@@ -55,8 +55,15 @@ typedef struct ImageRect64 {
     int64_t height;
 } ImageRect64;
 
-/* Colour of the 2x2 Bayer cell at image position (0,0). */
+/* Colour of the 2x2 Bayer cell at image position (0,0). Passed as an int: a
+ * value outside 0..3 is rejected with StatusBadArgument (in C++ the enumeration
+ * has int as its underlying type, so every int a C caller passes is a valid
+ * value to test). */
+#ifdef __cplusplus
+typedef enum BayerGrid : int {
+#else
 typedef enum BayerGrid {
+#endif
     BayerBGGR = 0,
     BayerRGGB = 1,
     BayerGBRG = 2,
