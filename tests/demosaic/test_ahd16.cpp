@@ -1,7 +1,7 @@
 // AHD demosaicing of 16-bit mosaics, against the model: the model's worked
-// values, the region plan, every grid over small images and random regions,
-// layouts and odd steps, the work buffer's contract, the interior kernel beside
-// the strip kernel, statuses.
+// values, the region plan both forms share, every grid over small images and
+// random regions, layouts and odd steps, the work buffer's contract, the
+// interior kernel beside the strip kernel, statuses.
 #include "demosaic/ahd16_rows.h"
 #include "demosaic/ahd_plan.h"
 #include "demosaic/ahd_harness.h"
@@ -37,9 +37,10 @@ TEST(AhdModel, WorkedValues) {
     }
 }
 
-// The worked plans: the parts in call order with their phase codes, and the
-// destination pointers of the 20x20 case.
-TEST(Ahd16Plan, WorkedPlans) {
+// The region plan both forms share: the worked plans, the parts in call order
+// with their phase codes (the model cuts the same parts), and the destination
+// pointers of the 20x20 case.
+TEST(AhdPlan, WorkedPlans) {
     using kvr::ahd::Call;
     struct Case {
         int W, H, grid;
@@ -66,6 +67,24 @@ TEST(Ahd16Plan, WorkedPlans) {
         {20, 20, 1, {2147483000, 0, 2147483000, 4}, {}},
         {20, 20, 1, {0, 0, 2147483647, 2147483647}, {{6, 6, 8, 8, 0}, {0, 0, 20, 6, 0}, {0, 14, 20, 6, 0},
                                                      {0, 6, 6, 8, 0}, {14, 6, 6, 8, 0}}},
+        {100, 80, 0, {0, 0, 100, 80}, {{5, 5, 90, 70, 0}, {0, 0, 100, 5, 2}, {0, 75, 100, 5, 3}, {0, 5, 5, 70, 3},
+                                       {95, 5, 5, 70, 0}}},
+        {100, 80, 1, {0, 0, 100, 80}, {{6, 6, 88, 68, 0}, {0, 0, 100, 6, 0}, {0, 74, 100, 6, 0}, {0, 6, 6, 68, 0},
+                                       {94, 6, 6, 68, 0}}},
+        {100, 80, 2, {0, 0, 100, 80}, {{6, 5, 88, 70, 0}, {0, 0, 100, 5, 1}, {0, 75, 100, 5, 0}, {0, 5, 6, 70, 0},
+                                       {94, 5, 6, 70, 0}}},
+        {100, 80, 3, {0, 0, 100, 80}, {{5, 6, 90, 68, 0}, {0, 0, 100, 6, 3}, {0, 74, 100, 6, 3}, {0, 6, 5, 68, 3},
+                                       {95, 6, 5, 68, 0}}},
+        {20, 20, 1, {-3, 2, 10, 4}, {{0, 2, 10, 4, 0}}},
+        {5, 5, 1, {0, 0, 5, 5}, {{0, 0, 5, 5, 0}}},
+        {10, 10, 1, {0, 0, 10, 10}, {{0, 0, 10, 6, 0}, {0, 6, 10, 4, 0}}},
+        {13, 13, 0, {0, 0, 13, 13}, {{5, 5, 2, 2, 0}, {0, 0, 13, 5, 2}, {0, 7, 13, 6, 3}, {0, 5, 5, 2, 3},
+                                     {7, 5, 6, 2, 0}}},
+        {100, 80, 1, {10, 0, 20, 3}, {{10, 0, 20, 3, 0}}},
+        {100, 80, 1, {97, 0, 10, 80}, {{97, 0, 3, 6, 3}, {97, 74, 3, 6, 3}, {97, 6, 1, 68, 3}, {98, 6, 2, 68, 0}}},
+        {100, 80, 3, {20, 30, 11, 7}, {{21, 30, 10, 6, 0}, {20, 36, 11, 1, 3}, {20, 30, 1, 6, 3}}},
+        {100, 80, 1, {50, 40, 1, 1}, {{50, 40, 1, 1, 0}}},
+        {100, 80, 0, {50, 40, 1, 1}, {{50, 40, 1, 1, 2}}},
     };
     for (const Case& c : cases) {
         const auto pl = kvr::ahd::make_plan(c.roi.x, c.roi.y, c.roi.width, c.roi.height, c.W, c.H,

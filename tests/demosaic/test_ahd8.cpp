@@ -1,9 +1,9 @@
 // AHD demosaicing of 8-bit mosaics, against the model: the worked values of the
-// per-pixel rules, the region plan, every grid over small images and random
-// regions, interior widths, layouts (page ends, negative steps), the work
-// buffer's contract, the interior kernel beside the strip kernel, statuses.
+// per-pixel rules, every grid over small images and random regions, interior
+// widths, layouts (page ends, negative steps), the work buffer's contract, the
+// interior kernel beside the strip kernel, statuses. The region plan, shared
+// with the 16-bit form, is tested in test_ahd16.cpp.
 #include "demosaic/ahd8_rows.h"
-#include "demosaic/ahd_plan.h"
 #include "demosaic/ahd_harness.h"
 
 #include <array>
@@ -89,47 +89,6 @@ TEST(Ahd8Rules, CarriedVote) {
     const char* want = "HHHHVVVH";
     for (int i = 0; i < w; ++i)
         for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(out[3 * i + ch], want[i] == 'H' ? 10 : 20) << i;
-}
-
-// The region plans of the worked examples: parts in call order with their phases.
-TEST(Ahd8Plan, WorkedPlans) {
-    struct Case {
-        int W, H, grid;
-        ImageRect roi;
-        std::vector<std::array<int64_t, 5>> calls;  // x, y, w, h, phase
-    };
-    const std::vector<Case> cases = {
-        {100, 80, 0, {0, 0, 100, 80}, {{5, 5, 90, 70, 0}, {0, 0, 100, 5, 2}, {0, 75, 100, 5, 3}, {0, 5, 5, 70, 3},
-                                       {95, 5, 5, 70, 0}}},
-        {100, 80, 1, {0, 0, 100, 80}, {{6, 6, 88, 68, 0}, {0, 0, 100, 6, 0}, {0, 74, 100, 6, 0}, {0, 6, 6, 68, 0},
-                                       {94, 6, 6, 68, 0}}},
-        {100, 80, 2, {0, 0, 100, 80}, {{6, 5, 88, 70, 0}, {0, 0, 100, 5, 1}, {0, 75, 100, 5, 0}, {0, 5, 6, 70, 0},
-                                       {94, 5, 6, 70, 0}}},
-        {100, 80, 3, {0, 0, 100, 80}, {{5, 6, 90, 68, 0}, {0, 0, 100, 6, 3}, {0, 74, 100, 6, 3}, {0, 6, 5, 68, 3},
-                                       {95, 6, 5, 68, 0}}},
-        {20, 20, 1, {-3, 2, 10, 4}, {{0, 2, 10, 4, 0}}},
-        {5, 5, 1, {0, 0, 5, 5}, {{0, 0, 5, 5, 0}}},
-        {10, 10, 1, {0, 0, 10, 10}, {{0, 0, 10, 6, 0}, {0, 6, 10, 4, 0}}},
-        {13, 13, 0, {0, 0, 13, 13}, {{5, 5, 2, 2, 0}, {0, 0, 13, 5, 2}, {0, 7, 13, 6, 3}, {0, 5, 5, 2, 3},
-                                     {7, 5, 6, 2, 0}}},
-        {100, 80, 1, {10, 0, 20, 3}, {{10, 0, 20, 3, 0}}},
-        {100, 80, 1, {97, 0, 10, 80}, {{97, 0, 3, 6, 3}, {97, 74, 3, 6, 3}, {97, 6, 1, 68, 3}, {98, 6, 2, 68, 0}}},
-        {100, 80, 3, {20, 30, 11, 7}, {{21, 30, 10, 6, 0}, {20, 36, 11, 1, 3}, {20, 30, 1, 6, 3}}},
-        {100, 80, 1, {50, 40, 1, 1}, {{50, 40, 1, 1, 0}}},
-        {100, 80, 0, {50, 40, 1, 1}, {{50, 40, 1, 1, 2}}},
-    };
-    for (const Case& c : cases) {
-        const auto pl = kvr::ahd::make_plan(c.roi.x, c.roi.y, c.roi.width, c.roi.height, c.W, c.H,
-                                            kvr::ahd::phase_of_grid(c.grid));
-        SCOPED_TRACE(::testing::Message() << c.W << "x" << c.H << " grid " << c.grid << " roi " << c.roi.x << ","
-                                          << c.roi.y << "," << c.roi.width << "," << c.roi.height);
-        std::vector<std::array<int64_t, 5>> got;
-        for (int k = 0; k < pl.n; ++k) {
-            const kvr::ahd::Call& k0 = pl.calls[k];
-            got.push_back({k0.x, k0.y, k0.w, k0.h, k0.phase});
-        }
-        EXPECT_EQ(got, c.calls);
-    }
 }
 
 TEST(Ahd8, AllSizesAndRegions) { ma::sweep_sizes_and_regions<uint8_t>(2601, k8); }
