@@ -1,6 +1,7 @@
 // AHD demosaicing of a 1920x1080 16-bit mosaic of a synthetic picture, beside
 // LibRaw's AHD interpolation (held to one thread) and memcpy of the output bytes. The ratio case alternates the two calls in one
 // loop and reports the median time of each and their ratio.
+#include "bench_demosaic_ahd.h"
 #include "common.h"
 #include "peers.h"
 
@@ -11,7 +12,6 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -48,11 +48,7 @@ struct Ours {
 
 void bench_ours(benchmark::State& st) {
     Ours o;
-    for (auto _ : st) {
-        o.run();
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, kPix * 8);
+    kvb_ahd::loop(st, [&] { o.run(); }, kPix, kPix * 8);
 }
 
 #ifdef KVRCC_HAVE_LIBRAW
@@ -62,14 +58,10 @@ void bench_libraw(benchmark::State& st) {
         st.SkipWithError("LibRaw refused the frame");
         return;
     }
-    for (auto _ : st) {
-        peer.run();
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, kPix * 8);
+    kvb_ahd::loop(st, [&] { peer.run(); }, kPix, kPix * 8);
 }
 
-// Alternates ours and LibRaw's in one loop: medians of each and their ratio.
+// Alternates ours and LibRaw's in one loop.
 void bench_ratio(benchmark::State& st) {
     Ours o;
     mdm::LibRawAhd peer;
@@ -77,24 +69,7 @@ void bench_ratio(benchmark::State& st) {
         st.SkipWithError("LibRaw refused the frame");
         return;
     }
-    std::vector<double> a, b;
-    using clk = std::chrono::steady_clock;
-    for (auto _ : st) {
-        const auto t0 = clk::now();
-        o.run();
-        const auto t1 = clk::now();
-        peer.run();
-        const auto t2 = clk::now();
-        a.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        b.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-    }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    st.counters["ours_ms"] = median(a);
-    st.counters["libraw_ms"] = median(b);
-    st.counters["ratio"] = median(b) / std::max(median(a), 1e-9);
+    kvb_ahd::alternate(st, [&] { o.run(); }, [&] { peer.run(); }, "libraw");
 }
 #endif
 

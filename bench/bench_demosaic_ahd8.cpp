@@ -3,6 +3,7 @@
 // for one thread), OpenCV's 8-bit VNG demosaic (one thread) and memcpy of the
 // output bytes. The ratio cases alternate ours and the peer in one loop and
 // report the median time of each and their ratio (peer time over ours).
+#include "bench_demosaic_ahd.h"
 #include "common.h"
 #include "peers.h"
 
@@ -11,7 +12,6 @@
 #include <kvrcc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -48,35 +48,11 @@ struct Ours {
     }
 };
 
-void loop(benchmark::State& st, const std::function<void()>& f) {
-    for (auto _ : st) {
-        f();
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, kPix * 4);
-}
+void loop(benchmark::State& st, const std::function<void()>& f) { kvb_ahd::loop(st, f, kPix, kPix * 4); }
 
-// Alternates ours and the peer in one loop: medians of each and their ratio.
 void alternate(benchmark::State& st, const std::function<void()>& peer) {
     Ours o;
-    std::vector<double> a, b;
-    using clk = std::chrono::steady_clock;
-    for (auto _ : st) {
-        const auto t0 = clk::now();
-        o.run();
-        const auto t1 = clk::now();
-        peer();
-        const auto t2 = clk::now();
-        a.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        b.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-    }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    st.counters["ours_ms"] = median(a);
-    st.counters["peer_ms"] = median(b);
-    st.counters["ratio"] = median(b) / std::max(median(a), 1e-9);
+    kvb_ahd::alternate(st, [&] { o.run(); }, peer);
 }
 
 #ifdef KVRCC_HAVE_LIBRAW

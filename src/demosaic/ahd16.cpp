@@ -1,7 +1,8 @@
-// AHD demosaicing of 16-bit Bayer mosaics to R, G, B: the entry, the driver and
-// the kernels. One row pipeline serves every kernel: it takes the source through
-// a policy, reflected at the image edges for the strips and read directly for
-// the interior, so both compute identical values for the same pixel.
+// AHD demosaicing of 16-bit Bayer mosaics to R, G, B: the entry and the kernels
+// (the checks and the driver are shared with the 8-bit form, ahd_driver.h). One
+// row pipeline serves every kernel: it takes the source through a policy,
+// reflected at the image edges for the strips and read directly for the
+// interior, so both compute identical values for the same pixel.
 //
 // Pipeline step r (source rows y-3 .. y+h+2 of a kernel rectangle (x, y, w, h)):
 // green candidates of row r (stage a), red and blue of row r-1 (stage b), the
@@ -11,7 +12,7 @@
 // (r-y+3) mod 5 and slot (r-y+2) mod 4; the map of row r lies in the slot of
 // row r+1. Window column j is image column x-3+j, j = 0..w+5.
 #include "demosaic/ahd16_rows.h"
-#include "demosaic/ahd_plan.h"
+#include "demosaic/ahd_driver.h"
 #include "demosaic/window.h"
 
 #include <kvrcc_impl.h>
@@ -35,35 +36,13 @@ void q4_localIntAHD_16u(const uint16_t* pSrc, ptrdiff_t srcStep, const Rect& rec
     run_interior(src, rect, reinterpret_cast<char*>(pDst), dstStep, reinterpret_cast<char*>(pTmpBuf), tmpStep);
 }
 
-Status q4_ownAHD_16u_d5(const uint16_t* pSrc, ImageRect roi, ImageSize srcSize, int srcStep, uint16_t* pDst,
-                        int dstStep, BayerGrid grid, uint16_t* pTmpBuf, int tmpBufStep) {
-    const int g = int(grid);
-    if (g < 0 || g > 3) return StatusBadArgument;
-    const ahd::Plan pl = ahd::make_plan(roi.x, roi.y, roi.width, roi.height, srcSize.width, srcSize.height,
-                                        ahd::phase_of_grid(g));
-    if (pl.empty()) return StatusOk;
-    // Work rows closer than the region's width would overlap and corrupt the output.
-    if (int64_t(tmpBufStep) < 2 * (pl.w + 6)) return StatusStepError;
-    const ptrdiff_t tmpStep = ptrdiff_t(tmpBufStep) & ~ptrdiff_t(1);
-    ahd::run_plan(
-        pl, pDst, dstStep,
-        [&](const ahd::Call& c, uint16_t* at) {
-            q4_localIntAHD_16u(pSrc, srcStep, Rect{c.x, c.y, c.w, c.h}, at, dstStep, pTmpBuf, tmpStep);
-        },
-        [&](const ahd::Call& c, uint16_t* at) {
-            q4_localAHD_16u(pSrc, srcStep, Rect{c.x, c.y, c.w, c.h}, at, dstStep, pTmpBuf, tmpStep, c.phase,
-                            srcSize.width, srcSize.height);
-        });
-    return StatusOk;
-}
+// The null work buffer is refused with the image pointers, before any other check.
+using Form = ahd::Form<uint16_t, Rect, true, &q4_localIntAHD_16u, &q4_localAHD_16u>;
 
 }  // namespace kvr::ahd16
 
 KVR_IMPL Status q4_kvriDemosaicAHD_16u_C1C3R(const uint16_t* pSrc, ImageRect roi, ImageSize srcSize, int srcStep,
                                              uint16_t* pDst, int dstStep, BayerGrid grid, uint16_t* pTmpBuf,
                                              int tmpBufStep) {
-    if (!pSrc || !pDst || !pTmpBuf) return StatusNullPointer;
-    if (srcSize.width < 5 || srcSize.height < 5) return StatusSizeError;
-    if (int(grid) < 0 || int(grid) > 3) return StatusBadArgument;
-    return kvr::ahd16::q4_ownAHD_16u_d5(pSrc, roi, srcSize, srcStep, pDst, dstStep, grid, pTmpBuf, tmpBufStep);
+    return kvr::ahd::demosaic<kvr::ahd16::Form>(pSrc, roi, srcSize, srcStep, pDst, dstStep, grid, pTmpBuf, tmpBufStep);
 }

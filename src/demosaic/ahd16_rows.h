@@ -7,6 +7,7 @@
 // stores, every address is formed in bytes at pointer width.
 #pragma once
 
+#include "demosaic/ahd_rules.h"
 #include "demosaic/window.h"
 #include "frame/base.h"
 
@@ -31,59 +32,13 @@ inline void st(char* p, int v) {
 }
 inline int sat16(int v) { return std::clamp(v, 0, 65535); }
 
-struct Rect {
-    int64_t x, y, w, h;
-};
-
-// Source policies: the address of sample (c, r), image coordinates.
-struct Direct {
-    const char* base;
-    ptrdiff_t step;
-    const char* row(int64_t r) const { return base + ptrdiff_t(r) * step; }
-    static ptrdiff_t col(int64_t c) { return ptrdiff_t(c); }
-};
-struct Reflected {
-    const char* base;
-    ptrdiff_t step;
-    int64_t W, H;
-    const char* row(int64_t r) const { return base + border::Mirror::map(ptrdiff_t(r), ptrdiff_t(H)) * step; }
-    ptrdiff_t col(int64_t c) const { return border::Mirror::map(ptrdiff_t(c), ptrdiff_t(W)); }
-};
-
-// Colours of the cell of each phase code, row by row (0 red, 1 green, 2 blue).
-inline constexpr int kPhaseCell[4][4] = {{0, 1, 1, 2}, {1, 2, 0, 1}, {2, 1, 1, 0}, {1, 0, 2, 1}};
-
-// Luma and chroma of a candidate pixel.
-struct Ycc {
-    int y, cb, cr;
-};
-inline Ycc ycc(int R, int G, int B) {
-    return {(66 * R + 129 * G + 25 * B + 128) >> 8, (-38 * R - 74 * G + 112 * B + 128) >> 8,
-            (112 * R - 94 * G - 18 * B + 128) >> 8};
-}
-
-// Homogeneity map value of a pixel from the luma and chroma of both candidates
-// at the pixel and its four neighbours: w[col][row][dir], col and row 0..2 with
-// the pixel at [1][1], dir 0 vertical and 1 horizontal.
-inline int map_value(const Ycc (&w)[3][3][2]) {
-    int dY[2][4];
-    int64_t dC[2][4];
-    for (int d = 0; d < 2; ++d) {
-        const Ycc c = w[1][1][d];
-        const Ycc n[4] = {w[0][1][d], w[2][1][d], w[1][0][d], w[1][2][d]};  // left, right, up, down
-        for (int k = 0; k < 4; ++k) {
-            dY[d][k] = std::abs(n[k].y - c.y);
-            const int64_t b = n[k].cb - c.cb, r = n[k].cr - c.cr;
-            dC[d][k] = b * b + r * r;
-        }
-    }
-    const int epsY = std::min(std::max(dY[1][0], dY[1][1]), std::max(dY[0][2], dY[0][3]));
-    const int64_t epsC = std::min(std::max(dC[1][0], dC[1][1]), std::max(dC[0][2], dC[0][3]));
-    int count[2] = {0, 0};
-    for (int d = 0; d < 2; ++d)
-        for (int k = 0; k < 4; ++k) count[d] += (dY[d][k] <= epsY && dC[d][k] <= epsC) ? 1 : 0;
-    return count[1] - count[0];
-}
+using Rect = ahd::Rect;
+using Direct = ahd::Direct<char>;
+using Reflected = ahd::Reflected<char>;
+using ahd::kPhaseCell;
+using ahd::Sites;
+using ahd::Ycc;
+using ahd::ycc;
 
 // Green candidate at a red or blue site from the two greens a, b beside it and
 // the same-colour samples cm, cp two away along the same direction.
@@ -91,6 +46,10 @@ inline int green_candidate(int C, int a, int b, int cm, int cp) {
     const int v = ((a + b) >> 1) + (((C - cm) - (cp - C)) >> 2);
     return std::clamp(v, std::min(a, b), std::max(a, b));
 }
+
+// Map value with candidate 1 horizontal (0 vertical); squared chroma distances
+// of saturated colours pass 2^31.
+inline int map_value(const Ycc (&w)[3][3][2]) { return ahd::map_value<int64_t, 1>(w); }
 
 // The work buffer of one kernel call: 30 rows of `step` bytes (even).
 struct Work {
@@ -105,19 +64,6 @@ struct Work {
     char* colour(int64_t r, int q) const { return row(10 + 5 * slot(r) + q); }       // q 0..4
     char* plane(int64_t r, int col, int d) const { return colour(r, col * 2 + d); }  // col 0 red, 1 blue
     char* map(int64_t r) const { return colour(r + 1, 4); }
-};
-
-// Rows of one phase: which rows are red rows and at which window columns the
-// greens lie.
-struct Sites {
-    int phase;
-    int64_t y0;
-    bool red_row(int64_t r) const {
-        const int* cell = kPhaseCell[phase] + 2 * ((r - y0) & 1);
-        return cell[0] == 0 || cell[1] == 0;
-    }
-    // Parity of the window columns (j = c - x0 + 3) that hold green in row r.
-    int green_parity(int64_t r) const { return kPhaseCell[phase][2 * ((r - y0) & 1)] == 1 ? 1 : 0; }
 };
 
 // Stage a of row r: the green candidates of both directions and the raw sample

@@ -13,6 +13,7 @@
 // j = 0..w+5; map column m is working column m+2.
 #pragma once
 
+#include "demosaic/ahd_rules.h"
 #include "demosaic/window.h"
 #include "frame/base.h"
 
@@ -22,29 +23,13 @@
 
 namespace kvr::ahd8 {
 
-struct Rect {
-    int64_t x, y, w, h;
-};
-
-// Source policies: the address of row r and the offset of column c.
-struct Direct {
-    const uint8_t* base;
-    ptrdiff_t step;
-    const uint8_t* row(int64_t r) const { return base + ptrdiff_t(r) * step; }
-    static ptrdiff_t col(int64_t c) { return ptrdiff_t(c); }
-};
-// Indices outside the image are mirrored about the first and last pixel, again
-// until inside, so a 5-pixel side reads nothing outside the image either.
-struct Reflected {
-    const uint8_t* base;
-    ptrdiff_t step;
-    int64_t W, H;
-    const uint8_t* row(int64_t r) const { return base + border::Mirror::map(ptrdiff_t(r), ptrdiff_t(H)) * step; }
-    ptrdiff_t col(int64_t c) const { return border::Mirror::map(ptrdiff_t(c), ptrdiff_t(W)); }
-};
-
-// Colours of the 2x2 cell of each phase code, row by row (0 red, 1 green, 2 blue).
-inline constexpr int kPhaseCell[4][4] = {{0, 1, 1, 2}, {1, 2, 0, 1}, {2, 1, 1, 0}, {1, 0, 2, 1}};
+using Rect = ahd::Rect;
+using Direct = ahd::Direct<uint8_t>;
+using Reflected = ahd::Reflected<uint8_t>;
+using ahd::kPhaseCell;
+using ahd::Sites;
+using ahd::Ycc;
+using ahd::ycc;
 
 // Green at a red or blue site C from the greens a, b beside it and the samples
 // cm, cp of its own colour two away: both terms shifted apart, clamped between
@@ -55,34 +40,8 @@ inline int green_candidate(int C, int a, int b, int cm, int cp) {
 }
 inline int sat8(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
-struct Ycc {
-    int y, cb, cr;
-};
-inline Ycc ycc(int R, int G, int B) {
-    return {(66 * R + 129 * G + 25 * B + 128) >> 8, (-38 * R - 74 * G + 112 * B + 128) >> 8,
-            (112 * R - 94 * G - 18 * B + 128) >> 8};
-}
-
-// Map value from the luma and chroma of both candidates at the pixel and its
-// four neighbours: w[col][row][cand], the pixel at [1][1], cand 0 horizontal.
-inline int map_value(const Ycc (&w)[3][3][2]) {
-    int dY[2][4], dC[2][4];
-    for (int d = 0; d < 2; ++d) {
-        const Ycc c = w[1][1][d];
-        const Ycc n[4] = {w[0][1][d], w[2][1][d], w[1][0][d], w[1][2][d]};  // left, right, upper, lower
-        for (int k = 0; k < 4; ++k) {
-            dY[d][k] = std::abs(n[k].y - c.y);
-            const int b = n[k].cb - c.cb, r = n[k].cr - c.cr;
-            dC[d][k] = b * b + r * r;
-        }
-    }
-    const int epsY = std::min(std::max(dY[0][0], dY[0][1]), std::max(dY[1][2], dY[1][3]));
-    const int epsC = std::min(std::max(dC[0][0], dC[0][1]), std::max(dC[1][2], dC[1][3]));
-    int count[2] = {0, 0};
-    for (int d = 0; d < 2; ++d)
-        for (int k = 0; k < 4; ++k) count[d] += (dY[d][k] <= epsY && dC[d][k] <= epsC) ? 1 : 0;
-    return count[0] - count[1];
-}
+// Map value with candidate 0 horizontal; 8-bit chroma distances fit an int.
+inline int map_value(const Ycc (&w)[3][3][2]) { return ahd::map_value<int, 0>(w); }
 
 // The work buffer of one kernel call: 30 rows of `step` bytes.
 struct Work {
@@ -97,18 +56,6 @@ struct Work {
     // col 0 red, 1 blue; d 0 horizontal, 1 vertical
     uint8_t* plane(int64_t r, int col, int d) const { return row(10 + 5 * group(r) + 2 * col + 1 - d); }
     int8_t* map(int64_t r) const { return reinterpret_cast<int8_t*>(row(10 + 5 * group(r + 1) + 4)); }
-};
-
-// Which rows of a rectangle of phase code `phase` are red rows, and the parity
-// of the working columns that hold green in a row.
-struct Sites {
-    int phase;
-    int64_t y0;
-    bool red_row(int64_t r) const {
-        const int* cell = kPhaseCell[phase] + 2 * ((r - y0) & 1);
-        return cell[0] == 0 || cell[1] == 0;
-    }
-    int green_parity(int64_t r) const { return kPhaseCell[phase][2 * ((r - y0) & 1)] == 1 ? 1 : 0; }
 };
 
 // Greens of row r, both candidates, and both sample copies; working columns ja..jb-1.

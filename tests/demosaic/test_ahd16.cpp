@@ -1,16 +1,10 @@
 // AHD demosaicing of 16-bit mosaics, against the model: the model's worked
-// values, the region plan, every grid over small images and random regions,
-// layouts and odd steps, the work buffer's contract, the interior kernel beside
-// the strip kernel, statuses.
+// values, the region plan both forms share, every grid over small images and
+// random regions, layouts and odd steps, the work buffer's contract, the
+// interior kernel beside the strip kernel, statuses.
 #include "demosaic/ahd16_rows.h"
 #include "demosaic/ahd_plan.h"
-#include "demosaic/model_ahd.h"
-#include "demosaic/mosaic_planes.h"
-
-#include <kvrcc_impl.h>
-
-#include <sys/mman.h>
-#include <unistd.h>
+#include "demosaic/ahd_harness.h"
 
 namespace {
 
@@ -19,86 +13,7 @@ using mdm::Mosaic;
 using mdm::TPlane;
 namespace ma = mdm::ahd;
 
-// A work buffer of 30 rows of `step` bytes whose last used byte (row 29, element
-// w + 5) is the last accessible byte before an inaccessible page; the bytes from
-// `lead` before row 0 up to it are filled with a pattern and checked afterwards
-// outside the rows' first 2 * (w + 6) bytes. `odd` moves the buffer one byte
-// down, to an odd address (its last byte then lies one before the page end).
-class WorkBuf {
-public:
-    WorkBuf(int w, int step, uint8_t pattern = 0x5A, bool odd = false) : used_(2 * (w + 6)), step_(step) {
-        const size_t page = size_t(sysconf(_SC_PAGESIZE));
-        const size_t bytes = size_t(29 * step + used_) + kLead;
-        map_ = ((bytes + page - 1) / page + 1) * page;
-        mem_ = static_cast<uint8_t*>(mmap(nullptr, map_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-        mprotect(mem_ + map_ - page, page, PROT_NONE);
-        base_ = mem_ + map_ - page - size_t(29 * step + used_) - (odd ? 1 : 0);
-        std::memset(base_ - kLead, pattern, bytes);
-        pattern_ = pattern;
-    }
-    ~WorkBuf() { munmap(mem_, map_); }
-    uint16_t* ptr() const { return reinterpret_cast<uint16_t*>(base_); }
-    // Nothing outside the used bytes of the 30 rows changed.
-    ::testing::AssertionResult intact() const {
-        const uint8_t* lo = base_ - kLead;
-        const uint8_t* hi = base_ + 29 * step_ + used_;
-        const int even = step_ & ~1;
-        for (const uint8_t* p = lo; p < hi; ++p) {
-            const ptrdiff_t off = p - base_;
-            if (off >= 0 && off % even < used_ && off / even < 30) continue;
-            if (*p != pattern_) return ::testing::AssertionFailure() << "work buffer byte " << off << " written";
-        }
-        return ::testing::AssertionSuccess();
-    }
-
-private:
-    static constexpr size_t kLead = 64;
-    int used_, step_;
-    uint8_t pattern_ = 0;
-    size_t map_ = 0;
-    uint8_t* mem_ = nullptr;
-    uint8_t* base_ = nullptr;
-};
-
-struct Opts {
-    kvt::Layout src{}, dst{};
-    int tmpExtra = 0;  // bytes beyond the minimum work-buffer step
-    uint8_t tmpFill = 0x5A;
-    bool tmpOdd = false;  // the work buffer at an odd address
-};
-
-// Runs region (rx, ry, rw, rh) of mosaic m and compares every destination
-// element with the model; guards around the destination and the work buffer.
-::testing::AssertionResult matches(const Mosaic& m, int grid, int rx, int ry, int rw, int rh, const Opts& run = {}) {
-    ma::Rect reg{};
-    const std::vector<int> want = ma::demosaic(m, grid, rx, ry, rw, rh, 65535, reg);
-    const int dw = std::max<int>(int(reg.w), 1), dh = std::max<int>(int(reg.h), 1);
-    const TPlane<uint16_t> src = mdm::mosaic_plane<uint16_t>(m, run.src);
-    TPlane<uint16_t> dst(3 * dw, dh, run.dst);
-    std::mt19937 rng(uint32_t(m.W * 131 + m.H));
-    dst.p.fill_random(rng);
-    const std::vector<uint8_t> before = dst.p.bytes();
-    WorkBuf tmp(dw, 2 * (dw + 6) + run.tmpExtra, run.tmpFill, run.tmpOdd);
-    const Status st = q4_kvriDemosaicAHD_16u_C1C3R(src.base(), {rx, ry, rw, rh}, {m.W, m.H}, src.step(), dst.base(),
-                                                   dst.step(), BayerGrid(grid), tmp.ptr(), 2 * (dw + 6) + run.tmpExtra);
-    if (st != StatusOk) return ::testing::AssertionFailure() << "status " << st;
-    if (auto g = dst.p.guards_intact(); !g) return g;
-    if (auto g = tmp.intact(); !g) return g;
-    if (want.empty()) {
-        if (dst.p.bytes() != before) return ::testing::AssertionFailure() << "empty region wrote the destination";
-        return ::testing::AssertionSuccess();
-    }
-    for (int j = 0; j < dh; ++j)
-        for (int i = 0; i < 3 * dw; ++i) {
-            const int got = dst.get(i, j), exp = want[size_t(j * 3 * dw + i)];
-            if (got != exp)
-                return ::testing::AssertionFailure()
-                       << "region (" << rx << ", " << ry << ", " << rw << ", " << rh << ") of " << m.W << "x" << m.H
-                       << " grid " << grid << ": " << mdm::where(int(reg.x) + i / 3, int(reg.y) + j, i % 3)
-                       << ": got " << got << ", want " << exp;
-        }
-    return ::testing::AssertionSuccess();
-}
+using WorkBuf = ma::WorkBuf<uint16_t>;
 
 TEST(AhdModel, WorkedValues) {
     EXPECT_EQ(ma::green_candidate(1000, 100, 200, 0, 0), 200);  // 650 before the clamp
@@ -122,9 +37,10 @@ TEST(AhdModel, WorkedValues) {
     }
 }
 
-// The worked plans: the parts in call order with their phase codes, and the
-// destination pointers of the 20x20 case.
-TEST(Ahd16Plan, WorkedPlans) {
+// The region plan both forms share: the worked plans, the parts in call order
+// with their phase codes (the model cuts the same parts), and the destination
+// pointers of the 20x20 case.
+TEST(AhdPlan, WorkedPlans) {
     using kvr::ahd::Call;
     struct Case {
         int W, H, grid;
@@ -151,6 +67,24 @@ TEST(Ahd16Plan, WorkedPlans) {
         {20, 20, 1, {2147483000, 0, 2147483000, 4}, {}},
         {20, 20, 1, {0, 0, 2147483647, 2147483647}, {{6, 6, 8, 8, 0}, {0, 0, 20, 6, 0}, {0, 14, 20, 6, 0},
                                                      {0, 6, 6, 8, 0}, {14, 6, 6, 8, 0}}},
+        {100, 80, 0, {0, 0, 100, 80}, {{5, 5, 90, 70, 0}, {0, 0, 100, 5, 2}, {0, 75, 100, 5, 3}, {0, 5, 5, 70, 3},
+                                       {95, 5, 5, 70, 0}}},
+        {100, 80, 1, {0, 0, 100, 80}, {{6, 6, 88, 68, 0}, {0, 0, 100, 6, 0}, {0, 74, 100, 6, 0}, {0, 6, 6, 68, 0},
+                                       {94, 6, 6, 68, 0}}},
+        {100, 80, 2, {0, 0, 100, 80}, {{6, 5, 88, 70, 0}, {0, 0, 100, 5, 1}, {0, 75, 100, 5, 0}, {0, 5, 6, 70, 0},
+                                       {94, 5, 6, 70, 0}}},
+        {100, 80, 3, {0, 0, 100, 80}, {{5, 6, 90, 68, 0}, {0, 0, 100, 6, 3}, {0, 74, 100, 6, 3}, {0, 6, 5, 68, 3},
+                                       {95, 6, 5, 68, 0}}},
+        {20, 20, 1, {-3, 2, 10, 4}, {{0, 2, 10, 4, 0}}},
+        {5, 5, 1, {0, 0, 5, 5}, {{0, 0, 5, 5, 0}}},
+        {10, 10, 1, {0, 0, 10, 10}, {{0, 0, 10, 6, 0}, {0, 6, 10, 4, 0}}},
+        {13, 13, 0, {0, 0, 13, 13}, {{5, 5, 2, 2, 0}, {0, 0, 13, 5, 2}, {0, 7, 13, 6, 3}, {0, 5, 5, 2, 3},
+                                     {7, 5, 6, 2, 0}}},
+        {100, 80, 1, {10, 0, 20, 3}, {{10, 0, 20, 3, 0}}},
+        {100, 80, 1, {97, 0, 10, 80}, {{97, 0, 3, 6, 3}, {97, 74, 3, 6, 3}, {97, 6, 1, 68, 3}, {98, 6, 2, 68, 0}}},
+        {100, 80, 3, {20, 30, 11, 7}, {{21, 30, 10, 6, 0}, {20, 36, 11, 1, 3}, {20, 30, 1, 6, 3}}},
+        {100, 80, 1, {50, 40, 1, 1}, {{50, 40, 1, 1, 0}}},
+        {100, 80, 0, {50, 40, 1, 1}, {{50, 40, 1, 1, 2}}},
     };
     for (const Case& c : cases) {
         const auto pl = kvr::ahd::make_plan(c.roi.x, c.roi.y, c.roi.width, c.roi.height, c.W, c.H,
@@ -182,77 +116,27 @@ TEST(Ahd16Plan, WorkedPlans) {
               2 * 121 + 6);
 }
 
-// Every grid, image sizes 5..24 both ways, random, extreme and flat mosaics: the
-// whole image and random regions (negative origins, past the edges, empty).
-TEST(Ahd16, AllSizesAndRegions) {
-    kvt::Seeded s(2701);
-    for (int W = 5; W <= 24; ++W)
-        for (int H = 5; H <= 24; ++H)
-            for (Fill f : {Fill::Random, Fill::Extreme, Fill::Flat}) {
-                if (f == Fill::Flat && (W + H) % 5) continue;
-                const Mosaic m = mdm::make_mosaic<uint16_t>(W, H, f, s.rng);
-                for (int grid = 0; grid < 4; ++grid) {
-                    ASSERT_TRUE(matches(m, grid, 0, 0, W, H)) << mdm::fill_name(f);
-                    for (int k = 0; k < 2; ++k) {
-                        const int rx = int(s.rng() % unsigned(W + 6)) - 4, ry = int(s.rng() % unsigned(H + 6)) - 4;
-                        const int rw = int(s.rng() % unsigned(W + 4)) - 1, rh = int(s.rng() % unsigned(H + 4)) - 1;
-                        ASSERT_TRUE(matches(m, grid, rx, ry, rw, rh)) << mdm::fill_name(f);
-                    }
-                }
-            }
-}
+TEST(Ahd16, AllSizesAndRegions) { ma::sweep_sizes_and_regions<uint16_t>(2701); }
 
-// Interiors of widths and heights 2..40 in larger images, every grid.
+// Random and 0/65535 mosaics.
 TEST(Ahd16, InteriorWidths) {
-    kvt::Seeded s(2702);
-    for (int iw = 2; iw <= 40; ++iw) {
-        const int W = iw + 11 + int(s.rng() % 3), H = 12 + int(s.rng() % 30);
-        const Mosaic m = mdm::make_mosaic<uint16_t>(W, H, iw % 3 ? Fill::Random : Fill::Extreme, s.rng);
-        for (int grid = 0; grid < 4; ++grid) ASSERT_TRUE(matches(m, grid, 0, 0, W, H));
-    }
+    ma::sweep_interior_widths<uint16_t>(
+        2702, [](int iw) { return std::vector<Fill>{iw % 3 ? Fill::Random : Fill::Extreme}; });
 }
 
-// Source and destination layouts (padded, unaligned, negative, page end), odd
-// destination steps and addresses, a negative source step; 5-pixel images with
-// the source at a page end.
+// The standard layouts and the same with odd destination steps and addresses.
 TEST(Ahd16, Layouts) {
-    kvt::Seeded s(2703);
-    const std::vector<kvt::Layout>& std_layouts = kvt::standard_layouts();
-    std::vector<kvt::Layout> odd = std_layouts;
-    for (auto& L : odd) L.pad |= 1, L.offset |= 1;
-    for (const std::vector<kvt::Layout>* set : {&std_layouts, static_cast<const std::vector<kvt::Layout>*>(&odd)})
-        for (const kvt::Layout& L : *set)
-            for (auto [W, H] : {std::pair{5, 9}, {9, 5}, {5, 5}, {23, 17}, {40, 14}}) {
-                SCOPED_TRACE(L.name());
-                const Mosaic m = mdm::make_mosaic<uint16_t>(W, H, Fill::Random, s.rng);
-                Opts src{}, dst{};
-                src.src = L;
-                dst.dst = L;
-                for (int grid = 0; grid < 4; ++grid) {
-                    ASSERT_TRUE(matches(m, grid, 0, 0, W, H, src));
-                    ASSERT_TRUE(matches(m, grid, 0, 0, W, H, dst));
-                    ASSERT_TRUE(matches(m, grid, 1, -2, W - 2, H, dst));
-                }
-            }
+    std::vector<kvt::Layout> layouts = kvt::standard_layouts();
+    for (kvt::Layout L : kvt::standard_layouts()) {
+        L.pad |= 1, L.offset |= 1;
+        layouts.push_back(L);
+    }
+    ma::sweep_layouts<uint16_t>(2703, layouts, {{5, 9}, {9, 5}, {5, 5}, {23, 17}, {40, 14}});
 }
 
-// The work buffer: any pattern before the call, the minimum step, an odd step
-// and a larger step, an odd address give the same output (the model's), and
-// nothing but the used bytes of its 30 rows is touched (page guard after row 29).
+// Odd steps, and an odd address for one of the patterns.
 TEST(Ahd16, WorkBuffer) {
-    kvt::Seeded s(2704);
-    for (auto [W, H] : {std::pair{6, 6}, {12, 12}, {17, 31}, {33, 12}}) {
-        const Mosaic m = mdm::make_mosaic<uint16_t>(W, H, Fill::Random, s.rng);
-        for (int extra : {0, 1, 2, 7, 64})
-            for (uint8_t fill : {0x00, 0xFF, 0x80}) {
-                Opts run{};
-                run.tmpExtra = extra;
-                run.tmpFill = fill;
-                run.tmpOdd = fill == 0x80;
-                ASSERT_TRUE(matches(m, 1, 0, 0, W, H, run)) << "extra " << extra;
-                ASSERT_TRUE(matches(m, 2, 3, 1, W - 4, H - 1, run)) << "extra " << extra;
-            }
-    }
+    ma::sweep_work_buffer<uint16_t>(2704, {{6, 6}, {12, 12}, {17, 31}, {33, 12}, {45, 20}}, true);
 }
 
 // The interior kernel writes what the strip kernel of code 0 writes on the same
@@ -271,8 +155,8 @@ TEST(Ahd16, InteriorEqualsStrip) {
                 const int y0 = 5 + 2 * int(s.rng() % unsigned((H - 10 - h) / 2 + 1));
                 const kvr::ahd16::Rect rc{x0, y0, w, h};
                 kvr::ahd16::q4_localIntAHD_16u(src.base(), src.step(), rc, a.base(), a.step(), ta.ptr(), 2 * (w + 6));
-                kvr::ahd16::q4_localAHD_16u(src.base(), src.step(), rc, b.base(), b.step(), tb.ptr(), 2 * (w + 6), 0,
-                                            W, H);
+                kvr::ahd16::q4_localAHD_16u(src.base(), src.step(), rc, b.base(), b.step(), tb.ptr(), 2 * (w + 6), 0, W,
+                                            H);
                 ASSERT_TRUE(kvt::same_bytes(a.p.bytes(), b.p.bytes())) << w << "x" << h << " at " << x0 << "," << y0;
                 ASSERT_TRUE(a.p.guards_intact());
                 ASSERT_TRUE(ta.intact());
@@ -280,30 +164,20 @@ TEST(Ahd16, InteriorEqualsStrip) {
         }
 }
 
-// A phase code outside 0..3 touches nothing.
 TEST(Ahd16, StripBadPhase) {
-    const Mosaic m{8, 8, std::vector<int>(64, 7)};
-    const TPlane<uint16_t> src = mdm::mosaic_plane<uint16_t>(m);
-    TPlane<uint16_t> d(3 * 4, 4);
-    d.p.fill(0x33);
-    WorkBuf t(4, 20, 0x44);
-    for (int ph : {4, -1}) {
-        kvr::ahd16::q4_localAHD_16u(src.base(), src.step(), {0, 0, 4, 4}, d.base(), d.step(), t.ptr(), 20, ph, 8, 8);
-        for (uint8_t v : d.p.bytes()) ASSERT_EQ(v, 0x33);
-        const uint8_t* p = reinterpret_cast<const uint8_t*>(t.ptr());
-        for (int k = 0; k < 29 * 20 + 20; ++k) ASSERT_EQ(p[k], 0x44);
-    }
+    ma::check_bad_phase<uint16_t>([](const uint16_t* src, int ss, uint16_t* d, int ds, uint16_t* t, int ts, int ph) {
+        kvr::ahd16::q4_localAHD_16u(src, ss, {0, 0, 4, 4}, d, ds, t, ts, ph, 8, 8);
+    });
 }
 
 TEST(Ahd16, Statuses) {
-    std::vector<uint16_t> src(64 * 64, 1), dst(64 * 64 * 3), tmp(30 * 64);
-    auto call = [&](const uint16_t* s, uint16_t* d, uint16_t* t, ImageRect roi, ImageSize sz, int grid,
-                    int tstep) {
-        return [=] { return q4_kvriDemosaicAHD_16u_C1C3R(s, roi, sz, 128, d, 384, BayerGrid(grid), t, tstep); };
+    ma::StatusRig<uint16_t> rig;
+    auto call = [&](const uint16_t* s, uint16_t* d, uint16_t* t, ImageRect roi, ImageSize sz, int grid, int tstep) {
+        return rig.call(s, d, t, roi, sz, grid, tstep);
     };
     const ImageRect r{0, 0, 20, 20};
     const ImageSize z{20, 20};
-    uint16_t *S = src.data(), *D = dst.data(), *T = tmp.data();
+    uint16_t *S = rig.S, *D = rig.D, *T = rig.Tmp;
     kvt::expect_statuses({
         {"ok", call(S, D, T, r, z, 1, 52), StatusOk},
         {"null src", call(nullptr, D, T, r, z, 1, 52), StatusNullPointer},

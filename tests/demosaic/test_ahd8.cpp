@@ -1,16 +1,10 @@
 // AHD demosaicing of 8-bit mosaics, against the model: the worked values of the
-// per-pixel rules, the region plan, every grid over small images and random
-// regions, interior widths, layouts (page ends, negative steps), the work
-// buffer's contract, the interior kernel beside the strip kernel, statuses.
+// per-pixel rules, every grid over small images and random regions, interior
+// widths, layouts (page ends, negative steps), the work buffer's contract, the
+// interior kernel beside the strip kernel, statuses. The region plan, shared
+// with the 16-bit form, is tested in test_ahd16.cpp.
 #include "demosaic/ahd8_rows.h"
-#include "demosaic/ahd_plan.h"
-#include "demosaic/model_ahd.h"
-#include "demosaic/mosaic_planes.h"
-
-#include <kvrcc_impl.h>
-
-#include <sys/mman.h>
-#include <unistd.h>
+#include "demosaic/ahd_harness.h"
 
 #include <array>
 
@@ -21,81 +15,9 @@ using mdm::Mosaic;
 using mdm::TPlane;
 namespace ma = mdm::ahd;
 
-// A work buffer of 30 rows of `step` bytes whose last usable byte (row 29, byte
-// w + 1) is the last accessible byte before an inaccessible page. The bytes from
-// kLead before row 0 up to it are filled with a pattern; intact() checks that
-// nothing changed outside the first w + 6 bytes of rows 0..28 and the first
-// w + 2 bytes of row 29.
-class WorkBuf {
-public:
-    WorkBuf(int w, int step, uint8_t pattern = 0x5A) : w_(w), step_(step), pattern_(pattern) {
-        const size_t page = size_t(sysconf(_SC_PAGESIZE));
-        const size_t used = size_t(29 * step + w + 2);
-        const size_t bytes = used + kLead;
-        map_ = ((bytes + page - 1) / page + 1) * page;
-        mem_ = static_cast<uint8_t*>(mmap(nullptr, map_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-        mprotect(mem_ + map_ - page, page, PROT_NONE);
-        base_ = mem_ + map_ - page - used;
-        std::memset(base_ - kLead, pattern, bytes);
-    }
-    ~WorkBuf() { munmap(mem_, map_); }
-    uint8_t* ptr() const { return base_; }
-    ::testing::AssertionResult intact() const {
-        for (const uint8_t* p = base_ - kLead; p < base_ + 29 * step_ + w_ + 2; ++p) {
-            const ptrdiff_t off = p - base_;
-            if (off >= 0 && off / step_ < 30 && off % step_ < (off / step_ == 29 ? w_ + 2 : w_ + 6)) continue;
-            if (*p != pattern_) return ::testing::AssertionFailure() << "work buffer byte " << off << " written";
-        }
-        return ::testing::AssertionSuccess();
-    }
-
-private:
-    static constexpr size_t kLead = 64;
-    int w_, step_;
-    uint8_t pattern_;
-    size_t map_ = 0;
-    uint8_t* mem_ = nullptr;
-    uint8_t* base_ = nullptr;
-};
-
-struct Opts {
-    kvt::Layout src{}, dst{};
-    int tmpExtra = 0;  // bytes beyond the minimum work-buffer step
-    uint8_t tmpFill = 0x5A;
-};
-
-// Runs region (rx, ry, rw, rh) of mosaic m and compares every destination byte
-// with the model; guards around the destination and the work buffer.
-::testing::AssertionResult matches(const Mosaic& m, int grid, int rx, int ry, int rw, int rh, const Opts& run = {}) {
-    ma::Rect reg{};
-    const std::vector<int> want = ma::demosaic(m, grid, rx, ry, rw, rh, 255, reg);
-    const int dw = std::max<int>(int(reg.w), 1), dh = std::max<int>(int(reg.h), 1);
-    const TPlane<uint8_t> src = mdm::mosaic_plane<uint8_t>(m, run.src);
-    TPlane<uint8_t> dst(3 * dw, dh, run.dst);
-    std::mt19937 rng(uint32_t(m.W * 131 + m.H));
-    dst.p.fill_random(rng);
-    const std::vector<uint8_t> before = dst.p.bytes();
-    WorkBuf tmp(dw, dw + 6 + run.tmpExtra, run.tmpFill);
-    const Status st = q4_kvriDemosaicAHD_8u_C1C3R(src.base(), {rx, ry, rw, rh}, {m.W, m.H}, src.step(), dst.base(),
-                                                  dst.step(), BayerGrid(grid), tmp.ptr(), dw + 6 + run.tmpExtra);
-    if (st != StatusOk) return ::testing::AssertionFailure() << "status " << st;
-    if (auto g = dst.p.guards_intact(); !g) return g;
-    if (auto g = tmp.intact(); !g) return g;
-    if (want.empty()) {
-        if (dst.p.bytes() != before) return ::testing::AssertionFailure() << "empty region wrote the destination";
-        return ::testing::AssertionSuccess();
-    }
-    for (int j = 0; j < dh; ++j)
-        for (int i = 0; i < 3 * dw; ++i) {
-            const int got = dst.get(i, j), exp = want[size_t(j * 3 * dw + i)];
-            if (got != exp)
-                return ::testing::AssertionFailure()
-                       << "region (" << rx << ", " << ry << ", " << rw << ", " << rh << ") of " << m.W << "x" << m.H
-                       << " grid " << grid << ": " << mdm::where(int(reg.x) + i / 3, int(reg.y) + j, i % 3)
-                       << ": got " << got << ", want " << exp;
-        }
-    return ::testing::AssertionSuccess();
-}
+// The 8-bit form never touches the last 4 bytes of work row 29.
+const ma::Opts k8{.tmpTail = 4};
+using WorkBuf = ma::WorkBuf<uint8_t>;
 
 // The worked values of the per-pixel rules, in the library's helpers and the model.
 TEST(Ahd8Rules, WorkedValues) {
@@ -169,117 +91,26 @@ TEST(Ahd8Rules, CarriedVote) {
         for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(out[3 * i + ch], want[i] == 'H' ? 10 : 20) << i;
 }
 
-// The region plans of the worked examples: parts in call order with their phases.
-TEST(Ahd8Plan, WorkedPlans) {
-    struct Case {
-        int W, H, grid;
-        ImageRect roi;
-        std::vector<std::array<int64_t, 5>> calls;  // x, y, w, h, phase
-    };
-    const std::vector<Case> cases = {
-        {100, 80, 0, {0, 0, 100, 80}, {{5, 5, 90, 70, 0}, {0, 0, 100, 5, 2}, {0, 75, 100, 5, 3}, {0, 5, 5, 70, 3},
-                                       {95, 5, 5, 70, 0}}},
-        {100, 80, 1, {0, 0, 100, 80}, {{6, 6, 88, 68, 0}, {0, 0, 100, 6, 0}, {0, 74, 100, 6, 0}, {0, 6, 6, 68, 0},
-                                       {94, 6, 6, 68, 0}}},
-        {100, 80, 2, {0, 0, 100, 80}, {{6, 5, 88, 70, 0}, {0, 0, 100, 5, 1}, {0, 75, 100, 5, 0}, {0, 5, 6, 70, 0},
-                                       {94, 5, 6, 70, 0}}},
-        {100, 80, 3, {0, 0, 100, 80}, {{5, 6, 90, 68, 0}, {0, 0, 100, 6, 3}, {0, 74, 100, 6, 3}, {0, 6, 5, 68, 3},
-                                       {95, 6, 5, 68, 0}}},
-        {20, 20, 1, {-3, 2, 10, 4}, {{0, 2, 10, 4, 0}}},
-        {5, 5, 1, {0, 0, 5, 5}, {{0, 0, 5, 5, 0}}},
-        {10, 10, 1, {0, 0, 10, 10}, {{0, 0, 10, 6, 0}, {0, 6, 10, 4, 0}}},
-        {13, 13, 0, {0, 0, 13, 13}, {{5, 5, 2, 2, 0}, {0, 0, 13, 5, 2}, {0, 7, 13, 6, 3}, {0, 5, 5, 2, 3},
-                                     {7, 5, 6, 2, 0}}},
-        {100, 80, 1, {10, 0, 20, 3}, {{10, 0, 20, 3, 0}}},
-        {100, 80, 1, {97, 0, 10, 80}, {{97, 0, 3, 6, 3}, {97, 74, 3, 6, 3}, {97, 6, 1, 68, 3}, {98, 6, 2, 68, 0}}},
-        {100, 80, 3, {20, 30, 11, 7}, {{21, 30, 10, 6, 0}, {20, 36, 11, 1, 3}, {20, 30, 1, 6, 3}}},
-        {100, 80, 1, {50, 40, 1, 1}, {{50, 40, 1, 1, 0}}},
-        {100, 80, 0, {50, 40, 1, 1}, {{50, 40, 1, 1, 2}}},
-    };
-    for (const Case& c : cases) {
-        const auto pl = kvr::ahd::make_plan(c.roi.x, c.roi.y, c.roi.width, c.roi.height, c.W, c.H,
-                                            kvr::ahd::phase_of_grid(c.grid));
-        SCOPED_TRACE(::testing::Message() << c.W << "x" << c.H << " grid " << c.grid << " roi " << c.roi.x << ","
-                                          << c.roi.y << "," << c.roi.width << "," << c.roi.height);
-        std::vector<std::array<int64_t, 5>> got;
-        for (int k = 0; k < pl.n; ++k) {
-            const kvr::ahd::Call& k0 = pl.calls[k];
-            got.push_back({k0.x, k0.y, k0.w, k0.h, k0.phase});
-        }
-        EXPECT_EQ(got, c.calls);
-    }
-}
+TEST(Ahd8, AllSizesAndRegions) { ma::sweep_sizes_and_regions<uint8_t>(2601, k8); }
 
-// Every grid, image sizes 5..24 both ways, random, extreme and flat mosaics: the
-// whole image and random regions (negative origins, past the edges, empty).
-TEST(Ahd8, AllSizesAndRegions) {
-    kvt::Seeded s(2601);
-    for (int W = 5; W <= 24; ++W)
-        for (int H = 5; H <= 24; ++H)
-            for (Fill f : {Fill::Random, Fill::Extreme, Fill::Flat}) {
-                if (f == Fill::Flat && (W + H) % 5) continue;
-                const Mosaic m = mdm::make_mosaic<uint8_t>(W, H, f, s.rng);
-                for (int grid = 0; grid < 4; ++grid) {
-                    ASSERT_TRUE(matches(m, grid, 0, 0, W, H)) << mdm::fill_name(f);
-                    for (int k = 0; k < 2; ++k) {
-                        const int rx = int(s.rng() % unsigned(W + 6)) - 4, ry = int(s.rng() % unsigned(H + 6)) - 4;
-                        const int rw = int(s.rng() % unsigned(W + 4)) - 1, rh = int(s.rng() % unsigned(H + 4)) - 1;
-                        ASSERT_TRUE(matches(m, grid, rx, ry, rw, rh)) << mdm::fill_name(f);
-                    }
-                }
-            }
-}
-
-// Interiors of widths 2..40 and several heights in larger images, every grid,
-// random, 0/255 and flat mosaics (where the carried vote decides).
+// Random, 0/255 and flat mosaics (where the carried vote decides).
 TEST(Ahd8, InteriorWidths) {
-    kvt::Seeded s(2602);
-    for (int iw = 2; iw <= 40; ++iw)
-        for (Fill f : {Fill::Random, Fill::Extreme, Fill::Flat}) {
-            const int W = iw + 11 + int(s.rng() % 3), H = 12 + int(s.rng() % 30);
-            const Mosaic m = mdm::make_mosaic<uint8_t>(W, H, f, s.rng);
-            for (int grid = 0; grid < 4; ++grid) ASSERT_TRUE(matches(m, grid, 0, 0, W, H)) << mdm::fill_name(f);
-        }
+    ma::sweep_interior_widths<uint8_t>(
+        2602,
+        [](int) {
+            return std::vector<Fill>{Fill::Random, Fill::Extreme, Fill::Flat};
+        },
+        k8);
 }
 
-// Source and destination layouts (padded, unaligned, negative steps, page end);
 // 5xN and Nx5 images with the source at a page end read nothing outside it.
 TEST(Ahd8, Layouts) {
-    kvt::Seeded s(2603);
-    for (const kvt::Layout& L : kvt::standard_layouts())
-        for (auto [W, H] : {std::pair{5, 9}, {9, 5}, {5, 5}, {5, 30}, {30, 5}, {23, 17}, {40, 14}}) {
-            SCOPED_TRACE(L.name());
-            const Mosaic m = mdm::make_mosaic<uint8_t>(W, H, Fill::Random, s.rng);
-            Opts src{}, dst{};
-            src.src = L;
-            dst.dst = L;
-            for (int grid = 0; grid < 4; ++grid) {
-                ASSERT_TRUE(matches(m, grid, 0, 0, W, H, src));
-                ASSERT_TRUE(matches(m, grid, 0, 0, W, H, dst));
-                ASSERT_TRUE(matches(m, grid, 1, -2, W - 2, H, dst));
-            }
-            // region sums past 32 bits clip in 64
-            ASSERT_TRUE(matches(m, 1, 2, 1, INT32_MAX, INT32_MAX));
-            ASSERT_TRUE(matches(m, 2, INT32_MAX - 1, 0, INT32_MAX, 4));
-        }
+    ma::sweep_layouts<uint8_t>(2603, kvt::standard_layouts(),
+                               {{5, 9}, {9, 5}, {5, 5}, {5, 30}, {30, 5}, {23, 17}, {40, 14}}, k8);
 }
 
-// The work buffer: any pattern before the call, the minimum step and larger
-// steps give the same output, and nothing but the listed bytes of its 30 rows
-// changes (page guard after row 29).
 TEST(Ahd8, WorkBuffer) {
-    kvt::Seeded s(2604);
-    for (auto [W, H] : {std::pair{6, 6}, {12, 12}, {17, 31}, {33, 12}, {45, 20}}) {
-        const Mosaic m = mdm::make_mosaic<uint8_t>(W, H, Fill::Random, s.rng);
-        for (int extra : {0, 1, 2, 7, 64})
-            for (uint8_t fill : {0x00, 0xFF, 0x80}) {
-                Opts run{};
-                run.tmpExtra = extra;
-                run.tmpFill = fill;
-                ASSERT_TRUE(matches(m, 1, 0, 0, W, H, run)) << "extra " << extra;
-                ASSERT_TRUE(matches(m, 2, 3, 1, W - 4, H - 1, run)) << "extra " << extra;
-            }
-    }
+    ma::sweep_work_buffer<uint8_t>(2604, {{6, 6}, {12, 12}, {17, 31}, {33, 12}, {45, 20}}, false, k8);
 }
 
 // The interior kernel writes what the strip kernel of phase 0 and the scalar
@@ -297,7 +128,7 @@ TEST(Ahd8, InteriorEqualsStrip) {
                 const Mosaic m = mdm::make_mosaic<uint8_t>(W, H, f, s.rng);
                 const TPlane<uint8_t> src = mdm::mosaic_plane<uint8_t>(m);
                 TPlane<uint8_t> a(3 * w, h), b(3 * w, h), c(3 * w, h);
-                WorkBuf ta(w, w + 6), tb(w, w + 6), tc(w, w + 6);
+                WorkBuf ta(w, w + 6, 0x5A, false, 4), tb(w, w + 6, 0x5A, false, 4), tc(w, w + 6, 0x5A, false, 4);
                 const int x0 = 5 + 2 * int(s.rng() % unsigned((W - 10 - w) / 2 + 1));
                 const int y0 = 5 + 2 * int(s.rng() % unsigned((H - 10 - h) / 2 + 1));
                 const kvr::ahd8::Rect rc{x0, y0, w, h};
@@ -312,28 +143,23 @@ TEST(Ahd8, InteriorEqualsStrip) {
             }
 }
 
-// A phase outside 0..3 touches nothing.
 TEST(Ahd8, StripBadPhase) {
-    const Mosaic m{8, 8, std::vector<int>(64, 7)};
-    const TPlane<uint8_t> src = mdm::mosaic_plane<uint8_t>(m);
-    TPlane<uint8_t> d(3 * 4, 4);
-    d.p.fill(0x33);
-    WorkBuf t(4, 10, 0x44);
-    for (int ph : {4, -1}) {
-        kvr::ahd8::q4_localAHD_8u(src.base(), src.step(), {0, 0, 4, 4}, d.base(), d.step(), t.ptr(), 10, ph, 8, 8);
-        for (uint8_t v : d.p.bytes()) ASSERT_EQ(v, 0x33);
-        for (int k = 0; k < 29 * 10 + 6; ++k) ASSERT_EQ(t.ptr()[k], 0x44);
-    }
+    ma::check_bad_phase<uint8_t>(
+        [](const uint8_t* src, int ss, uint8_t* d, int ds, uint8_t* t, int ts, int ph) {
+            kvr::ahd8::q4_localAHD_8u(src, ss, {0, 0, 4, 4}, d, ds, t, ts, ph, 8, 8);
+        },
+        4);
 }
 
 TEST(Ahd8, Statuses) {
-    std::vector<uint8_t> src(64 * 64, 1), dst(64 * 64 * 3), tmp(30 * 64);
+    ma::StatusRig<uint8_t> rig;
     auto call = [&](const uint8_t* s, uint8_t* d, uint8_t* t, ImageRect roi, ImageSize sz, int grid, int tstep) {
-        return [=] { return q4_kvriDemosaicAHD_8u_C1C3R(s, roi, sz, 64, d, 192, BayerGrid(grid), t, tstep); };
+        return rig.call(s, d, t, roi, sz, grid, tstep);
     };
     const ImageRect r{0, 0, 20, 20};
     const ImageSize z{20, 20};
-    uint8_t *S = src.data(), *D = dst.data(), *T = tmp.data();
+    uint8_t *S = rig.S, *D = rig.D, *T = rig.Tmp;
+    std::vector<uint8_t>&dst = rig.dst, &tmp = rig.tmp;
     kvt::expect_statuses({
         {"ok", call(S, D, T, r, z, 1, 26), StatusOk},
         {"null src", call(nullptr, D, T, r, z, 1, 26), StatusNullPointer},
