@@ -49,7 +49,13 @@ inline int quotient(int d, int n2) { return _mm_cvtss_si32(_mm_div_ss(_mm_set_ss
 template <class T>
 void vng_px(const std::array<const T*, 5>& w, ptrdiff_t c, bool green, bool rowR, const Factors& k, T* out) {
     constexpr int kMax = std::numeric_limits<T>::max();
-    auto p = [&](int dx, int dy) { return int(w[size_t(dy + 2)][c + dx]); };
+    // Rows reached through an odd byte step are not element-aligned: samples are
+    // read and written by copies.
+    auto p = [&](int dx, int dy) {
+        T v;
+        std::memcpy(&v, w[size_t(dy + 2)] + c + dx, sizeof v);
+        return int(v);
+    };
     auto a = [&](int x1, int y1, int x2, int y2) { return std::abs(p(x1, y1) - p(x2, y2)); };
     int g[8];
     g[0] = 2 * a(0, -2, 0, 0) + 2 * a(0, -1, 0, 1) + a(-1, -2, -1, 0) + a(1, -2, 1, 0) + a(-1, -1, -1, 1) + a(1, -1, 1, 1);
@@ -110,7 +116,10 @@ void vng_px(const std::array<const T*, 5>& w, ptrdiff_t c, bool green, bool rowR
     int bgr[3] = {rowR ? v[2] : v[0], v[1], rowR ? v[0] : v[2]};
     if (!k.unit)
         for (int i = 0; i < 3; ++i) bgr[i] = saturate_round(float(bgr[i]) * k.f[i], float(kMax));
-    for (int i = 0; i < 3; ++i) out[i] = T(bgr[i]);
+    for (int i = 0; i < 3; ++i) {
+        const T v = T(bgr[i]);
+        std::memcpy(out + i, &v, sizeof v);
+    }
 }
 
 // ---- SIMD blocks ----
