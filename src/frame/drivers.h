@@ -17,6 +17,7 @@
 #include "frame/layout.h"
 
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace kvr {
@@ -188,6 +189,28 @@ inline void drive_span(ptrdiff_t first, ptrdiff_t end, ptrdiff_t n, Kernel&& ker
 template <int R, class Border, class Kernel>
 inline void drive_window(ptrdiff_t first, ptrdiff_t end, ptrdiff_t n, Kernel&& kernel) {
     for (ptrdiff_t y = first; y < end; ++y) window_row<R, Border>(y, n, kernel, std::make_index_sequence<2 * R + 1>{});
+}
+
+// ---------------------------------------------------------------------------
+// Column plan of a row kernel: the columns [x0, x1) as vector blocks of B
+// columns, then (with HalfStep) one block of B/2 columns where it fits, then the
+// tail column by column. block(x, n) converts columns x .. x+n-1, n an
+// std::integral_constant (B or B/2); one(x) converts column x in the tail form.
+// A kernel whose tail uses a second, scalar form calls the plan on the block
+// span and its scalar loop on the rest.
+// Always inlined: the plan is the kernel's own loop, compiled as if written there.
+template <int B, bool HalfStep, class Block, class One>
+[[gnu::always_inline]] inline void drive_columns(int x0, int x1, Block&& block, One&& one) {
+    static_assert(B > 0 && (!HalfStep || B % 2 == 0));
+    int x = x0;
+    for (; x + B <= x1; x += B) block(x, std::integral_constant<int, B>{});
+    if constexpr (HalfStep) {
+        if (x + B / 2 <= x1) {
+            block(x, std::integral_constant<int, B / 2>{});
+            x += B / 2;
+        }
+    }
+    for (; x < x1; ++x) one(x);
 }
 
 }  // namespace kvr

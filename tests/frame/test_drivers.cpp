@@ -59,6 +59,25 @@ TEST(Drivers, PlaneKindsHandTheirRows) {
     EXPECT_EQ(std::get<0>(s.halves_of(1).at(5)), img + 32 + 16);
 }
 
+// The column plan: blocks of B from x0, one half block where it fits, the rest one by one.
+TEST(Drivers, ColumnPlanSplitsBlocksHalfBlockAndTail) {
+    auto plan = [](auto half, int x0, int x1) {
+        std::vector<std::vector<ptrdiff_t>> got;
+        drive_columns<16, decltype(half)::value>(
+            x0, x1, [&](int x, auto n) { got.push_back({x, decltype(n)::value}); }, [&](int x) { got.push_back({x, 1}); });
+        return got;
+    };
+    using H = std::true_type;
+    using N = std::false_type;
+    EXPECT_EQ(plan(H{}, 0, 7), (W{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}}));
+    EXPECT_EQ(plan(H{}, 0, 8), (W{{0, 8}}));
+    EXPECT_EQ(plan(H{}, 3, 44), (W{{3, 16}, {19, 16}, {35, 8}, {43, 1}}));
+    EXPECT_EQ(plan(N{}, 3, 44), (W{{3, 16}, {19, 16}, {35, 1}, {36, 1}, {37, 1}, {38, 1}, {39, 1}, {40, 1}, {41, 1},
+                                   {42, 1}, {43, 1}}));
+    EXPECT_TRUE(plan(H{}, 5, 5).empty());
+    EXPECT_TRUE(plan(H{}, 5, 2).empty());
+}
+
 TEST(Drivers, RowsAndSidesAddressIn64Bits) {
     // A step of 2^30 reaches row 3 at 3 * 2^30 bytes: the product is never 32-bit.
     uint8_t* base = reinterpret_cast<uint8_t*>(uintptr_t(1) << 40);
