@@ -122,8 +122,9 @@ inline void copy_rows(const u8* src, ptrdiff_t srcStep, u8* dst, ptrdiff_t dstSt
         if (nt) _mm_sfence();
         return;
     }
-    for (ptrdiff_t y = 0; y < H; ++y)
-        q4_ownccCopy_8u_C1_R2(row_at(src, srcStep, y), row_at(dst, dstStep, y), u32(W), nt ? 1 : 0);
+    drive(
+        H, [nt](const u8* s, u8* d, int w) { q4_ownccCopy_8u_C1_R2(s, d, u32(w), nt ? 1 : 0); }, W,
+        rows(src, srcStep), rows(dst, dstStep));
     if (nt && H > 0) _mm_sfence();
 }
 

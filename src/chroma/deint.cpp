@@ -147,13 +147,13 @@ void planar_top(const ToPlanar& t, int H, int vl, int vc) {
     drive_window<1, BorderClamp>(0, std::max(H - 2, 1), H, [&](ptrdiff_t r, ptrdiff_t u, ptrdiff_t m, ptrdiff_t e) {
         t.luma<F>(r, u, m, e, vl);
     });
-    for (int p = 0; p <= H / 2 - 2; ++p) t.chroma(p, p, p + 1, vc);
+    drive_span<0, 1, BorderNone>(0, H / 2 - 1, H / 2, [&](ptrdiff_t p, ptrdiff_t a, ptrdiff_t b) { t.chroma(p, a, b, vc); });
 }
 // Middle slice, on a source and destination moved up: luma rows 0..H-1, chroma 0..H/2-1.
 void planar_middle(const ToPlanar& t, int H, int vl, int vc) {
     drive_window<1, BorderNone>(
         0, H, H, [&](ptrdiff_t r, ptrdiff_t u, ptrdiff_t m, ptrdiff_t e) { t.luma<Form::TwoSided>(r, u, m, e, vl); });
-    for (int p = 0; p < H / 2; ++p) t.chroma(p, p, p + 1, vc);
+    drive_span<0, 1, BorderNone>(0, H / 2, H / 2, [&](ptrdiff_t p, ptrdiff_t a, ptrdiff_t b) { t.chroma(p, a, b, vc); });
 }
 // Bottom slice, moved up: luma rows 0..H+1 (the last one the frame's last row),
 // chroma rows 0..H/2 (the last one repeating the mean before it).
@@ -162,7 +162,7 @@ void planar_bottom(const ToPlanar& t, int H, int vl, int vc) {
     drive_window<1, BorderClampBottom>(0, H + 2, H + 2, [&](ptrdiff_t r, ptrdiff_t u, ptrdiff_t m, ptrdiff_t e) {
         t.luma<Form::TwoSided>(r, u, m, e, vl);
     });
-    for (int p = 0; p < H / 2; ++p) t.chroma(p, p, p + 1, vc);
+    drive_span<0, 1, BorderNone>(0, H / 2, H / 2, [&](ptrdiff_t p, ptrdiff_t a, ptrdiff_t b) { t.chroma(p, a, b, vc); });
     t.chroma(H / 2, H / 2 - 1, H / 2, vc);
 }
 
@@ -285,7 +285,7 @@ KVR_IMPL void q4_innerNV12ToYV12DeinterlaceAll_P2P3R(const u8* pSrcY, int srcYSt
     drive_window<1, BorderNone>(1, H - 1, H,
                                 [&](ptrdiff_t r, ptrdiff_t u, ptrdiff_t m, ptrdiff_t e) { t.luma<F>(r, u, m, e, vl); });
     t.luma<F>(H - 1, H - 2, H - 1, H - 1, 0);
-    for (int p = 0; p <= H / 2 - 2; ++p) t.chroma(p, p, p + 1, vc);
+    drive_span<0, 1, BorderNone>(0, H / 2 - 1, H / 2, [&](ptrdiff_t p, ptrdiff_t a, ptrdiff_t b) { t.chroma(p, a, b, vc); });
     t.chroma(H / 2 - 1, H / 2 - 2, H / 2 - 1, 0);
 }
 

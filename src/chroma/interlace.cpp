@@ -140,13 +140,14 @@ void field_rows_420_to_422(const u8* a0, const u8* b0, const u8* a1, const u8* b
 KVR_IMPL void q4_ownCbYCr422ToYCbCr420_Interlace_C2P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
                                                        const int dstStep[3], int W, int H) {
     const cc::Dst d = planar_side(pDst, dstStep);
-    auto src = [&](int r) { return row_at(pSrc, srcStep, r); };
-    for (int k = 0; k < H / 4; ++k) {
-        const int r = 4 * k;
-        field_rows_cbycr<Q31>(src(r), src(r + 2), d.row(0, r), d.row(0, r + 2), d.row(1, 2 * k), d.row(2, 2 * k), W);
-        field_rows_cbycr<Q13>(src(r + 1), src(r + 3), d.row(0, r + 1), d.row(0, r + 3), d.row(1, 2 * k + 1),
-                              d.row(2, 2 * k + 1), W);
-    }
+    drive(
+        H / 4,
+        [](const u8* s0, const u8* s1, const u8* s2, const u8* s3, u8* y0, u8* y1, u8* y2, u8* y3, u8* cb0, u8* cb1,
+           u8* cr0, u8* cr1, int w) {
+            field_rows_cbycr<Q31>(s0, s2, y0, y2, cb0, cr0, w);
+            field_rows_cbycr<Q13>(s1, s3, y1, y3, cb1, cr1, w);
+        },
+        W, groups<4>(pSrc, srcStep), groups<4>(d.p[0], d.s[0]), d.pairs_of(1), d.pairs_of(2));
 }
 
 // Planar 4:2:2 to planar 4:2:0: luma copied, then the Cb plane, then the Cr plane.
@@ -156,10 +157,13 @@ KVR_IMPL void q4_ownYCbCr422To420_Interlace_P3R(const u8* const pSrc[3], const i
     const cc::Src s = planar_side(pSrc, srcStep);
     const cc::Dst d = planar_side(pDst, dstStep);
     for (int pl = 1; pl <= 2; ++pl)
-        for (int k = 0; k < H / 4; ++k) {
-            ci::blend_row<Q31>(s.row(pl, 4 * k), s.row(pl, 4 * k + 2), d.row(pl, 2 * k), W / 2);
-            ci::blend_row<Q13>(s.row(pl, 4 * k + 1), s.row(pl, 4 * k + 3), d.row(pl, 2 * k + 1), W / 2);
-        }
+        drive(
+            H / 4,
+            [](const u8* s0, const u8* s1, const u8* s2, const u8* s3, u8* top, u8* bottom, int n) {
+                ci::blend_row<Q31>(s0, s2, top, n);
+                ci::blend_row<Q13>(s1, s3, bottom, n);
+            },
+            W / 2, groups<4>(s.p[pl], s.s[pl]), d.pairs_of(pl));
 }
 
 // Planar 4:2:0 to planar 4:2:2: luma copied, then the Cb plane, then the Cr plane.
@@ -173,11 +177,14 @@ KVR_IMPL void q4_ownYCbCr420To422_Interlace_P3R(const u8* const pSrc[3], const i
         // The first and the last row of each field are repeated.
         q4_kvriCopy_8u_C1R(s.p[pl], srcStep[pl], d.p[pl], dstStep[pl], ImageSize{n, 2});
         q4_kvriCopy_8u_C1R(s.row(pl, H / 2 - 2), srcStep[pl], d.row(pl, H - 2), dstStep[pl], ImageSize{n, 2});
-        for (int t = 0; t <= H / 4 - 2; ++t) {
-            u8* o[4] = {d.row(pl, 4 * t + 2), d.row(pl, 4 * t + 3), d.row(pl, 4 * t + 4), d.row(pl, 4 * t + 5)};
-            field_rows_420_to_422(s.row(pl, 2 * t), s.row(pl, 2 * t + 1), s.row(pl, 2 * t + 2), s.row(pl, 2 * t + 3), o,
-                                  n);
-        }
+        // Rows 2t..2t+3 of the source give rows 4t+2..4t+5.
+        drive(
+            H / 4 - 1,
+            [](const u8* s0, const u8* s1, const u8* s2, const u8* s3, u8* o0, u8* o1, u8* o2, u8* o3, int w) {
+                u8* o[4] = {o0, o1, o2, o3};
+                field_rows_420_to_422(s0, s1, s2, s3, o, w);
+            },
+            n, groups<4, 2>(s.p[pl], s.s[pl]), groups<4>(d.row(pl, 2), d.s[pl]));
     }
 }
 
@@ -191,13 +198,20 @@ KVR_IMPL void q4_ownYCbCr420ToCbYCr422_Interlace_P3C2R(const u8* const pSrc[3], 
     };
     copy_row(0, 0);
     copy_row(1, 1);
-    for (int t = 0; t <= H / 4 - 2; ++t) {
-        const int a = 2 * t, b = 2 * t + 2, c = 2 * t + 1, e = 2 * t + 3;
-        pack_cbycr_row<E53>(s.row(0, 4 * t + 2), s.row(1, a), s.row(1, b), s.row(2, a), s.row(2, b), out(4 * t + 2), W);
-        pack_cbycr_row<E71>(s.row(0, 4 * t + 3), s.row(1, c), s.row(1, e), s.row(2, c), s.row(2, e), out(4 * t + 3), W);
-        pack_cbycr_row<E17>(s.row(0, 4 * t + 4), s.row(1, a), s.row(1, b), s.row(2, a), s.row(2, b), out(4 * t + 4), W);
-        pack_cbycr_row<E35>(s.row(0, 4 * t + 5), s.row(1, c), s.row(1, e), s.row(2, c), s.row(2, e), out(4 * t + 5), W);
-    }
+    // Luma rows 4t+2..4t+5 with chroma rows 2t..2t+3 (a, c, b, e): each field's
+    // rows between its chroma rows a and b (c and e).
+    drive(
+        H / 4 - 1,
+        [](const u8* y0, const u8* y1, const u8* y2, const u8* y3, const u8* cba, const u8* cbc, const u8* cbb,
+           const u8* cbe, const u8* cra, const u8* crc, const u8* crb, const u8* cre, u8* o0, u8* o1, u8* o2, u8* o3,
+           int w) {
+            pack_cbycr_row<E53>(y0, cba, cbb, cra, crb, o0, w);
+            pack_cbycr_row<E71>(y1, cbc, cbe, crc, cre, o1, w);
+            pack_cbycr_row<E17>(y2, cba, cbb, cra, crb, o2, w);
+            pack_cbycr_row<E35>(y3, cbc, cbe, crc, cre, o3, w);
+        },
+        W, groups<4>(s.row(0, 2), s.s[0]), groups<4, 2>(s.p[1], s.s[1]), groups<4, 2>(s.p[2], s.s[2]),
+        groups<4>(out(2), ptrdiff_t(dstStep)));
     copy_row(H - 2, H / 2 - 2);
     copy_row(H - 1, H / 2 - 1);
 }

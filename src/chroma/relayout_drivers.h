@@ -46,13 +46,16 @@ template <C2Order O, COut C, Sampling S, bool NT, bool A = false>
 void split_rows(const Src& s, const Dst& d, int W, int H) {
     auto c1 = [&](ptrdiff_t k) { return C == COut::Planar ? d.row(2, k) : nullptr; };
     if constexpr (S == Sampling::S420) {
-        for (ptrdiff_t k = 0; k < H / 2; ++k) {
-            split_row<O, C, 1, NT>(s.row(0, 2 * k), d.row(0, 2 * k), d.row(1, k), c1(k), W);
-            luma_row<O>(s.row(0, 2 * k + 1), d.row(0, 2 * k + 1), W);
-        }
+        drive(
+            H / 2,
+            [](const u8* s0, const u8* s1, u8* y0, u8* y1, u8* cb, u8* cr, int w) {
+                split_row<O, C, 1, NT>(s0, y0, cb, cr, w);
+                luma_row<O>(s1, y1, w);
+            },
+            W, s.pairs_of(0), d.pairs_of(0), d.rows_of(1), each(c1));
     } else {
         constexpr int dec = S == Sampling::S411 ? 2 : 1;
-        for (ptrdiff_t y = 0; y < H; ++y) split_row<O, C, dec, NT, A>(s.row(0, y), d.row(0, y), d.row(1, y), c1(y), W);
+        drive(H, split_row<O, C, dec, NT, A>, W, s.rows_of(0), d.rows_of(0), d.rows_of(1), each(c1));
     }
 }
 
@@ -79,10 +82,13 @@ void drv_split(const Src& s, const Dst& d, ImageSize r, int) {
 template <C2Order O, CIn C, Sampling S, bool NT>
 void merge_rows(const Src& s, const Dst& d, int W, int H) {
     constexpr int dup = S == Sampling::S411 ? 2 : 1;
-    for (ptrdiff_t y = 0; y < H; ++y) {
-        const ptrdiff_t k = S == Sampling::S420 ? y / 2 : y;
-        merge_row<O, C, dup, NT>(s.row(0, y), s.row(1, k), C == CIn::Planar ? s.row(2, k) : nullptr, d.row(0, y), W);
-    }
+    auto chroma = [&](int plane) {
+        return each([&s, plane](ptrdiff_t y) -> const u8* {
+            const ptrdiff_t k = S == Sampling::S420 ? y / 2 : y;
+            return plane == 1 || C == CIn::Planar ? s.row(plane, k) : nullptr;
+        });
+    };
+    drive(H, merge_row<O, C, dup, NT>, W, s.rows_of(0), chroma(1), chroma(2), d.rows_of(0));
 }
 
 template <C2Order O, CIn C, Sampling S, Nt N = Nt::None>
@@ -106,12 +112,12 @@ void drv_reorder(const Src& s, const Dst& d, ImageSize r, int) {
     const int W = r.width, H = r.height;
     if constexpr (N == Nt::Own) {
         if (nt_own(d.p[0], d.s[0], step_sum(s, 1, d, 1), H)) {
-            for (ptrdiff_t y = 0; y < H; ++y) reorder_row<From, To, true>(s.row(0, y), d.row(0, y), W);
+            drive(H, reorder_row<From, To, true>, W, s.rows_of(0), d.rows_of(0));
             _mm_sfence();
             return;
         }
     }
-    for (ptrdiff_t y = 0; y < H; ++y) reorder_row<From, To, false>(s.row(0, y), d.row(0, y), W);
+    drive(H, reorder_row<From, To, false>, W, s.rows_of(0), d.rows_of(0));
 }
 
 // The luma of a packed 4:2:2 image as a one-channel image: any width.

@@ -4,6 +4,10 @@
 // kernel. Planes describe how one image contributes row pointers:
 //   Rows<T>   one row per step of the walk          -> kernel gets T* row(i)
 //   Pairs<T>  two rows per step (4:2:0 luma, ...)    -> kernel gets T* row(2i), T* row(2i+1)
+//   Groups<T, N, S>  N rows per step, S apart          -> kernel gets T* row(Si) .. row(Si+N-1)
+//   Halves<T> one row per two steps                  -> kernel gets T* row(i/2)
+//   Each<F>   any pointer made from the index        -> kernel gets f(i)
+// even_rows(base, step) is Rows over every second row.
 // drive(n, kernel, width, planes...) calls kernel(<pointers of every plane>..., width)
 // for i = 0..n-1, the pointers in the order the planes are given. Offsets are
 // 64-bit signed products, so negative and zero steps need no special case.
@@ -13,6 +17,7 @@
 #include "frame/layout.h"
 
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace kvr {
@@ -33,6 +38,35 @@ struct Pairs {
     std::tuple<T*, T*> at(ptrdiff_t i) const { return {row(2 * i), row(2 * i + 1)}; }
 };
 
+// N consecutive rows per step of the walk, the groups Stride rows apart (field
+// walks take four rows; a stride below N makes the groups overlap).
+template <class T, int N, int Stride = N>
+struct Groups {
+    T* base;
+    ptrdiff_t step;
+    T* row(ptrdiff_t i) const { return row_at(base, step, i); }
+    template <size_t... K>
+    auto at_(ptrdiff_t i, std::index_sequence<K...>) const {
+        return std::tuple{row(Stride * i + ptrdiff_t(K))...};
+    }
+    auto at(ptrdiff_t i) const { return at_(i, std::make_index_sequence<N>{}); }
+};
+
+// One row per two steps of the walk (4:2:0 chroma serving two luma rows).
+template <class T>
+struct Halves {
+    T* base;
+    ptrdiff_t step;
+    std::tuple<T*> at(ptrdiff_t i) const { return {row_at(base, step, i / 2)}; }
+};
+
+// A pointer made from the walk's index: at(i) = f(i).
+template <class F>
+struct Each {
+    F f;
+    auto at(ptrdiff_t i) const { return std::tuple{f(i)}; }
+};
+
 template <class T>
 Rows<T> rows(T* base, ptrdiff_t step) {
     return {base, step};
@@ -40,6 +74,24 @@ Rows<T> rows(T* base, ptrdiff_t step) {
 template <class T>
 Pairs<T> pairs(T* base, ptrdiff_t step) {
     return {base, step};
+}
+
+// Every second row: row 2i at step i of the walk.
+template <class T>
+Rows<T> even_rows(T* base, ptrdiff_t step) {
+    return {base, 2 * step};
+}
+template <int N, int Stride = N, class T>
+Groups<T, N, Stride> groups(T* base, ptrdiff_t step) {
+    return {base, step};
+}
+template <class T>
+Halves<T> halves(T* base, ptrdiff_t step) {
+    return {base, step};
+}
+template <class F>
+Each<F> each(F f) {
+    return {f};
 }
 
 template <class Kernel, class... Planes>
@@ -71,6 +123,11 @@ struct Sides {
     T* p[3] = {};
     ptrdiff_t s[3] = {};
     T* row(int plane, ptrdiff_t y) const { return row_at(p[plane], s[plane], y); }
+    // One plane as a plane of a walk.
+    Rows<T> rows_of(int plane) const { return {p[plane], s[plane]}; }
+    Rows<T> even_rows_of(int plane) const { return {p[plane], 2 * s[plane]}; }
+    Pairs<T> pairs_of(int plane) const { return {p[plane], s[plane]}; }
+    Halves<T> halves_of(int plane) const { return {p[plane], s[plane]}; }
 };
 
 template <class T>
@@ -117,9 +174,43 @@ template <int R, class Border, class Kernel, size_t... K>
 inline void window_row(ptrdiff_t y, ptrdiff_t n, Kernel& kernel, std::index_sequence<K...>) {
     kernel(y, Border::at(y - R + ptrdiff_t(K), n)...);
 }
+// drive_span<Lo, Hi, Border>(first, end, n, kernel): the same over the rows
+// y + Lo .. y + Hi, for windows that are not centred on the row written.
+template <int Lo, int Hi, class Border, class Kernel, size_t... K>
+inline void span_row(ptrdiff_t y, ptrdiff_t n, Kernel& kernel, std::index_sequence<K...>) {
+    kernel(y, Border::at(y + Lo + ptrdiff_t(K), n)...);
+}
+template <int Lo, int Hi, class Border, class Kernel>
+inline void drive_span(ptrdiff_t first, ptrdiff_t end, ptrdiff_t n, Kernel&& kernel) {
+    static_assert(Lo <= Hi);
+    for (ptrdiff_t y = first; y < end; ++y)
+        span_row<Lo, Hi, Border>(y, n, kernel, std::make_index_sequence<size_t(Hi - Lo + 1)>{});
+}
 template <int R, class Border, class Kernel>
 inline void drive_window(ptrdiff_t first, ptrdiff_t end, ptrdiff_t n, Kernel&& kernel) {
     for (ptrdiff_t y = first; y < end; ++y) window_row<R, Border>(y, n, kernel, std::make_index_sequence<2 * R + 1>{});
+}
+
+// ---------------------------------------------------------------------------
+// Column plan of a row kernel: the columns [x0, x1) as vector blocks of B
+// columns, then (with HalfStep) one block of B/2 columns where it fits, then the
+// tail column by column. block(x, n) converts columns x .. x+n-1, n an
+// std::integral_constant (B or B/2); one(x) converts column x in the tail form.
+// A kernel whose tail uses a second, scalar form calls the plan on the block
+// span and its scalar loop on the rest.
+// Always inlined: the plan is the kernel's own loop, compiled as if written there.
+template <int B, bool HalfStep, class Block, class One>
+[[gnu::always_inline]] inline void drive_columns(int x0, int x1, Block&& block, One&& one) {
+    static_assert(B > 0 && (!HalfStep || B % 2 == 0));
+    int x = x0;
+    for (; x + B <= x1; x += B) block(x, std::integral_constant<int, B>{});
+    if constexpr (HalfStep) {
+        if (x + B / 2 <= x1) {
+            block(x, std::integral_constant<int, B / 2>{});
+            x += B / 2;
+        }
+    }
+    for (; x < x1; ++x) one(x);
 }
 
 }  // namespace kvr

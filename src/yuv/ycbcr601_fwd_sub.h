@@ -6,6 +6,7 @@
 // whole block takes the 32-bit Q16 block-sum form.
 #pragma once
 
+#include "frame/drivers.h"
 #include "yuv/ycbcr601_fwd_simd.h"
 
 namespace kvr::ycf {
@@ -157,10 +158,8 @@ inline void row_411(const u8* s, u8* y, u8* cb, u8* cr, int width) {
 // Walks the row pairs of a 4:2:0 region; make_chroma(k) gives chroma row k's target.
 template <class Ord, class Form, bool TwoBlockStep, class MakeChroma>
 inline void drive_420(const u8* src, int srcStep, u8* y, int yStep, MakeChroma make_chroma, ImageSize roi) {
-    const int n = roi.width / 2;
-    for (int k = 0; k < roi.height / 2; ++k)
-        row_pair_420<Ord, Form, TwoBlockStep>(row_at(src, srcStep, 2 * k), row_at(src, srcStep, 2 * k + 1),
-                                              row_at(y, yStep, 2 * k), row_at(y, yStep, 2 * k + 1), make_chroma(k), n);
+    drive(roi.height / 2, row_pair_420<Ord, Form, TwoBlockStep, decltype(make_chroma(0))>, roi.width / 2,
+          pairs(src, srcStep), pairs(y, yStep), each(make_chroma));
 }
 
 }  // namespace kvr::ycf

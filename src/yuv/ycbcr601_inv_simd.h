@@ -9,6 +9,7 @@
 // with loads that stay inside the block); a sink knows how to store pixels.
 #pragma once
 
+#include "frame/drivers.h"
 #include "frame/layout.h"
 #include "frame/simd.h"
 #include "yuv/ycbcr601_inv_coeffs.h"
@@ -372,18 +373,10 @@ inline void block_span(const Src& s, const Sink& o, int x0, int x1) {
         emit(0);
         if constexpr (R == 2) emit(1);
     };
-    int x = x0;
-    for (; x + 16 <= x1; x += 16) step(x, std::integral_constant<int, 16>{});
-    if constexpr (kHalfBlocks<F, Src, Block<R>>) {
-        if (x + 8 <= x1) {
-            step(x, std::integral_constant<int, 8>{});
-            x += 8;
-        }
-    }
-    for (; x < x1; ++x) {
+    drive_columns<16, kHalfBlocks<F, Src, Block<R>>>(x0, x1, step, [&](int x) {
         const ChromaTerms t = chroma_terms(F, s.Cb(x), s.Cr(x));
         for (int r = 0; r < R; ++r) o.put(r, x, eval(F, luma_term(F, s.Y(r, x)), t));
-    }
+    });
 }
 
 template <const ScalarForm& T, class Src, class Sink>

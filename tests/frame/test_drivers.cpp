@@ -32,6 +32,52 @@ TEST(Drivers, WindowRowsUnderEachBorderRule) {
     EXPECT_TRUE((windows<1, BorderClamp>(3, 1, 5)).empty());
 }
 
+TEST(Drivers, SpanRowsOffTheWrittenRow) {
+    W out;
+    drive_span<0, 1, BorderNone>(0, 3, 3, [&](ptrdiff_t y, auto... r) { out.push_back({y, r...}); });
+    EXPECT_EQ(out, (W{{0, 0, 1}, {1, 1, 2}, {2, 2, 3}}));
+    out.clear();
+    drive_span<-2, 0, BorderClamp>(0, 2, 2, [&](ptrdiff_t y, auto... r) { out.push_back({y, r...}); });
+    EXPECT_EQ(out, (W{{0, 0, 0, 0}, {1, 0, 0, 1}}));
+}
+
+// Each plane kind hands the rows its comment promises, in the order the planes are given.
+TEST(Drivers, PlaneKindsHandTheirRows) {
+    static uint8_t img[128];
+    auto at = [](uint8_t* p) { return ptrdiff_t(p - img); };
+    std::vector<std::vector<ptrdiff_t>> got;
+    drive(
+        3,
+        [&](uint8_t* g0, uint8_t* g1, uint8_t* g2, uint8_t* g3, uint8_t* h, uint8_t* e, uint8_t* ev, ptrdiff_t idx,
+            int w) { got.push_back({at(g0), at(g1), at(g2), at(g3), at(h), at(e), at(ev), idx, w}); },
+        7, groups<4, 2>(img, 1), halves(img + 8, 2), each([](ptrdiff_t i) { return img + 40 + i; }), even_rows(img, 3),
+        each([](ptrdiff_t i) { return i; }));
+    EXPECT_EQ(got, (W{{0, 1, 2, 3, 8, 40, 0, 0, 7}, {2, 3, 4, 5, 8, 41, 6, 1, 7}, {4, 5, 6, 7, 10, 42, 12, 2, 7}}));
+    Sides<uint8_t> s = semi_side(img + 64, -4, img + 32, 8);
+    EXPECT_EQ(s.even_rows_of(1).row(3), img + 32 + 6 * 8 * 1);
+    EXPECT_EQ(std::get<1>(s.pairs_of(0).at(2)), img + 64 - 4 * 5);
+    EXPECT_EQ(std::get<0>(s.halves_of(1).at(5)), img + 32 + 16);
+}
+
+// The column plan: blocks of B from x0, one half block where it fits, the rest one by one.
+TEST(Drivers, ColumnPlanSplitsBlocksHalfBlockAndTail) {
+    auto plan = [](auto half, int x0, int x1) {
+        std::vector<std::vector<ptrdiff_t>> got;
+        drive_columns<16, decltype(half)::value>(
+            x0, x1, [&](int x, auto n) { got.push_back({x, decltype(n)::value}); }, [&](int x) { got.push_back({x, 1}); });
+        return got;
+    };
+    using H = std::true_type;
+    using N = std::false_type;
+    EXPECT_EQ(plan(H{}, 0, 7), (W{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}}));
+    EXPECT_EQ(plan(H{}, 0, 8), (W{{0, 8}}));
+    EXPECT_EQ(plan(H{}, 3, 44), (W{{3, 16}, {19, 16}, {35, 8}, {43, 1}}));
+    EXPECT_EQ(plan(N{}, 3, 44), (W{{3, 16}, {19, 16}, {35, 1}, {36, 1}, {37, 1}, {38, 1}, {39, 1}, {40, 1}, {41, 1},
+                                   {42, 1}, {43, 1}}));
+    EXPECT_TRUE(plan(H{}, 5, 5).empty());
+    EXPECT_TRUE(plan(H{}, 5, 2).empty());
+}
+
 TEST(Drivers, RowsAndSidesAddressIn64Bits) {
     // A step of 2^30 reaches row 3 at 3 * 2^30 bytes: the product is never 32-bit.
     uint8_t* base = reinterpret_cast<uint8_t*>(uintptr_t(1) << 40);
