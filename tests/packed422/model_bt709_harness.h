@@ -52,7 +52,7 @@ inline std::vector<Case> cases() {
 struct Dim {
     int w, rows, ch;
 };
-using Imgs = std::vector<ref709::Img>;
+using Imgs = std::vector<m709::Img>;
 // Writes the expected destination images (which hold the previous content) and
 // returns the expected status.
 using Model = std::function<Status(const Imgs& src, Imgs& dst)>;
@@ -93,8 +93,8 @@ inline void run(const Case& c, const std::vector<Dim>& src, const std::vector<Di
 }
 
 // The model image of a plane's bytes.
-inline ref709::Img image(const kvt::Plane& p, int ch) {
-    ref709::Img m(p.row_bytes() / ch, p.rows(), ch);
+inline m709::Img image(const kvt::Plane& p, int ch) {
+    m709::Img m(p.row_bytes() / ch, p.rows(), ch);
     m.px = p.bytes();
     return m;
 }

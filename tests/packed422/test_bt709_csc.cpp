@@ -10,7 +10,7 @@
 #include <libyuv.h>
 #endif
 
-using namespace ref709;
+using namespace m709;
 using t709::Case;
 
 namespace {

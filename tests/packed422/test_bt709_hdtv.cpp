@@ -5,7 +5,7 @@
 
 #include <array>
 
-using namespace ref709;
+using namespace m709;
 using t709::Case;
 
 namespace {
