@@ -3,7 +3,7 @@
 // (single-threaded). OpenCV has no YCC model: its YCrCb stands beside ours as the
 // nearest luma-chroma conversion, for speed only. It has no 16s forms and no
 // 16-bit HSV.
-#include "common.h"
+#include "entry.h"
 
 #include <kvrcc.h>
 
@@ -21,39 +21,29 @@ const ImageSize kRoi{kW, kH};
 enum class Elem { U8, U16, S16, F32 };
 constexpr size_t elem_size(Elem e) { return e == Elem::U8 ? 1 : e == Elem::F32 ? 4 : 2; }
 
-using Call = std::function<void(void* src, void* dst)>;
-struct Entry {
-    std::string name;
-    Elem elem;
-    int srcCh, dstCh;
-    Call call;
-};
+using kvb::Entry;
 
 // Float frames hold values in 0..1 (random bytes would make denormals and NaNs).
-void fill(kvb::Buf& b, size_t n, Elem e) {
+void fill(uint8_t* b, size_t n, Elem e) {
     if (e != Elem::F32) return;
-    float* f = reinterpret_cast<float*>(b.data());
+    float* f = reinterpret_cast<float*>(b);
     for (size_t i = 0; i < n; ++i) f[i] = float((i * 2654435761u) >> 8 & 0xFFFF) / 65535.f;
 }
 
-void run(benchmark::State& st, const Entry& e) {
-    const size_t es = elem_size(e.elem), sn = kPix * e.srcCh, dn = kPix * e.dstCh;
-    kvb::Buf s(sn * es), d(dn * es, 2);
-    fill(s, sn, e.elem);
-    for (auto _ : st) {
-        e.call(s.data(), d.data());
-        benchmark::DoNotOptimize(d.data());
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, double(kPix), double((sn + dn) * es));
+// A frame of `ch` channels of element type e, read and written.
+Entry entry(std::string name, Elem e, int srcCh, int dstCh, std::function<void(void*, void*)> call) {
+    const size_t es = elem_size(e), sn = kPix * size_t(srcCh);
+    return {std::move(name), sn * es, kPix * size_t(dstCh) * es,
+            [call](uint8_t* s, uint8_t* d) { call(s, d); },
+            [sn, e](uint8_t* s) { fill(s, sn, e); }};
 }
 
 template <class T>
 Entry ours(const char* name, Status (*fn)(const T*, int, T*, int, ImageSize), Elem e, int ch) {
     const int step = int(kW * ch * sizeof(T));
-    return {name, e, ch, ch, [fn, step](void* s, void* d) {
-                fn(static_cast<const T*>(s), step, static_cast<T*>(d), step, kRoi);
-            }};
+    return entry(name, e, ch, ch, [fn, step](void* s, void* d) {
+        fn(static_cast<const T*>(s), step, static_cast<T*>(d), step, kRoi);
+    });
 }
 
 #define KVRB(fn, T, E, ch) ours<T>(#fn, fn, Elem::E, ch)
@@ -84,8 +74,8 @@ std::vector<Entry> entries() {
 #undef KVRB
 
 // Peers, by the export they stand beside.
-std::vector<std::pair<std::string, Entry>> peers() {
-    std::vector<std::pair<std::string, Entry>> v;
+std::vector<kvb::Peer> peers() {
+    std::vector<kvb::Peer> v;
 #ifdef KVRCC_HAVE_OPENCV
     struct P {
         const char* ours;
@@ -115,35 +105,16 @@ std::vector<std::pair<std::string, Entry>> peers() {
     for (const P& p : list) {
         const int depth = p.e == Elem::U8 ? CV_8U : p.e == Elem::U16 ? CV_16U : CV_32F;
         const int code = p.code, scn = p.scn, dcn = p.dcn;
-        v.push_back({p.ours, {std::string("OpenCV cvtColor ") + p.label, p.e, scn, dcn, [=](void* s, void* d) {
-                                  const cv::Mat a(kH, kW, CV_MAKETYPE(depth, scn), s);
-                                  cv::Mat b(kH, kW, CV_MAKETYPE(depth, dcn), d);
-                                  cv::cvtColor(a, b, code);
-                              }}});
+        v.push_back({p.ours, entry(std::string("OpenCV cvtColor ") + p.label, p.e, scn, dcn, [=](void* s, void* d) {
+                         const cv::Mat a(kH, kW, CV_MAKETYPE(depth, scn), s);
+                         cv::Mat b(kH, kW, CV_MAKETYPE(depth, dcn), d);
+                         cv::cvtColor(a, b, code);
+                     })});
     }
 #endif
     return v;
 }
 
-const bool kRegistered = [] {
-#ifdef KVRCC_HAVE_OPENCV
-    cv::setNumThreads(1);
-#endif
-    const auto ps = peers();
-    for (const Entry& e : entries()) {
-        const std::string base = "models/" + e.name;
-        benchmark::RegisterBenchmark(base.c_str(), [e](benchmark::State& st) { run(st, e); })->Unit(benchmark::kMicrosecond);
-        const size_t bytes = kPix * (e.srcCh + e.dstCh) * elem_size(e.elem) / 2;
-        benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [bytes](benchmark::State& st) {
-            kvb::memcpy_baseline(st, bytes, double(kPix));
-        })->Unit(benchmark::kMicrosecond);
-        for (const auto& [n, p] : ps)
-            if (n == e.name)
-                benchmark::RegisterBenchmark((base + "/" + kvb::peer_label(p.name.c_str())).c_str(),
-                                             [p](benchmark::State& st) { run(st, p); })
-                    ->Unit(benchmark::kMicrosecond);
-    }
-    return true;
-}();
+const bool kRegistered = kvb::register_entries("models", entries(), peers());
 
 }  // namespace

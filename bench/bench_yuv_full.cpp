@@ -1,7 +1,7 @@
 // Full-range YUV conversions on a 1920x1080 frame, each beside memcpy of the
 // same bytes and the closest peer: OpenCV cvtColor for 4:4:4, libyuv's
 // full-range 4:2:0 (same luma, different chroma scale: speed only).
-#include "common.h"
+#include "entry.h"
 
 #include <kvrcc.h>
 
@@ -15,24 +15,7 @@ using kvb::kH;
 using kvb::kW;
 constexpr size_t kPix = size_t(kW) * kH;
 
-// One frame: source and destination buffers, carved into planes by the call.
-using Call = std::function<void(uint8_t* src, uint8_t* dst)>;
-
-struct Entry {
-    const char* name;
-    size_t srcBytes, dstBytes;
-    Call call;
-};
-
-void run(benchmark::State& st, const Entry& e) {
-    kvb::Buf s(e.srcBytes), d(e.dstBytes, 2);
-    for (auto _ : st) {
-        e.call(s.data(), d.data());
-        benchmark::DoNotOptimize(d.data());
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, double(kPix), double(e.srcBytes + e.dstBytes));
-}
+using kvb::Entry;
 
 // Plane pointers of a planar frame: Y (or R) of w x h, then two planes of cw x ch.
 struct P3 {
@@ -161,8 +144,8 @@ std::vector<Entry> entries() {
 }
 
 // Peers, by the export they stand beside.
-std::vector<std::pair<const char*, Entry>> peers() {
-    std::vector<std::pair<const char*, Entry>> v;
+std::vector<kvb::Peer> peers() {
+    std::vector<kvb::Peer> v;
 #ifdef KVRCC_HAVE_OPENCV
     auto cv444 = [](int code) {
         return [code](uint8_t* s, uint8_t* d) {
@@ -195,24 +178,6 @@ std::vector<std::pair<const char*, Entry>> peers() {
     return v;
 }
 
-const bool kRegistered = [] {
-    const auto ps = peers();
-    for (const Entry& e : entries()) {
-        const std::string base = std::string("yuv_full/") + e.name;
-        benchmark::RegisterBenchmark(base.c_str(), [e](benchmark::State& st) {
-            run(st, e);
-        })->Unit(benchmark::kMicrosecond);
-        const size_t bytes = (e.srcBytes + e.dstBytes) / 2;
-        benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [bytes](benchmark::State& st) {
-            kvb::memcpy_baseline(st, bytes, double(kPix));
-        })->Unit(benchmark::kMicrosecond);
-        for (const auto& [n, p] : ps)
-            if (std::string(n) == e.name)
-                benchmark::RegisterBenchmark((base + "/" + kvb::peer_label(p.name)).c_str(), [p](benchmark::State& st) {
-                    run(st, p);
-                })->Unit(benchmark::kMicrosecond);
-    }
-    return true;
-}();
+const bool kRegistered = kvb::register_entries("yuv_full", entries(), peers());
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace model {
+namespace mchroma {
 
 using std::size_t;
 
@@ -167,4 +167,4 @@ inline void convert(Format from, const View& src, Format to, const View& dst, in
     encode(to, c, dst);
 }
 
-}  // namespace model
+}  // namespace mchroma

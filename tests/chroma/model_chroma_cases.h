@@ -12,11 +12,11 @@
 #include <climits>
 
 
-namespace kvt::chroma {
+namespace tchroma {
 
-using model::Format;
-using model::Lay;
-using model::Samp;
+using mchroma::Format;
+using mchroma::Lay;
+using mchroma::Samp;
 using std::size_t;
 
 using Fn = void (*)();
@@ -116,7 +116,7 @@ inline const Case& find_case(const std::string& name) {
 
 enum class Kind { C, P2, P3 };
 inline Kind kind(Lay l) {
-    const int n = model::plane_count(l);
+    const int n = mchroma::plane_count(l);
     return n == 1 ? Kind::C : n == 2 ? Kind::P2 : Kind::P3;
 }
 
@@ -126,9 +126,9 @@ struct Image {
     kvt::Planes planes;
     // aligned: every plane 16-byte aligned with a step that is a multiple of 16.
     Image(Format fmt, int w, int h, const kvt::Layout& lay = {}, bool aligned = false) : f(fmt) {
-        for (int i = 0; i < model::plane_count(f.l); ++i) {
+        for (int i = 0; i < mchroma::plane_count(f.l); ++i) {
             int rb, rows;
-            model::plane_geometry(f, i, w, h, rb, rows);
+            mchroma::plane_geometry(f, i, w, h, rb, rows);
             planes.add(rb, rows, aligned ? kvt::aligned_layout(rb) : lay);
         }
     }
@@ -138,8 +138,8 @@ struct Image {
     void copy_from(const Image& o) {
         for (size_t i = 0; i < planes.p.size(); ++i) planes.p[i].copy_from(o.planes.p[i]);
     }
-    model::View view() const {
-        model::View v;
+    mchroma::View view() const {
+        mchroma::View v;
         for (size_t i = 0; i < planes.p.size(); ++i) {
             v.p[i] = planes.p[i].base();
             v.s[i] = planes.p[i].step();
@@ -214,7 +214,7 @@ inline ::testing::AssertionResult matches_model(const Case& c, int w, int h, con
     dst.fill(rng);
     before.copy_from(src);
     expect.copy_from(dst);
-    model::convert(c.from, src.view(), c.to, expect.view(), c.W(w), c.H(h));
+    mchroma::convert(c.from, src.view(), c.to, expect.view(), c.W(w), c.H(h));
     const Status st = call(c, Args(src, dst), {w, h});
     if (st != want) return ::testing::AssertionFailure() << c.name << " returned " << st << ", want " << want;
     if (auto r = dst.equals(expect); !r) return ::testing::AssertionFailure() << c.name << ": " << r.message();
@@ -227,4 +227,4 @@ inline Status expected_ok(const Case& c, int w) {
     return c.special == Special::WarnOdd && (w & 1) ? WarningOddSize : StatusOk;
 }
 
-}  // namespace kvt::chroma
+}  // namespace tchroma

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace kvt::chroma;
+using namespace tchroma;
 
 #ifdef KVRCC_HAVE_LIBYUV
 
@@ -44,9 +44,9 @@ struct Pair {
 void repeat_even_chroma(Image& im, int w, int h) {
     auto v = im.view();
     for (int r = 1; r < h; r += 2) {
-        if (model::packed(im.f.l)) {
+        if (mchroma::packed(im.f.l)) {
             int y0, cb, y1, cr;
-            model::c2_offsets(im.f.l, y0, cb, y1, cr);
+            mchroma::c2_offsets(im.f.l, y0, cb, y1, cr);
             for (int j = 0; j < w / 2; ++j) {
                 v.at(0, r, 4 * j + cb) = v.at(0, r - 1, 4 * j + cb);
                 v.at(0, r, 4 * j + cr) = v.at(0, r - 1, 4 * j + cr);

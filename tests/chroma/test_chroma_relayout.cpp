@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace kvt::chroma;
+using namespace tchroma;
 
 int min_height(const Case& c) { return c.minH == kAny ? 1 : c.minH; }
 
@@ -242,8 +242,8 @@ TEST(ChromaRelayout, RoundTrips) {
             ASSERT_GE(call(b, Args(mid, out), {w, h}), 0);
             // Compare the converted region through the model's decoding of both.
             const int W = a.W(w), H = a.H(h);
-            auto in = model::decode(a.from, src.view(), W, H);
-            auto back = model::decode(a.from, out.view(), W, H);  // the source format again
+            auto in = mchroma::decode(a.from, src.view(), W, H);
+            auto back = mchroma::decode(a.from, out.view(), W, H);  // the source format again
             EXPECT_TRUE(kvt::same_bytes(back.Y, in.Y)) << w << " x " << h;
             EXPECT_TRUE(kvt::same_bytes(back.Cb, in.Cb)) << w << " x " << h;
             EXPECT_TRUE(kvt::same_bytes(back.Cr, in.Cr)) << w << " x " << h;
@@ -265,9 +265,9 @@ TEST(ChromaRelayout, OddRowChromaIsNotRead) {
         auto v = src.view();
         for (int r = 1; r < h; r += 2)
             for (int j = 0; j < w / 2; ++j) {
-                if (model::packed(c.from.l)) {
+                if (mchroma::packed(c.from.l)) {
                     int y0, cb, y1, cr;
-                    model::c2_offsets(c.from.l, y0, cb, y1, cr);
+                    mchroma::c2_offsets(c.from.l, y0, cb, y1, cr);
                     v.at(0, r, 4 * j + cb) ^= 0x5A;
                     v.at(0, r, 4 * j + cr) ^= 0xA5;
                 } else {

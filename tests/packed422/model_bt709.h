@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace ref709 {
+namespace m709 {
 
 // Integer part toward minus infinity of a / d (d > 0).
 constexpr int64_t fdiv(int64_t a, int64_t d) { return a >= 0 ? a / d : -((-a + d - 1) / d); }
@@ -242,4 +242,4 @@ inline void hdtv_inv422(const Img& s, Img& d, int alpha) {
     }
 }
 
-}  // namespace ref709
+}  // namespace m709

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "packed422/model_bt709.h"
-#include "support/harness.h"
-
+#include "support/runner.h"
 
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace t709 {
@@ -47,28 +48,55 @@ inline std::vector<Case> cases() {
     return v;
 }
 
-// A guarded plane filled by pattern, and the same bytes as a model image.
-inline kvt::Plane make_src(int rowBytes, int rows, const kvt::Layout& l, kvt::Pattern p, std::mt19937& rng) {
-    kvt::Plane pl(rowBytes, rows, l);
-    kvt::fill_pattern(pl, p, rng);
-    return pl;
+// A plane of a call as the model sees it: `w` pixels of `ch` bytes by `rows` rows.
+struct Dim {
+    int w, rows, ch;
+};
+using Imgs = std::vector<m709::Img>;
+// Writes the expected destination images (which hold the previous content) and
+// returns the expected status.
+using Model = std::function<Status(const Imgs& src, Imgs& dst)>;
+
+// One call on the shared runner: sources filled by the pattern, destinations
+// random (so unwritten bytes are checked as kept), every destination compared
+// with the model's images, every guard and the sources checked.
+inline void run(const std::vector<Dim>& src, const std::vector<Dim>& dst, const kvt::Layout& sl,
+                const kvt::Layout& dl, kvt::Pattern pattern, bool alignedLayouts, std::mt19937& rng,
+                const Model& model, const kvt::Call& call, const std::string& what) {
+    auto geoms = [](const std::vector<Dim>& dims) {
+        std::vector<kvt::PlaneGeom> v;
+        for (const Dim& d : dims) v.push_back({d.w * d.ch, d.rows});
+        return v;
+    };
+    auto images = [](const std::vector<Dim>& dims, const kvt::PlaneBytes& b) {
+        Imgs v;
+        for (size_t i = 0; i < dims.size(); ++i) {
+            v.emplace_back(dims[i].w, dims[i].rows, dims[i].ch);
+            v.back().px = b[i];
+        }
+        return v;
+    };
+    kvt::run_planes(
+        geoms(src), geoms(dst), sl, dl, alignedLayouts, pattern, rng,
+        [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+            Imgs di = images(dst, d);
+            const Status st = model(images(src, s), di);
+            for (size_t i = 0; i < di.size(); ++i) d[i] = di[i].px;
+            return st;
+        },
+        call, what);
 }
-inline ref709::Img image(const kvt::Plane& p, int ch) {
-    ref709::Img m(p.row_bytes() / ch, p.rows(), ch);
-    m.px = p.bytes();
-    return m;
-}
-// A destination plane of random bytes (so unwritten bytes are checked as kept).
-inline kvt::Plane make_dst(int rowBytes, int rows, const kvt::Layout& l, std::mt19937& rng) {
-    kvt::Plane pl(rowBytes, rows, l);
-    pl.fill_random(rng);
-    return pl;
+// The same in the layouts and fill of a case.
+inline void run(const Case& c, const std::vector<Dim>& src, const std::vector<Dim>& dst, std::mt19937& rng,
+                const Model& model, const kvt::Call& call, const std::string& what) {
+    run(src, dst, c.src, c.dst, c.pattern, false, rng, model, call, what + " " + c.name());
 }
 
-// Checks one destination plane against the model's image, bytes and guards.
-inline ::testing::AssertionResult matches(const kvt::Plane& got, const ref709::Img& want) {
-    if (auto r = got.guards_intact(); !r) return r;
-    return kvt::plane_equals(got, want.px);
+// The model image of a plane's bytes.
+inline m709::Img image(const kvt::Plane& p, int ch) {
+    m709::Img m(p.row_bytes() / ch, p.rows(), ch);
+    m.px = p.bytes();
+    return m;
 }
 
 // `rows` rows of `rowBytes` at a step of 1 GiB.

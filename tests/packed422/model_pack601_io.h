@@ -3,9 +3,10 @@
 #pragma once
 
 #include "packed422/model_pack601.h"
-#include "support/harness.h"
+#include "support/runner.h"
 
-
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace t601 {
@@ -46,31 +47,46 @@ inline std::vector<Case> sweep(int minWidth = 1) {
     return cases;
 }
 
-// Pixels of row y of an interleaved plane (byte indices of R, G, B, pixel size).
-inline std::vector<m601::RGB> pixels(const Plane& p, int y, int width, int ri, int gi, int bi, int size) {
-    std::vector<m601::RGB> px;
-    const uint8_t* r = p.row(y);
-    for (int x = 0; x < width; ++x) px.push_back({r[size * x + ri], r[size * x + gi], r[size * x + bi]});
-    return px;
-}
-// Pixels of row y of three planes R, G, B.
-inline std::vector<m601::RGB> pixels(const kvt::Planes& p, int y, int width) {
-    std::vector<m601::RGB> px;
-    for (int x = 0; x < width; ++x) px.push_back({p.p[0].row(y)[x], p.p[1].row(y)[x], p.p[2].row(y)[x]});
-    return px;
-}
-
-// Expected plane contents: the bytes before the call with `row` placed at the
-// start of each row.
-template <class RowFn>
-std::vector<uint8_t> expected(const Plane& before, RowFn&& rowBytes) {
-    std::vector<uint8_t> want = before.bytes();
-    const size_t rb = size_t(before.row_bytes());
-    for (int y = 0; y < before.rows(); ++y) {
-        const std::vector<uint8_t> r = rowBytes(y);
-        std::copy(r.begin(), r.end(), want.begin() + ptrdiff_t(y * rb));
+// The source planes of a call as the model reads them.
+struct Source {
+    const kvt::PlaneBytes& bytes;
+    const std::vector<kvt::PlaneGeom>& geom;
+    const uint8_t* row(size_t plane, int y) const { return bytes[plane].data() + size_t(y) * size_t(geom[plane].rowBytes); }
+    // Pixels of row y of interleaved plane 0 (byte indices of R, G, B, pixel size).
+    std::vector<m601::RGB> pixels(int y, int width, int ri, int gi, int bi, int size) const {
+        std::vector<m601::RGB> px;
+        const uint8_t* r = row(0, y);
+        for (int x = 0; x < width; ++x) px.push_back({r[size * x + ri], r[size * x + gi], r[size * x + bi]});
+        return px;
     }
-    return want;
+    // Pixels of row y of three planes R, G, B.
+    std::vector<m601::RGB> planar(int y, int width) const {
+        std::vector<m601::RGB> px;
+        for (int x = 0; x < width; ++x) px.push_back({row(0, y)[x], row(1, y)[x], row(2, y)[x]});
+        return px;
+    }
+};
+// The bytes the model expects at the start of row y of destination plane `plane`;
+// the rest of the row keeps its bytes from before the call.
+using RowModel = std::function<std::vector<uint8_t>(const Source& s, size_t plane, int y)>;
+
+// One call of a case on the shared runner: sources filled by the case's pattern,
+// destinations random, every destination plane compared with the rows of the
+// model, every guard and the sources checked.
+inline void run(const Case& c, const std::vector<kvt::PlaneGeom>& src, const std::vector<kvt::PlaneGeom>& dst,
+                std::mt19937& rng, const RowModel& model, const kvt::Call& call) {
+    kvt::run_planes(
+        src, dst, c.src, c.dst, false, c.pattern, rng,
+        [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+            const Source in{s, src};
+            for (size_t k = 0; k < d.size(); ++k)
+                for (int y = 0; y < dst[k].rows; ++y) {
+                    const std::vector<uint8_t> r = model(in, k, y);
+                    std::copy(r.begin(), r.end(), d[k].begin() + ptrdiff_t(size_t(y) * size_t(dst[k].rowBytes)));
+                }
+            return StatusOk;
+        },
+        call, c.name());
 }
 
 // Rows 1 GiB apart (reserved, not committed): row 2 starts 2^31 bytes past row 0,

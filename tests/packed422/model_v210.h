@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace refv210 {
+namespace mv210 {
 
 // Field k (0: bits 0..9, 1: bits 10..19, 2: bits 20..29) of a word.
 inline int field(uint32_t w, int k) { return int((w >> (10 * k)) & 0x3ff); }
@@ -69,4 +69,4 @@ inline uint16_t colour(Pixel p, bool rLow) {
     return uint16_t(rLow ? (r5 | g6 << 5 | b5 << 11) : (b5 | g6 << 5 | r5 << 11));
 }
 
-}  // namespace refv210
+}  // namespace mv210

@@ -10,7 +10,7 @@
 #include <libyuv.h>
 #endif
 
-using namespace ref709;
+using namespace m709;
 using t709::Case;
 
 namespace {
@@ -87,35 +87,33 @@ const FwdExport kFwd[] = {
 
 // Runs one forward export on a case and compares every destination plane.
 void check_forward(const FwdExport& e, const Case& c, std::mt19937& rng) {
-    SCOPED_TRACE(std::string(e.name) + " " + c.name());
-    kvt::Plane src = t709::make_src(c.w * e.ch, c.h, c.src, c.pattern, rng);
-    const Img s = t709::image(src, e.ch);
     const int cw = std::max(c.w / 2, 1), chh = std::max(c.h / 2, 1);
-    kvt::Planes d;
-    d.add(c.w, c.h, c.dst);
+    std::vector<t709::Dim> dst = {{c.w, c.h, 1}};
     if (e.dst == Dst::Semi) {
-        d.add(2 * cw, chh, c.dst);
+        dst.push_back({2 * cw, chh, 1});
     } else {
-        d.add(cw, chh, c.dst);
-        d.add(cw, chh, c.dst);
+        dst.push_back({cw, chh, 1});
+        dst.push_back({cw, chh, 1});
     }
-    for (auto& p : d.p) p.fill_random(rng);
-    std::vector<Img> want;
-    for (size_t i = 0; i < d.p.size(); ++i) want.push_back(t709::image(d.p[i], 1));
-
-    const ImageSize roi{c.w, c.h};
-    Status st;
-    if (e.dst == Dst::Semi) {
-        st = e.semi(src.base(), src.step(), d.ptrs[0], d.steps[0], d.ptrs[1], d.steps[1], roi);
-        if (c.w >= 2 && c.h >= 2) csc_fwd420(s, cols_semi420(c.w), want[0], want[1], nullptr);
-    } else {
-        st = e.planar(src.base(), src.step(), d.mptrs(), d.steps.data(), roi);
-        const int cbI = e.dst == Dst::Planar ? 1 : 2, crI = 3 - cbI;
-        if (c.w >= 2 && c.h >= 2) csc_fwd420(s, cols_planar420(c.w), want[0], want[cbI], &want[crI]);
-    }
-    const Status expect = (c.w < 2 || c.h < 2) ? StatusSizeError : ((c.w | c.h) & 1) ? WarningOddSize : StatusOk;
-    EXPECT_EQ(st, expect);
-    for (size_t i = 0; i < d.p.size(); ++i) EXPECT_TRUE(t709::matches(d.p[i], want[i])) << "plane " << i;
+    const bool sized = c.w >= 2 && c.h >= 2;
+    t709::run(
+        c, {{c.w, c.h, e.ch}}, dst, rng,
+        [&](const t709::Imgs& s, t709::Imgs& want) {
+            if (e.dst == Dst::Semi) {
+                if (sized) csc_fwd420(s[0], cols_semi420(c.w), want[0], want[1], nullptr);
+            } else {
+                const int cbI = e.dst == Dst::Planar ? 1 : 2, crI = 3 - cbI;
+                if (sized) csc_fwd420(s[0], cols_planar420(c.w), want[0], want[cbI], &want[crI]);
+            }
+            return !sized ? StatusSizeError : ((c.w | c.h) & 1) ? WarningOddSize : StatusOk;
+        },
+        [&](kvt::Planes& s, kvt::Planes& d) {
+            const ImageSize roi{c.w, c.h};
+            return e.dst == Dst::Semi
+                       ? e.semi(s.ptrs[0], s.steps[0], d.ptrs[0], d.steps[0], d.ptrs[1], d.steps[1], roi)
+                       : e.planar(s.ptrs[0], s.steps[0], d.mptrs(), d.steps.data(), roi);
+        },
+        e.name);
 }
 
 TEST(Bt709CscForward, MatchesModel) {
@@ -189,38 +187,29 @@ TEST(Bt709CscForward, Statuses) {
 enum class Inv { P420, C3, C4 };
 
 void check_inverse(Inv kind, const Case& c, std::mt19937& rng) {
-    SCOPED_TRACE(std::string(kind == Inv::P420 ? "420" : kind == Inv::C3 ? "444 C3" : "444 C4") + " " + c.name());
     const bool sub = kind == Inv::P420;
     const int cw = sub ? std::max(c.w / 2, 1) : c.w, chh = sub ? std::max(c.h / 2, 1) : c.h;
-    kvt::Planes s;
-    s.add(c.w, c.h, c.src);
-    s.add(cw, chh, c.src);
-    s.add(cw, chh, c.src);
-    for (auto& p : s.p) kvt::fill_pattern(p, c.pattern, rng);
     const int ch = kind == Inv::C4 ? 4 : 3;
-    kvt::Plane d = t709::make_dst(c.w * ch, c.h, c.dst, rng);
-    Img want = t709::image(d, ch);
-    const Img y = t709::image(s.p[0], 1), u = t709::image(s.p[1], 1), v = t709::image(s.p[2], 1);
     const uint8_t alpha = uint8_t(rng());
-    const ImageSize roi{c.w, c.h};
-    Status st;
-    if (kind == Inv::P420) {
-        st = q4_kvriYCbCr420ToBGR_709CSC_8u_P3C3R(s.cptrs(), s.steps.data(), d.base(), d.step(), roi);
-        inv420(false, G::Neg, y, u, v, want, 0);
-    } else {
-        // One step shared by the three planes, which have the same geometry.
-        ASSERT_TRUE(s.steps[0] == s.steps[1] && s.steps[0] == s.steps[2]);
-        if (kind == Inv::C3) {
-            st = q4_kvriYCbCrToBGR_709CSC_8u_P3C3R(s.cptrs(), s.steps[0], d.base(), d.step(), roi);
-            csc_inv444(G::Neg, y, u, v, want, 0);
-        } else {
-            st = q4_kvriYCbCrToBGR_709CSC_8u_P3C4R(s.cptrs(), s.steps[0], d.base(), d.step(), roi, alpha);
-            csc_inv444(G::Sub, y, u, v, want, alpha);
-        }
-    }
-    const Status expect = (kind == Inv::P420 && ((c.w | c.h) & 1)) ? WarningOddSize : StatusOk;
-    EXPECT_EQ(st, expect);
-    EXPECT_TRUE(t709::matches(d, want));
+    t709::run(
+        c, {{c.w, c.h, 1}, {cw, chh, 1}, {cw, chh, 1}}, {{c.w, c.h, ch}}, rng,
+        [&](const t709::Imgs& s, t709::Imgs& want) {
+            if (kind == Inv::P420) inv420(false, G::Neg, s[0], s[1], s[2], want[0], 0);
+            else if (kind == Inv::C3) csc_inv444(G::Neg, s[0], s[1], s[2], want[0], 0);
+            else csc_inv444(G::Sub, s[0], s[1], s[2], want[0], alpha);
+            return (kind == Inv::P420 && ((c.w | c.h) & 1)) ? WarningOddSize : StatusOk;
+        },
+        [&](kvt::Planes& s, kvt::Planes& d) {
+            const ImageSize roi{c.w, c.h};
+            if (kind == Inv::P420)
+                return q4_kvriYCbCr420ToBGR_709CSC_8u_P3C3R(s.cptrs(), s.steps.data(), d.ptrs[0], d.steps[0], roi);
+            // One step shared by the three planes, which have the same geometry.
+            EXPECT_TRUE(s.steps[0] == s.steps[1] && s.steps[0] == s.steps[2]);
+            return kind == Inv::C3
+                       ? q4_kvriYCbCrToBGR_709CSC_8u_P3C3R(s.cptrs(), s.steps[0], d.ptrs[0], d.steps[0], roi)
+                       : q4_kvriYCbCrToBGR_709CSC_8u_P3C4R(s.cptrs(), s.steps[0], d.ptrs[0], d.steps[0], roi, alpha);
+        },
+        kind == Inv::P420 ? "420" : kind == Inv::C3 ? "444 C3" : "444 C4");
 }
 
 TEST(Bt709CscInverse, MatchesModel) {

@@ -5,7 +5,7 @@
 
 #include <array>
 
-using namespace ref709;
+using namespace m709;
 using t709::Case;
 
 namespace {
@@ -84,28 +84,28 @@ const Fwd422Export kFwd422[] = {
 };
 
 void check_fwd422(const Fwd422Export& e, int w, int h, const kvt::Layout& ls, const kvt::Layout& ld, kvt::Pattern pat,
-                  std::mt19937& rng) {
-    kvt::Plane src = t709::make_src(w * e.ch, h, ls, pat, rng);
-    kvt::Plane dst = t709::make_dst(2 * w, h, ld, rng);
-    Img want = t709::image(dst, 1);
-    hdtv_fwd422(t709::image(src, e.ch), e.cols(w), e.form, want);
-    EXPECT_EQ(e.fn(src.base(), src.step(), dst.base(), dst.step(), {w, h}), StatusOk);
-    EXPECT_TRUE(t709::matches(dst, want));
+                  bool aligned, std::mt19937& rng, const std::string& what) {
+    t709::run(
+        {{w, h, e.ch}}, {{2 * w, h, 1}}, ls, ld, pat, aligned, rng,
+        [&](const t709::Imgs& s, t709::Imgs& want) {
+            hdtv_fwd422(s[0], e.cols(w), e.form, want[0]);
+            return StatusOk;
+        },
+        [&](kvt::Planes& s, kvt::Planes& d) { return e.fn(s.ptrs[0], s.steps[0], d.ptrs[0], d.steps[0], {w, h}); },
+        std::string(e.name) + " " + what);
 }
 
 TEST(Bt709HdtvForward, Packed422MatchesModel) {
     kvt::Seeded seed(422);
     for (const Case& c : t709::cases())
         for (const Fwd422Export& e : kFwd422) {
-            SCOPED_TRACE(std::string(e.name) + " " + c.name());
-            check_fwd422(e, c.w, c.h, c.src, c.dst, c.pattern, seed.rng);
+            check_fwd422(e, c.w, c.h, c.src, c.dst, c.pattern, false, seed.rng, c.name());
         }
     // Pointers and steps all multiples of 16 take the aligned driver of AC4C2R.
     for (int w : kvt::widths(40, {16}, 130, 1))
         for (int h : {1, 3}) {
-            SCOPED_TRACE("aligned w=" + std::to_string(w) + " h=" + std::to_string(h));
-            check_fwd422(kFwd422[0], w, h, kvt::aligned_layout(4 * w), kvt::aligned_layout(2 * w), kvt::Pattern::Random,
-                         seed.rng);
+            check_fwd422(kFwd422[0], w, h, {}, {}, kvt::Pattern::Random, true, seed.rng,
+                         "aligned w=" + std::to_string(w) + " h=" + std::to_string(h));
         }
 }
 
@@ -113,7 +113,8 @@ TEST(Bt709HdtvForward, Packed422MatchesModel) {
 TEST(Bt709HdtvForward, AlignedAndPlainDriversAgree) {
     kvt::Seeded seed(4221);
     for (int w : {8, 16, 24, 33, 64, 130}) {
-        kvt::Plane src = t709::make_src(4 * w, 3, kvt::aligned_layout(4 * w), kvt::Pattern::Random, seed.rng);
+        kvt::Plane src(4 * w, 3, kvt::aligned_layout(4 * w));
+        src.fill_random(seed.rng);
         kvt::Plane a(2 * w, 3, kvt::aligned_layout(2 * w)), b(2 * w, 3, kvt::aligned_layout(2 * w));
         q4_myAlBGRToCbYCr422_709HDTV_8u_AC4C2R(src.base(), a.base(), w, 3, src.step(), a.step());
         q4_myBGRToCbYCr422_709HDTV_8u_AC4C2R(src.base(), b.base(), w, 3, src.step(), b.step());
@@ -184,25 +185,20 @@ TEST(Bt709HdtvForward, DocumentedPairs) {
 TEST(Bt709HdtvForward, Planar420MatchesModel) {
     kvt::Seeded seed(420);
     for (const Case& c : t709::cases()) {
-        SCOPED_TRACE(c.name());
-        kvt::Plane src = t709::make_src(4 * c.w, c.h, c.src, c.pattern, seed.rng);
-        kvt::Planes d;
-        d.add(c.w, c.h, c.dst);
-        d.add(std::max(c.w / 2, 1), std::max(c.h / 2, 1), c.dst);
-        d.add(std::max(c.w / 2, 1), std::max(c.h / 2, 1), c.dst);
-        for (auto& p : d.p) p.fill_random(seed.rng);
-        Img y = t709::image(d.p[0], 1), u = t709::image(d.p[1], 1), v = t709::image(d.p[2], 1);
-        const Status st =
-            q4_kvriBGRToYCbCr420_709HDTV_8u_AC4P3R(src.base(), src.step(), d.mptrs(), d.steps.data(), {c.w, c.h});
-        if (c.w < 2 || c.h < 2) {
-            EXPECT_EQ(st, StatusSizeError);
-        } else {
-            EXPECT_EQ(st, ((c.w | c.h) & 1) ? WarningOddSize : StatusOk);
-            hdtv_fwd420(t709::image(src, 4), y, u, v);
-        }
-        EXPECT_TRUE(t709::matches(d.p[0], y));
-        EXPECT_TRUE(t709::matches(d.p[1], u));
-        EXPECT_TRUE(t709::matches(d.p[2], v));
+        const int cw = std::max(c.w / 2, 1), chh = std::max(c.h / 2, 1);
+        t709::run(
+            c, {{c.w, c.h, 4}}, {{c.w, c.h, 1}, {cw, chh, 1}, {cw, chh, 1}}, seed.rng,
+            [&](const t709::Imgs& s, t709::Imgs& d) {
+                if (c.w < 2 || c.h < 2) return StatusSizeError;
+                hdtv_fwd420(s[0], d[0], d[1], d[2]);
+                return ((c.w | c.h) & 1) ? WarningOddSize : StatusOk;
+            },
+            [&](kvt::Planes& s, kvt::Planes& d) {
+                return q4_kvriBGRToYCbCr420_709HDTV_8u_AC4P3R(s.ptrs[0], s.steps[0], d.mptrs(), d.steps.data(),
+                                                              {c.w, c.h});
+            },
+            "AC4P3R");
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -278,39 +274,41 @@ TEST(Bt709HdtvForward, Statuses) {
 // Cb, Y0, Cr, Y1 to B, G, R and B, G, R, alpha.
 
 void check_inv422(bool four, int w, int h, const kvt::Layout& ls, const kvt::Layout& ld, kvt::Pattern pat,
-                  std::mt19937& rng) {
-    kvt::Plane src = t709::make_src(2 * w, h, ls, pat, rng);
+                  bool aligned, std::mt19937& rng, const std::string& what) {
     const int ch = four ? 4 : 3;
-    kvt::Plane dst = t709::make_dst(ch * w, h, ld, rng);
-    Img want = t709::image(dst, ch);
     const uint8_t alpha = uint8_t(rng());
-    hdtv_inv422(t709::image(src, 1), want, alpha);
-    const Status st =
-        four ? q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(src.base(), src.step(), dst.base(), dst.step(), {w, h}, alpha)
-             : q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(src.base(), src.step(), dst.base(), dst.step(), {w, h});
-    EXPECT_EQ(st, StatusOk);
-    EXPECT_TRUE(t709::matches(dst, want));
+    t709::run(
+        {{2 * w, h, 1}}, {{w, h, ch}}, ls, ld, pat, aligned, rng,
+        [&](const t709::Imgs& s, t709::Imgs& want) {
+            hdtv_inv422(s[0], want[0], alpha);
+            return StatusOk;
+        },
+        [&](kvt::Planes& s, kvt::Planes& d) {
+            return four ? q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(s.ptrs[0], s.steps[0], d.ptrs[0], d.steps[0], {w, h},
+                                                                alpha)
+                        : q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(s.ptrs[0], s.steps[0], d.ptrs[0], d.steps[0], {w, h});
+        },
+        std::string(four ? "C2C4R " : "C2C3R ") + what);
 }
 
 TEST(Bt709HdtvInverse, Packed422MatchesModel) {
     kvt::Seeded seed(2422);
     for (const Case& c : t709::cases())
         for (bool four : {false, true}) {
-            SCOPED_TRACE(std::string(four ? "C2C4R " : "C2C3R ") + c.name());
-            check_inv422(four, c.w, c.h, c.src, c.dst, c.pattern, seed.rng);
+            check_inv422(four, c.w, c.h, c.src, c.dst, c.pattern, false, seed.rng, c.name());
         }
     for (int w : kvt::widths(40, {16}, 130, 1))
         for (int h : {1, 3}) {
-            SCOPED_TRACE("aligned C2C4R w=" + std::to_string(w) + " h=" + std::to_string(h));
-            check_inv422(true, w, h, kvt::aligned_layout(2 * w), kvt::aligned_layout(4 * w), kvt::Pattern::Random,
-                         seed.rng);
+            check_inv422(true, w, h, {}, {}, kvt::Pattern::Random, true, seed.rng,
+                         "aligned w=" + std::to_string(w) + " h=" + std::to_string(h));
         }
 }
 
 TEST(Bt709HdtvInverse, AlignedAndPlainDriversAgree) {
     kvt::Seeded seed(24221);
     for (int w : {8, 16, 24, 33, 64, 130}) {
-        kvt::Plane src = t709::make_src(2 * w, 3, kvt::aligned_layout(2 * w), kvt::Pattern::Random, seed.rng);
+        kvt::Plane src(2 * w, 3, kvt::aligned_layout(2 * w));
+        src.fill_random(seed.rng);
         kvt::Plane a(4 * w, 3, kvt::aligned_layout(4 * w)), b(4 * w, 3, kvt::aligned_layout(4 * w));
         q4_myAlCbYCr422ToBGR_709HDTV_8u_C2C4R(src.base(), a.base(), w, 3, src.step(), a.step(), 7);
         q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R(src.base(), b.base(), w, 3, src.step(), b.step(), 7);
@@ -364,20 +362,20 @@ TEST(Bt709HdtvInverse, Width12Split) {
 TEST(Bt709HdtvInverse, Planar420MatchesModel) {
     kvt::Seeded seed(2420);
     for (const Case& c : t709::cases()) {
-        SCOPED_TRACE(c.name());
-        kvt::Planes s;
-        s.add(c.w, c.h, c.src);
-        s.add(std::max(c.w / 2, 1), std::max(c.h / 2, 1), c.src);
-        s.add(std::max(c.w / 2, 1), std::max(c.h / 2, 1), c.src);
-        for (auto& p : s.p) kvt::fill_pattern(p, c.pattern, seed.rng);
-        kvt::Plane d = t709::make_dst(4 * c.w, c.h, c.dst, seed.rng);
-        Img want = t709::image(d, 4);
+        const int cw = std::max(c.w / 2, 1), chh = std::max(c.h / 2, 1);
         const uint8_t alpha = uint8_t(seed.rng());
-        inv420(true, G::Sub, t709::image(s.p[0], 1), t709::image(s.p[1], 1), t709::image(s.p[2], 1), want, alpha);
-        EXPECT_EQ(
-            q4_kvriYCbCr420ToBGR_709HDTV_8u_P3C4R(s.cptrs(), s.steps.data(), d.base(), d.step(), {c.w, c.h}, alpha),
-            ((c.w | c.h) & 1) ? WarningOddSize : StatusOk);
-        EXPECT_TRUE(t709::matches(d, want));
+        t709::run(
+            c, {{c.w, c.h, 1}, {cw, chh, 1}, {cw, chh, 1}}, {{c.w, c.h, 4}}, seed.rng,
+            [&](const t709::Imgs& s, t709::Imgs& d) {
+                inv420(true, G::Sub, s[0], s[1], s[2], d[0], alpha);
+                return ((c.w | c.h) & 1) ? WarningOddSize : StatusOk;
+            },
+            [&](kvt::Planes& s, kvt::Planes& d) {
+                return q4_kvriYCbCr420ToBGR_709HDTV_8u_P3C4R(s.cptrs(), s.steps.data(), d.ptrs[0], d.steps[0],
+                                                             {c.w, c.h}, alpha);
+            },
+            "P3C4R");
+        if (HasFatalFailure()) return;
     }
 }
 

@@ -103,13 +103,13 @@ TEST(Pack601Filter, MatchesModelAtEveryWidthAndLayout) {
     for (const Form& f : kForms) {
         SCOPED_TRACE(f.name);
         for (const Case& c : sweep()) {
-            Plane src(3 * c.width, c.height, c.src), dst(2 * c.width, c.height, c.dst);
-            kvt::fill_pattern(src, c.pattern, rnd.rng);
-            dst.fill_random(rnd.rng);
-            const auto want = expected(dst, [&](int y) { return f.model(pixels(src, y, c.width, 0, 1, 2, 3)); });
-            ASSERT_EQ(f.fn(src.base(), src.step(), dst.base(), dst.step(), {c.width, c.height}), StatusOk) << c.name();
-            ASSERT_TRUE(kvt::plane_equals(dst, want)) << c.name();
-            ASSERT_TRUE(dst.guards_intact()) << c.name();
+            run(
+                c, {{3 * c.width, c.height}}, {{2 * c.width, c.height}}, rnd.rng,
+                [&](const Source& s, size_t, int y) { return f.model(s.pixels(y, c.width, 0, 1, 2, 3)); },
+                [&](kvt::Planes& s, kvt::Planes& d) {
+                    return f.fn(s.ptrs[0], s.steps[0], d.ptrs[0], d.steps[0], {c.width, c.height});
+                });
+            if (HasFatalFailure()) return;
         }
     }
 }

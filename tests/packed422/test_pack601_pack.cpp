@@ -111,40 +111,53 @@ const std::vector<Member>& members() {
     return m;
 }
 
+// The planes of one member at one geometry. The source holds only the whole
+// pairs: an odd last pixel must not be read.
+struct Geometry {
+    std::vector<kvt::PlaneGeom> src, dst;
+};
+Geometry geometry(const Member& m, int w, int h, const Layout& dl) {
+    Geometry g;
+    const int used = w / 2 * 2;
+    if (m.src == Src::RGBPlanar) {
+        for (int k = 0; k < 3; ++k) g.src.push_back({used, h});  // one layout: the planes share a step
+    } else {
+        g.src.push_back({used * (m.src == Src::BGRX4 ? 4 : 3), h});
+    }
+    if (m.dst == Dst::Planar) {
+        g.dst.push_back({w, h});
+        g.dst.push_back({w / 2, h, Layout{dl.pad + 3, dl.offset, dl.negative, dl.pageEnd}});  // steps differ per plane
+        g.dst.push_back({w / 2, h, Layout{dl.pad + 9, dl.offset, !dl.negative, dl.pageEnd}});
+    } else {
+        g.dst.push_back({2 * w, h});
+    }
+    return g;
+}
+std::vector<RGB> source_row(const Member& m, const Source& s, int y, int width) {
+    const int w = width / 2 * 2;
+    switch (m.src) {
+    case Src::BGRX4: return s.pixels(y, w, 2, 1, 0, 4);
+    case Src::BGR3: return s.pixels(y, w, 2, 1, 0, 3);
+    case Src::RGB3: return s.pixels(y, w, 0, 1, 2, 3);
+    case Src::RGBPlanar: return s.planar(y, w);
+    }
+    return {};
+}
+Status call(const Member& m, kvt::Planes& src, kvt::Planes& dst, ImageSize roi) {
+    if (m.packed) return m.packed(src.ptrs[0], src.steps[0], dst.ptrs[0], dst.steps[0], roi);
+    if (m.toPlanar) return m.toPlanar(src.ptrs[0], src.steps[0], dst.mptrs(), dst.steps.data(), roi);
+    return m.fromPlanar(src.cptrs(), src.steps[0], dst.ptrs[0], dst.steps[0], roi);
+}
+
 // Source and destination images of one member at one geometry.
 struct Images {
     kvt::Planes src, dst;  // one plane each for interleaved sides
-    // The source holds only the whole pairs: an odd last pixel must not be read.
     Images(const Member& m, int w, int h, const Layout& sl, const Layout& dl) {
-        const int used = w / 2 * 2;
-        if (m.src == Src::RGBPlanar) {
-            for (int k = 0; k < 3; ++k) src.add(used, h, sl);  // one layout: the planes share a step
-        } else {
-            src.add(used * (m.src == Src::BGRX4 ? 4 : 3), h, sl);
-        }
-        if (m.dst == Dst::Planar) {
-            dst.add(w, h, dl);
-            dst.add(w / 2, h, Layout{dl.pad + 3, dl.offset, dl.negative, dl.pageEnd});  // steps differ per plane
-            dst.add(w / 2, h, Layout{dl.pad + 9, dl.offset, !dl.negative, dl.pageEnd});
-        } else {
-            dst.add(2 * w, h, dl);
-        }
+        const Geometry g = geometry(m, w, h, dl);
+        for (const auto& p : g.src) src.add(p.rowBytes, p.rows, sl);
+        for (const auto& p : g.dst) dst.add(p.rowBytes, p.rows, p.layout ? *p.layout : dl);
     }
-    std::vector<RGB> row(const Member& m, int y, int width) const {
-        const int w = width / 2 * 2;
-        switch (m.src) {
-        case Src::BGRX4: return pixels(src.p[0], y, w, 2, 1, 0, 4);
-        case Src::BGR3: return pixels(src.p[0], y, w, 2, 1, 0, 3);
-        case Src::RGB3: return pixels(src.p[0], y, w, 0, 1, 2, 3);
-        case Src::RGBPlanar: return pixels(src, y, w);
-        }
-        return {};
-    }
-    Status call(const Member& m, ImageSize roi) {
-        if (m.packed) return m.packed(src.ptrs[0], src.steps[0], dst.ptrs[0], dst.steps[0], roi);
-        if (m.toPlanar) return m.toPlanar(src.ptrs[0], src.steps[0], dst.mptrs(), dst.steps.data(), roi);
-        return m.fromPlanar(src.cptrs(), src.steps[0], dst.ptrs[0], dst.steps[0], roi);
-    }
+    Status call(const Member& m, ImageSize roi) { return ::call(m, src, dst, roi); }
 };
 
 TEST(Pack601Plain, MatchesModelAtEveryWidthAndLayout) {
@@ -152,43 +165,23 @@ TEST(Pack601Plain, MatchesModelAtEveryWidthAndLayout) {
     for (const Member& m : members()) {
         SCOPED_TRACE(m.name);
         for (const Case& c : sweep(m.minWidth)) {
-            Images im(m, c.width, c.height, c.src, c.dst);
-            for (auto& p : im.src.p) kvt::fill_pattern(p, c.pattern, rnd.rng);
-            for (auto& p : im.dst.p) p.fill_random(rnd.rng);
-            std::vector<std::vector<Pair>> rows;
-            for (int y = 0; y < c.height; ++y) rows.push_back(m601::plain::row(im.row(m, y, c.width), m.K));
-            std::vector<std::vector<uint8_t>> want;
-            if (m.dst == Dst::Planar) {
-                want.push_back(expected(im.dst.p[0], [&](int y) {
+            const Geometry g = geometry(m, c.width, c.height, c.dst);
+            const bool crFirst = m.dst == Dst::YCrCb;
+            run(
+                c, g.src, g.dst, rnd.rng,
+                [&](const Source& s, size_t k, int y) {
                     std::vector<uint8_t> r;
-                    for (const Pair& p : rows[y]) r.insert(r.end(), {uint8_t(p.y0), uint8_t(p.y1)});
+                    for (const Pair& p : m601::plain::row(source_row(m, s, y, c.width), m.K)) {
+                        if (m.dst != Dst::Planar)
+                            r.insert(r.end(), {uint8_t(p.y0), uint8_t(crFirst ? p.cr : p.cb), uint8_t(p.y1),
+                                               uint8_t(crFirst ? p.cb : p.cr)});
+                        else if (k == 0) r.insert(r.end(), {uint8_t(p.y0), uint8_t(p.y1)});
+                        else r.push_back(uint8_t(k == 1 ? p.cb : p.cr));
+                    }
                     return r;
-                }));
-                want.push_back(expected(im.dst.p[1], [&](int y) {
-                    std::vector<uint8_t> r;
-                    for (const Pair& p : rows[y]) r.push_back(uint8_t(p.cb));
-                    return r;
-                }));
-                want.push_back(expected(im.dst.p[2], [&](int y) {
-                    std::vector<uint8_t> r;
-                    for (const Pair& p : rows[y]) r.push_back(uint8_t(p.cr));
-                    return r;
-                }));
-            } else {
-                const bool crFirst = m.dst == Dst::YCrCb;
-                want.push_back(expected(im.dst.p[0], [&](int y) {
-                    std::vector<uint8_t> r;
-                    for (const Pair& p : rows[y])
-                        r.insert(r.end(), {uint8_t(p.y0), uint8_t(crFirst ? p.cr : p.cb), uint8_t(p.y1),
-                                           uint8_t(crFirst ? p.cb : p.cr)});
-                    return r;
-                }));
-            }
-            ASSERT_EQ(im.call(m, {c.width, c.height}), StatusOk) << c.name();
-            for (size_t k = 0; k < want.size(); ++k) {
-                ASSERT_TRUE(kvt::plane_equals(im.dst.p[k], want[k])) << c.name() << " plane " << k;
-                ASSERT_TRUE(im.dst.p[k].guards_intact()) << c.name() << " plane " << k;
-            }
+                },
+                [&](kvt::Planes& s, kvt::Planes& d) { return call(m, s, d, {c.width, c.height}); });
+            if (HasFatalFailure()) return;
         }
     }
 }
@@ -258,13 +251,10 @@ using Driver = void (*)(const uint8_t*, uint8_t*, int, int, int, int);
 
 // Runs one conversion (the implementation or a driver) against the model.
 void check_cbycr(const Case& c, const std::function<Status(const Plane&, Plane&)>& run, std::mt19937& rng) {
-    Plane src(4 * c.width, c.height, c.src), dst(2 * c.width, c.height, c.dst);
-    kvt::fill_pattern(src, c.pattern, rng);
-    dst.fill_random(rng);
-    const auto want = expected(dst, [&](int y) { return m601::cbycr::row(pixels(src, y, c.width, 2, 1, 0, 4)); });
-    ASSERT_EQ(run(src, dst), StatusOk) << c.name();
-    ASSERT_TRUE(kvt::plane_equals(dst, want)) << c.name();
-    ASSERT_TRUE(dst.guards_intact()) << c.name();
+    t601::run(
+        c, {{4 * c.width, c.height}}, {{2 * c.width, c.height}}, rng,
+        [&](const Source& s, size_t, int y) { return m601::cbycr::row(s.pixels(y, c.width, 2, 1, 0, 4)); },
+        [&](kvt::Planes& s, kvt::Planes& d) { return run(s.p[0], d.p[0]); });
 }
 
 TEST(Pack601CbYCr, MatchesModelAtEveryWidthAndLayout) {

@@ -38,21 +38,20 @@ TEST(Pack601Unpack, ModelValues) {
 }
 
 
-using Run = std::function<void(const Plane&, Plane&, int w, int h, uint8_t alpha)>;
+using Run = std::function<Status(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h, uint8_t alpha)>;
 
 void check(const Case& c, const Run& run, std::mt19937& rng) {
-    Plane src(2 * c.width, c.height, c.src), dst(4 * c.width, c.height, c.dst);
-    kvt::fill_pattern(src, c.pattern, rng);
-    dst.fill_random(rng);
     const uint8_t alpha = uint8_t(rng());
-    const auto want = expected(dst, [&](int y) { return U::row(src.row(y), c.width, alpha); });
-    run(src, dst, c.width, c.height, alpha);
-    ASSERT_TRUE(kvt::plane_equals(dst, want)) << c.name();
-    ASSERT_TRUE(dst.guards_intact()) << c.name();
+    t601::run(
+        c, {{2 * c.width, c.height}}, {{4 * c.width, c.height}}, rng,
+        [&](const Source& s, size_t, int y) { return U::row(s.row(0, y), c.width, alpha); },
+        [&](kvt::Planes& s, kvt::Planes& d) {
+            return run(s.ptrs[0], s.steps[0], d.ptrs[0], d.steps[0], c.width, c.height, alpha);
+        });
 }
 
-void through_impl(const Plane& s, Plane& d, int w, int h, uint8_t a) {
-    ASSERT_EQ(q4_kvriCbYCr422ToBGR_8u_C2C4R(s.base(), s.step(), d.base(), d.step(), {w, h}, a), StatusOk);
+Status through_impl(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h, uint8_t a) {
+    return q4_kvriCbYCr422ToBGR_8u_C2C4R(s, ss, d, ds, {w, h}, a);
 }
 
 TEST(Pack601Unpack, MatchesModelAtEveryWidthAndLayout) {
@@ -69,9 +68,10 @@ TEST(Pack601Unpack, AlignedAndGeneralDriversAgree) {
             sl.negative = dl.negative = neg;
             const Case c{w, 3, sl, dl, kvt::Pattern::Random};
             for (Driver drv : {q4_myAlCbYCr422ToBGR_8u_C2AC4R, q4_myCbYCr422ToBGR_8u_C2AC4R})
-                check(c, [&](const Plane& s, Plane& d, int ww, int h, uint8_t a) {
-                    EXPECT_EQ((uintptr_t(s.base()) | uintptr_t(d.base()) | uintptr_t(s.step()) | uintptr_t(d.step())) & 15, 0u);
-                    drv(s.base(), d.base(), ww, h, s.step(), d.step(), a);
+                check(c, [&](const uint8_t* s, int ss, uint8_t* d, int ds, int ww, int h, uint8_t a) {
+                    EXPECT_EQ((uintptr_t(s) | uintptr_t(d) | uintptr_t(ss) | uintptr_t(ds)) & 15, 0u);
+                    drv(s, d, ww, h, ss, ds, a);
+                    return StatusOk;
                 }, rnd.rng);
             check(c, through_impl, rnd.rng);
             for (int off : {1, 8}) {

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstring>
 
-using namespace refv210;
+using namespace mv210;
 
 namespace {
 

@@ -10,14 +10,17 @@
 #include "support/harness.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kvt {
 
-// One plane of a call: its row bytes and rows.
+// One plane of a call: its row bytes and rows, and the layout of this plane when
+// it differs from the side's (planes whose steps differ within one call).
 struct PlaneGeom {
     int rowBytes, rows;
+    std::optional<Layout> layout = std::nullopt;
 };
 using PlaneBytes = std::vector<std::vector<uint8_t>>;  // the pixel bytes of each plane, rows concatenated
 
@@ -58,8 +61,11 @@ inline void run_planes(const std::vector<PlaneGeom>& src, const std::vector<Plan
                        const Layout& dl, bool alignedLayouts, Pattern pattern, std::mt19937& rng, const Expect& expect,
                        const Call& call, const std::string& what) {
     Planes s, d;
-    for (const PlaneGeom& g : src) s.add(g.rowBytes, g.rows, alignedLayouts ? aligned_layout(g.rowBytes) : sl);
-    for (const PlaneGeom& g : dst) d.add(g.rowBytes, g.rows, alignedLayouts ? aligned_layout(g.rowBytes) : dl);
+    auto layout_of = [&](const PlaneGeom& g, const Layout& side) {
+        return alignedLayouts ? aligned_layout(g.rowBytes) : g.layout ? *g.layout : side;
+    };
+    for (const PlaneGeom& g : src) s.add(g.rowBytes, g.rows, layout_of(g, sl));
+    for (const PlaneGeom& g : dst) d.add(g.rowBytes, g.rows, layout_of(g, dl));
     for (auto& p : s.p) fill_pattern(p, pattern, rng);
     for (auto& p : d.p) p.fill_random(rng);
     PlaneBytes sb, want;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace ycm {
+namespace mycf {
 
 // Floor division by a power of two for any sign (>> on negative values floors).
 constexpr int fl(long long v, int shift) { return int(v >> shift); }
@@ -180,4 +180,4 @@ inline void model411(const Image& src, Channels ch, Form vec, int vectorBlocks, 
     }
 }
 
-}  // namespace ycm
+}  // namespace mycf

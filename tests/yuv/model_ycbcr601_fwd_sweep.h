@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace ycm {
+namespace mycf {
 
 // A plane of `w` elements of `bpp` bytes by `rows` rows.
 struct Dim {
@@ -78,4 +78,4 @@ struct HugeMapping : kvt::FarRows {
     uint8_t* row(int r, size_t offset = 0) const { return kvt::FarRows::row(r) + offset; }
 };
 
-}  // namespace ycm
+}  // namespace mycf

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace ref601 {
+namespace myci {
 
 struct Rgb {
     int r, g, b;
@@ -124,4 +124,4 @@ inline Sample packed_pixel(const uint8_t* row, int width, const PackedLayout& l,
     return l.c1IsCb ? Sample{Y, first, second} : Sample{Y, second, first};
 }
 
-}  // namespace ref601
+}  // namespace myci

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-namespace ref601 {
+namespace myci {
 
 // Destination kinds: interleaved 3 or 4 bytes (alpha written or byte 3 kept), or planes R, G, B.
 struct DstKind {
@@ -108,4 +108,4 @@ inline std::string describe(const Geometry& g) {
     return std::to_string(g.w) + "x" + std::to_string(g.h) + " " + g.layout.name();
 }
 
-}  // namespace ref601
+}  // namespace myci

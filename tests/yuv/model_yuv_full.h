@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace yfm {
+namespace myf {
 
 using Bytes = std::vector<uint8_t>;
 using i64 = int64_t;
@@ -257,4 +257,4 @@ inline RgbSrc interleaved(const Bytes& b, int w, int bpp, bool bgr = false) {
 }
 inline RgbSrc planar(const Bytes& r, const Bytes& g, const Bytes& b, int w) { return {{&r, &g, &b}, w, 0, 0, 1, 2}; }
 
-}  // namespace yfm
+}  // namespace myf

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace yfm {
+namespace myf {
 
 using Geom = kvt::PlaneGeom;
 using Planes = kvt::PlaneBytes;
@@ -34,4 +34,4 @@ inline int c422(int w) { return w / 2 + (w & 1); }
 
 inline const uint8_t* const* cp(kvt::Planes& p) { return p.cptrs(); }
 
-}  // namespace yfm
+}  // namespace myf

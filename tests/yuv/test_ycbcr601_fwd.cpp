@@ -10,23 +10,23 @@
 
 namespace {
 
-using ycm::Dim;
-using ycm::Image;
-using ycm::Ycc;
+using mycf::Dim;
+using mycf::Image;
+using mycf::Ycc;
 
 TEST(YCbCr444Model, DocumentedValues) {
-    EXPECT_EQ(ycm::ref444(0, 0, 0), (Ycc{16, 128, 128}));
-    EXPECT_EQ(ycm::ref444(255, 255, 255), (Ycc{235, 128, 128}));
-    EXPECT_EQ(ycm::highProduct444(0, 0, 0), (Ycc{16, 128, 128}));
-    EXPECT_EQ(ycm::highProduct444(255, 255, 255), (Ycc{235, 128, 128}));
-    EXPECT_EQ(ycm::roundedTerm444(0, 0, 0), (Ycc{16, 128, 128}));
-    EXPECT_EQ(ycm::roundedTerm444(255, 255, 255), (Ycc{235, 128, 128}));
-    EXPECT_EQ(ycm::roundedTerm444(0, 0, 255), (Ycc{41, 239, 109}));
-    EXPECT_EQ(ycm::ref444(0, 0, 255), (Ycc{41, 240, 110}));
-    EXPECT_EQ(ycm::roundedTerm444(255, 0, 0).cr, 239);
-    EXPECT_EQ(ycm::ref444(255, 0, 0).cr, 240);
-    EXPECT_EQ(ycm::highProduct444(39, 39, 39).y, 49);
-    EXPECT_EQ(ycm::ref444(39, 39, 39).y, 50);
+    EXPECT_EQ(mycf::ref444(0, 0, 0), (Ycc{16, 128, 128}));
+    EXPECT_EQ(mycf::ref444(255, 255, 255), (Ycc{235, 128, 128}));
+    EXPECT_EQ(mycf::highProduct444(0, 0, 0), (Ycc{16, 128, 128}));
+    EXPECT_EQ(mycf::highProduct444(255, 255, 255), (Ycc{235, 128, 128}));
+    EXPECT_EQ(mycf::roundedTerm444(0, 0, 0), (Ycc{16, 128, 128}));
+    EXPECT_EQ(mycf::roundedTerm444(255, 255, 255), (Ycc{235, 128, 128}));
+    EXPECT_EQ(mycf::roundedTerm444(0, 0, 255), (Ycc{41, 239, 109}));
+    EXPECT_EQ(mycf::ref444(0, 0, 255), (Ycc{41, 240, 110}));
+    EXPECT_EQ(mycf::roundedTerm444(255, 0, 0).cr, 239);
+    EXPECT_EQ(mycf::ref444(255, 0, 0).cr, 240);
+    EXPECT_EQ(mycf::highProduct444(39, 39, 39).y, 49);
+    EXPECT_EQ(mycf::ref444(39, 39, 39).y, 50);
 }
 
 // Over all 2^24 inputs: how often each block form differs from the reference.
@@ -35,7 +35,7 @@ TEST(YCbCr444Model, DocumentedCountsOverEveryInput) {
     for (int r = 0; r < 256; ++r)
         for (int g = 0; g < 256; ++g)
             for (int b = 0; b < 256; ++b) {
-                const Ycc ref = ycm::ref444(r, g, b), hp = ycm::highProduct444(r, g, b), rt = ycm::roundedTerm444(r, g, b);
+                const Ycc ref = mycf::ref444(r, g, b), hp = mycf::highProduct444(r, g, b), rt = mycf::roundedTerm444(r, g, b);
                 hpY += hp.y == ref.y - 1, hpCb += hp.cb == ref.cb - 1, hpCr += hp.cr == ref.cr - 1;
                 rtCb += rt.cb == ref.cb - 1, rtCr += rt.cr == ref.cr - 1;
                 rtYUp += rt.y == ref.y + 1, rtYDown += rt.y == ref.y - 1;
@@ -61,7 +61,7 @@ void model444(const Image& src, int srcBpp, int blockCols, BlockForm block, uint
     for (int y = 0; y < src.h; ++y)
         for (int x = 0; x < src.w; ++x) {
             const uint8_t* p = src.at(x, y);
-            const Ycc c = x < blockCols ? block(p[0], p[1], p[2]) : ycm::ref444(p[0], p[1], p[2]);
+            const Ycc c = x < blockCols ? block(p[0], p[1], p[2]) : mycf::ref444(p[0], p[1], p[2]);
             if (packed) {
                 uint8_t* q = packed->at(x, y);
                 q[0] = uint8_t(c.y), q[1] = uint8_t(c.cb), q[2] = uint8_t(c.cr);
@@ -78,13 +78,13 @@ TEST(RGBToYCbCr444, InterleavedMatchesModel) {
     for (int bpp : {3, 4}) {
         SCOPED_TRACE(bpp == 3 ? "C3R" : "AC4R");
         auto fn = bpp == 3 ? q4_kvriRGBToYCbCr_8u_C3R : q4_kvriRGBToYCbCr_8u_AC4R;
-        ycm::sweep(
-            kWidths, kvt::kHeights, [&](int w, int h) { return ycm::Geometry{{{w, h, bpp}}, {{w, h, bpp}}}; },
+        mycf::sweep(
+            kWidths, kvt::kHeights, [&](int w, int h) { return mycf::Geometry{{{w, h, bpp}}, {{w, h, bpp}}}; },
             [&](kvt::Planes& s, kvt::Planes& d, int w, int h) {
                 return fn(s.ptrs[0], s.steps[0], d.ptrs[0], d.steps[0], {w, h});
             },
             [&](const std::vector<Image>& s, std::vector<Image>& d, int w, int) {
-                model444(s[0], bpp, w / 16 * 16, ycm::roundedTerm444, nullptr, &d[0]);
+                model444(s[0], bpp, w / 16 * 16, mycf::roundedTerm444, nullptr, &d[0]);
                 return StatusOk;
             });
     }
@@ -95,8 +95,8 @@ TEST(RGBToYCbCr444, PlanarDestinationMatchesModel) {
         SCOPED_TRACE(bpp == 3 ? "C3P3R" : "AC4P3R");
         auto fn = bpp == 3 ? q4_kvriRGBToYCbCr_8u_C3P3R : q4_kvriRGBToYCbCr_8u_AC4P3R;
         // The three destination planes share one step: one plane of 3 rows per image row.
-        ycm::sweep(
-            kWidths, kvt::kHeights, [&](int w, int h) { return ycm::Geometry{{{w, h, bpp}}, {{w, 3 * h, 1}}}; },
+        mycf::sweep(
+            kWidths, kvt::kHeights, [&](int w, int h) { return mycf::Geometry{{{w, h, bpp}}, {{w, 3 * h, 1}}}; },
             [&](kvt::Planes& s, kvt::Planes& d, int w, int h) {
                 const int step = d.steps[0];
                 uint8_t* planes[3] = {d.p[0].row(0), d.p[0].row(h), d.p[0].row(2 * h)};
@@ -104,15 +104,15 @@ TEST(RGBToYCbCr444, PlanarDestinationMatchesModel) {
             },
             [&](const std::vector<Image>& s, std::vector<Image>& d, int w, int h) {
                 uint8_t* planes[3] = {d[0].d.data(), d[0].d.data() + size_t(w) * h, d[0].d.data() + size_t(2) * w * h};
-                model444(s[0], bpp, w / 8 * 8, ycm::highProduct444, planes, nullptr);
+                model444(s[0], bpp, w / 8 * 8, mycf::highProduct444, planes, nullptr);
                 return StatusOk;
             });
     }
 }
 
 TEST(RGBToYCbCr444, PlanarToPlanarMatchesModel) {
-    ycm::sweep(
-        kWidths, kvt::kHeights, [](int w, int h) { return ycm::Geometry{{{w, 3 * h, 1}}, {{w, 3 * h, 1}}}; },
+    mycf::sweep(
+        kWidths, kvt::kHeights, [](int w, int h) { return mycf::Geometry{{{w, 3 * h, 1}}, {{w, 3 * h, 1}}}; },
         [](kvt::Planes& s, kvt::Planes& d, int w, int h) {
             const uint8_t* src[3] = {s.p[0].row(0), s.p[0].row(h), s.p[0].row(2 * h)};
             uint8_t* dst[3] = {d.p[0].row(0), d.p[0].row(h), d.p[0].row(2 * h)};
@@ -124,7 +124,7 @@ TEST(RGBToYCbCr444, PlanarToPlanarMatchesModel) {
             for (int c = 0; c < 3; ++c)
                 for (size_t i = 0; i < size_t(w) * h; ++i) px.d[3 * i + c] = s[0].d[size_t(c) * w * h + i];
             uint8_t* planes[3] = {d[0].d.data(), d[0].d.data() + size_t(w) * h, d[0].d.data() + size_t(2) * w * h};
-            model444(px, 3, w / 8 * 8, ycm::highProduct444, planes, nullptr);
+            model444(px, 3, w / 8 * 8, mycf::highProduct444, planes, nullptr);
             return StatusOk;
         });
 }
@@ -159,7 +159,7 @@ TEST(RGBToYCbCr444, PlanarAlignedPathMatchesUnaligned) {
                 // Against the model as well: every column of these widths is a block column.
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x) {
-                        const Ycc m = ycm::highProduct444(a.p[0].row(y)[x], a.p[1].row(y)[x], a.p[2].row(y)[x]);
+                        const Ycc m = mycf::highProduct444(a.p[0].row(y)[x], a.p[1].row(y)[x], a.p[2].row(y)[x]);
                         const int want[3] = {m.y, m.cb, m.cr};
                         ASSERT_EQ(da.p[c].row(y)[x], want[c]) << w << "x" << h << " at " << x << "," << y;
                     }
@@ -171,9 +171,9 @@ TEST(RGBToYCbCr444, PlanarAlignedPathMatchesUnaligned) {
 
 // Rows 3 GiB from the base: row offsets are formed in 64 bits.
 TEST(RGBToYCbCr444, RowOffsetsBeyondTwoGiB) {
-    ycm::HugeMapping m(4);
+    mycf::HugeMapping m(4);
     ASSERT_TRUE(m.ok());
-    const int step = ycm::HugeMapping::kHugeStep, w = 20;
+    const int step = mycf::HugeMapping::kHugeStep, w = 20;
     for (int r = 0; r < 4; ++r)
         for (int x = 0; x < w; ++x) m.row(r)[3 * x + 2] = 255;  // blue
     ASSERT_EQ(q4_kvriRGBToYCbCr_8u_C3R(m.row(0), step, m.row(0, 4096), step, {w, 4}), StatusOk);
@@ -181,10 +181,10 @@ TEST(RGBToYCbCr444, RowOffsetsBeyondTwoGiB) {
     ASSERT_EQ(q4_kvriRGBToYCbCr_8u_C3P3R(m.row(0), step, planes, step, {w, 4}), StatusOk);
     for (int r = 0; r < 4; ++r)
         for (int x = 0; x < w; ++x) {
-            const Ycc rt = x < 16 ? ycm::roundedTerm444(0, 0, 255) : ycm::ref444(0, 0, 255);
+            const Ycc rt = x < 16 ? mycf::roundedTerm444(0, 0, 255) : mycf::ref444(0, 0, 255);
             const uint8_t* q = m.row(r, 4096) + 3 * x;
             ASSERT_EQ((Ycc{q[0], q[1], q[2]}), rt) << r << "," << x;
-            const Ycc hp = x < 16 ? ycm::highProduct444(0, 0, 255) : ycm::ref444(0, 0, 255);
+            const Ycc hp = x < 16 ? mycf::highProduct444(0, 0, 255) : mycf::ref444(0, 0, 255);
             ASSERT_EQ((Ycc{m.row(r, 8192)[x], m.row(r, 8192 + 64)[x], m.row(r, 8192 + 128)[x]}), hp) << r << "," << x;
         }
 }

@@ -9,29 +9,29 @@
 
 namespace {
 
-using ycm::Form;
-using ycm::Image;
-using ycm::Ycc;
+using mycf::Form;
+using mycf::Image;
+using mycf::Ycc;
 using Fn = Status (*)(const uint8_t*, int, uint8_t* const[3], const int[3], ImageSize);
 
 TEST(SubsampledForms, DocumentedValues) {
     // Red, green, blue, black, white in every form.
-    EXPECT_EQ(ycm::uniform(Form::Rounded1026, 255, 0, 0), (Ycc{81, 90, 239}));
-    EXPECT_EQ(ycm::uniform(Form::Rounded1056, 255, 0, 0), (Ycc{82, 90, 239}));
-    EXPECT_EQ(ycm::uniform(Form::BlockSum, 255, 0, 0), (Ycc{82, 90, 240}));
-    EXPECT_EQ(ycm::uniform(Form::FloorTerm, 255, 0, 0), (Ycc{82, 90, 240}));
-    EXPECT_EQ(ycm::uniform(Form::LateOffset, 255, 0, 0), (Ycc{81, 90, 239}));
-    EXPECT_EQ(ycm::uniform(Form::Rounded1026, 0, 255, 0), (Ycc{144, 53, 34}));
-    EXPECT_EQ(ycm::uniform(Form::BlockSum, 0, 255, 0), (Ycc{145, 53, 34}));
-    EXPECT_EQ(ycm::uniform(Form::Rounded1026, 0, 0, 255), (Ycc{41, 239, 109}));
-    EXPECT_EQ(ycm::uniform(Form::BlockSum, 0, 0, 255), (Ycc{41, 240, 110}));
-    EXPECT_EQ(ycm::uniform(Form::LateOffset, 4, 4, 4), (Ycc{19, 127, 128}));
-    EXPECT_EQ(ycm::uniform(Form::BlockSum, 4, 4, 4), (Ycc{19, 128, 128}));
-    EXPECT_EQ(ycm::uniform(Form::LateOffset, 1, 1, 1), (Ycc{16, 128, 127}));
-    EXPECT_EQ(ycm::uniform(Form::BlockSum, 1, 1, 1), (Ycc{17, 128, 128}));
+    EXPECT_EQ(mycf::uniform(Form::Rounded1026, 255, 0, 0), (Ycc{81, 90, 239}));
+    EXPECT_EQ(mycf::uniform(Form::Rounded1056, 255, 0, 0), (Ycc{82, 90, 239}));
+    EXPECT_EQ(mycf::uniform(Form::BlockSum, 255, 0, 0), (Ycc{82, 90, 240}));
+    EXPECT_EQ(mycf::uniform(Form::FloorTerm, 255, 0, 0), (Ycc{82, 90, 240}));
+    EXPECT_EQ(mycf::uniform(Form::LateOffset, 255, 0, 0), (Ycc{81, 90, 239}));
+    EXPECT_EQ(mycf::uniform(Form::Rounded1026, 0, 255, 0), (Ycc{144, 53, 34}));
+    EXPECT_EQ(mycf::uniform(Form::BlockSum, 0, 255, 0), (Ycc{145, 53, 34}));
+    EXPECT_EQ(mycf::uniform(Form::Rounded1026, 0, 0, 255), (Ycc{41, 239, 109}));
+    EXPECT_EQ(mycf::uniform(Form::BlockSum, 0, 0, 255), (Ycc{41, 240, 110}));
+    EXPECT_EQ(mycf::uniform(Form::LateOffset, 4, 4, 4), (Ycc{19, 127, 128}));
+    EXPECT_EQ(mycf::uniform(Form::BlockSum, 4, 4, 4), (Ycc{19, 128, 128}));
+    EXPECT_EQ(mycf::uniform(Form::LateOffset, 1, 1, 1), (Ycc{16, 128, 127}));
+    EXPECT_EQ(mycf::uniform(Form::BlockSum, 1, 1, 1), (Ycc{17, 128, 128}));
     for (Form f : {Form::BlockSum, Form::Rounded1026, Form::Rounded1056, Form::LateOffset, Form::FloorTerm}) {
-        EXPECT_EQ(ycm::uniform(f, 0, 0, 0), (Ycc{16, 128, 128}));
-        EXPECT_EQ(ycm::uniform(f, 255, 255, 255), (Ycc{235, 128, 128}));
+        EXPECT_EQ(mycf::uniform(f, 0, 0, 0), (Ycc{16, 128, 128}));
+        EXPECT_EQ(mycf::uniform(f, 255, 255, 255), (Ycc{235, 128, 128}));
     }
 }
 
@@ -45,17 +45,17 @@ TEST(SubsampledForms, RangesAndOrdering) {
         int r[4], g[4], b[4], sr = 0, sg = 0, sb = 0;
         for (int k = 0; k < 4; ++k) r[k] = d(s.rng), g[k] = d(s.rng), b[k] = d(s.rng), sr += r[k], sg += g[k], sb += b[k];
         for (Form f : {Form::BlockSum, Form::Rounded1026, Form::Rounded1056, Form::LateOffset, Form::FloorTerm}) {
-            const int y = ycm::luma(f, r[0], g[0], b[0]), u = ycm::cb(f, sr, sg, sb), v = ycm::cr(f, sr, sg, sb);
+            const int y = mycf::luma(f, r[0], g[0], b[0]), u = mycf::cb(f, sr, sg, sb), v = mycf::cr(f, sr, sg, sb);
             ASSERT_TRUE(y >= 16 && y <= 235 && u >= 16 && u <= 240 && v >= 16 && v <= 240) << int(f);
         }
-        const int dy = ycm::luma(Form::BlockSum, r[0], g[0], b[0]) - ycm::luma(Form::Rounded1026, r[0], g[0], b[0]);
-        const int du = ycm::cb(Form::BlockSum, sr, sg, sb) - ycm::cb(Form::Rounded1026, sr, sg, sb);
-        const int dv = ycm::cr(Form::BlockSum, sr, sg, sb) - ycm::cr(Form::Rounded1026, sr, sg, sb);
+        const int dy = mycf::luma(Form::BlockSum, r[0], g[0], b[0]) - mycf::luma(Form::Rounded1026, r[0], g[0], b[0]);
+        const int du = mycf::cb(Form::BlockSum, sr, sg, sb) - mycf::cb(Form::Rounded1026, sr, sg, sb);
+        const int dv = mycf::cr(Form::BlockSum, sr, sg, sb) - mycf::cr(Form::Rounded1026, sr, sg, sb);
         ASSERT_TRUE(dy >= 0 && dy <= 1 && du >= 0 && du <= 1 && dv >= 0 && dv <= 1);
         const int gray = r[0];
         for (Form f : {Form::BlockSum, Form::Rounded1026, Form::Rounded1056}) {
-            ASSERT_EQ(ycm::cb(f, 4 * gray, 4 * gray, 4 * gray), 128);
-            ASSERT_EQ(ycm::cr(f, 4 * gray, 4 * gray, 4 * gray), 128);
+            ASSERT_EQ(mycf::cb(f, 4 * gray, 4 * gray, 4 * gray), 128);
+            ASSERT_EQ(mycf::cr(f, 4 * gray, 4 * gray, 4 * gray), 128);
         }
     }
 }
@@ -63,7 +63,7 @@ TEST(SubsampledForms, RangesAndOrdering) {
 struct Sub {
     const char* name;
     Fn fn;
-    ycm::Channels ch;
+    mycf::Channels ch;
     int bpp;
     bool is411;
     bool crFirst;   // dst[1] is Cr
@@ -82,18 +82,18 @@ int vector_blocks(const Sub& f, int w) {
 }
 
 const Sub kSubs[] = {
-    {"RGBToYCbCr420_C3P3R", q4_kvriRGBToYCbCr420_8u_C3P3R, ycm::kRGB, 3, false, false, Form::Rounded1026, 1, 1},
-    {"BGRToYCbCr420_C3P3R", q4_kvriBGRToYCbCr420_8u_C3P3R, ycm::kBGR, 3, false, false, Form::Rounded1056, 2, 2},
-    {"BGRToYCrCb420_C3P3R", q4_kvriBGRToYCrCb420_8u_C3P3R, ycm::kBGR, 3, false, true, Form::Rounded1056, 2, 2},
-    {"BGRToYCbCr420_AC4P3R", q4_kvriBGRToYCbCr420_8u_AC4P3R, ycm::kBGR, 4, false, false, Form::FloorTerm, 2, 2},
-    {"BGRToYCrCb420_AC4P3R", q4_kvriBGRToYCrCb420_8u_AC4P3R, ycm::kBGR, 4, false, true, Form::FloorTerm, 2, 2},
-    {"RGBToYCrCb420_AC4P3R", q4_kvriRGBToYCrCb420_8u_AC4P3R, ycm::kRGB, 4, false, true, Form::FloorTerm, 2, 2},
-    {"BGRToYCbCr411_AC4P3R", q4_kvriBGRToYCbCr411_8u_AC4P3R, ycm::kBGR, 4, true, false, Form::FloorTerm, 4, 1},
-    {"BGRToYCbCr411_C3P3R", q4_kvriBGRToYCbCr411_8u_C3P3R, ycm::kBGR, 3, true, false, Form::LateOffset, 4, 1},
+    {"RGBToYCbCr420_C3P3R", q4_kvriRGBToYCbCr420_8u_C3P3R, mycf::kRGB, 3, false, false, Form::Rounded1026, 1, 1},
+    {"BGRToYCbCr420_C3P3R", q4_kvriBGRToYCbCr420_8u_C3P3R, mycf::kBGR, 3, false, false, Form::Rounded1056, 2, 2},
+    {"BGRToYCrCb420_C3P3R", q4_kvriBGRToYCrCb420_8u_C3P3R, mycf::kBGR, 3, false, true, Form::Rounded1056, 2, 2},
+    {"BGRToYCbCr420_AC4P3R", q4_kvriBGRToYCbCr420_8u_AC4P3R, mycf::kBGR, 4, false, false, Form::FloorTerm, 2, 2},
+    {"BGRToYCrCb420_AC4P3R", q4_kvriBGRToYCrCb420_8u_AC4P3R, mycf::kBGR, 4, false, true, Form::FloorTerm, 2, 2},
+    {"RGBToYCrCb420_AC4P3R", q4_kvriRGBToYCrCb420_8u_AC4P3R, mycf::kRGB, 4, false, true, Form::FloorTerm, 2, 2},
+    {"BGRToYCbCr411_AC4P3R", q4_kvriBGRToYCbCr411_8u_AC4P3R, mycf::kBGR, 4, true, false, Form::FloorTerm, 4, 1},
+    {"BGRToYCbCr411_C3P3R", q4_kvriBGRToYCbCr411_8u_C3P3R, mycf::kBGR, 3, true, false, Form::LateOffset, 4, 1},
 };
 
-ycm::Geometry geometry(const Sub& f, int w, int h) {
-    const ycm::Dim chroma = f.is411 ? ycm::Dim{w / 4, h, 1} : ycm::Dim{w / 2, h / 2, 1};
+mycf::Geometry geometry(const Sub& f, int w, int h) {
+    const mycf::Dim chroma = f.is411 ? mycf::Dim{w / 4, h, 1} : mycf::Dim{w / 2, h / 2, 1};
     return {{{w, h, f.bpp}}, {{w, h, 1}, chroma, chroma}};
 }
 
@@ -102,10 +102,10 @@ Status model(const Sub& f, const std::vector<Image>& s, std::vector<Image>& d, i
     Image* cb = &d[f.crFirst ? 2 : 1];
     Image* cr = &d[f.crFirst ? 1 : 2];
     if (f.is411) {
-        ycm::model411(s[0], f.ch, f.form, vector_blocks(f, w), f.bpp == 4, d[0], *cb, *cr);
+        mycf::model411(s[0], f.ch, f.form, vector_blocks(f, w), f.bpp == 4, d[0], *cb, *cr);
         return w % 4 ? WarningOddSize : StatusOk;
     }
-    ycm::model420(s[0], f.ch, f.form, vector_blocks(f, w), d[0], cb, cr, nullptr);
+    mycf::model420(s[0], f.ch, f.form, vector_blocks(f, w), d[0], cb, cr, nullptr);
     return (w | h) & 1 ? WarningOddSize : StatusOk;
 }
 
@@ -113,7 +113,7 @@ TEST(RGBToYCbCrSubsampled, MatchesModel) {
     for (const Sub& f : kSubs) {
         SCOPED_TRACE(f.name);
         const auto ws = f.is411 ? kvt::widths(70, {8, 16, 32, 64}, 140) : kvt::widths(70, {8, 16, 32}, 100);
-        ycm::sweep(
+        mycf::sweep(
             ws, kvt::kHeights, [&](int w, int h) { return geometry(f, w, h); },
             [&](kvt::Planes& s, kvt::Planes& d, int w, int h) { return f.fn(s.ptrs[0], s.steps[0], d.mptrs(), d.steps.data(), {w, h}); },
             [&](const std::vector<Image>& s, std::vector<Image>& d, int w, int h) { return model(f, s, d, w, h); });
@@ -167,9 +167,9 @@ TEST(RGBToYCbCrSubsampled, DocumentedImages) {
 
 // Rows 3 GiB from the base: row offsets are formed in 64 bits.
 TEST(RGBToYCbCrSubsampled, RowOffsetsBeyondTwoGiB) {
-    ycm::HugeMapping m(4);
+    mycf::HugeMapping m(4);
     ASSERT_TRUE(m.ok());
-    const int step = ycm::HugeMapping::kHugeStep, w = 32;
+    const int step = mycf::HugeMapping::kHugeStep, w = 32;
     for (int r = 0; r < 4; ++r)
         for (int x = 0; x < w; ++x) m.row(r)[3 * x + 2] = 255;  // BGR red
     const int steps[3] = {step, step, step};
@@ -178,7 +178,7 @@ TEST(RGBToYCbCrSubsampled, RowOffsetsBeyondTwoGiB) {
         uint8_t* planes[3] = {m.row(0, 4096), m.row(0, 8192), m.row(0, 8192 + 64)};
         auto fn = is411 ? q4_kvriBGRToYCbCr411_8u_C3P3R : q4_kvriBGRToYCbCr420_8u_C3P3R;
         ASSERT_EQ(fn(m.row(0), step, planes, steps, {w, 4}), StatusOk);
-        const Ycc want = ycm::uniform(is411 ? Form::LateOffset : Form::Rounded1056, 255, 0, 0);
+        const Ycc want = mycf::uniform(is411 ? Form::LateOffset : Form::Rounded1056, 255, 0, 0);
         for (int r = 0; r < 4; ++r)
             for (int x = 0; x < w; ++x) ASSERT_EQ(m.row(r, 4096)[x], want.y) << r << "," << x;
         for (int r = 0; r < (is411 ? 4 : 2); ++r)

@@ -2,7 +2,7 @@
 #include "yuv/model_ycbcr601_inv_image.h"
 #include <kvrcc_impl.h>
 
-using namespace ref601;
+using namespace myci;
 
 namespace {
 

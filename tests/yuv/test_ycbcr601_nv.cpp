@@ -10,9 +10,9 @@
 
 namespace {
 
-using ycm::Form;
-using ycm::Image;
-using ycm::Rgb;
+using mycf::Form;
+using mycf::Image;
+using mycf::Rgb;
 
 using FwdFn = Status (*)(const uint8_t*, int, uint8_t*, int, uint8_t*, int, ImageSize);
 using Inv3 = Status (*)(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize);
@@ -28,27 +28,27 @@ Status odd(int w, int h) { return (w | h) & 1 ? WarningOddSize : StatusOk; }
 struct Fwd {
     const char* name;
     FwdFn fn;
-    ycm::Channels ch;
+    mycf::Channels ch;
     int bpp;
 };
 const Fwd kFwd[] = {
-    {"BGRToYCbCr420_AC4P2R", q4_kvriBGRToYCbCr420_8u_AC4P2R, ycm::kBGR, 4},
-    {"BGRToYCbCr420_C3P2R", q4_kvriBGRToYCbCr420_8u_C3P2R, ycm::kBGR, 3},
-    {"RGBToYCbCr420_C3P2R", q4_kvriRGBToYCbCr420_8u_C3P2R, ycm::kRGB, 3},
-    {"RGBToYCbCr420_C4P2R", q4_kvriRGBToYCbCr420_8u_C4P2R, ycm::kRGB, 4},
+    {"BGRToYCbCr420_AC4P2R", q4_kvriBGRToYCbCr420_8u_AC4P2R, mycf::kBGR, 4},
+    {"BGRToYCbCr420_C3P2R", q4_kvriBGRToYCbCr420_8u_C3P2R, mycf::kBGR, 3},
+    {"RGBToYCbCr420_C3P2R", q4_kvriRGBToYCbCr420_8u_C3P2R, mycf::kRGB, 3},
+    {"RGBToYCbCr420_C4P2R", q4_kvriRGBToYCbCr420_8u_C4P2R, mycf::kRGB, 4},
 };
 
 TEST(RGBToSemiPlanar, MatchesModel) {
     for (const Fwd& f : kFwd) {
         SCOPED_TRACE(f.name);
-        ycm::sweep(
+        mycf::sweep(
             kWidths, kvt::kHeights,
-            [&](int w, int h) { return ycm::Geometry{{{w, h, f.bpp}}, {{w, h, 1}, {w / 2 * 2, h / 2, 1}}}; },
+            [&](int w, int h) { return mycf::Geometry{{{w, h, f.bpp}}, {{w, h, 1}, {w / 2 * 2, h / 2, 1}}}; },
             [&](kvt::Planes& s, kvt::Planes& d, int w, int h) {
                 return f.fn(s.ptrs[0], s.steps[0], d.ptrs[0], d.steps[0], d.ptrs[1], d.steps[1], {w, h});
             },
             [&](const std::vector<Image>& s, std::vector<Image>& d, int w, int h) {
-                ycm::model420(s[0], f.ch, Form::Rounded1026, (w / 2) & ~3, d[0], nullptr, nullptr, &d[1]);
+                mycf::model420(s[0], f.ch, Form::Rounded1026, (w / 2) & ~3, d[0], nullptr, nullptr, &d[1]);
                 return odd(w, h);
             });
     }
@@ -113,8 +113,8 @@ TEST(SemiPlanarFoldedSets, DocumentedValues) {
         {255, 255, 255, {255, 125, 255}, {255, 125, 255}},
     };
     for (const V& v : vals) {
-        EXPECT_EQ(ycm::folded(ycm::kCbCrPairs, v.y, v.cb, v.cr), v.cbcr) << v.y << "," << v.cb << "," << v.cr;
-        EXPECT_EQ(ycm::folded(ycm::kCrCbPairs, v.y, v.cb, v.cr), v.crcb) << v.y << "," << v.cb << "," << v.cr;
+        EXPECT_EQ(mycf::folded(mycf::kCbCrPairs, v.y, v.cb, v.cr), v.cbcr) << v.y << "," << v.cb << "," << v.cr;
+        EXPECT_EQ(mycf::folded(mycf::kCrCbPairs, v.y, v.cb, v.cr), v.crcb) << v.y << "," << v.cb << "," << v.cr;
     }
 }
 
@@ -144,14 +144,14 @@ TEST(SemiPlanarToRGB, MatchesModel) {
         SCOPED_TRACE(f.name);
         const int bpp = f.fn3 ? 3 : 4;
         const uint8_t alpha = 0xC3;
-        ycm::sweep(
+        mycf::sweep(
             kWidths, kvt::kHeights,
-            [&](int w, int h) { return ycm::Geometry{{{w, h, 1}, {w / 2 * 2, h / 2, 1}}, {{w, h, bpp}}}; },
+            [&](int w, int h) { return mycf::Geometry{{{w, h, 1}, {w / 2 * 2, h / 2, 1}}, {{w, h, bpp}}}; },
             [&](kvt::Planes& s, kvt::Planes& d, int w, int h) {
                 return call(f, s.ptrs[0], s.steps[0], s.ptrs[1], s.steps[1], d.ptrs[0], d.steps[0], {w, h}, alpha);
             },
             [&](const std::vector<Image>& s, std::vector<Image>& d, int w, int h) {
-                const ycm::InvSet& set = f.crFirst ? ycm::kCrCbPairs : ycm::kCbCrPairs;
+                const mycf::InvSet& set = f.crFirst ? mycf::kCrCbPairs : mycf::kCbCrPairs;
                 for (int k = 0; k < h / 2; ++k)
                     for (int i = 0; i < w / 2; ++i) {
                         const uint8_t* c = s[1].at(2 * i, k);
@@ -159,7 +159,7 @@ TEST(SemiPlanarToRGB, MatchesModel) {
                         for (int dy = 0; dy < 2; ++dy)
                             for (int dx = 0; dx < 2; ++dx) {
                                 const int x = 2 * i + dx, y = 2 * k + dy;
-                                const Rgb p = ycm::folded(set, *s[0].at(x, y), cb, cr);
+                                const Rgb p = mycf::folded(set, *s[0].at(x, y), cb, cr);
                                 uint8_t* q = d[0].at(x, y);
                                 q[f.bgr ? 2 : 0] = uint8_t(p.r), q[1] = uint8_t(p.g), q[f.bgr ? 0 : 2] = uint8_t(p.b);
                                 if (bpp == 4) q[3] = alpha;
@@ -195,9 +195,9 @@ TEST(SemiPlanarToRGB, StatusTable) {
 
 // Rows 3 GiB from the base: row offsets are formed in 64 bits.
 TEST(SemiPlanar, RowOffsetsBeyondTwoGiB) {
-    ycm::HugeMapping m(4);
+    mycf::HugeMapping m(4);
     ASSERT_TRUE(m.ok());
-    const int step = ycm::HugeMapping::kHugeStep, w = 16;
+    const int step = mycf::HugeMapping::kHugeStep, w = 16;
     for (int r = 0; r < 4; ++r)
         for (int x = 0; x < w; ++x) m.row(r)[3 * x + 2] = 255;  // BGR red
     uint8_t* y = m.row(0, 4096);
@@ -211,7 +211,7 @@ TEST(SemiPlanar, RowOffsetsBeyondTwoGiB) {
             ASSERT_EQ(m.row(k, 8192)[2 * i + 1], 239);
         }
     ASSERT_EQ(q4_kvriYCbCr420ToRGB_8u_P2C4R(y, step, c, step, m.row(0, 12288), step, {w, 4}, 9), StatusOk);
-    const Rgb px = ycm::folded(ycm::kCbCrPairs, 81, 90, 239);
+    const Rgb px = mycf::folded(mycf::kCbCrPairs, 81, 90, 239);
     const int want[4] = {px.r, px.g, px.b, 9};
     for (int r = 0; r < 4; ++r)
         for (int x = 0; x < 4 * w; ++x) ASSERT_EQ(m.row(r, 12288)[x], want[x % 4]) << r << "," << x;

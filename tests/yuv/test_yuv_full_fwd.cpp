@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace yfm;
+using namespace myf;
 
 // ---------------------------------------------------------------------------
 // Model compositions, one per function (from the column tables).
