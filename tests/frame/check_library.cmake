@@ -32,11 +32,17 @@ if(NOT got STREQUAL want)
   message(FATAL_ERROR "exported symbols differ from the export list:\n got: ${got}\nwant: ${want}")
 endif()
 
+# The disassembly of a sanitizer build runs to hundreds of megabytes: grep scans
+# it, CMake only reads the first offending line.
 foreach(so IN ITEMS ${LIB} ${CORE})
-  execute_process(COMMAND objdump -d --no-show-raw-insn ${so} OUTPUT_VARIABLE dis RESULT_VARIABLE rc)
-  string(REGEX MATCHALL "[^\n]*(%[yz]mm|\t(v[a-z0-9]+|pcmp[ei]str[im]|crc32[bwlq]?|popcnt|lzcnt|tzcnt|andn|bextr|shlx|sarx|shrx|pdep|pext|mulx|rorx|blsr|blsi|blsmsk|kmov[bwdq])[ \t])[^\n]*" bad "${dis}")
-  if(bad)
-    list(GET bad 0 first)
+  execute_process(COMMAND objdump -d --no-show-raw-insn ${so}
+                  COMMAND grep -E -m1 "(%[yz]mm|\t(v[a-z0-9]+|pcmp[ei]str[im]|crc32[bwlq]?|popcnt|lzcnt|tzcnt|andn|bextr|shlx|sarx|shrx|pdep|pext|mulx|rorx|blsr|blsi|blsmsk|kmov[bwdq])[ \t])"
+                  OUTPUT_VARIABLE first RESULTS_VARIABLE rcs)
+  list(GET rcs 0 rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "objdump failed on ${so}")
+  endif()
+  if(NOT first STREQUAL "")
     message(FATAL_ERROR "${so}: instruction beyond SSE4.1: ${first}")
   endif()
 endforeach()
