@@ -160,7 +160,7 @@ inline Packed pack3(const W3& w) { return {_mm_packus_epi16(w.a, w.b), _mm_packu
 template <int C3Block, bool MergeAlpha, class Body, class Tail>
 [[gnu::flatten]] inline void row8_blocks(const u8* src, u8* dst, int width, int channels, Body body, Tail tail) {
     static_assert(C3Block == 4 || C3Block == 8);
-    int x = 0;
+    ptrdiff_t x = 0;  // 64-bit, so ch * x cannot overflow on a wide row
     if (channels == 4) {
         auto put = [&](auto n, u8* d, const Packed& o) {
             if constexpr (MergeAlpha) store_c4<decltype(n)::value>(d, o.ab, o.cc);

@@ -157,7 +157,7 @@ inline void store16x4(E* p, int ch, const I3& r) {
 template <bool MergeAlpha, class E, class Block, class Tail>
 [[gnu::flatten]] inline void row16(const E* src, E* dst, int width, int channels, Block block, Tail tail) {
     const int ch = channels == 4 ? 4 : 3;
-    int x = 0;
+    ptrdiff_t x = 0;  // 64-bit, so ch * x cannot overflow on a wide row
     for (; x + 4 <= width; x += 4) {
         store16x4<MergeAlpha>(dst + ch * x, ch, block(load16x4(src + ch * x, ch)));
     }
@@ -210,7 +210,7 @@ inline void store32x4(float* p, int ch, const V3<F4>& o) {
 template <class F>
 [[gnu::flatten]] inline void row32f(const float* src, float* dst, int width, int channels, F f) {
     const int ch = channels == 4 ? 4 : 3;
-    int x = 0;
+    ptrdiff_t x = 0;  // 64-bit, so ch * x cannot overflow on a wide row
     for (; x + 4 <= width; x += 4) {
         const V3<F4> in = load32x4(src + ch * x, ch);
         store32x4(dst + ch * x, ch, f(in.a, in.b, in.c));
