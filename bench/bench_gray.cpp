@@ -1,6 +1,6 @@
 // Gray and YCoCg conversions on a 1920x1080 frame, each beside memcpy of the
 // same bytes; 8-bit gray also beside OpenCV's BGR2GRAY and libyuv's RGB24ToJ400.
-#include "common.h"
+#include "entry.h"
 
 #include <kvrcc.h>
 
@@ -15,22 +15,7 @@ using kvb::kW;
 constexpr size_t kPix = size_t(kW) * kH;
 const ImageSize kRoi{kW, kH};
 
-using Call = std::function<void(uint8_t* src, uint8_t* dst)>;
-struct Entry {
-    std::string name;
-    size_t srcBytes, dstBytes;
-    Call call;
-};
-
-void run(benchmark::State& st, const Entry& e) {
-    kvb::Buf s(e.srcBytes), d(e.dstBytes, 2);
-    for (auto _ : st) {
-        e.call(s.data(), d.data());
-        benchmark::DoNotOptimize(d.data());
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, double(kPix), double(e.srcBytes + e.dstBytes));
-}
+using kvb::Entry;
 
 template <class T>
 T* at(uint8_t* p, size_t plane) { return reinterpret_cast<T*>(p) + plane * kPix; }
@@ -97,8 +82,8 @@ std::vector<Entry> entries() {
     };
 }
 
-std::vector<std::pair<const char*, Entry>> peers() {
-    std::vector<std::pair<const char*, Entry>> v;
+std::vector<kvb::Peer> peers() {
+    std::vector<kvb::Peer> v;
 #ifdef KVRCC_HAVE_OPENCV
     v.push_back({"kvriRGBToGray_8u_C3C1R", {"OpenCV cvtColor BGR2GRAY", 3 * kPix, kPix, [](uint8_t* s, uint8_t* d) {
                                                 const cv::Mat a(kH, kW, CV_8UC3, s);
@@ -119,25 +104,6 @@ std::vector<std::pair<const char*, Entry>> peers() {
     return v;
 }
 
-const bool kRegistered = [] {
-#ifdef KVRCC_HAVE_OPENCV
-    cv::setNumThreads(1);
-#endif
-    const auto ps = peers();
-    for (const Entry& e : entries()) {
-        const std::string base = "gray/" + e.name;
-        benchmark::RegisterBenchmark(base.c_str(), [e](benchmark::State& st) { run(st, e); })->Unit(benchmark::kMicrosecond);
-        const size_t bytes = (e.srcBytes + e.dstBytes) / 2;
-        benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [bytes](benchmark::State& st) {
-            kvb::memcpy_baseline(st, bytes, double(kPix));
-        })->Unit(benchmark::kMicrosecond);
-        for (const auto& [n, p] : ps)
-            if (e.name == n)
-                benchmark::RegisterBenchmark((base + "/" + kvb::peer_label(p.name.c_str())).c_str(),
-                                             [p](benchmark::State& st) { run(st, p); })
-                    ->Unit(benchmark::kMicrosecond);
-    }
-    return true;
-}();
+const bool kRegistered = kvb::register_entries("gray", entries(), peers());
 
 }  // namespace
