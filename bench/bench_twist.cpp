@@ -3,7 +3,7 @@
 // transform with the same matrix (single-threaded; --peers_sse41 limits it to
 // SSE4.1). For ratios run with --benchmark_repetitions and
 // --benchmark_enable_random_interleaving and compare medians.
-#include "common.h"
+#include "entry.h"
 
 #include <kvrcc.h>
 
@@ -22,36 +22,18 @@ const float kT3[3][4] = {{0.9f, 0.05f, 0.04f, 3.0f}, {0.1f, 0.8f, 0.1f, -2.0f}, 
 const float kT4[4][4] = {{0.9f, 0.05f, 0.04f, 0.01f}, {0.1f, 0.8f, 0.1f, 0.0f}, {0.02f, 0.15f, 0.85f, 0.0f},
                          {0.0f, 0.0f, 0.0f, 1.0f}};
 
-// Source and destination frames; float frames hold ordinary values (no NaN or
-// denormals, which would measure the processor's slow paths).
-struct Frames {
-    kvb::Buf s, d;
-    Frames(size_t bytes, bool isFloat) : s(bytes), d(bytes, 2) {
-        if (isFloat) {
-            float* f = reinterpret_cast<float*>(s.data());
-            for (size_t i = 0; i < bytes / 4; ++i) f[i] = float(s.data()[4 * i] % 251);
-            std::memcpy(d.data(), s.data(), bytes);
-        }
-    }
-};
+using kvb::Entry;
 
-using Call = std::function<void(uint8_t* src, uint8_t* dst)>;
-
-struct Entry {
-    std::string name;
-    size_t bytes;  // of one frame
-    bool isFloat;
-    Call call;
-};
-
-void run(benchmark::State& st, const Entry& e) {
-    Frames f(e.bytes, e.isFloat);
-    for (auto _ : st) {
-        e.call(f.s.data(), f.d.data());
-        benchmark::DoNotOptimize(f.d.data());
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, double(kPix), double(2 * e.bytes));
+// Float frames hold ordinary values (no NaN or denormals, which would measure
+// the processor's slow paths). In-place forms work on the prepared source.
+Entry entry(std::string name, size_t bytes, bool isFloat, std::function<void(uint8_t* src, uint8_t* dst)> call) {
+    Entry e{std::move(name), bytes, bytes, std::move(call)};
+    if (isFloat)
+        e.prepare = [bytes](uint8_t* s) {
+            float* f = reinterpret_cast<float*>(s);
+            for (size_t i = 0; i < bytes / 4; ++i) f[i] = float(s[4 * i] % 251);
+        };
+    return e;
 }
 
 template <class T>
@@ -74,23 +56,23 @@ void add(std::vector<Entry>& v, const Forms<T>& f) {
         return std::array<T*, 3>{reinterpret_cast<T*>(b), reinterpret_cast<T*>(b + kPix * e),
                                  reinterpret_cast<T*>(b + 2 * kPix * e)};
     };
-    v.push_back({n + "_C3R", 3 * kPix * e, fl, [f](uint8_t* s, uint8_t* d) {
+    v.push_back(entry(n + "_C3R", 3 * kPix * e, fl, [f](uint8_t* s, uint8_t* d) {
                      f.c3(reinterpret_cast<T*>(s), 3 * kW * e, reinterpret_cast<T*>(d), 3 * kW * e, kRoi, kT3);
-                 }});
-    v.push_back({n + "_C3IR", 3 * kPix * e, fl,
-                 [f](uint8_t*, uint8_t* d) { f.c3i(reinterpret_cast<T*>(d), 3 * kW * e, kRoi, kT3); }});
-    v.push_back({n + "_AC4R", 4 * kPix * e, fl, [f](uint8_t* s, uint8_t* d) {
+                 }));
+    v.push_back(entry(n + "_C3IR", 3 * kPix * e, fl,
+                 [f](uint8_t* s, uint8_t*) { f.c3i(reinterpret_cast<T*>(s), 3 * kW * e, kRoi, kT3); }));
+    v.push_back(entry(n + "_AC4R", 4 * kPix * e, fl, [f](uint8_t* s, uint8_t* d) {
                      f.ac4(reinterpret_cast<T*>(s), 4 * kW * e, reinterpret_cast<T*>(d), 4 * kW * e, kRoi, kT3);
-                 }});
-    v.push_back({n + "_AC4IR", 4 * kPix * e, fl,
-                 [f](uint8_t*, uint8_t* d) { f.ac4i(reinterpret_cast<T*>(d), 4 * kW * e, kRoi, kT3); }});
-    v.push_back({n + "_P3R", 3 * kPix * e, fl, [f, planes](uint8_t* s, uint8_t* d) {
+                 }));
+    v.push_back(entry(n + "_AC4IR", 4 * kPix * e, fl,
+                 [f](uint8_t* s, uint8_t*) { f.ac4i(reinterpret_cast<T*>(s), 4 * kW * e, kRoi, kT3); }));
+    v.push_back(entry(n + "_P3R", 3 * kPix * e, fl, [f, planes](uint8_t* s, uint8_t* d) {
                      const auto ps = planes(s);
                      const T* cs[3] = {ps[0], ps[1], ps[2]};
                      f.p3(cs, kW * e, planes(d).data(), kW * e, kRoi, kT3);
-                 }});
-    v.push_back({n + "_IP3R", 3 * kPix * e, fl,
-                 [f, planes](uint8_t*, uint8_t* d) { f.ip3(planes(d).data(), kW * e, kRoi, kT3); }});
+                 }));
+    v.push_back(entry(n + "_IP3R", 3 * kPix * e, fl,
+                 [f, planes](uint8_t* s, uint8_t*) { f.ip3(planes(s).data(), kW * e, kRoi, kT3); }));
 }
 
 std::vector<Entry> entries() {
@@ -103,16 +85,16 @@ std::vector<Entry> entries() {
                       kvriColorTwist32f_16u_AC4IR, kvriColorTwist32f_16u_P3R, kvriColorTwist32f_16u_IP3R});
     add<int16_t>(v, {"32f_16s", kvriColorTwist32f_16s_C3R, kvriColorTwist32f_16s_C3IR, kvriColorTwist32f_16s_AC4R,
                      kvriColorTwist32f_16s_AC4IR, kvriColorTwist32f_16s_P3R, kvriColorTwist32f_16s_IP3R});
-    v.push_back({"kvriColorTwist_32f_C4R", 16 * kPix, true, [](uint8_t* s, uint8_t* d) {
+    v.push_back(entry("kvriColorTwist_32f_C4R", 16 * kPix, true, [](uint8_t* s, uint8_t* d) {
                      kvriColorTwist_32f_C4R(reinterpret_cast<float*>(s), 16 * kW, reinterpret_cast<float*>(d), 16 * kW,
                                             kRoi, kT4);
-                 }});
+                 }));
     return v;
 }
 
 // OpenCV's transform beside the interleaved forms of the same element type.
-std::vector<std::pair<std::string, Entry>> peers() {
-    std::vector<std::pair<std::string, Entry>> v;
+std::vector<kvb::Peer> peers() {
+    std::vector<kvb::Peer> v;
 #ifdef KVRCC_HAVE_OPENCV
     auto cvt = [](int type, int elem, bool four) {
         return [=](uint8_t* s, uint8_t* d) {
@@ -124,35 +106,15 @@ std::vector<std::pair<std::string, Entry>> peers() {
             cv::transform(a, b, m);
         };
     };
-    v.push_back({"kvriColorTwist_32f_C3R", {"OpenCV transform", 12 * kPix, true, cvt(CV_32FC3, 4, false)}});
-    v.push_back({"kvriColorTwist32f_8u_C3R", {"OpenCV transform", 3 * kPix, false, cvt(CV_8UC3, 1, false)}});
-    v.push_back({"kvriColorTwist32f_16u_C3R", {"OpenCV transform", 6 * kPix, false, cvt(CV_16UC3, 2, false)}});
-    v.push_back({"kvriColorTwist32f_16s_C3R", {"OpenCV transform", 6 * kPix, false, cvt(CV_16SC3, 2, false)}});
-    v.push_back({"kvriColorTwist_32f_C4R", {"OpenCV transform 4x4", 16 * kPix, true, cvt(CV_32FC4, 4, true)}});
+    v.push_back({"kvriColorTwist_32f_C3R", entry("OpenCV transform", 12 * kPix, true, cvt(CV_32FC3, 4, false))});
+    v.push_back({"kvriColorTwist32f_8u_C3R", entry("OpenCV transform", 3 * kPix, false, cvt(CV_8UC3, 1, false))});
+    v.push_back({"kvriColorTwist32f_16u_C3R", entry("OpenCV transform", 6 * kPix, false, cvt(CV_16UC3, 2, false))});
+    v.push_back({"kvriColorTwist32f_16s_C3R", entry("OpenCV transform", 6 * kPix, false, cvt(CV_16SC3, 2, false))});
+    v.push_back({"kvriColorTwist_32f_C4R", entry("OpenCV transform 4x4", 16 * kPix, true, cvt(CV_32FC4, 4, true))});
 #endif
     return v;
 }
 
-const bool kRegistered = [] {
-#ifdef KVRCC_HAVE_OPENCV
-    cv::setNumThreads(1);
-#endif
-    const auto ps = peers();
-    for (const Entry& e : entries()) {
-        const std::string base = "twist/" + e.name;
-        benchmark::RegisterBenchmark(base.c_str(), [e](benchmark::State& st) { run(st, e); })
-            ->Unit(benchmark::kMicrosecond);
-        const size_t bytes = e.bytes;
-        benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [bytes](benchmark::State& st) {
-            kvb::memcpy_baseline(st, bytes, double(kPix));
-        })->Unit(benchmark::kMicrosecond);
-        for (const auto& [n, p] : ps)
-            if (n == e.name)
-                benchmark::RegisterBenchmark((base + "/" + kvb::peer_label(p.name.c_str())).c_str(),
-                                             [p](benchmark::State& st) { run(st, p); })
-                    ->Unit(benchmark::kMicrosecond);
-    }
-    return true;
-}();
+const bool kRegistered = kvb::register_entries("twist", entries(), peers());
 
 }  // namespace
