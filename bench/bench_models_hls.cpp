@@ -3,7 +3,7 @@
 // the model, beside its cvtColor (single-threaded): HLS_FULL for 8-bit HLS
 // (hue over 256 steps instead of 255), HLS for float, Luv2LRGB for the LUV
 // inverse. OpenCV has no 16-bit HLS or LUV and no planar forms.
-#include "common.h"
+#include "entry.h"
 
 #include <kvrcc.h>
 
@@ -22,42 +22,31 @@ const ImageSize kRoi{kW, kH};
 // L, u, v values over their ranges.
 enum class Fill { Bytes, Unit, Luv };
 
-using Call = std::function<void(uint8_t* src, uint8_t* dst)>;
-struct Entry {
-    std::string name;
-    size_t srcBytes, dstBytes;  // per pixel
-    Fill fill;
-    int floatCh;  // channels of a float frame
-    Call call;
-};
+using kvb::Entry;
 
-void fill(kvb::Buf& b, size_t pixels, const Entry& e) {
-    if (e.fill == Fill::Bytes) return;
-    float* f = reinterpret_cast<float*>(b.data());
-    for (size_t i = 0; i < pixels * size_t(e.floatCh); ++i) {
-        const float r = float((i * 2654435761u) >> 8 & 0xFFFF) / 65535.f;
-        const size_t c = i % size_t(e.floatCh);
-        f[i] = e.fill == Fill::Unit ? r : c == 0 ? 100.f * r : c == 1 ? 354.f * r - 134.f : 262.f * r - 140.f;
-    }
-}
-
-void run(benchmark::State& st, const Entry& e) {
-    kvb::Buf s(kPix * e.srcBytes), d(kPix * e.dstBytes, 2);
-    fill(s, kPix, e);
-    for (auto _ : st) {
-        e.call(s.data(), d.data());
-        benchmark::DoNotOptimize(d.data());
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, double(kPix), double(kPix * (e.srcBytes + e.dstBytes)));
+// An entry of `srcBytes` and `dstBytes` per pixel; a float source of `floatCh`
+// channels is filled with values in range for `fill`.
+Entry entry(std::string name, size_t srcBytes, size_t dstBytes, Fill fill, int floatCh,
+            std::function<void(uint8_t* src, uint8_t* dst)> call) {
+    Entry e{std::move(name), kPix * srcBytes, kPix * dstBytes, std::move(call)};
+    if (fill != Fill::Bytes)
+        e.prepare = [fill, floatCh](uint8_t* p) {
+            float* f = reinterpret_cast<float*>(p);
+            for (size_t i = 0; i < kPix * size_t(floatCh); ++i) {
+                const float r = float((i * 2654435761u) >> 8 & 0xFFFF) / 65535.f;
+                const size_t c = i % size_t(floatCh);
+                f[i] = fill == Fill::Unit ? r : c == 0 ? 100.f * r : c == 1 ? 354.f * r - 134.f : 262.f * r - 140.f;
+            }
+        };
+    return e;
 }
 
 template <class T>
 Entry interleaved(const char* name, Status (*fn)(const T*, int, T*, int, ImageSize), int ch, Fill f) {
     const int step = int(kW * ch * sizeof(T));
-    return {name, ch * sizeof(T), ch * sizeof(T), f, ch, [fn, step](uint8_t* s, uint8_t* d) {
-                fn(reinterpret_cast<const T*>(s), step, reinterpret_cast<T*>(d), step, kRoi);
-            }};
+    return entry(name, ch * sizeof(T), ch * sizeof(T), f, ch, [fn, step](uint8_t* s, uint8_t* d) {
+        fn(reinterpret_cast<const T*>(s), step, reinterpret_cast<T*>(d), step, kRoi);
+    });
 }
 
 // A planar side is N planes of kW x kH bytes one after the other.
@@ -70,7 +59,7 @@ struct PlanePtrs {
 };
 template <class S, class D>
 Entry planar(const char* name, Status (*fn)(S, int, D, int, ImageSize), int sn, bool sPlanar, int dn, bool dPlanar) {
-    return {name, size_t(sn), size_t(dn), Fill::Bytes, 0, [=](uint8_t* s, uint8_t* d) {
+    return entry(name, size_t(sn), size_t(dn), Fill::Bytes, 0, [=](uint8_t* s, uint8_t* d) {
                 PlanePtrs<4> sp(s), dp(d);
                 S sa;
                 D da;
@@ -79,7 +68,7 @@ Entry planar(const char* name, Status (*fn)(S, int, D, int, ImageSize), int sn, 
                 if constexpr (std::is_pointer_v<std::remove_pointer_t<D>>) da = dp.p;
                 else da = d;
                 fn(sa, sPlanar ? kW : kW * sn, da, dPlanar ? kW : kW * dn, kRoi);
-            }};
+            });
 }
 
 #define KVRB(fn, T, ch, f) interleaved<T>(#fn, fn, ch, Fill::f)
@@ -112,8 +101,8 @@ std::vector<Entry> entries() {
 #undef KVRP
 
 // Peers, by the export they stand beside.
-std::vector<std::pair<std::string, Entry>> peers() {
-    std::vector<std::pair<std::string, Entry>> v;
+std::vector<kvb::Peer> peers() {
+    std::vector<kvb::Peer> v;
 #ifdef KVRCC_HAVE_OPENCV
     struct P {
         const char* ours;
@@ -137,36 +126,17 @@ std::vector<std::pair<std::string, Entry>> peers() {
     for (const P& p : list) {
         const int code = p.code, depth = p.depth, scn = p.scn, dcn = p.dcn;
         const size_t es = depth == CV_8U ? 1 : 4;
-        v.push_back({p.ours, {std::string("OpenCV cvtColor ") + p.label, scn * es, dcn * es, p.fill, scn,
-                              [=](uint8_t* s, uint8_t* d) {
-                                  const cv::Mat a(kH, kW, CV_MAKETYPE(depth, scn), s);
-                                  cv::Mat b(kH, kW, CV_MAKETYPE(depth, dcn), d);
-                                  cv::cvtColor(a, b, code);
-                              }}});
+        v.push_back({p.ours, entry(std::string("OpenCV cvtColor ") + p.label, scn * es, dcn * es, p.fill, scn,
+                                   [=](uint8_t* s, uint8_t* d) {
+                                       const cv::Mat a(kH, kW, CV_MAKETYPE(depth, scn), s);
+                                       cv::Mat b(kH, kW, CV_MAKETYPE(depth, dcn), d);
+                                       cv::cvtColor(a, b, code);
+                                   })});
     }
 #endif
     return v;
 }
 
-const bool kRegistered = [] {
-#ifdef KVRCC_HAVE_OPENCV
-    cv::setNumThreads(1);
-#endif
-    const auto ps = peers();
-    for (const Entry& e : entries()) {
-        const std::string base = "models_hls_luv/" + e.name;
-        benchmark::RegisterBenchmark(base.c_str(), [e](benchmark::State& st) { run(st, e); })->Unit(benchmark::kMicrosecond);
-        const size_t bytes = kPix * (e.srcBytes + e.dstBytes) / 2;
-        benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [bytes](benchmark::State& st) {
-            kvb::memcpy_baseline(st, bytes, double(kPix));
-        })->Unit(benchmark::kMicrosecond);
-        for (const auto& [n, p] : ps)
-            if (n == e.name)
-                benchmark::RegisterBenchmark((base + "/" + kvb::peer_label(p.name.c_str())).c_str(),
-                                             [p](benchmark::State& st) { run(st, p); })
-                    ->Unit(benchmark::kMicrosecond);
-    }
-    return true;
-}();
+const bool kRegistered = kvb::register_entries("models_hls_luv", entries(), peers());
 
 }  // namespace

@@ -3,7 +3,7 @@
 // (single-threaded). OpenCV has no 16-bit LUV or Lab, no mixed 8/16-bit Lab, no
 // planar Lab and no double Lab: the planar float forms stand beside its packed
 // float Lab for speed only.
-#include "common.h"
+#include "entry.h"
 
 #include <kvrcc.h>
 
@@ -19,13 +19,7 @@ constexpr size_t kPix = size_t(kW) * kH;
 const ImageSize kRoi{kW, kH};
 
 enum class Fill { Bytes, Unit32, Lab32, Unit64, Lab64 };
-using Call = std::function<void(uint8_t* src, uint8_t* dst)>;
-struct Entry {
-    std::string name;
-    size_t srcBytes, dstBytes;
-    Fill fill;
-    Call call;
-};
+using kvb::Entry;
 
 // Float and double frames hold values in range (random bytes would make
 // denormals and NaNs): RGB in 0..1, Lab with L in 0..100 and a, b in -60..60.
@@ -44,46 +38,42 @@ void fill(uint8_t* p, size_t bytes, Fill f) {
     }
 }
 
-void run(benchmark::State& st, const Entry& e) {
-    kvb::Buf s(e.srcBytes), d(e.dstBytes, 2);
-    fill(s.data(), e.srcBytes, e.fill);
-    for (auto _ : st) {
-        e.call(s.data(), d.data());
-        benchmark::DoNotOptimize(d.data());
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, double(kPix), double(e.srcBytes + e.dstBytes));
+Entry entry(std::string name, size_t srcBytes, size_t dstBytes, Fill f,
+            std::function<void(uint8_t* src, uint8_t* dst)> call) {
+    Entry e{std::move(name), srcBytes, dstBytes, std::move(call)};
+    if (f != Fill::Bytes) e.prepare = [srcBytes, f](uint8_t* p) { fill(p, srcBytes, f); };
+    return e;
 }
 
 template <class S, class D>
 Entry packed(const char* name, Status (*fn)(const S*, int, D*, int, ImageSize), int sch, int dch, Fill f) {
     const int ss = int(kW * sch * sizeof(S)), ds = int(kW * dch * sizeof(D));
-    return {name, kPix * sch * sizeof(S), kPix * dch * sizeof(D), f, [fn, ss, ds](uint8_t* s, uint8_t* d) {
-                fn(reinterpret_cast<const S*>(s), ss, reinterpret_cast<D*>(d), ds, kRoi);
-            }};
+    return entry(name, kPix * sch * sizeof(S), kPix * dch * sizeof(D), f, [fn, ss, ds](uint8_t* s, uint8_t* d) {
+        fn(reinterpret_cast<const S*>(s), ss, reinterpret_cast<D*>(d), ds, kRoi);
+    });
 }
 template <class T>
 Entry planar(const char* name, Status (*fn)(const T* const*, const int*, T* const*, const int*, ImageSize), Fill f) {
     const size_t plane = kPix * sizeof(T);
-    return {name, 3 * plane, 3 * plane, f, [fn, plane](uint8_t* s, uint8_t* d) {
+    return entry(name, 3 * plane, 3 * plane, f, [fn, plane](uint8_t* s, uint8_t* d) {
                 const T* sp[3] = {reinterpret_cast<const T*>(s), reinterpret_cast<const T*>(s + plane),
                                   reinterpret_cast<const T*>(s + 2 * plane)};
                 T* dp[3] = {reinterpret_cast<T*>(d), reinterpret_cast<T*>(d + plane), reinterpret_cast<T*>(d + 2 * plane)};
                 const int st[3] = {int(kW * sizeof(T)), int(kW * sizeof(T)), int(kW * sizeof(T))};
                 fn(sp, st, dp, st, kRoi);
-            }};
+            });
 }
 template <class T>
 Entry planar_l(const char* name, Status (*fn)(const T* const*, const int64_t*, T* const*, const int64_t*, ImageSize64),
                Fill f) {
     const size_t plane = kPix * sizeof(T);
-    return {name, 3 * plane, 3 * plane, f, [fn, plane](uint8_t* s, uint8_t* d) {
+    return entry(name, 3 * plane, 3 * plane, f, [fn, plane](uint8_t* s, uint8_t* d) {
                 const T* sp[3] = {reinterpret_cast<const T*>(s), reinterpret_cast<const T*>(s + plane),
                                   reinterpret_cast<const T*>(s + 2 * plane)};
                 T* dp[3] = {reinterpret_cast<T*>(d), reinterpret_cast<T*>(d + plane), reinterpret_cast<T*>(d + 2 * plane)};
                 const int64_t st[3] = {int64_t(kW * sizeof(T)), int64_t(kW * sizeof(T)), int64_t(kW * sizeof(T))};
                 fn(sp, st, dp, st, ImageSize64{kW, kH});
-            }};
+            });
 }
 
 #define KVRB(fn, S, D, sc, dc, f) packed<S, D>(#fn, fn, sc, dc, Fill::f)
@@ -122,8 +112,8 @@ std::vector<Entry> entries() {
 #undef KVRB
 
 // Peers, by the export they stand beside.
-std::vector<std::pair<std::string, Entry>> peers() {
-    std::vector<std::pair<std::string, Entry>> v;
+std::vector<kvb::Peer> peers() {
+    std::vector<kvb::Peer> v;
 #ifdef KVRCC_HAVE_OPENCV
     struct P {
         const char* ours;
@@ -151,35 +141,17 @@ std::vector<std::pair<std::string, Entry>> peers() {
     for (const P& p : list) {
         const int type = p.f32 ? CV_32FC3 : CV_8UC3, code = p.code;
         const size_t bytes = kPix * 3 * (p.f32 ? 4 : 1);
-        v.push_back({p.ours, {std::string("OpenCV cvtColor ") + p.label, bytes, bytes, p.fill, [=](uint8_t* s, uint8_t* d) {
-                                  const cv::Mat a(kH, kW, type, s);
-                                  cv::Mat b(kH, kW, type, d);
-                                  cv::cvtColor(a, b, code);
-                              }}});
+        v.push_back({p.ours, entry(std::string("OpenCV cvtColor ") + p.label, bytes, bytes, p.fill,
+                                   [=](uint8_t* s, uint8_t* d) {
+                                       const cv::Mat a(kH, kW, type, s);
+                                       cv::Mat b(kH, kW, type, d);
+                                       cv::cvtColor(a, b, code);
+                                   })});
     }
 #endif
     return v;
 }
 
-const bool kRegistered = [] {
-#ifdef KVRCC_HAVE_OPENCV
-    cv::setNumThreads(1);
-#endif
-    const auto ps = peers();
-    for (const Entry& e : entries()) {
-        const std::string base = "models_lab/" + e.name;
-        benchmark::RegisterBenchmark(base.c_str(), [e](benchmark::State& st) { run(st, e); })->Unit(benchmark::kMicrosecond);
-        const size_t bytes = (e.srcBytes + e.dstBytes) / 2;
-        benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [bytes](benchmark::State& st) {
-            kvb::memcpy_baseline(st, bytes, double(kPix));
-        })->Unit(benchmark::kMicrosecond);
-        for (const auto& [n, p] : ps)
-            if (n == e.name)
-                benchmark::RegisterBenchmark((base + "/" + kvb::peer_label(p.name.c_str())).c_str(),
-                                             [p](benchmark::State& st) { run(st, p); })
-                    ->Unit(benchmark::kMicrosecond);
-    }
-    return true;
-}();
+const bool kRegistered = kvb::register_entries("models_lab", entries(), peers());
 
 }  // namespace
