@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-namespace gm {
+namespace mgray {
 
 // Default weights as single-precision constants.
 inline const float kW[3] = {0.299f, 0.587f, 0.114f};
@@ -99,4 +99,4 @@ inline std::vector<double> gray64_row(const double* src, int width, int channels
     return out;
 }
 
-}  // namespace gm
+}  // namespace mgray

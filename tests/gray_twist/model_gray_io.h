@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-namespace gio {
+namespace tgray {
 
 template <class T>
 T get(const kvt::Plane& p, int y, int i) {
@@ -37,11 +37,11 @@ inline std::vector<kvt::Layout> layouts(int elem) {
             {2 * elem, 0, true, true}};
 }
 
-}  // namespace gio
+}  // namespace tgray
 
 #include <sys/mman.h>
 
-namespace gio {
+namespace tgray {
 
 // A reserved 3.25 GiB span of address space of which only the touched pages are
 // ever backed: rows 1.5 GiB apart put row 2 beyond 2^31 bytes from row 0, so a
@@ -62,4 +62,4 @@ struct WideSpan {
     uint8_t* row(int y) const { return base + size_t(y) * size_t(kStep); }
 };
 
-}  // namespace gio
+}  // namespace tgray

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace ttw {
+namespace ttwist {
 
 enum class Lay { C3, AC4, P3 };
 inline const char* lay_name(Lay l) { return l == Lay::C3 ? "C3" : l == Lay::AC4 ? "AC4" : "P3"; }
@@ -117,4 +117,4 @@ struct Mxcsr {
     static void set_rc(uint32_t rc) { _mm_setcsr((_mm_getcsr() & ~0x6000u) | rc); }
 };
 
-}  // namespace ttw
+}  // namespace ttwist

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace ym {
+namespace mycocg {
 
 // Arithmetic right shift: division by 2^n rounding toward minus infinity.
 inline int64_t asr(int64_t v, int n) {
@@ -71,4 +71,4 @@ inline Three inv_offset(int y, int co, int cg) {  // returns R, G, B
     return {sat(y + co - cg, 0, 255), sat(y + cg - 128, 0, 255), sat(y - co - cg + 256, 0, 255)};
 }
 
-}  // namespace ym
+}  // namespace mycocg

@@ -62,24 +62,24 @@ void fill_values(Plane& p, int n, std::mt19937& rng) {
             if constexpr (std::is_same_v<T, float>) v = float(int32_t(r % 200001) - 100000) / 64.0f;
             else if (r % 8 == 0) v = (r & 8) ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
             else v = T(r >> 8);
-            gio::put<T>(p, y, i, v);
+            tgray::put<T>(p, y, i, v);
         }
 }
 
 // The expected gray of one row.
 template <class T>
 std::vector<T> model_row(const Plane& src, int y, int width, int channels, const float* coeffs) {
-    const auto px = gio::row<T>(src, y, width * channels);
+    const auto px = tgray::row<T>(src, y, width * channels);
     if constexpr (std::is_same_v<T, uint8_t>) {
-        return gm::gray8_row(px.data(), width, channels, coeffs);
+        return mgray::gray8_row(px.data(), width, channels, coeffs);
     } else {
     std::vector<T> out(width);
-    const float* w = coeffs ? coeffs : gm::kW;
+    const float* w = coeffs ? coeffs : mgray::kW;
     for (int x = 0; x < width; ++x) {
         const T* p = px.data() + x * channels;
-        if constexpr (std::is_same_v<T, uint16_t>) out[x] = gm::gray16u(p, w);
-        else if constexpr (std::is_same_v<T, int16_t>) out[x] = gm::gray16s(p, w);
-        else out[x] = gm::gray32f(p, w);
+        if constexpr (std::is_same_v<T, uint16_t>) out[x] = mgray::gray16u(p, w);
+        else if constexpr (std::is_same_v<T, int16_t>) out[x] = mgray::gray16s(p, w);
+        else out[x] = mgray::gray32f(p, w);
     }
     return out;
     }
@@ -90,7 +90,7 @@ template <class T>
                                       const float* coeffs) {
     for (int y = 0; y < dst.rows(); ++y) {
         const auto want = model_row<T>(src, y, width, channels, coeffs);
-        const auto got = gio::row<T>(dst, y, width);
+        const auto got = tgray::row<T>(dst, y, width);
         if (std::memcmp(want.data(), got.data(), width * sizeof(T)) != 0)
             for (int x = 0; x < width; ++x)
                 if (std::memcmp(&want[x], &got[x], sizeof(T)) != 0)
@@ -104,7 +104,7 @@ template <class T>
 template <class T, size_t N>
 void sweep(const GrayExport<T> (&fns)[N], const std::vector<std::vector<float>>& weightSets) {
     kvt::Seeded sd(19);
-    const auto layouts = sizeof(T) == 1 ? kvt::standard_layouts() : gio::layouts(sizeof(T));
+    const auto layouts = sizeof(T) == 1 ? kvt::standard_layouts() : tgray::layouts(sizeof(T));
     for (const auto& f : fns)
         for (size_t li = 0; li < layouts.size(); ++li)
             for (int width : kvt::widths(40, {8, 16}, 64))
@@ -138,11 +138,11 @@ TEST(Gray, SixteenBitSignedMatchesModelForAnyWeights) { sweep(k16s, kWeightSets)
 TEST(Gray, FloatMatchesModel) { sweep(k32f, {{}, {0.2f, 0.3f, 0.4f}, {-1.5f, 2.0f, 0.25f}}); }
 
 TEST(Gray, ModelAgreesWithDocumentedValues) {
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(gm::q15(gm::kW[i]), (std::vector<int64_t>{9798, 19235, 3736}[i]));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(mgray::q15(mgray::kW[i]), (std::vector<int64_t>{9798, 19235, 3736}[i]));
     const uint8_t px[3] = {1, 123, 0};
     const int64_t w[3] = {9798, 19235, 3736};
-    EXPECT_EQ(gm::gray8_vector(px, w), 72);
-    EXPECT_EQ(gm::gray8_exact(px, w), 73);
+    EXPECT_EQ(mgray::gray8_vector(px, w), 72);
+    EXPECT_EQ(mgray::gray8_exact(px, w), 73);
 }
 
 // (1, 123, 0): 72 in the vector form, 73 in the exact form; the form follows the column.
@@ -189,7 +189,7 @@ TEST(Gray, EightBitFormsOverAllColours) {
         const uint8_t* c = &src[3 * i];
         const int v = int((((c[0] * 9798) >> 8) + ((c[1] * 19235) >> 8) + ((c[2] * 3736) >> 8) + 64) >> 7);
         ASSERT_EQ(dst[i], v) << "colour " << i;
-        const int e = gm::gray8_exact(c, w);
+        const int e = mgray::gray8_exact(c, w);
         ASSERT_TRUE(e == v || e == v + 1) << "colour " << i;  // never above the exact form
         lower += e != v;
     }
@@ -218,10 +218,10 @@ void white_black_all_modes(const GrayExport<T> (&fns)[N]) {
                     std::vector<T> src(size_t(width) * f.channels, v), fixed(width, T(0x55)), color(width, T(0x55));
                     std::fesetround(modes[m]);
                     const Status s1 = f.fixed(src.data(), 0, fixed.data(), 0, {width, 1});
-                    const Status s2 = f.color(src.data(), 0, color.data(), 0, {width, 1}, gm::kW);
+                    const Status s2 = f.color(src.data(), 0, color.data(), 0, {width, 1}, mgray::kW);
                     T want = v;
-                    if constexpr (std::is_same_v<T, uint16_t>) want = gm::gray16u(src.data(), gm::kW);
-                    if constexpr (std::is_same_v<T, int16_t>) want = gm::gray16s(src.data(), gm::kW);
+                    if constexpr (std::is_same_v<T, uint16_t>) want = mgray::gray16u(src.data(), mgray::kW);
+                    if constexpr (std::is_same_v<T, int16_t>) want = mgray::gray16s(src.data(), mgray::kW);
                     std::fesetround(FE_TONEAREST);
                     ASSERT_EQ(s1, StatusOk);
                     ASSERT_EQ(s2, StatusOk);
@@ -335,13 +335,13 @@ TEST(Gray, DoubleMatchesModelWithPairOrder) {
                     Plane dst(width * 8, height, {16, dstOffset, false, false});
                     for (int y = 0; y < height; ++y)
                         for (int i = 0; i < width * channels; ++i)
-                            gio::put<double>(src, y, i, std::ldexp(double(sd.rng()) + 1, -int(sd.rng() % 40)));
+                            tgray::put<double>(src, y, i, std::ldexp(double(sd.rng()) + 1, -int(sd.rng() % 40)));
                     ASSERT_EQ(f(src.as<double>(), src.step(), dst.as<double>(), dst.step(), {width, height}, w), StatusOk);
                     for (int y = 0; y < height; ++y) {
-                        const auto px = gio::row<double>(src, y, width * channels);
-                        const auto want = gm::gray64_row(px.data(), width, channels, w ? w : defaults,
-                                                         reinterpret_cast<uintptr_t>(dst.row(y)));
-                        const auto got = gio::row<double>(dst, y, width);
+                        const auto px = tgray::row<double>(src, y, width * channels);
+                        const auto want = mgray::gray64_row(px.data(), width, channels, w ? w : defaults,
+                                                            reinterpret_cast<uintptr_t>(dst.row(y)));
+                        const auto got = tgray::row<double>(dst, y, width);
                         for (int x = 0; x < width; ++x) {
                             ASSERT_EQ(std::memcmp(&got[x], &want[x], 8), 0)
                                 << channels << " channels, dst offset " << dstOffset << " width " << width
@@ -412,19 +412,19 @@ namespace {
 
 // Row offsets are 64-bit: row 2 of a 1.5 GiB step lies beyond 2^31 bytes.
 TEST(Gray, RowOffsetsAreSixtyFourBit) {
-    gio::WideSpan span;
+    tgray::WideSpan span;
     if (!span.base) GTEST_SKIP() << "no address space for a 3 GiB span";
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 9; ++x) span.row(y)[3 * x] = uint8_t(10 * (y + 1)), span.row(y)[3 * x + 1] = 0, span.row(y)[3 * x + 2] = 0;
     uint8_t dst[3 * 16] = {};
     const float w[3] = {1, 0, 0};
-    ASSERT_EQ(q4_kvriColorToGray_8u_C3C1R(span.base, gio::WideSpan::kStep, dst, 16, {9, 3}, w), StatusOk);
+    ASSERT_EQ(q4_kvriColorToGray_8u_C3C1R(span.base, tgray::WideSpan::kStep, dst, 16, {9, 3}, w), StatusOk);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 9; ++x) ASSERT_EQ(dst[16 * y + x], 10 * (y + 1)) << "row " << y;
     // And a negative step reaching back as far.
     uint8_t gray[9] = {7, 7, 7, 7, 7, 7, 7, 7, 7};
     uint8_t* top = span.row(2);
-    ASSERT_EQ(q4_kvriGrayToRGB_8u_C1C3R(gray, 0, top, -gio::WideSpan::kStep, {9, 3}), StatusOk);
+    ASSERT_EQ(q4_kvriGrayToRGB_8u_C1C3R(gray, 0, top, -tgray::WideSpan::kStep, {9, 3}), StatusOk);
     EXPECT_EQ(span.row(0)[0], 7);
     EXPECT_EQ(span.row(0)[26], 7);
 }

@@ -23,7 +23,7 @@ struct Expand {
 template <class T>
 void sweep(const Expand<T>& e, const std::vector<T>& specials) {
     kvt::Seeded sd(105);
-    const auto layouts = gio::layouts(sizeof(T));
+    const auto layouts = tgray::layouts(sizeof(T));
     for (int channels : {3, 4})
         for (size_t li = 0; li < layouts.size(); ++li)
             for (int width : kvt::widths(40, {4, 8, 16}, 48))
@@ -39,7 +39,7 @@ void sweep(const Expand<T>& e, const std::vector<T>& specials) {
                             if (r % 4 == 0) v = specials[(r >> 2) % specials.size()];
                             else if constexpr (std::is_same_v<T, float>) v = std::bit_cast<float>(uint32_t(sd.rng()));
                             else v = T(r >> 3);
-                            gio::put<T>(src, y, x, v);
+                            tgray::put<T>(src, y, x, v);
                         }
                     dst.fill(0x3C);
                     const Status s = channels == 3
@@ -48,9 +48,9 @@ void sweep(const Expand<T>& e, const std::vector<T>& specials) {
                     ASSERT_EQ(s, StatusOk);
                     for (int y = 0; y < height; ++y)
                         for (int x = 0; x < width; ++x) {
-                            const T g = gio::get<T>(src, y, x);
+                            const T g = tgray::get<T>(src, y, x);
                             for (int k = 0; k < channels; ++k) {
-                                const T want = k < 3 ? g : e.alpha, got = gio::get<T>(dst, y, x * channels + k);
+                                const T want = k < 3 ? g : e.alpha, got = tgray::get<T>(dst, y, x * channels + k);
                                 ASSERT_EQ(std::memcmp(&want, &got, sizeof(T)), 0) << "row " << y << " pixel " << x << " channel " << k;
                             }
                         }

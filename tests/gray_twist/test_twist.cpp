@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstring>
 
-using ttw::Image;
-using ttw::Lay;
+using ttwist::Image;
+using ttwist::Lay;
 
 namespace {
 
@@ -126,11 +126,11 @@ void sweep(const std::vector<Shape>& shapes, uint32_t seed) {
                 for (const Shape& shape : shapes)
                     for (size_t li = 0; li < layouts().size(); ++li, ++n) {
                         const int w = shape.w, h = shape.h;
-                        const uint32_t mode = ttw::kModes[n % 4];
+                        const uint32_t mode = ttwist::kModes[n % 4];
                         SCOPED_TRACE(::testing::Message()
-                                     << type_name<T>() << " " << ttw::lay_name(lay) << (inplace ? " in place" : "")
+                                     << type_name<T>() << " " << ttwist::lay_name(lay) << (inplace ? " in place" : "")
                                      << " " << m.name << " " << w << "x" << h << " src " << layouts()[li].name()
-                                     << " caller rounding " << ttw::mode_name(mode));
+                                     << " caller rounding " << ttwist::mode_name(mode));
                         Image<T> src(lay, w, h, layouts()[li]);
                         Image<T> dst(lay, w, h, layouts()[(li + 3) % layouts().size()]);
                         src.fill_random(sd.rng);
@@ -139,22 +139,20 @@ void sweep(const std::vector<Shape>& shapes, uint32_t seed) {
                         std::vector<std::vector<uint8_t>> want;
                         {
                             // The float forms round in the caller's mode, the integer forms to nearest.
-                            ttw::Mxcsr model(std::is_same_v<T, float> ? mode : 0);
-                            want = ttw::expected(src, inplace ? src : dst, m.t);
+                            ttwist::Mxcsr model(std::is_same_v<T, float> ? mode : 0);
+                            want = ttwist::expected(src, inplace ? src : dst, m.t);
                         }
                         Status st;
                         uint32_t after;
                         {
-                            ttw::Mxcsr caller(mode);
+                            ttwist::Mxcsr caller(mode);
                             st = call<T>(lay, inplace, src, &dst, {w, h}, m.t);
                             after = _mm_getcsr();
                         }
                         ASSERT_EQ(st, StatusOk);
                         EXPECT_EQ(after & 0x6000u, mode);
-                        ASSERT_TRUE(ttw::same_planes((inplace ? src : dst).bytes(), want));
-                        if (!inplace) {
-                            ASSERT_TRUE(ttw::same_planes(src.bytes(), srcBefore)) << "source changed";
-                        }
+                        ASSERT_TRUE(ttwist::same_planes((inplace ? src : dst).bytes(), want));
+                        if (!inplace) { ASSERT_TRUE(ttwist::same_planes(src.bytes(), srcBefore)) << "source changed"; }
                         ASSERT_TRUE(src.pl.guards_intact());
                         ASSERT_TRUE(dst.pl.guards_intact());
                     }
@@ -183,8 +181,8 @@ void planes_in_any_order() {
         const size_t planeElems = size_t(sh.w) * sh.h;
         const int step = sh.w * int(sizeof(T));
         std::vector<T> sbuf(3 * planeElems), dbuf(3 * planeElems), ref(3 * planeElems);
-        for (T& v : sbuf) v = ttw::random_value<T>(sd.rng);
-        for (T& v : dbuf) v = ttw::random_value<T>(sd.rng);
+        for (T& v : sbuf) v = ttwist::random_value<T>(sd.rng);
+        for (T& v : dbuf) v = ttwist::random_value<T>(sd.rng);
         auto planes = [&](std::vector<T>& b) {
             return std::array<T*, 3>{b.data() + planeElems, b.data() + 2 * planeElems, b.data()};
         };
@@ -240,10 +238,10 @@ void clamp_table() {
     // Width 5: four pixels of a block and a single one; 4097: the 8-bit tables.
     for (int W : {5, 4097})
     for (const Clamp& c : kClamp)
-        for (uint32_t mode : ttw::kModes)
+        for (uint32_t mode : ttwist::kModes)
             for (Lay lay : {Lay::C3, Lay::AC4, Lay::P3}) {
-                SCOPED_TRACE(::testing::Message() << type_name<T>() << " " << ttw::lay_name(lay) << " d=" << c.d
-                                                  << " caller rounding " << ttw::mode_name(mode) << " width " << W);
+                SCOPED_TRACE(::testing::Message() << type_name<T>() << " " << ttwist::lay_name(lay) << " d=" << c.d
+                                                  << " caller rounding " << ttwist::mode_name(mode) << " width " << W);
                 Image<T> src(lay, W, 1, {}), dst(lay, W, 1, {});
                 src.fill_random(sd.rng);
                 dst.fill_random(sd.rng);
@@ -251,7 +249,7 @@ void clamp_table() {
                 uint32_t before, after;
                 Status st;
                 {
-                    ttw::Mxcsr caller(mode);
+                    ttwist::Mxcsr caller(mode);
                     if (mode) _mm_setcsr(_mm_getcsr() | 0x08);  // a flag the caller had raised
                     before = _mm_getcsr();
                     st = call<T>(lay, false, src, &dst, {W, 1}, t);
@@ -300,7 +298,7 @@ TEST(Twist3, FloatSpecialValuesPassThrough) {
     float src[3 * 5], dst[3 * 5];
     for (int i = 0; i < 15; ++i) src[i] = float(i);
     const float t[3][4] = {{kNaN, 0, 0, 0}, {0, 0, 0, kInf}, {1, 1, 1, -kInf}};
-    ttw::Mxcsr caller(0x6000);
+    ttwist::Mxcsr caller(0x6000);
     ASSERT_EQ(q4_kvriColorTwist_32f_C3R(src, 60, dst, 60, {5, 1}, t), StatusOk);
     EXPECT_EQ(_mm_getcsr() & 0x6000u, 0x6000u);
     for (int x = 0; x < 5; ++x) {
@@ -371,7 +369,7 @@ void statuses() {
     cases.push_back({"IP3 step 0", [&] { return a.ip3(dp, 0, ok, t); }, StatusStepError});
     {
         // A failing call leaves the caller's register as it was.
-        ttw::Mxcsr caller(0x2000);
+        ttwist::Mxcsr caller(0x2000);
         const uint32_t before = _mm_getcsr();
         kvt::expect_statuses(cases);
         EXPECT_EQ(_mm_getcsr(), before);
@@ -408,9 +406,9 @@ TEST(Twist3, FloatC3RunsAndNonTemporal) {
             Image<float> src(Lay::C3, s.w, s.h, sl), dst(Lay::C3, s.w, s.h, dl);
             src.fill_random(sd.rng);
             dst.fill_random(sd.rng);
-            const auto want = ttw::expected(src, dst, m.t);
+            const auto want = ttwist::expected(src, dst, m.t);
             ASSERT_EQ(call<float>(Lay::C3, false, src, &dst, {s.w, s.h}, m.t), StatusOk);
-            ASSERT_TRUE(ttw::same_planes(dst.bytes(), want));
+            ASSERT_TRUE(ttwist::same_planes(dst.bytes(), want));
             ASSERT_TRUE(dst.pl.guards_intact());
         }
 }

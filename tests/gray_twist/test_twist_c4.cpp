@@ -7,8 +7,8 @@
 
 namespace {
 
-using ttw::get;
-using ttw::put;
+using ttwist::get;
+using ttwist::put;
 
 struct Matrix4 {
     const char* name;
@@ -44,7 +44,7 @@ std::vector<uint8_t> expected(const kvt::Plane& src, int w, int h, const float t
 
 void fill(kvt::Plane& p, int w, std::mt19937& rng) {
     for (int y = 0; y < p.rows(); ++y)
-        for (int i = 0; i < 4 * w; ++i) put<float>(p.row(y), i, ttw::random_value<float>(rng));
+        for (int i = 0; i < 4 * w; ++i) put<float>(p.row(y), i, ttwist::random_value<float>(rng));
 }
 
 TEST(Twist4, AgainstModel) {
@@ -61,16 +61,17 @@ TEST(Twist4, AgainstModel) {
                     for (bool inplace : {false, true}) {
                         if (inplace && di != si) continue;
                         const int h = 1 + n % 3;
-                        const uint32_t mode = ttw::kModes[n++ % 4];
-                        SCOPED_TRACE(::testing::Message() << m.name << " " << w << "x" << h << " src " << lays[si].name()
-                                                          << " dst " << lays[di].name() << (inplace ? " in place" : "")
-                                                          << " rounding " << ttw::mode_name(mode));
+                        const uint32_t mode = ttwist::kModes[n++ % 4];
+                        SCOPED_TRACE(::testing::Message()
+                                     << m.name << " " << w << "x" << h << " src " << lays[si].name() << " dst "
+                                     << lays[di].name() << (inplace ? " in place" : "") << " rounding "
+                                     << ttwist::mode_name(mode));
                         kvt::Plane src(16 * w, h, lays[si]), dst(16 * w, h, lays[di]);
                         fill(src, w, sd.rng);
                         fill(dst, w, sd.rng);
                         const auto before = src.bytes();
                         kvt::Plane& out = inplace ? src : dst;
-                        ttw::Mxcsr caller(mode);
+                        ttwist::Mxcsr caller(mode);
                         const auto want = expected(src, w, h, m.t);
                         const Status st = q4_kvriColorTwist_32f_C4R(src.as<float>(), src.step(), out.as<float>(),
                                                                     out.step(), {w, h}, m.t);

@@ -14,8 +14,8 @@ namespace {
 
 using kvt::Layout;
 using kvt::Plane;
-using ym::Form;
-using ym::Inv;
+using mycocg::Form;
+using mycocg::Inv;
 
 template <class S, class D>
 struct Fwd {
@@ -116,15 +116,18 @@ void forward_sweep(const Fwd<S, D> (&forms)[N]) {
             kvt::Planes dst;
             for (int k = 0; k < 3; ++k) dst.add(g.width * int(sizeof(D)), g.height, g.dst);
             for (int y = 0; y < g.height; ++y)
-                for (int i = 0; i < g.width * f.channels; ++i) gio::put<S>(src, y, i, value<S>(sd.rng));
+                for (int i = 0; i < g.width * f.channels; ++i) tgray::put<S>(src, y, i, value<S>(sd.rng));
             D* planes[3] = {dst.p[0].as<D>(), dst.p[1].as<D>(), dst.p[2].as<D>()};
             ASSERT_EQ(f.fn(src.as<S>(), src.step(), planes, dst.steps[0], {g.width, g.height}), StatusOk);
             for (int y = 0; y < g.height; ++y)
                 for (int x = 0; x < g.width; ++x) {
-                    const int64_t b = gio::get<S>(src, y, x * f.channels), gg = gio::get<S>(src, y, x * f.channels + 1),
-                                  r = gio::get<S>(src, y, x * f.channels + 2);
-                    const ym::Three want = f.rev ? ym::fwd_rev(f.form, b, gg, r) : ym::fwd_ycocg(f.form, b, gg, r);
-                    const ym::Three got{gio::get<D>(dst.p[0], y, x), gio::get<D>(dst.p[1], y, x), gio::get<D>(dst.p[2], y, x)};
+                    const int64_t b = tgray::get<S>(src, y, x * f.channels),
+                                  gg = tgray::get<S>(src, y, x * f.channels + 1),
+                                  r = tgray::get<S>(src, y, x * f.channels + 2);
+                    const mycocg::Three want =
+                        f.rev ? mycocg::fwd_rev(f.form, b, gg, r) : mycocg::fwd_ycocg(f.form, b, gg, r);
+                    const mycocg::Three got{tgray::get<D>(dst.p[0], y, x), tgray::get<D>(dst.p[1], y, x),
+                                            tgray::get<D>(dst.p[2], y, x)};
                     ASSERT_EQ(got, want) << "row " << y << " pixel " << x << " BGR " << b << "," << gg << "," << r
                                          << ": got " << got.a << "," << got.b << "," << got.c << " want " << want.a
                                          << "," << want.b << "," << want.c;
@@ -146,23 +149,22 @@ void inverse_sweep(const std::vector<Back<P, D>>& forms) {
             Plane dst(g.width * f.channels * int(sizeof(D)), g.height, g.dst);
             for (int k = 0; k < 3; ++k)
                 for (int y = 0; y < g.height; ++y)
-                    for (int x = 0; x < g.width; ++x) gio::put<P>(src.p[k], y, x, value<P>(sd.rng));
+                    for (int x = 0; x < g.width; ++x) tgray::put<P>(src.p[k], y, x, value<P>(sd.rng));
             const P* planes[3] = {src.p[0].as<P>(), src.p[1].as<P>(), src.p[2].as<P>()};
             const D alpha = D(0xA7 + g.width);
             ASSERT_EQ(f.fn(planes, src.steps[0], dst.as<D>(), dst.step(), {g.width, g.height}, alpha), StatusOk);
             for (int y = 0; y < g.height; ++y)
                 for (int x = 0; x < g.width; ++x) {
-                    const int64_t Y = gio::get<P>(src.p[0], y, x), co = gio::get<P>(src.p[1], y, x),
-                                  cg = gio::get<P>(src.p[2], y, x);
-                    const ym::Three want = ym::inv(f.form, f.rev, Y, co, cg);
-                    const ym::Three got{gio::get<D>(dst, y, x * f.channels), gio::get<D>(dst, y, x * f.channels + 1),
-                                        gio::get<D>(dst, y, x * f.channels + 2)};
+                    const int64_t Y = tgray::get<P>(src.p[0], y, x), co = tgray::get<P>(src.p[1], y, x),
+                                  cg = tgray::get<P>(src.p[2], y, x);
+                    const mycocg::Three want = mycocg::inv(f.form, f.rev, Y, co, cg);
+                    const mycocg::Three got{tgray::get<D>(dst, y, x * f.channels),
+                                            tgray::get<D>(dst, y, x * f.channels + 1),
+                                            tgray::get<D>(dst, y, x * f.channels + 2)};
                     ASSERT_EQ(got, want) << "row " << y << " pixel " << x << " YCoCg " << Y << "," << co << "," << cg
                                          << ": got " << got.a << "," << got.b << "," << got.c << " want " << want.a
                                          << "," << want.b << "," << want.c;
-                    if (f.channels == 4) {
-                        ASSERT_EQ(gio::get<D>(dst, y, x * 4 + 3), alpha) << "alpha, pixel " << x;
-                    }
+                    if (f.channels == 4) { ASSERT_EQ(tgray::get<D>(dst, y, x * 4 + 3), alpha) << "alpha, pixel " << x; }
                 }
             ASSERT_TRUE(dst.guards_intact());
             ASSERT_TRUE(src.guards_intact());
@@ -177,34 +179,34 @@ TEST(YCoCg, InverseSixteenBitMatchesModel) { inverse_sweep(kBack16); }
 TEST(YCoCg, InverseThirtyTwoToSixteenMatchesModel) { inverse_sweep(kBack32); }
 
 TEST(YCoCg, ModelAgreesWithDocumentedValues) {
-    using T = ym::Three;
+    using T = mycocg::Three;
     // Forward, B G R in.
-    EXPECT_EQ(ym::fwd_ycocg(Form::U8S16, 255, 255, 255), (T{255, 0, 0}));
-    EXPECT_EQ(ym::fwd_ycocg(Form::U8S16, 128, 128, 128), (T{128, 0, 0}));
-    EXPECT_EQ(ym::fwd_ycocg(Form::U8S16, 0, 0, 255), (T{64, 128, -64}));
-    EXPECT_EQ(ym::fwd_ycocg(Form::U8S16, 0, 255, 0), (T{128, 0, 128}));
-    EXPECT_EQ(ym::fwd_ycocg(Form::U8S16, 255, 0, 0), (T{64, -127, -64}));
-    EXPECT_EQ(ym::fwd_rev(Form::U8S16, 0, 0, 255), (T{63, 255, -127}));
-    EXPECT_EQ(ym::fwd_rev(Form::U8S16, 0, 255, 0), (T{127, 0, 255}));
-    EXPECT_EQ(ym::fwd_rev(Form::U8S16, 255, 0, 0), (T{63, -255, -127}));
-    EXPECT_EQ(ym::fwd_rev(Form::U8S16, 255, 255, 255), (T{255, 0, 0}));
-    EXPECT_EQ(ym::fwd_ycocg(Form::S16, -32768, 0, 32767).b, 32767);
-    EXPECT_EQ(ym::fwd_ycocg(Form::S16S32, -32768, 0, 32767).b, 32768);
-    EXPECT_EQ(ym::fwd_ycocg(Form::S16, -32768, 32767, -32768).c, 32767);
-    EXPECT_EQ(ym::fwd_ycocg(Form::S16S32, -32768, 32767, -32768).c, 32768);
-    EXPECT_EQ(ym::fwd_rev(Form::S16, -32768, 0, 32767), (T{16383, -1, -32767}));
-    EXPECT_EQ(ym::fwd_rev(Form::S16S32, -32768, 0, 32767), (T{-1, 65535, 1}));
+    EXPECT_EQ(mycocg::fwd_ycocg(Form::U8S16, 255, 255, 255), (T{255, 0, 0}));
+    EXPECT_EQ(mycocg::fwd_ycocg(Form::U8S16, 128, 128, 128), (T{128, 0, 0}));
+    EXPECT_EQ(mycocg::fwd_ycocg(Form::U8S16, 0, 0, 255), (T{64, 128, -64}));
+    EXPECT_EQ(mycocg::fwd_ycocg(Form::U8S16, 0, 255, 0), (T{128, 0, 128}));
+    EXPECT_EQ(mycocg::fwd_ycocg(Form::U8S16, 255, 0, 0), (T{64, -127, -64}));
+    EXPECT_EQ(mycocg::fwd_rev(Form::U8S16, 0, 0, 255), (T{63, 255, -127}));
+    EXPECT_EQ(mycocg::fwd_rev(Form::U8S16, 0, 255, 0), (T{127, 0, 255}));
+    EXPECT_EQ(mycocg::fwd_rev(Form::U8S16, 255, 0, 0), (T{63, -255, -127}));
+    EXPECT_EQ(mycocg::fwd_rev(Form::U8S16, 255, 255, 255), (T{255, 0, 0}));
+    EXPECT_EQ(mycocg::fwd_ycocg(Form::S16, -32768, 0, 32767).b, 32767);
+    EXPECT_EQ(mycocg::fwd_ycocg(Form::S16S32, -32768, 0, 32767).b, 32768);
+    EXPECT_EQ(mycocg::fwd_ycocg(Form::S16, -32768, 32767, -32768).c, 32767);
+    EXPECT_EQ(mycocg::fwd_ycocg(Form::S16S32, -32768, 32767, -32768).c, 32768);
+    EXPECT_EQ(mycocg::fwd_rev(Form::S16, -32768, 0, 32767), (T{16383, -1, -32767}));
+    EXPECT_EQ(mycocg::fwd_rev(Form::S16S32, -32768, 0, 32767), (T{-1, 65535, 1}));
     // Inverse, B G R out.
-    EXPECT_EQ(ym::inv(Inv::S16U8, false, 255, 0, 0), (T{255, 255, 255}));
-    EXPECT_EQ(ym::inv(Inv::S16U8, false, 128, 0, 0), (T{128, 128, 128}));
-    EXPECT_EQ(ym::inv(Inv::S16U8, false, 64, 128, -64), (T{0, 0, 255}));
-    EXPECT_EQ(ym::inv(Inv::S16U8, false, 300, 0, 0), (T{255, 255, 255}));
-    EXPECT_EQ(ym::inv(Inv::S16U8, false, -5, 0, 0), (T{0, 0, 0}));
-    EXPECT_EQ(ym::inv(Inv::S16U8, false, 32767, 0, 1), (T{255, 0, 255}));
-    EXPECT_EQ(ym::inv(Inv::S16U8, true, 63, 255, -127), (T{0, 0, 255}));
-    EXPECT_EQ(ym::inv(Inv::S16, true, 16383, -1, -32767), (T{-32768, 0, 32767}));
-    EXPECT_EQ(ym::inv(Inv::S32S16, true, -1, 65535, 1), (T{-32768, 0, 32767}));
-    EXPECT_EQ(ym::inv(Inv::S32S16, false, 16383, 32768, 16384), (T{32767, 32767, 32767}));
+    EXPECT_EQ(mycocg::inv(Inv::S16U8, false, 255, 0, 0), (T{255, 255, 255}));
+    EXPECT_EQ(mycocg::inv(Inv::S16U8, false, 128, 0, 0), (T{128, 128, 128}));
+    EXPECT_EQ(mycocg::inv(Inv::S16U8, false, 64, 128, -64), (T{0, 0, 255}));
+    EXPECT_EQ(mycocg::inv(Inv::S16U8, false, 300, 0, 0), (T{255, 255, 255}));
+    EXPECT_EQ(mycocg::inv(Inv::S16U8, false, -5, 0, 0), (T{0, 0, 0}));
+    EXPECT_EQ(mycocg::inv(Inv::S16U8, false, 32767, 0, 1), (T{255, 0, 255}));
+    EXPECT_EQ(mycocg::inv(Inv::S16U8, true, 63, 255, -127), (T{0, 0, 255}));
+    EXPECT_EQ(mycocg::inv(Inv::S16, true, 16383, -1, -32767), (T{-32768, 0, 32767}));
+    EXPECT_EQ(mycocg::inv(Inv::S32S16, true, -1, 65535, 1), (T{-32768, 0, 32767}));
+    EXPECT_EQ(mycocg::inv(Inv::S32S16, false, 16383, 32768, 16384), (T{32767, 32767, 32767}));
 }
 
 // The documented values through the library, at a block position and a tail position.
@@ -224,7 +226,7 @@ TEST(YCoCg, DocumentedValuesThroughTheLibrary) {
         std::vector<uint8_t> out(27);
         ASSERT_EQ(f.fn(p, 18, out.data(), 27, {9, 1}, 0), StatusOk);
         for (int x = 0; x < 9; ++x)
-            EXPECT_EQ((ym::Three{out[3 * x], out[3 * x + 1], out[3 * x + 2]}), (ym::Three{c.b, c.g, c.r}))
+            EXPECT_EQ((mycocg::Three{out[3 * x], out[3 * x + 1], out[3 * x + 2]}), (mycocg::Three{c.b, c.g, c.r}))
                 << f.name << " pixel " << x;
     }
     // YCoCg-R at the 16-bit extremes, forward in both plane types and back.
@@ -237,8 +239,8 @@ TEST(YCoCg, DocumentedValuesThroughTheLibrary) {
     int32_t* d32[3] = {&p32[0], &p32[9], &p32[18]};
     ASSERT_EQ(q4_kvriSBGRToYCoCg_Rev_16s32s_C3P3R(bgr.data(), 54, d32, 36, {9, 1}), StatusOk);
     for (int x = 0; x < 9; ++x) {
-        EXPECT_EQ((ym::Three{d16[0][x], d16[1][x], d16[2][x]}), (ym::Three{16383, -1, -32767}));
-        EXPECT_EQ((ym::Three{d32[0][x], d32[1][x], d32[2][x]}), (ym::Three{-1, 65535, 1}));
+        EXPECT_EQ((mycocg::Three{d16[0][x], d16[1][x], d16[2][x]}), (mycocg::Three{16383, -1, -32767}));
+        EXPECT_EQ((mycocg::Three{d32[0][x], d32[1][x], d32[2][x]}), (mycocg::Three{-1, 65535, 1}));
     }
     std::vector<int16_t> back(27);
     const int16_t* s16[3] = {d16[0], d16[1], d16[2]};
@@ -400,14 +402,14 @@ namespace {
 
 // Row offsets are 64-bit: row 2 of a 1.5 GiB step lies beyond 2^31 bytes.
 TEST(YCoCg, RowOffsetsAreSixtyFourBit) {
-    gio::WideSpan span;
+    tgray::WideSpan span;
     if (!span.base) GTEST_SKIP() << "no address space for a 3 GiB span";
     int16_t* planes[3] = {reinterpret_cast<int16_t*>(span.base), reinterpret_cast<int16_t*>(span.base + 4096),
                           reinterpret_cast<int16_t*>(span.base + 8192)};
     std::vector<uint8_t> bgr(3 * 3 * 20);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 20; ++x) bgr[60 * y + 3 * x] = bgr[60 * y + 3 * x + 1] = bgr[60 * y + 3 * x + 2] = uint8_t(50 * y + 1);
-    ASSERT_EQ(q4_kvriBGRToYCoCg_Rev_8u16s_C3P3R(bgr.data(), 60, planes, gio::WideSpan::kStep, {20, 3}), StatusOk);
+    ASSERT_EQ(q4_kvriBGRToYCoCg_Rev_8u16s_C3P3R(bgr.data(), 60, planes, tgray::WideSpan::kStep, {20, 3}), StatusOk);
     for (int y = 0; y < 3; ++y) {
         int16_t v;
         std::memcpy(&v, span.row(y) + 2 * 19, 2);
@@ -415,7 +417,7 @@ TEST(YCoCg, RowOffsetsAreSixtyFourBit) {
     }
     std::vector<uint8_t> back(bgr.size());
     const int16_t* cp[3] = {planes[0], planes[1], planes[2]};
-    ASSERT_EQ(q4_kvriYCoCgToBGR_Rev_16s8u_P3C3R(cp, gio::WideSpan::kStep, back.data(), 60, {20, 3}), StatusOk);
+    ASSERT_EQ(q4_kvriYCoCgToBGR_Rev_16s8u_P3C3R(cp, tgray::WideSpan::kStep, back.data(), 60, {20, 3}), StatusOk);
     EXPECT_EQ(back, bgr);
 }
 

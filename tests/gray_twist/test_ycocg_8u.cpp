@@ -27,8 +27,8 @@ TEST(YCoCgOffset, BothDirectionsMatchModel) {
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < width; ++x) {
                     const uint8_t* p = rgb.row(y) + 3 * x;
-                    const ym::Three want = ym::fwd_offset(p[0], p[1], p[2]);
-                    const ym::Three got{planes.p[0].row(y)[x], planes.p[1].row(y)[x], planes.p[2].row(y)[x]};
+                    const mycocg::Three want = mycocg::fwd_offset(p[0], p[1], p[2]);
+                    const mycocg::Three got{planes.p[0].row(y)[x], planes.p[1].row(y)[x], planes.p[2].row(y)[x]};
                     ASSERT_EQ(got, want) << "forward row " << y << " pixel " << x;
                 }
             // The inverse on random planes (any byte is a valid plane value).
@@ -37,10 +37,10 @@ TEST(YCoCgOffset, BothDirectionsMatchModel) {
                       StatusOk);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < width; ++x) {
-                    const ym::Three want =
-                        ym::inv_offset(planes.p[0].row(y)[x], planes.p[1].row(y)[x], planes.p[2].row(y)[x]);
+                    const mycocg::Three want =
+                        mycocg::inv_offset(planes.p[0].row(y)[x], planes.p[1].row(y)[x], planes.p[2].row(y)[x]);
                     const uint8_t* p = back.row(y) + 3 * x;
-                    ASSERT_EQ((ym::Three{p[0], p[1], p[2]}), want) << "inverse row " << y << " pixel " << x;
+                    ASSERT_EQ((mycocg::Three{p[0], p[1], p[2]}), want) << "inverse row " << y << " pixel " << x;
                 }
             ASSERT_TRUE(planes.guards_intact());
             ASSERT_TRUE(rgb.guards_intact());
@@ -49,7 +49,7 @@ TEST(YCoCgOffset, BothDirectionsMatchModel) {
 }
 
 TEST(YCoCgOffset, DocumentedValues) {
-    using T = ym::Three;
+    using T = mycocg::Three;
     struct Case {
         int r, g, b;
         T ycocg, back;
@@ -60,7 +60,7 @@ TEST(YCoCgOffset, DocumentedValues) {
                           {0, 255, 0, {128, 128, 255}, {1, 255, 1}},
                           {0, 0, 255, {64, 1, 64}, {1, 0, 255}}};
     for (const auto& c : cases) {
-        EXPECT_EQ(ym::fwd_offset(c.r, c.g, c.b), c.ycocg);
+        EXPECT_EQ(mycocg::fwd_offset(c.r, c.g, c.b), c.ycocg);
         // Through the library at 21 pixels: vector and single-pixel columns.
         std::vector<uint8_t> rgb(63), y(21), co(21), cg(21), back(63);
         for (int x = 0; x < 21; ++x) rgb[3 * x] = uint8_t(c.r), rgb[3 * x + 1] = uint8_t(c.g), rgb[3 * x + 2] = uint8_t(c.b);
@@ -70,13 +70,14 @@ TEST(YCoCgOffset, DocumentedValues) {
         ASSERT_EQ(q4_kvriYCoCgToRGB_8u_P3C3R(cp, 21, back.data(), 63, {21, 1}), StatusOk);
         for (int x = 0; x < 21; ++x) {
             EXPECT_EQ((T{y[x], co[x], cg[x]}), c.ycocg) << "colour " << c.r << "," << c.g << "," << c.b;
-            EXPECT_EQ((T{back[3 * x], back[3 * x + 1], back[3 * x + 2]}), (ym::inv_offset(c.ycocg.a, c.ycocg.b, c.ycocg.c)));
+            EXPECT_EQ((T{back[3 * x], back[3 * x + 1], back[3 * x + 2]}),
+                      (mycocg::inv_offset(c.ycocg.a, c.ycocg.b, c.ycocg.c)));
         }
     }
-    EXPECT_EQ(ym::inv_offset(255, 128, 128), (T{255, 255, 255}));
-    EXPECT_EQ(ym::inv_offset(64, 255, 64), (T{255, 0, 1}));
-    EXPECT_EQ(ym::inv_offset(0, 0, 0), (T{0, 0, 255}));
-    EXPECT_EQ(ym::inv_offset(255, 255, 255), (T{255, 255, 1}));
+    EXPECT_EQ(mycocg::inv_offset(255, 128, 128), (T{255, 255, 255}));
+    EXPECT_EQ(mycocg::inv_offset(64, 255, 64), (T{255, 0, 1}));
+    EXPECT_EQ(mycocg::inv_offset(0, 0, 0), (T{0, 0, 255}));
+    EXPECT_EQ(mycocg::inv_offset(255, 255, 255), (T{255, 255, 1}));
 }
 
 // Every colour converts as the model says and comes back within 1; 4243199 of
@@ -90,7 +91,8 @@ TEST(YCoCgOffset, RoundTripOverAllColours) {
     const uint8_t* cp[3] = {p[0], p[1], p[2]};
     ASSERT_EQ(q4_kvriRGBToYCoCg_8u_C3P3R(rgb.data(), 3 * kW, p, kW, {kW, kH}), StatusOk);
     for (size_t i = 0; i < kN; ++i)
-        ASSERT_EQ((ym::Three{p[0][i], p[1][i], p[2][i]}), ym::fwd_offset(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]))
+        ASSERT_EQ((mycocg::Three{p[0][i], p[1][i], p[2][i]}),
+                  mycocg::fwd_offset(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]))
             << "colour " << i;
     ASSERT_EQ(q4_kvriYCoCgToRGB_8u_P3C3R(cp, kW, back.data(), 3 * kW, {kW, kH}), StatusOk);
     size_t exact = 0;
@@ -126,7 +128,7 @@ TEST(YCoCgOffset, OverlappingRowsConvertLeftToRight) {
                     const ptrdiff_t od = dst - buf.data();
                     const ptrdiff_t o[3] = {y - buf.data(), co - buf.data(), cg - buf.data()};
                     for (int x = 0; x < width; ++x) {
-                        const ym::Three v = ym::inv_offset(want[o[0] + x], want[o[1] + x], want[o[2] + x]);
+                        const mycocg::Three v = mycocg::inv_offset(want[o[0] + x], want[o[1] + x], want[o[2] + x]);
                         want[od + 3 * x] = uint8_t(v.a), want[od + 3 * x + 1] = uint8_t(v.b), want[od + 3 * x + 2] = uint8_t(v.c);
                     }
                 }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace mrun {
+namespace tdl {
 
 template <class T>
 using Export = Status (*)(const T*, int, T*, int, ImageSize);
@@ -215,4 +215,4 @@ void PrintTo(const P& p, std::ostream* os) {
     *os << p.name;
 }
 
-}  // namespace mrun
+}  // namespace tdl

@@ -36,8 +36,8 @@ TEST(Hls, WorkedValues8u) {
         {{255, 0, 1}, {255, 128, 255}, {254, 127, 255}, {255, 128, 255}},
     };
     for (const Case& c : fwd) {
-        const auto r3 = mrun::first_last<uint8_t>(q4_kvriRGBToHLS_8u_C3R, 3, 9, c.in);
-        const auto r4 = mrun::first_last<uint8_t>(q4_kvriRGBToHLS_8u_AC4R, 4, 5, c.in);
+        const auto r3 = tdl::first_last<uint8_t>(q4_kvriRGBToHLS_8u_C3R, 3, 9, c.in);
+        const auto r4 = tdl::first_last<uint8_t>(q4_kvriRGBToHLS_8u_AC4R, 4, 5, c.in);
         // Saturations of exactly full scale depend on the estimate's last bit.
         auto hl = [](U v) { return std::array<int, 2>{v[0], v[1]}; };
         EXPECT_EQ(hl(r3[0]), hl(c.block)) << +c.in[0] << "," << +c.in[1] << "," << +c.in[2];
@@ -59,8 +59,8 @@ TEST(Hls, WorkedValues8u) {
         {{85, 128, 255}, {1, 255, 1}, {1, 254, 1}, {1, 254, 1}},
     };
     for (const Case& c : inv) {
-        const auto r3 = mrun::first_last<uint8_t>(q4_kvriHLSToRGB_8u_C3R, 3, 9, c.in);
-        const auto r4 = mrun::first_last<uint8_t>(q4_kvriHLSToRGB_8u_AC4R, 4, 5, c.in);
+        const auto r3 = tdl::first_last<uint8_t>(q4_kvriHLSToRGB_8u_C3R, 3, 9, c.in);
+        const auto r4 = tdl::first_last<uint8_t>(q4_kvriHLSToRGB_8u_AC4R, 4, 5, c.in);
         EXPECT_EQ(r3[0], c.block) << +c.in[0] << "," << +c.in[1] << "," << +c.in[2];
         EXPECT_EQ(r4[0], c.block);
         EXPECT_EQ(r3[1], c.tail3);
@@ -71,8 +71,8 @@ TEST(Hls, WorkedValues8u) {
         for (int l : {1, 60, 128, 200, 254})
             for (int s : {1, 100, 255}) {
                 const U a{0, uint8_t(l), uint8_t(s)}, b{255, uint8_t(l), uint8_t(s)};
-                EXPECT_EQ(mrun::first_last<uint8_t>(q4_kvriHLSToRGB_8u_C3R, 3, w, a),
-                          mrun::first_last<uint8_t>(q4_kvriHLSToRGB_8u_C3R, 3, w, b));
+                EXPECT_EQ(tdl::first_last<uint8_t>(q4_kvriHLSToRGB_8u_C3R, 3, w, a),
+                          tdl::first_last<uint8_t>(q4_kvriHLSToRGB_8u_C3R, 3, w, b));
             }
     }
 }
@@ -83,11 +83,11 @@ TEST(Hls, GrayIsExact8u) {
     for (int w : {11, 12, 13, 15}) {
         for (int l = 0; l < 256; ++l) {
             for (int h : {0, 77, 255}) {
-                const auto r = mrun::first_last<uint8_t>(q4_kvriHLSToRGB_8u_C3R, 3, w, {uint8_t(h), uint8_t(l), 0});
+                const auto r = tdl::first_last<uint8_t>(q4_kvriHLSToRGB_8u_C3R, 3, w, {uint8_t(h), uint8_t(l), 0});
                 ASSERT_EQ(r[1], (A3<uint8_t>{uint8_t(l), uint8_t(l), uint8_t(l)})) << "w " << w;
                 ASSERT_EQ(r[0], r[1]);
             }
-            const auto g = mrun::first_last<uint8_t>(q4_kvriRGBToHLS_8u_C3R, 3, w, {uint8_t(l), uint8_t(l), uint8_t(l)});
+            const auto g = tdl::first_last<uint8_t>(q4_kvriRGBToHLS_8u_C3R, 3, w, {uint8_t(l), uint8_t(l), uint8_t(l)});
             ASSERT_EQ(g[0], (A3<uint8_t>{0, uint8_t(l), 0}));
             ASSERT_EQ(g[1], g[0]);
         }
@@ -99,22 +99,24 @@ TEST(Hls, WorkedValues16) {
     for (auto fn : {q4_kvriRGBToHLS_16u_C3R, q4_kvriRGBToHLS_16u_AC4R}) {
         const int ch = fn == q4_kvriRGBToHLS_16u_C3R ? 3 : 4;
         for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(mrun::first_last<uint16_t>(fn, ch, 5, {0, F, 0})[i][0], 21845);
-            EXPECT_EQ(mrun::first_last<uint16_t>(fn, ch, 5, {0, 0, F})[i][0], 43690);
-            EXPECT_EQ(mrun::first_last<uint16_t>(fn, ch, 5, {999, 999, 999})[i], (A3<uint16_t>{0, 999, 0}));
+            EXPECT_EQ(tdl::first_last<uint16_t>(fn, ch, 5, {0, F, 0})[i][0], 21845);
+            EXPECT_EQ(tdl::first_last<uint16_t>(fn, ch, 5, {0, 0, F})[i][0], 43690);
+            EXPECT_EQ(tdl::first_last<uint16_t>(fn, ch, 5, {999, 999, 999})[i], (A3<uint16_t>{0, 999, 0}));
         }
     }
     // 16s: gray gives H = S = -32768; S = -32768 gives L in every channel.
-    const auto g = mrun::first_last<int16_t>(q4_kvriRGBToHLS_16s_C3R, 3, 5, {-5, -5, -5});
+    const auto g = tdl::first_last<int16_t>(q4_kvriRGBToHLS_16s_C3R, 3, 5, {-5, -5, -5});
     EXPECT_EQ(g[0], (A3<int16_t>{-32768, -5, -32768}));
     EXPECT_EQ(g[1], g[0]);
-    const auto b = mrun::first_last<int16_t>(q4_kvriHLSToRGB_16s_AC4R, 4, 5, {1234, 321, -32768});
+    const auto b = tdl::first_last<int16_t>(q4_kvriHLSToRGB_16s_AC4R, 4, 5, {1234, 321, -32768});
     EXPECT_EQ(b[0], (A3<int16_t>{321, 321, 321}));
     EXPECT_EQ(b[1], b[0]);
     // L = 0 is black; full L is white in both paths.
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(mrun::first_last<uint16_t>(q4_kvriHLSToRGB_16u_C3R, 3, 5, {4000, 0, 30000})[i], (A3<uint16_t>{0, 0, 0}));
-        EXPECT_EQ(mrun::first_last<uint16_t>(q4_kvriHLSToRGB_16u_C3R, 3, 5, {4000, F, 30000})[i], (A3<uint16_t>{F, F, F}));
+        EXPECT_EQ(tdl::first_last<uint16_t>(q4_kvriHLSToRGB_16u_C3R, 3, 5, {4000, 0, 30000})[i],
+                  (A3<uint16_t>{0, 0, 0}));
+        EXPECT_EQ(tdl::first_last<uint16_t>(q4_kvriHLSToRGB_16u_C3R, 3, 5, {4000, F, 30000})[i],
+                  (A3<uint16_t>{F, F, F}));
     }
 }
 
@@ -129,16 +131,18 @@ TEST(Hls, WorkedValues32f) {
     };
     for (const Case& c : fwd)
         for (int ch : {3, 4}) {
-            const auto r = mrun::first_last<float>(ch == 3 ? q4_kvriRGBToHLS_32f_C3R : q4_kvriRGBToHLS_32f_AC4R, ch, 5, c.in);
+            const auto r =
+                tdl::first_last<float>(ch == 3 ? q4_kvriRGBToHLS_32f_C3R : q4_kvriRGBToHLS_32f_AC4R, ch, 5, c.in);
             for (int i = 0; i < 2; ++i)
                 for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[i][k], c.out[k], 1e-7) << c.in[0] << "," << c.in[1] << "," << c.in[2];
         }
-    const auto w = mrun::first_last<float>(q4_kvriRGBToHLS_32f_C3R, 3, 1, {1, 0, 0.5f});
+    const auto w = tdl::first_last<float>(q4_kvriRGBToHLS_32f_C3R, 3, 1, {1, 0, 0.5f});
     EXPECT_NEAR(w[0][0], 330.f / 360.f, 1e-7);
     const Case inv[] = {{{0, 0.5f, 1}, {1, 0, 0}}, {{1, 0.5f, 1}, {1, 0, 0}}, {{0.3f, 0.25f, 0}, {0.25f, 0.25f, 0.25f}}};
     for (const Case& c : inv)
         for (int ch : {3, 4}) {
-            const auto r = mrun::first_last<float>(ch == 3 ? q4_kvriHLSToRGB_32f_C3R : q4_kvriHLSToRGB_32f_AC4R, ch, 5, c.in);
+            const auto r =
+                tdl::first_last<float>(ch == 3 ? q4_kvriHLSToRGB_32f_C3R : q4_kvriHLSToRGB_32f_AC4R, ch, 5, c.in);
             for (int i = 0; i < 2; ++i)
                 for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[i][k], c.out[k], 1e-6);
         }
@@ -189,7 +193,7 @@ template <class T>
 using Fn = std::function<C3(C3, bool)>;
 
 template <class T>
-mrun::Model<T> as_model(const std::function<C3(C3, bool)>& f) {
+tdl::Model<T> as_model(const std::function<C3(C3, bool)>& f) {
     return [f](const T* in, bool block) {
         constexpr int off = std::is_same_v<T, int16_t> ? 32768 : 0;
         const C3 o = f(C3{in[0] + off, in[1] + off, in[2] + off}, block);
@@ -200,7 +204,7 @@ mrun::Model<T> as_model(const std::function<C3(C3, bool)>& f) {
 template <class T>
 struct SweepCase {
     const char* name;
-    mrun::Export<T> fn;
+    tdl::Export<T> fn;
     int ch;
     int block;
     std::function<C3(C3, bool)> model;
@@ -217,22 +221,22 @@ class Sweep16u : public ::testing::TestWithParam<SweepCase<uint16_t>> {};
 class Sweep16s : public ::testing::TestWithParam<SweepCase<int16_t>> {};
 TEST_P(Sweep8, MatchesModel) {
     const auto& e = GetParam();
-    mrun::sweep<uint8_t>(e.fn, e.ch, e.block, as_model<uint8_t>(e.model));
+    tdl::sweep<uint8_t>(e.fn, e.ch, e.block, as_model<uint8_t>(e.model));
 }
 TEST_P(Sweep16u, MatchesModel) {
     const auto& e = GetParam();
     const auto m = as_model<uint16_t>(e.model);
-    mrun::sweep<uint16_t>(e.fn, e.ch, 4, m);
-    mrun::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 18, 5, [](std::mt19937& r) { return uint16_t(r()); });
+    tdl::sweep<uint16_t>(e.fn, e.ch, 4, m);
+    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 18, 5, [](std::mt19937& r) { return uint16_t(r()); });
     // Near-grays and two-channel maxima.
-    mrun::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 6, [](std::mt19937& r) { return uint16_t(65530 + r() % 6); });
-    mrun::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 7, [](std::mt19937& r) { return uint16_t(r() % 4); });
+    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 6, [](std::mt19937& r) { return uint16_t(65530 + r() % 6); });
+    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 7, [](std::mt19937& r) { return uint16_t(r() % 4); });
 }
 TEST_P(Sweep16s, MatchesModel) {
     const auto& e = GetParam();
     const auto m = as_model<int16_t>(e.model);
-    mrun::sweep<int16_t>(e.fn, e.ch, 4, m);
-    mrun::dense<int16_t>(e.fn, e.ch, 4, m, 1 << 16, 8, [](std::mt19937& r) { return int16_t(r()); });
+    tdl::sweep<int16_t>(e.fn, e.ch, 4, m);
+    tdl::dense<int16_t>(e.fn, e.ch, 4, m, 1 << 16, 8, [](std::mt19937& r) { return int16_t(r()); });
 }
 
 const SweepCase<uint8_t> k8[] = {
@@ -262,10 +266,14 @@ INSTANTIATE_TEST_SUITE_P(Exports, Sweep16s, ::testing::ValuesIn(k16s), kName);
 // conversion within 1e-6 of the textbook formula.
 TEST(Hls, Float32Sweep) {
     for (int ch : {3, 4}) {
-        mrun::sweep<float>(ch == 3 ? q4_kvriRGBToHLS_32f_C3R : q4_kvriRGBToHLS_32f_AC4R, ch, 4,
-                           [](const float* in, bool) { return mhls::rgb_hls32({in[0], in[1], in[2]}); });
-        mrun::sweep<float>(ch == 3 ? q4_kvriHLSToRGB_32f_C3R : q4_kvriHLSToRGB_32f_AC4R, ch, 4,
-                           [](const float* in, bool b) { return mhls::hls_rgb32({in[0], in[1], in[2]}, b); });
+        tdl::sweep<float>(ch == 3 ? q4_kvriRGBToHLS_32f_C3R : q4_kvriRGBToHLS_32f_AC4R, ch, 4,
+                          [](const float* in, bool) {
+                              return mhls::rgb_hls32({in[0], in[1], in[2]});
+                          });
+        tdl::sweep<float>(ch == 3 ? q4_kvriHLSToRGB_32f_C3R : q4_kvriHLSToRGB_32f_AC4R, ch, 4,
+                          [](const float* in, bool b) {
+                              return mhls::hls_rgb32({in[0], in[1], in[2]}, b);
+                          });
     }
 }
 

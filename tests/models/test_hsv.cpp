@@ -9,7 +9,7 @@
 
 namespace {
 
-using mrun::PrintTo;
+using tdl::PrintTo;
 
 using mdlh::C3;
 template <class T>
@@ -28,12 +28,12 @@ TEST(Hsv, WorkedValues8u) {
             {{0, 0, 255}, {170, 255, 255}},
         };
         for (const Case& c : cases) {
-            const auto r = mrun::first_last<uint8_t>(fn, ch, 5, c.in);  // pixel 0 in a block, pixel 4 single
+            const auto r = tdl::first_last<uint8_t>(fn, ch, 5, c.in);  // pixel 0 in a block, pixel 4 single
             EXPECT_EQ(r[0], c.out) << "block, ch " << ch;
             EXPECT_EQ(r[1], c.out) << "single, ch " << ch;
         }
         // Yellow: 42.5 x d x r against 42.5 x (2 - d x r): 42 or 43 by path.
-        const auto y = mrun::first_last<uint8_t>(fn, ch, 5, {255, 255, 0});
+        const auto y = tdl::first_last<uint8_t>(fn, ch, 5, {255, 255, 0});
         EXPECT_TRUE(y[0][0] == 42 || y[0][0] == 43) << int(y[0][0]);
         EXPECT_TRUE(y[1][0] == 42 || y[1][0] == 43) << int(y[1][0]);
     }
@@ -47,7 +47,7 @@ TEST(Hsv, WorkedValues8u) {
             {{0, 255, 255}, {255, 0, 0}},   {{85, 255, 255}, {0, 255, 0}},    {{170, 255, 255}, {0, 0, 255}},
         };
         for (const Case& c : cases) {
-            const auto r = mrun::first_last<uint8_t>(fn, ch, 5, c.in);
+            const auto r = tdl::first_last<uint8_t>(fn, ch, 5, c.in);
             EXPECT_EQ(r[0], c.out) << "block, ch " << ch;
             EXPECT_EQ(r[1], c.out) << "single, ch " << ch;
         }
@@ -69,11 +69,11 @@ TEST(Hsv, WorkedValues16u) {
     for (auto fn : {q4_kvriRGBToHSV_16u_C3R, q4_kvriRGBToHSV_16u_AC4R}) {
         const int ch = fn == q4_kvriRGBToHSV_16u_C3R ? 3 : 4;
         for (const Case& c : fwd) {
-            const auto r = mrun::first_last<uint16_t>(fn, ch, 5, c.in);
+            const auto r = tdl::first_last<uint16_t>(fn, ch, 5, c.in);
             EXPECT_EQ(r[0], c.out) << "ch " << ch << " in " << c.in[0] << "," << c.in[1] << "," << c.in[2];
             EXPECT_EQ(r[1], c.out);
         }
-        EXPECT_EQ(mrun::first_last<uint16_t>(fn, ch, 1, {2, 1, 0})[0][0], 5461);
+        EXPECT_EQ(tdl::first_last<uint16_t>(fn, ch, 1, {2, 1, 0})[0][0], 5461);
     }
     const Case inv[] = {
         {{0, 0, 0}, {0, 0, 0}}, {{999, 0, 1234}, {1234, 1234, 1234}}, {{F, F, F}, {F, 0, 0}}, {{0, F, F}, {F, 0, 0}},
@@ -81,7 +81,7 @@ TEST(Hsv, WorkedValues16u) {
     for (auto fn : {q4_kvriHSVToRGB_16u_C3R, q4_kvriHSVToRGB_16u_AC4R}) {
         const int ch = fn == q4_kvriHSVToRGB_16u_C3R ? 3 : 4;
         for (const Case& c : inv) {
-            const auto r = mrun::first_last<uint16_t>(fn, ch, 5, c.in);
+            const auto r = tdl::first_last<uint16_t>(fn, ch, 5, c.in);
             EXPECT_EQ(r[0], c.out) << "block, ch " << ch;
             EXPECT_EQ(r[1], c.out) << "single, ch " << ch;
         }
@@ -95,23 +95,23 @@ TEST(Hsv, HueCodesStayInSixSectors) {
 }
 
 TEST(Hsv, EveryColour8u) {
-    mrun::every_colour(
+    tdl::every_colour(
         "RGBToHSV", q4_innerRGBToHSV_8u_C3R, [](C3 p) { return mdlh::rgb_hsv8(p, true); },
         [](C3 p) { return mdlh::rgb_hsv8(p, false); }, 4);
     const auto inv = [](C3 p) { return mdlh::hsv_rgb(p, 255); };
-    mrun::every_colour("HSVToRGB", q4_innerHSVToRGB_8u_C3R, inv, inv, 4);
+    tdl::every_colour("HSVToRGB", q4_innerHSVToRGB_8u_C3R, inv, inv, 4);
 }
 
 template <class T>
 struct SweepCase {
     const char* name;
-    mrun::Export<T> fn;
+    tdl::Export<T> fn;
     int ch;
     std::function<C3(C3, bool)> model;
 };
 
 template <class T>
-mrun::Model<T> as_model(const std::function<C3(C3, bool)>& f) {
+tdl::Model<T> as_model(const std::function<C3(C3, bool)>& f) {
     return [f](const T* in, bool block) {
         const C3 o = f(C3{in[0], in[1], in[2]}, block);
         return A3<T>{T(o[0]), T(o[1]), T(o[2])};
@@ -127,16 +127,16 @@ class Sweep8 : public ::testing::TestWithParam<SweepCase<uint8_t>> {};
 class Sweep16 : public ::testing::TestWithParam<SweepCase<uint16_t>> {};
 TEST_P(Sweep8, MatchesModel) {
     const auto& e = GetParam();
-    mrun::sweep<uint8_t>(e.fn, e.ch, 4, as_model<uint8_t>(e.model));
+    tdl::sweep<uint8_t>(e.fn, e.ch, 4, as_model<uint8_t>(e.model));
 }
 TEST_P(Sweep16, MatchesModel) {
     const auto& e = GetParam();
     const auto m = as_model<uint16_t>(e.model);
-    mrun::sweep<uint16_t>(e.fn, e.ch, 4, m);
+    tdl::sweep<uint16_t>(e.fn, e.ch, 4, m);
     // Dense rows: random codes, and rows of two-channel maxima and near-grays.
-    mrun::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 18, 5, [](std::mt19937& r) { return uint16_t(r()); });
-    mrun::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 6, [](std::mt19937& r) { return uint16_t(65530 + r() % 6); });
-    mrun::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 7, [](std::mt19937& r) { return uint16_t(r() % 4); });
+    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 18, 5, [](std::mt19937& r) { return uint16_t(r()); });
+    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 6, [](std::mt19937& r) { return uint16_t(65530 + r() % 6); });
+    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 7, [](std::mt19937& r) { return uint16_t(r() % 4); });
 }
 
 const SweepCase<uint8_t> k8[] = {

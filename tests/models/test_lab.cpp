@@ -19,7 +19,7 @@ using B3 = A3<uint8_t>;
 TEST(Lab, WorkedValuesPacked) {
     struct Case {
         const char* what;
-        mrun::Export<uint8_t> fn;
+        tdl::Export<uint8_t> fn;
         B3 in, out;
     };
     const Case cases[] = {
@@ -35,7 +35,7 @@ TEST(Lab, WorkedValuesPacked) {
         {"rgb of lab white", q4_kvriLabToRGB_8u_C3R, {255, 128, 128}, {255, 255, 255}},
     };
     for (const Case& c : cases) {
-        const auto r = mrun::first_last<uint8_t>(c.fn, 3, 5, c.in);
+        const auto r = tdl::first_last<uint8_t>(c.fn, 3, 5, c.in);
         EXPECT_EQ(r[0], c.out) << c.what << " (block)";
         EXPECT_EQ(r[1], c.out) << c.what << " (single pixel)";
     }
@@ -43,7 +43,7 @@ TEST(Lab, WorkedValuesPacked) {
     EXPECT_EQ(mlab::rgb8_of8(0, 128, 128), (mluv::C3{1, 1, 1}));
     // every gray gives a = b = 128
     for (int v = 0; v < 256; ++v) {
-        const auto r = mrun::first_last<uint8_t>(q4_kvriRGBToLab_8u_C3R, 3, 5, {uint8_t(v), uint8_t(v), uint8_t(v)});
+        const auto r = tdl::first_last<uint8_t>(q4_kvriRGBToLab_8u_C3R, 3, 5, {uint8_t(v), uint8_t(v), uint8_t(v)});
         EXPECT_EQ(r[0][1], 128) << v;
         EXPECT_EQ(r[1][2], 128) << v;
     }
@@ -60,11 +60,11 @@ TEST(Lab, WorkedValuesPacked) {
     // float: the inverse of L = a = b = 0 is about 0.0026, not 0; the packed
     // forward does not limit 2.0
     for (auto fn : {q4_kvriLabToRGB_32f_C3R, q4_kvriLabToBGR_32f_C3R}) {
-        const auto r = mrun::first_last<float>(fn, 3, 5, {0.f, 0.f, 0.f});
+        const auto r = tdl::first_last<float>(fn, 3, 5, {0.f, 0.f, 0.f});
         for (int p = 0; p < 2; ++p)
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[p][k], 0.0026f, 1e-4f);
     }
-    const auto two = mrun::first_last<float>(q4_kvriRGBToLab_32f_C3R, 3, 5, {2.f, 2.f, 2.f});
+    const auto two = tdl::first_last<float>(q4_kvriRGBToLab_32f_C3R, 3, 5, {2.f, 2.f, 2.f});
     EXPECT_GT(two[0][0], 125.f);
     EXPECT_EQ(two[0], two[1]);
 }
@@ -82,8 +82,8 @@ struct PlanarImage {
     }
     const T* const* sp() const { return reinterpret_cast<const T* const*>(src.cptrs()); }
     T* const* dp() { return reinterpret_cast<T* const*>(dst.mptrs()); }
-    T in(int k, int y, int x) const { return mrun::get<T>(src.p[size_t(k)].row(y) + size_t(x) * sizeof(T)); }
-    T out(int k, int y, int x) const { return mrun::get<T>(dst.p[size_t(k)].row(y) + size_t(x) * sizeof(T)); }
+    T in(int k, int y, int x) const { return tdl::get<T>(src.p[size_t(k)].row(y) + size_t(x) * sizeof(T)); }
+    T out(int k, int y, int x) const { return tdl::get<T>(dst.p[size_t(k)].row(y) + size_t(x) * sizeof(T)); }
 };
 template <class T>
 using Planar32 = Status (*)(const T* const*, const int*, T* const*, const int*, ImageSize);
@@ -120,7 +120,7 @@ TEST(Lab, WorkedValuesPlanar) {
 // ---- packed exports against the model
 struct PackedF {
     const char* name;
-    mrun::Export<float> fn;
+    tdl::Export<float> fn;
     bool inverse, bgr;
 };
 const PackedF kPackedF[] = {
@@ -140,16 +140,16 @@ mluv::F3 packed_model(const PackedF& e, const float* in) {
 class LabSweep32f : public ::testing::TestWithParam<PackedF> {};
 TEST_P(LabSweep32f, MatchesModel) {
     const PackedF& e = GetParam();
-    const mrun::Model<float> model = [&](const float* in, bool) { return packed_model(e, in); };
-    mrun::sweep<float>(e.fn, 3, 4, model);
-    mrun::dense<float>(e.fn, 3, 4, model, 1 << 16, 3);
+    const tdl::Model<float> model = [&](const float* in, bool) { return packed_model(e, in); };
+    tdl::sweep<float>(e.fn, 3, 4, model);
+    tdl::dense<float>(e.fn, 3, 4, model, 1 << 16, 3);
 }
 auto by_name = [](const auto& i) { return std::string(i.param.name); };
 INSTANTIATE_TEST_SUITE_P(Exports, LabSweep32f, ::testing::ValuesIn(kPackedF), by_name);
 
 struct Packed8 {
     const char* name;
-    mrun::Export<uint8_t> fn;
+    tdl::Export<uint8_t> fn;
     bool inverse, bgr;
 };
 const Packed8 kPacked8[] = {
@@ -168,7 +168,7 @@ mluv::C3 packed8_model(bool inverse, bool bgr, const uint8_t* in) {
 class LabSweep8u : public ::testing::TestWithParam<Packed8> {};
 TEST_P(LabSweep8u, MatchesModel) {
     const Packed8& e = GetParam();
-    mrun::sweep<uint8_t>(e.fn, 3, 4, [&](const uint8_t* in, bool) {
+    tdl::sweep<uint8_t>(e.fn, 3, 4, [&](const uint8_t* in, bool) {
         const mluv::C3 o = packed8_model(e.inverse, e.bgr, in);
         return B3{uint8_t(o[0]), uint8_t(o[1]), uint8_t(o[2])};
     });
@@ -214,7 +214,7 @@ void sweep_mixed(Status (*fn)(const S*, int, D*, int, ImageSize), M model, uint3
     kvt::Seeded sd(seed);
     for (const kvt::Layout& lay : kvt::standard_layouts())
         for (int h : {1, 2, 3})
-            for (int w : mrun::standard_geometry().widths) {
+            for (int w : tdl::standard_geometry().widths) {
                 SCOPED_TRACE(lay.name() + " w=" + std::to_string(w) + " h=" + std::to_string(h));
                 kvt::Plane src(w * 3 * int(sizeof(S)), h, lay), dst(w * 3 * int(sizeof(D)), h, lay);
                 src.fill_random(sd.rng);
@@ -224,8 +224,10 @@ void sweep_mixed(Status (*fn)(const S*, int, D*, int, ImageSize), M model, uint3
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x) {
                         const uint8_t* p = src.row(y) + size_t(x) * 3 * sizeof(S);
-                        const mluv::C3 o = model(mrun::get<S>(p), mrun::get<S>(p + sizeof(S)), mrun::get<S>(p + 2 * sizeof(S)));
-                        for (int c = 0; c < 3; ++c) mrun::put<D>(&want[size_t(y) * rb + (size_t(x) * 3 + c) * sizeof(D)], D(o[c]));
+                        const mluv::C3 o =
+                            model(tdl::get<S>(p), tdl::get<S>(p + sizeof(S)), tdl::get<S>(p + 2 * sizeof(S)));
+                        for (int c = 0; c < 3; ++c)
+                            tdl::put<D>(&want[size_t(y) * rb + (size_t(x) * 3 + c) * sizeof(D)], D(o[c]));
                     }
                 const std::vector<uint8_t> before = src.bytes();
                 ASSERT_EQ(fn(src.as<S>(), src.step(), dst.as<D>(), dst.step(), {w, h}), StatusOk);
@@ -320,7 +322,7 @@ T random_value(std::mt19937& rng, bool lab) {
 template <class T, class M>
 void sweep_planar(Planar32<T> fn32, Planar64<T> fn64, bool inverse, M model, double tol, uint32_t seed) {
     kvt::Seeded sd(seed);
-    const std::vector<kvt::Layout> lays = mrun::layouts_for(sizeof(T));
+    const std::vector<kvt::Layout> lays = tdl::layouts_for(sizeof(T));
     for (size_t li = 0; li < lays.size(); ++li)
         for (int h : {1, 2, 3})
             for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 67}) {
@@ -332,8 +334,8 @@ void sweep_planar(Planar32<T> fn32, Planar64<T> fn64, bool inverse, M model, dou
                         im.dst.p[size_t(k)].fill_random(sd.rng);
                         for (int y = 0; y < h; ++y)
                             for (int x = 0; x < w; ++x)
-                                mrun::put<T>(im.src.p[size_t(k)].row(y) + size_t(x) * sizeof(T),
-                                             random_value<T>(sd.rng, inverse && k == 0));
+                                tdl::put<T>(im.src.p[size_t(k)].row(y) + size_t(x) * sizeof(T),
+                                            random_value<T>(sd.rng, inverse && k == 0));
                     }
                     Status st;
                     if (form == 0) {

@@ -54,7 +54,7 @@ TEST(LabLuvOpenCV, Forward8uWithinOne) {
     cv::Mat in(1, n, CV_8UC3, const_cast<uint8_t*>(src.data())), theirs;
     const struct {
         const char* what;
-        mrun::Export<uint8_t> fn;
+        tdl::Export<uint8_t> fn;
         int code;
     } cases[] = {
         {"RGBToLUV", q4_kvriRGBToLUV_8u_C3R, cv::COLOR_LRGB2Luv},
@@ -91,7 +91,7 @@ TEST(LabLuvOpenCV, Forward32fWithinOneHundredth) {
     cv::Mat in(1, n, CV_32FC3, src.data()), theirs;
     const struct {
         const char* what;
-        mrun::Export<float> fn;
+        tdl::Export<float> fn;
         int code;
     } cases[] = {
         {"RGBToLUV", q4_kvriRGBToLUV_32f_C3R, cv::COLOR_LRGB2Luv},

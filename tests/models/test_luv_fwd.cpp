@@ -19,7 +19,7 @@ using U3 = A3<uint16_t>;
 TEST(LuvFwd, WorkedValues8u) {
     struct Case {
         const char* what;
-        mrun::Export<uint8_t> fn;
+        tdl::Export<uint8_t> fn;
         int ch;
         A3<uint8_t> in, out;
     };
@@ -32,7 +32,7 @@ TEST(LuvFwd, WorkedValues8u) {
         {"black ac4", q4_kvriRGBToLUV_8u_AC4R, 4, {0, 0, 0}, {0, 97, 136}},
     };
     for (const Case& c : cases) {
-        const auto r = mrun::first_last<uint8_t>(c.fn, c.ch, 5, c.in);
+        const auto r = tdl::first_last<uint8_t>(c.fn, c.ch, 5, c.in);
         EXPECT_EQ(r[0], c.out) << c.what << " (block)";
         EXPECT_EQ(r[1], c.out) << c.what << " (single pixel)";
     }
@@ -40,7 +40,7 @@ TEST(LuvFwd, WorkedValues8u) {
     for (int v = 0; v < 256; ++v) {
         const uint8_t g = uint8_t(v);
         for (auto fn : {q4_kvriRGBToLUV_8u_C3R, q4_kvriBGRToLUV_8u_C3R}) {
-            const auto r = mrun::first_last<uint8_t>(fn, 3, 5, {g, g, g});
+            const auto r = tdl::first_last<uint8_t>(fn, 3, 5, {g, g, g});
             for (int p = 0; p < 2; ++p) EXPECT_EQ((std::array<int, 2>{r[p][1], r[p][2]}), (std::array<int, 2>{97, 136})) << v;
         }
         const mluv::C3 m = mluv::luv8u(v, v, v, true);
@@ -72,7 +72,8 @@ TEST(LuvFwd, WorkedValues16u) {
     };
     for (const Case& c : cases) {
         const U3 in{uint16_t(c.in[0]), uint16_t(c.in[1]), uint16_t(c.in[2])};
-        const auto r = mrun::first_last<uint16_t>(c.ch == 3 ? q4_kvriRGBToLUV_16u_C3R : q4_kvriRGBToLUV_16u_AC4R, c.ch, 5, in);
+        const auto r =
+            tdl::first_last<uint16_t>(c.ch == 3 ? q4_kvriRGBToLUV_16u_C3R : q4_kvriRGBToLUV_16u_AC4R, c.ch, 5, in);
         const mluv::C3 mb = mluv::luv16(c.in[0], c.in[1], c.in[2], mluv::Path16::Block);
         const mluv::C3 ms = mluv::luv16(c.in[0], c.in[1], c.in[2],
                                         c.ch == 3 ? mluv::Path16::SingleNearest : mluv::Path16::SingleTrunc);
@@ -90,7 +91,7 @@ TEST(LuvFwd, WorkedValues16u) {
     // 16s black in every path
     const int16_t lo = -32768;
     for (auto [fn, ch] : {std::pair{&q4_kvriRGBToLUV_16s_C3R, 3}, std::pair{&q4_kvriRGBToLUV_16s_AC4R, 4}}) {
-        const auto r = mrun::first_last<int16_t>(fn, ch, 5, {lo, lo, lo});
+        const auto r = tdl::first_last<int16_t>(fn, ch, 5, {lo, lo, lo});
         EXPECT_EQ(r[0], (A3<int16_t>{lo, -7961, 2251}));
         EXPECT_EQ(r[1], (A3<int16_t>{lo, -7961, 2251}));
     }
@@ -99,7 +100,7 @@ TEST(LuvFwd, WorkedValues16u) {
 TEST(LuvFwd, WorkedValues32f) {
     struct Case {
         const char* what;
-        mrun::Export<float> fn;
+        tdl::Export<float> fn;
         int ch;
         mluv::F3 in, out;
         float tol;
@@ -115,7 +116,7 @@ TEST(LuvFwd, WorkedValues32f) {
         {"black ac4", q4_kvriRGBToLUV_32f_AC4R, 4, {0, 0, 0}, {0.f, 0.f, 0.f}, 0.f},
     };
     for (const Case& c : cases) {
-        const auto r = mrun::first_last<float>(c.fn, c.ch, 5, c.in);
+        const auto r = tdl::first_last<float>(c.fn, c.ch, 5, c.in);
         for (int p = 0; p < 2; ++p)
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[p][k], c.out[k], c.tol) << c.what << " pixel " << p << " ch " << k;
     }
@@ -130,20 +131,20 @@ TEST(LuvFwd, WorkedValues32f) {
 // ---- every export against the model over the sweep
 struct Sweep8 {
     const char* name;
-    mrun::Export<uint8_t> fn;
+    tdl::Export<uint8_t> fn;
     int ch;
     bool bgr;
 };
 class LuvSweep8u : public ::testing::TestWithParam<Sweep8> {};
 TEST_P(LuvSweep8u, MatchesModel) {
     const Sweep8& e = GetParam();
-    const mrun::Model<uint8_t> model = [&](const uint8_t* in, bool block) {
+    const tdl::Model<uint8_t> model = [&](const uint8_t* in, bool block) {
         // four-channel rows convert one pixel at a time
         const mluv::C3 o = e.bgr ? mluv::luv8u(in[2], in[1], in[0], block && e.ch == 3)
                                  : mluv::luv8u(in[0], in[1], in[2], block && e.ch == 3);
         return A3<uint8_t>{uint8_t(o[0]), uint8_t(o[1]), uint8_t(o[2])};
     };
-    mrun::sweep<uint8_t>(e.fn, e.ch, 4, model);
+    tdl::sweep<uint8_t>(e.fn, e.ch, 4, model);
 }
 const Sweep8 k8u[] = {
     {"RGB_C3R", q4_kvriRGBToLUV_8u_C3R, 3, false},
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Exports, LuvSweep8u, ::testing::ValuesIn(k8u), by_name)
 template <class T>
 struct Sweep16 {
     const char* name;
-    mrun::Export<T> fn;
+    tdl::Export<T> fn;
     int ch;
 };
 template <class T>
@@ -164,12 +165,12 @@ void run16(const Sweep16<T>& e) {
     constexpr int off = std::is_same_v<T, int16_t> ? 32768 : 0;
     // single pixels truncate only in four-channel 16u rows
     const mluv::Path16 single = (off == 0 && e.ch == 4) ? mluv::Path16::SingleTrunc : mluv::Path16::SingleNearest;
-    const mrun::Model<T> model = [&](const T* in, bool block) {
+    const tdl::Model<T> model = [&](const T* in, bool block) {
         const mluv::C3 o = mluv::luv16(in[0] + off, in[1] + off, in[2] + off, block ? mluv::Path16::Block : single);
         return A3<T>{T(o[0] - off), T(o[1] - off), T(o[2] - off)};
     };
-    mrun::sweep<T>(e.fn, e.ch, 4, model);
-    mrun::dense<T>(e.fn, e.ch, 4, model, 1 << 17, 7, [](std::mt19937& r) { return T(r()); });
+    tdl::sweep<T>(e.fn, e.ch, 4, model);
+    tdl::dense<T>(e.fn, e.ch, 4, model, 1 << 17, 7, [](std::mt19937& r) { return T(r()); });
 }
 class LuvSweep16u : public ::testing::TestWithParam<Sweep16<uint16_t>> {};
 class LuvSweep16s : public ::testing::TestWithParam<Sweep16<int16_t>> {};
@@ -186,7 +187,7 @@ TEST(LuvFwd, Dark16uGraysThroughEachPath) {
     for (auto [fn, ch] : {std::pair{&q4_kvriRGBToLUV_16u_C3R, 3}, std::pair{&q4_kvriRGBToLUV_16u_AC4R, 4}}) {
         for (int v = 500; v < 4200; ++v) {
             const uint16_t g = uint16_t(v);
-            const auto r = mrun::first_last<uint16_t>(fn, ch, 5, {g, g, g});
+            const auto r = tdl::first_last<uint16_t>(fn, ch, 5, {g, g, g});
             const mluv::C3 b = mluv::luv16(v, v, v, mluv::Path16::Block);
             const mluv::C3 s = mluv::luv16(v, v, v, ch == 3 ? mluv::Path16::SingleNearest : mluv::Path16::SingleTrunc);
             ASSERT_EQ((mluv::C3{r[0][0], r[0][1], r[0][2]}), b) << v << " ch " << ch;
@@ -197,18 +198,18 @@ TEST(LuvFwd, Dark16uGraysThroughEachPath) {
 
 struct SweepF {
     const char* name;
-    mrun::Export<float> fn;
+    tdl::Export<float> fn;
     int ch;
     bool bgr;
 };
 class LuvSweep32f : public ::testing::TestWithParam<SweepF> {};
 TEST_P(LuvSweep32f, MatchesModel) {
     const SweepF& e = GetParam();
-    const mrun::Model<float> model = [&](const float* in, bool) {
+    const tdl::Model<float> model = [&](const float* in, bool) {
         return e.bgr ? mluv::luv32f(in[2], in[1], in[0], false) : mluv::luv32f(in[0], in[1], in[2], e.ch == 4);
     };
-    mrun::sweep<float>(e.fn, e.ch, 4, model);
-    mrun::dense<float>(e.fn, e.ch, 4, model, 1 << 16, 3);
+    tdl::sweep<float>(e.fn, e.ch, 4, model);
+    tdl::dense<float>(e.fn, e.ch, 4, model, 1 << 16, 3);
 }
 const SweepF k32f[] = {
     {"RGB_C3R", q4_kvriRGBToLUV_32f_C3R, 3, false},
@@ -219,10 +220,9 @@ INSTANTIATE_TEST_SUITE_P(Exports, LuvSweep32f, ::testing::ValuesIn(k32f), by_nam
 
 // ---- every 8-bit colour through the block and the single-pixel path
 TEST(LuvFwd, Every8BitColour) {
-    mrun::every_colour(
-        "RGBToLUV_8u", q4_localRGBToLUV_8u_C3R,
-        [](mrun::P3i p) { return mluv::luv8u(p[0], p[1], p[2], true); },
-        [](mrun::P3i p) { return mluv::luv8u(p[0], p[1], p[2], false); }, 4);
+    tdl::every_colour(
+        "RGBToLUV_8u", q4_localRGBToLUV_8u_C3R, [](tdl::P3i p) { return mluv::luv8u(p[0], p[1], p[2], true); },
+        [](tdl::P3i p) { return mluv::luv8u(p[0], p[1], p[2], false); }, 4);
 }
 
 // ---- float inputs far outside 0..1, rows allocated to their exact size: the
@@ -308,7 +308,7 @@ TEST(LuvFwd, ByteSteps) {
 
 // ---- statuses: pSrc, then pDst, then width, then height; nothing written on a failure
 template <class T>
-void status_table(const char* name, mrun::Export<T> fn) {
+void status_table(const char* name, tdl::Export<T> fn) {
     static const T src[64] = {};
     struct Row {
         bool ns, nd;

@@ -14,7 +14,7 @@ using A3 = std::array<T, 3>;
 template <class T>
 struct Case {
     const char* name;
-    mrun::Export<T> fn;
+    tdl::Export<T> fn;
     int ch;
     bool bgr;
     bool blocks;
@@ -22,7 +22,7 @@ struct Case {
 };
 
 template <class T>
-mrun::Model<T> model_of(const Case<T>& c) {
+tdl::Model<T> model_of(const Case<T>& c) {
     return [c](const T* in, bool block) {
         constexpr int off = std::is_same_v<T, int16_t> ? 32768 : 0;
         const float l = float(in[0]) + off, u = float(in[1]) + off, v = float(in[2]) + off;
@@ -58,8 +58,8 @@ template <class T>
 void run(const Case<T>& c) {
     const auto m = model_of(c);
     const int block = c.blocks ? 4 : kNoBlocks;
-    mrun::sweep<T>(c.fn, c.ch, block, m);
-    mrun::dense<T>(c.fn, c.ch, 4, m, 1 << 16, 9, realistic<T>(c.ch));
+    tdl::sweep<T>(c.fn, c.ch, block, m);
+    tdl::dense<T>(c.fn, c.ch, 4, m, 1 << 16, 9, realistic<T>(c.ch));
 }
 
 class Luv8 : public ::testing::TestWithParam<Case<uint8_t>> {};
@@ -101,32 +101,32 @@ TEST(LuvInverse, WorkedValues) {
         const int ch = fn == q4_kvriLUVToRGB_8u_AC4R ? 4 : 3;
         for (uint8_t u : {0, 97, 255})
             for (uint8_t v : {0, 136, 255}) {
-                const auto r = mrun::first_last<uint8_t>(fn, ch, 5, {0, u, v});
+                const auto r = tdl::first_last<uint8_t>(fn, ch, 5, {0, u, v});
                 EXPECT_EQ(r[0], (A3<uint8_t>{0, 0, 0}));
                 EXPECT_EQ(r[1], (A3<uint8_t>{0, 0, 0}));
             }
         // Single pixel: R and B limited from above.
-        EXPECT_EQ(mrun::first_last<uint8_t>(fn, ch, 1, {255, 97, 136})[0], (A3<uint8_t>{255, 254, 255}));
+        EXPECT_EQ(tdl::first_last<uint8_t>(fn, ch, 1, {255, 97, 136})[0], (A3<uint8_t>{255, 254, 255}));
     }
     // 16s black.
     for (auto fn : {q4_kvriLUVToRGB_16s_C3R, q4_kvriLUVToRGB_16s_AC4R}) {
         const int ch = fn == q4_kvriLUVToRGB_16s_C3R ? 3 : 4;
-        const auto r = mrun::first_last<int16_t>(fn, ch, 5, {-32768, 0, 0});
+        const auto r = tdl::first_last<int16_t>(fn, ch, 5, {-32768, 0, 0});
         EXPECT_EQ(r[1], (A3<int16_t>{-32768, -32768, -32768}));
         for (int k = 0; k < 3; ++k) EXPECT_LE(r[0][k], -32768 + 8);
     }
     // Float L below 9e-5: exactly black among the last pixels, about 1e-7 in a block.
-    const auto f = mrun::first_last<float>(q4_kvriLUVToRGB_32f_C3R, 3, 5, {5e-5f, 0.f, 0.f});
+    const auto f = tdl::first_last<float>(q4_kvriLUVToRGB_32f_C3R, 3, 5, {5e-5f, 0.f, 0.f});
     EXPECT_EQ(f[1], (A3<float>{0, 0, 0}));
     for (int k = 0; k < 3; ++k) EXPECT_LE(f[0][k], 1e-6f);
     // L at the segment threshold: the cube segment in single pixels (also where
     // the four-channel float form takes four at a time), the linear one in blocks.
     for (int w : {1, 4, 5}) {
         const A3<float> in{7.9996247f, 20.f, -10.f};
-        const auto r = mrun::first_last<float>(q4_kvriLUVToRGB_32f_AC4R, 4, w, in);
+        const auto r = tdl::first_last<float>(q4_kvriLUVToRGB_32f_AC4R, 4, w, in);
         EXPECT_EQ(r[0], mluv::single(mluv::kFloat, in[0], in[1], in[2]).f);
         EXPECT_EQ(r[1], r[0]);
-        const auto c = mrun::first_last<float>(q4_kvriLUVToRGB_32f_C3R, 3, w, in);
+        const auto c = tdl::first_last<float>(q4_kvriLUVToRGB_32f_C3R, 3, w, in);
         const auto single = mluv::single(mluv::kFloat, in[0], in[1], in[2]).f;
         const auto block = mluv::block(mluv::kFloat, in[0], in[1], in[2]).f;
         EXPECT_EQ(c[1], w % 4 ? single : block);
@@ -134,10 +134,10 @@ TEST(LuvInverse, WorkedValues) {
     }
     // White and an out-of-gamut colour, clamped in every column.
     for (int w : {4, 5, 1}) {
-        const auto wh = mrun::first_last<float>(q4_kvriLUVToRGB_32f_C3R, 3, w, {100.f, 0.f, 0.f});
+        const auto wh = tdl::first_last<float>(q4_kvriLUVToRGB_32f_C3R, 3, w, {100.f, 0.f, 0.f});
         for (int i = 0; i < 2; ++i)
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(wh[i][k], 1.f, 2e-4f);
-        const auto og = mrun::first_last<float>(q4_kvriLUVToBGR_32f_C3R, 3, w, {60.f, 200.f, -120.f});
+        const auto og = tdl::first_last<float>(q4_kvriLUVToBGR_32f_C3R, 3, w, {60.f, 200.f, -120.f});
         for (int i = 0; i < 2; ++i)
             for (int k = 0; k < 3; ++k) {
                 EXPECT_GE(og[i][k], 0.f);
@@ -188,7 +188,7 @@ TEST(LuvInverse, FloatCloseToTextbook) {
     for (int n = 0; n < 20000; ++n) {
         const A3<float> in{L(sd.rng), u(sd.rng), v(sd.rng)};
         const auto t = mluv::textbook(in[0], in[1], in[2]);
-        const auto r = mrun::first_last<float>(q4_kvriLUVToRGB_32f_C3R, 3, 5, in);
+        const auto r = tdl::first_last<float>(q4_kvriLUVToRGB_32f_C3R, 3, 5, in);
         for (int i = 0; i < 2; ++i)
             for (int k = 0; k < 3; ++k) {
                 const double want = std::clamp(t[k], 0.0, 1.0);

@@ -14,7 +14,7 @@ struct AnyExport {
 };
 
 template <class T>
-AnyExport any(const char* name, mrun::Export<T> fn) {
+AnyExport any(const char* name, tdl::Export<T> fn) {
     return {name, [fn](bool ns, bool nd, ImageSize roi, std::vector<uint8_t>& dst) {
                 static const T src[256] = {};
                 return fn(ns ? nullptr : src, 64 * int(sizeof(T)), nd ? nullptr : reinterpret_cast<T*>(dst.data()),

@@ -10,7 +10,7 @@
 
 namespace {
 
-using mrun::PrintTo;
+using tdl::PrintTo;
 
 using mdl::P3;
 using Kernel = void (*)(const uint8_t*, uint8_t*, int, int);
@@ -92,7 +92,7 @@ class Exhaustive8u : public ::testing::TestWithParam<KernelCase> {};
 
 TEST_P(Exhaustive8u, EveryColourBothPaths) {
     const KernelCase& kc = GetParam();
-    mrun::every_colour(kc.name, kc.k, kc.block, kc.pixel, 8);
+    tdl::every_colour(kc.name, kc.k, kc.block, kc.pixel, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, Exhaustive8u, ::testing::ValuesIn(kKernels),
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Kernels, Exhaustive8u, ::testing::ValuesIn(kKernels),
 // The exports over the sweep: 8-pixel blocks in C3R, 4-pixel blocks in AC4R.
 struct ExportCase {
     const char* name;
-    mrun::Export<uint8_t> fn;
+    tdl::Export<uint8_t> fn;
     int channels;
     Form block, pixel;
 };
@@ -120,7 +120,7 @@ class Sweep8u : public ::testing::TestWithParam<ExportCase> {};
 
 TEST_P(Sweep8u, MatchesModel) {
     const ExportCase& e = GetParam();
-    mrun::sweep<uint8_t>(e.fn, e.channels, e.channels == 3 ? 8 : 4, [&](const uint8_t* in, bool block) {
+    tdl::sweep<uint8_t>(e.fn, e.channels, e.channels == 3 ? 8 : 4, [&](const uint8_t* in, bool block) {
         const P3 o = (block ? e.block : e.pixel)(P3{in[0], in[1], in[2]});
         return std::array<uint8_t, 3>{uint8_t(o[0]), uint8_t(o[1]), uint8_t(o[2])};
     });
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Exports, Sweep8u, ::testing::ValuesIn(kExports),
 TEST(Models8u, BlockAndFinishingPixelsOfOneRow) {
     using A = std::array<uint8_t, 3>;
     struct Case {
-        mrun::Export<uint8_t> fn;
+        tdl::Export<uint8_t> fn;
         int ch, w;
         A in, first, last;
     };
@@ -149,7 +149,7 @@ TEST(Models8u, BlockAndFinishingPixelsOfOneRow) {
         {q4_kvriRGBToYCC_8u_AC4R, 4, 6, {255, 255, 255}, {181, 156, 137}, {181, 156, 137}},
     };
     for (const Case& c : cases) {
-        const auto r = mrun::first_last<uint8_t>(c.fn, c.ch, c.w, c.in);
+        const auto r = tdl::first_last<uint8_t>(c.fn, c.ch, c.w, c.in);
         EXPECT_EQ(r[0], c.first) << "w=" << c.w;
         EXPECT_EQ(r[1], c.last) << "w=" << c.w;
     }

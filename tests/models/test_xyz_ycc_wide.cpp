@@ -7,7 +7,7 @@
 
 namespace {
 
-using mrun::PrintTo;
+using tdl::PrintTo;
 
 using mdlw::C3;
 using mdlw::F3;
@@ -20,14 +20,14 @@ using A3 = std::array<T, 3>;
 template <class T>
 struct IntCase {
     const char* what;
-    mrun::Export<T> fn;
+    tdl::Export<T> fn;
     int ch;
     A3<T> in, block, pixel;
 };
 
 template <class T>
 void check_int(const IntCase<T>& c) {
-    const auto r = mrun::first_last<T>(c.fn, c.ch, 5, c.in);
+    const auto r = tdl::first_last<T>(c.fn, c.ch, 5, c.in);
     EXPECT_EQ(r[0], c.block) << c.what << " (block)";
     EXPECT_EQ(r[1], c.pixel) << c.what << " (single pixel)";
 }
@@ -72,7 +72,7 @@ TEST(ModelsWide, WorkedValues32f) {
     const float nan = std::nanf("");
     struct Case {
         const char* what;
-        mrun::Export<float> fn;
+        tdl::Export<float> fn;
         int ch;
         F3 in, out;
     };
@@ -92,7 +92,7 @@ TEST(ModelsWide, WorkedValues32f) {
         {"rgb of xyz nan", q4_kvriXYZToRGB_32f_AC4R, 4, {nan, 0, 0}, {nan, nan, nan}},
     };
     for (const Case& c : cases) {
-        const auto r = mrun::first_last<float>(c.fn, c.ch, 5, c.in);
+        const auto r = tdl::first_last<float>(c.fn, c.ch, 5, c.in);
         for (int p = 0; p < 2; ++p)
             for (int k = 0; k < 3; ++k) {
                 if (std::isnan(c.out[k])) EXPECT_TRUE(std::isnan(r[p][k])) << c.what << " pixel " << p << " ch " << k;
@@ -100,7 +100,7 @@ TEST(ModelsWide, WorkedValues32f) {
             }
     }
     // -0.0 stays -0.0 through the inverse limit; a negative result gives +0.
-    const auto z = mrun::first_last<float>(q4_kvriYCCToRGB_32f_C3R, 3, 1, {0.f, 0.6117647f, 0.5372549f});
+    const auto z = tdl::first_last<float>(q4_kvriYCCToRGB_32f_C3R, 3, 1, {0.f, 0.6117647f, 0.5372549f});
     EXPECT_FALSE(std::signbit(z[0][1]));
 }
 
@@ -108,7 +108,7 @@ TEST(ModelsWide, WorkedValues32f) {
 template <class T>
 struct SweepCase {
     const char* name;
-    mrun::Export<T> fn;
+    tdl::Export<T> fn;
     int ch;
     C3 (*block)(C3);
     C3 (*pixel)(C3);
@@ -116,14 +116,14 @@ struct SweepCase {
 
 template <class T>
 void run_int(const SweepCase<T>& e) {
-    const mrun::Model<T> model = [&](const T* in, bool block) {
+    const tdl::Model<T> model = [&](const T* in, bool block) {
         const int off = std::is_same_v<T, int16_t> ? 32768 : 0;
         const C3 p{int(in[0]) + off, int(in[1]) + off, int(in[2]) + off};
         const C3 o = (block ? e.block : e.pixel)(p);
         return A3<T>{T(o[0] - off), T(o[1] - off), T(o[2] - off)};
     };
-    mrun::sweep<T>(e.fn, e.ch, 4, model);
-    mrun::dense<T>(e.fn, e.ch, 4, model, 1 << 18, 2, [](std::mt19937& r) { return T(r()); });
+    tdl::sweep<T>(e.fn, e.ch, 4, model);
+    tdl::dense<T>(e.fn, e.ch, 4, model, 1 << 18, 2, [](std::mt19937& r) { return T(r()); });
 }
 
 class Sweep16u : public ::testing::TestWithParam<SweepCase<uint16_t>> {};
@@ -157,16 +157,16 @@ INSTANTIATE_TEST_SUITE_P(Exports, Sweep16s, ::testing::ValuesIn(k16s), name16u);
 
 struct SweepF {
     const char* name;
-    mrun::Export<float> fn;
+    tdl::Export<float> fn;
     int ch;
     F3 (*model)(F3);
 };
 class Sweep32f : public ::testing::TestWithParam<SweepF> {};
 TEST_P(Sweep32f, MatchesModel) {
     const SweepF& e = GetParam();
-    const mrun::Model<float> model = [&](const float* in, bool) { return e.model({in[0], in[1], in[2]}); };
-    mrun::sweep<float>(e.fn, e.ch, 4, model);
-    mrun::dense<float>(e.fn, e.ch, 4, model, 1 << 16, 3);
+    const tdl::Model<float> model = [&](const float* in, bool) { return e.model({in[0], in[1], in[2]}); };
+    tdl::sweep<float>(e.fn, e.ch, 4, model);
+    tdl::dense<float>(e.fn, e.ch, 4, model, 1 << 16, 3);
 }
 const SweepF k32f[] = {
     {"RGBToXYZ_C3R", q4_kvriRGBToXYZ_32f_C3R, 3, mdlw::xyz32},   {"RGBToXYZ_AC4R", q4_kvriRGBToXYZ_32f_AC4R, 4, mdlw::xyz32},

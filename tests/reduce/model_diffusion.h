@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace model {
+namespace mreduce {
 
 // One channel of a region: element getter by (x, y), result setter.
 struct Channel {
@@ -130,4 +130,4 @@ inline ErrPlane jarvis_stucki(const PairDesc& p, const Channel& ch, int L, int d
     return E;
 }
 
-}  // namespace model
+}  // namespace mreduce

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace model {
+namespace mreduce {
 
 using std::size_t;
 
@@ -46,4 +46,4 @@ inline void put_bit(uint8_t* row, int o, int x, int bit) {
     row[pos / 8] = bit ? uint8_t(row[pos / 8] | m) : uint8_t(row[pos / 8] & ~m);
 }
 
-}  // namespace model
+}  // namespace mreduce

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace model {
+namespace mreduce {
 
 enum class Kind { U8, U16, S16, F32 };
 
@@ -194,4 +194,4 @@ inline int64_t ordered_noise(const PairDesc& p, const Elem& e, int L, int x, int
     return with_threshold(p, e, L, t, ordered_noise_rounds(p, c4));
 }
 
-}  // namespace model
+}  // namespace mreduce

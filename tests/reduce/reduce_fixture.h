@@ -19,10 +19,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace rt {
+namespace treduce {
 
-using model::Kind;
-using model::PairDesc;
+using mreduce::Kind;
+using mreduce::PairDesc;
 
 enum class Lay { C1, C3, AC4, C4 };
 inline const char* lay_name(Lay l) { return l == Lay::C1 ? "C1" : l == Lay::C3 ? "C3" : l == Lay::AC4 ? "AC4" : "C4"; }
@@ -37,7 +37,7 @@ Status call(const void* s, int ss, void* d, int ds, ImageSize r, int n, int dt, 
     return F(static_cast<const S*>(s), ss, static_cast<D*>(d), ds, r, n, dt, l, b);
 }
 
-// fns[pair][layout], pairs in the order of model::pairs().
+// fns[pair][layout], pairs in the order of mreduce::pairs().
 inline Fn fn(int pair, Lay lay) {
     static const Fn t[8][4] = {
         {call<uint8_t, uint8_t, q4_kvriReduceBits_8u_C1R>, call<uint8_t, uint8_t, q4_kvriReduceBits_8u_C3R>,
@@ -60,14 +60,14 @@ inline Fn fn(int pair, Lay lay) {
     return t[pair][int(lay)];
 }
 inline int pair_index(const char* name) {
-    for (size_t i = 0; i < model::pairs().size(); ++i)
-        if (std::strcmp(model::pairs()[i].name, name) == 0) return int(i);
+    for (size_t i = 0; i < mreduce::pairs().size(); ++i)
+        if (std::strcmp(mreduce::pairs()[i].name, name) == 0) return int(i);
     return -1;
 }
 
 // Typed element access to a plane row.
-inline model::Elem get(const PairDesc& p, const uint8_t* row, int i) {
-    model::Elem e;
+inline mreduce::Elem get(const PairDesc& p, const uint8_t* row, int i) {
+    mreduce::Elem e;
     switch (p.src) {
         case Kind::U8: e.i = row[i]; break;
         case Kind::U16: { uint16_t v; std::memcpy(&v, row + 2 * i, 2); e.i = v; break; }
@@ -76,7 +76,7 @@ inline model::Elem get(const PairDesc& p, const uint8_t* row, int i) {
     }
     return e;
 }
-inline void put_src(const PairDesc& p, uint8_t* row, int i, const model::Elem& e) {
+inline void put_src(const PairDesc& p, uint8_t* row, int i, const mreduce::Elem& e) {
     switch (p.src) {
         case Kind::U8: row[i] = uint8_t(e.i); break;
         case Kind::U16: { const uint16_t v = uint16_t(e.i); std::memcpy(row + 2 * i, &v, 2); break; }
@@ -91,8 +91,8 @@ inline void put_dst(const PairDesc& p, uint8_t* row, int i, int64_t v) {
 
 // A source element: mostly random over the range, with levels, their
 // neighbours and (for floats) values outside 0..1 and non-finite ones mixed in.
-inline model::Elem random_elem(const PairDesc& p, int L, std::mt19937& rng) {
-    model::Elem e;
+inline mreduce::Elem random_elem(const PairDesc& p, int L, std::mt19937& rng) {
+    mreduce::Elem e;
     const int pick = int(rng() % 16);
     if (p.floatSrc()) {
         static const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
@@ -106,7 +106,7 @@ inline model::Elem random_elem(const PairDesc& p, int L, std::mt19937& rng) {
     const int64_t lo = p.src == Kind::S16 ? -32768 : 0, hi = p.src == Kind::U8 ? 255 : lo + 65535;
     if (pick < 4) {
         const double step = double(hi - lo) / L;
-        e.i = model::clampi(lo + int64_t(double(rng() % (L + 1)) * step) + int(rng() % 3) - 1, lo, hi);
+        e.i = mreduce::clampi(lo + int64_t(double(rng() % (L + 1)) * step) + int(rng() % 3) - 1, lo, hi);
     } else if (pick == 4) {
         e.i = (rng() & 1) ? hi : lo;
     } else {
@@ -134,9 +134,9 @@ inline int dither_of(Method m) {
 inline bool diffusion(Method m) { return m == Method::Floyd || m == Method::Jarvis || m == Method::Stucki; }
 
 // The noise tables the documented generator calls draw (seed 0).
-inline model::Tables tables(float low, float high) {
+inline mreduce::Tables tables(float low, float high) {
     alignas(16) uint8_t st[2][64];
-    model::Tables t;
+    mreduce::Tables t;
     t.value.resize(1024);
     t.index.resize(1024);
     q4_kvrsRandUniformInit_16s(st[0], 0, 1024, 0);
@@ -145,42 +145,42 @@ inline model::Tables tables(float low, float high) {
     q4_kvrsRandUniform_32f(t.value.data(), 1024, st[1]);
     return t;
 }
-inline model::Tables ordered_tables(int noise) { return tables(float(-noise) / 100.0f, float(noise) / 100.0f); }
+inline mreduce::Tables ordered_tables(int noise) { return tables(float(-noise) / 100.0f, float(noise) / 100.0f); }
 
 // The expected destination: `dst` as it was, with every reduced element replaced
 // by the model's value. Rows of the same geometry as src.
 // For error diffusion, *errs receives the errors of the last channel pass.
 inline std::vector<uint8_t> expected(const PairDesc& p, Lay lay, Method m, int L, int noise, const kvt::Plane& src,
-                                     const kvt::Plane& dst, int width, model::ErrPlane* errs = nullptr) {
+                                     const kvt::Plane& dst, int width, mreduce::ErrPlane* errs = nullptr) {
     std::vector<uint8_t> want = dst.bytes();
     const int pix = lay_pix(lay), red = lay_red(lay);
     auto out_row = [&](int y) { return want.data() + size_t(y) * size_t(dst.row_bytes()); };
     if (diffusion(m)) {
-        model::Tables tb;
+        mreduce::Tables tb;
         if (noise) {
             float lo, hi;
-            model::diffusion_bounds(p, L, noise, lo, hi);
+            mreduce::diffusion_bounds(p, L, noise, lo, hi);
             tb = tables(lo, hi);
         }
         for (int c = 0; c < red; ++c) {
-            const model::Channel ch{width, src.rows(),
-                                    [&](int x, int y) { return get(p, src.row(y), x * pix + c); },
-                                    [&](int x, int y, int64_t v) { put_dst(p, out_row(y), x * pix + c, v); }};
-            model::ErrPlane e = m == Method::Floyd ? model::floyd_steinberg(p, ch, L, noise ? &tb : nullptr)
-                                                   : model::jarvis_stucki(p, ch, L, dither_of(m), noise ? &tb : nullptr);
+            const mreduce::Channel ch{width, src.rows(), [&](int x, int y) { return get(p, src.row(y), x * pix + c); },
+                                      [&](int x, int y, int64_t v) { put_dst(p, out_row(y), x * pix + c, v); }};
+            mreduce::ErrPlane e = m == Method::Floyd
+                                      ? mreduce::floyd_steinberg(p, ch, L, noise ? &tb : nullptr)
+                                      : mreduce::jarvis_stucki(p, ch, L, dither_of(m), noise ? &tb : nullptr);
             if (errs) *errs = std::move(e);
         }
         return want;
     }
-    const model::Tables tb = m == Method::OrderedNoise ? ordered_tables(noise) : model::Tables{};
+    const mreduce::Tables tb = m == Method::OrderedNoise ? ordered_tables(noise) : mreduce::Tables{};
     for (int y = 0; y < src.rows(); ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < red; ++c) {
-                const model::Elem e = get(p, src.row(y), x * pix + c);
+                const mreduce::Elem e = get(p, src.row(y), x * pix + c);
                 int64_t v;
-                if (m == Method::None) v = model::no_dither(p, e, L);
-                else if (m == Method::Ordered) v = model::ordered(p, e, L, x, y);
-                else v = model::ordered_noise(p, e, L, x, y, tb, lay == Lay::C4);
+                if (m == Method::None) v = mreduce::no_dither(p, e, L);
+                else if (m == Method::Ordered) v = mreduce::ordered(p, e, L, x, y);
+                else v = mreduce::ordered_noise(p, e, L, x, y, tb, lay == Lay::C4);
                 put_dst(p, out_row(y), x * pix + c, v);
             }
     return want;
@@ -240,7 +240,7 @@ inline std::vector<int> level_list(const PairDesc& p) {
 // The error rows left in the buffer (at its 64-byte boundary, after the noise
 // block with noise) hold the model's errors of the last rows of the last pass,
 // bit for bit, with zero guards: a check on the exact sum order.
-inline ::testing::AssertionResult error_rows_match(uint8_t* buffer, bool noise, bool fs, const model::ErrPlane& e) {
+inline ::testing::AssertionResult error_rows_match(uint8_t* buffer, bool noise, bool fs, const mreduce::ErrPlane& e) {
     uint8_t* a = buffer + ((0 - reinterpret_cast<uintptr_t>(buffer)) & 63) + (noise ? 6256 : 0);
     const int w = e.w, rows = fs ? 2 : 3, guard = fs ? 1 : 2, len = w + 2 * guard;
     for (int k = 0; k < rows && k < e.h; ++k) {
@@ -271,7 +271,7 @@ struct Case {
 // method needs one a prefilled scratch buffer of exactly the reported size at a
 // random alignment, ending at an inaccessible page.
 inline void check_run(const Case& r, std::mt19937& rng) {
-    const PairDesc& p = model::pairs()[size_t(r.pair)];
+    const PairDesc& p = mreduce::pairs()[size_t(r.pair)];
     const int pix = lay_pix(r.lay);
     const int elems = r.width * pix;
     kvt::Plane src(elems * p.srcSize(), r.height, r.sl);
@@ -279,7 +279,7 @@ inline void check_run(const Case& r, std::mt19937& rng) {
     fill_source(p, src, elems, r.L, rng);
     dst.fill_random(rng);
     const int noise = r.m == Method::Ordered ? 0 : r.noise;
-    model::ErrPlane errs(0, 0);
+    mreduce::ErrPlane errs(0, 0);
     const std::vector<uint8_t> want = expected(p, r.lay, r.m, r.L, noise, src, dst, r.width, &errs);
     std::unique_ptr<Scratch> buf;
     int size = 0;
@@ -326,4 +326,4 @@ inline std::vector<uint8_t> read_pgm(const std::string& path, int& w, int& h) {
     return px;
 }
 
-}  // namespace rt
+}  // namespace treduce

@@ -7,10 +7,10 @@
 
 namespace {
 
-using model::PairDesc;
-using rt::Case;
-using rt::Lay;
-using rt::Method;
+using mreduce::PairDesc;
+using treduce::Case;
+using treduce::Lay;
+using treduce::Method;
 
 constexpr Method kMethods[] = {Method::Floyd, Method::Jarvis, Method::Stucki};
 
@@ -23,16 +23,16 @@ TEST(ReduceBitsDiffusion, AllPairsAndLayoutsMatchModel) {
     for (int w = 64; w <= 70; ++w) ws.push_back(w);
     const int noises[] = {0, 1, 50, 51, 100};
     for (int pi = 0; pi < 8; ++pi) {
-        const PairDesc& p = model::pairs()[size_t(pi)];
-        const auto sls = rt::typed_layouts(p.srcSize()), dls = rt::typed_layouts(p.dstSize());
-        const auto lv = rt::level_list(p);
-        for (Lay lay : rt::kLays)
+        const PairDesc& p = mreduce::pairs()[size_t(pi)];
+        const auto sls = treduce::typed_layouts(p.srcSize()), dls = treduce::typed_layouts(p.dstSize());
+        const auto lv = treduce::level_list(p);
+        for (Lay lay : treduce::kLays)
             for (Method m : kMethods) {
                 int k = 0;
                 for (int w : ws) {
                     Case r{pi, lay, m, w, 1 + (w * 5 + int(lay)) % 9, lv[size_t(k) % lv.size()] - 1,
                            noises[size_t(k) % 5], sls[size_t(k) % sls.size()], dls[size_t(k * 7 + 3) % dls.size()]};
-                    rt::check_run(r, sd.rng);
+                    treduce::check_run(r, sd.rng);
                     if (HasFailure()) return;
                     ++k;
                 }
@@ -41,39 +41,47 @@ TEST(ReduceBitsDiffusion, AllPairsAndLayoutsMatchModel) {
 }
 
 // One row (or a few) of a constant value through the public function.
-std::vector<int64_t> run_const(const char* pair, Lay lay, Method m, int levels, model::Elem e, int W, int H,
+std::vector<int64_t> run_const(const char* pair, Lay lay, Method m, int levels, mreduce::Elem e, int W, int H,
                                int noise = 0) {
-    const int pi = rt::pair_index(pair);
-    const PairDesc& p = model::pairs()[size_t(pi)];
-    const int pix = rt::lay_pix(lay);
+    const int pi = treduce::pair_index(pair);
+    const PairDesc& p = mreduce::pairs()[size_t(pi)];
+    const int pix = treduce::lay_pix(lay);
     std::vector<uint8_t> src(size_t(W * pix * H * p.srcSize())), dst(size_t(W * pix * H * p.dstSize()), 0x5A);
-    for (int i = 0; i < W * pix * H; ++i) rt::put_src(p, src.data(), i, e);
+    for (int i = 0; i < W * pix * H; ++i) treduce::put_src(p, src.data(), i, e);
     static std::vector<uint8_t> buf(1 << 16);
-    EXPECT_EQ(rt::fn(pi, lay)(src.data(), W * pix * p.srcSize(), dst.data(), W * pix * p.dstSize(), {W, H}, noise,
-                              rt::dither_of(m), levels, buf.data()),
+    EXPECT_EQ(treduce::fn(pi, lay)(src.data(), W * pix * p.srcSize(), dst.data(), W * pix * p.dstSize(), {W, H}, noise,
+                                   treduce::dither_of(m), levels, buf.data()),
               StatusOk);
     std::vector<int64_t> out;
     for (int i = 0; i < W * pix * H; ++i) {
         const uint8_t* d = dst.data() + size_t(i * p.dstSize());
-        if (p.dst == model::Kind::U8) out.push_back(d[0]);
-        else if (p.dst == model::Kind::U16) { uint16_t v; std::memcpy(&v, d, 2); out.push_back(v); }
-        else { int16_t v; std::memcpy(&v, d, 2); out.push_back(v); }
+        if (p.dst == mreduce::Kind::U8) out.push_back(d[0]);
+        else if (p.dst == mreduce::Kind::U16) {
+            uint16_t v;
+            std::memcpy(&v, d, 2);
+            out.push_back(v);
+        } else {
+            int16_t v;
+            std::memcpy(&v, d, 2);
+            out.push_back(v);
+        }
     }
     return out;
 }
 
 // The same through the model (one channel).
-std::vector<int64_t> model_const(const char* pair, Method m, int levels, model::Elem e, int W, int H) {
-    const PairDesc& p = model::pairs()[size_t(rt::pair_index(pair))];
+std::vector<int64_t> model_const(const char* pair, Method m, int levels, mreduce::Elem e, int W, int H) {
+    const PairDesc& p = mreduce::pairs()[size_t(treduce::pair_index(pair))];
     std::vector<int64_t> out(size_t(W * H));
-    const model::Channel ch{W, H, [&](int, int) { return e; }, [&](int x, int y, int64_t v) { out[size_t(y * W + x)] = v; }};
-    if (m == Method::Floyd) model::floyd_steinberg(p, ch, levels - 1, nullptr);
-    else model::jarvis_stucki(p, ch, levels - 1, rt::dither_of(m), nullptr);
+    const mreduce::Channel ch{W, H, [&](int, int) { return e; },
+                              [&](int x, int y, int64_t v) { out[size_t(y * W + x)] = v; }};
+    if (m == Method::Floyd) mreduce::floyd_steinberg(p, ch, levels - 1, nullptr);
+    else mreduce::jarvis_stucki(p, ch, levels - 1, treduce::dither_of(m), nullptr);
     return out;
 }
 
-model::Elem I(int64_t v) { return {v, 0}; }
-model::Elem F(float v) { return {0, v}; }
+mreduce::Elem I(int64_t v) { return {v, 0}; }
+mreduce::Elem F(float v) { return {0, v}; }
 
 TEST(ReduceBitsDiffusion, WorkedValues) {
     using V = std::vector<int64_t>;
@@ -119,7 +127,7 @@ TEST(ReduceBitsDiffusion, NonFiniteFloatSources) {
             float src3[3] = {0.6f, -inf, 0.6f};
             uint8_t a[3], b[3];
             alignas(64) static uint8_t buf[16384];
-            const int dt = rt::dither_of(m);
+            const int dt = treduce::dither_of(m);
             ASSERT_EQ(q4_kvriReduceBits_32f8u_C1R(src, 12, a, 3, {3, 1}, noise, dt, 2, buf), StatusOk);
             ASSERT_EQ(q4_kvriReduceBits_32f8u_C1R(ref, 12, b, 3, {3, 1}, noise, dt, 2, buf), StatusOk);
             EXPECT_EQ(a[1], 0);
@@ -144,13 +152,13 @@ TEST(ReduceBitsDiffusion, EqualChannelsEqualOutputs) {
     for (Method m : kMethods)
         for (int noise : {0, 60})
             for (Lay lay : {Lay::C3, Lay::C4}) {
-                const int pix = rt::lay_pix(lay);
+                const int pix = treduce::lay_pix(lay);
                 std::vector<float> src(size_t(W * H * pix));
                 for (int i = 0; i < W * H; ++i)
                     for (int c = 0; c < pix; ++c) src[size_t(i * pix + c)] = plane[size_t(i)];
                 std::vector<uint16_t> dst(size_t(W * H * pix));
                 auto f = lay == Lay::C3 ? q4_kvriReduceBits_32f16u_C3R : q4_kvriReduceBits_32f16u_C4R;
-                ASSERT_EQ(f(src.data(), W * pix * 4, dst.data(), W * pix * 2, {W, H}, noise, rt::dither_of(m), 5,
+                ASSERT_EQ(f(src.data(), W * pix * 4, dst.data(), W * pix * 2, {W, H}, noise, treduce::dither_of(m), 5,
                             buf.data()),
                           StatusOk);
                 for (int i = 0; i < W * H; ++i)
@@ -169,16 +177,16 @@ TEST(ReduceBitsDiffusion, BufferRules) {
         for (int noise : {0, 1, 100}) {
             std::vector<uint8_t> dst(W * H * 4, 0x33);
             EXPECT_EQ(q4_kvriReduceBits_16u8u_AC4R(src.data(), W * 8, dst.data(), W * 4, {W, H}, noise,
-                                                   rt::dither_of(m), 7, nullptr),
+                                                   treduce::dither_of(m), 7, nullptr),
                       StatusNullPointer);
             for (uint8_t b : dst) ASSERT_EQ(b, 0x33);
             int size = 0;
-            ASSERT_EQ(q4_kvriReduceBitsGetBufferSize(4, {W, H}, noise, rt::dither_of(m), &size), StatusOk);
+            ASSERT_EQ(q4_kvriReduceBitsGetBufferSize(4, {W, H}, noise, treduce::dither_of(m), &size), StatusOk);
             std::vector<uint8_t> first;
             for (int a : {0, 1, 17, 63}) {
-                rt::Scratch buf(size_t(size), a, sd.rng);
+                treduce::Scratch buf(size_t(size), a, sd.rng);
                 ASSERT_EQ(q4_kvriReduceBits_16u8u_AC4R(src.data(), W * 8, dst.data(), W * 4, {W, H}, noise,
-                                                       rt::dither_of(m), 7, buf.get()),
+                                                       treduce::dither_of(m), 7, buf.get()),
                           StatusOk);
                 EXPECT_TRUE(buf.outside_intact());
                 if (first.empty()) first = dst;
@@ -193,11 +201,11 @@ TEST(ReduceBitsDiffusion, BufferRules) {
 // within 1 percentage point, and both keep the mean within 1% of full scale.
 // Not bit for bit: the peer's scan order and arithmetic are its own.
 TEST(ReduceBitsDiffusion, FloydSteinbergCrossCheck) {
-    const char* tool = rt::magick_tool();
+    const char* tool = treduce::magick_tool();
     if (!tool) GTEST_SKIP() << "ImageMagick not installed";
     const std::string dir = ::testing::TempDir();
     const std::string pal = dir + "reduce_pal.pgm";
-    rt::write_pgm(pal, {0, 255}, 2, 1);
+    treduce::write_pgm(pal, {0, 255}, 2, 1);
     const int W = 256, H = 64;
     for (int lo : {0, 40, 100})
         for (int hi : {255, 180, 120}) {
@@ -205,12 +213,12 @@ TEST(ReduceBitsDiffusion, FloydSteinbergCrossCheck) {
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x) img[size_t(y * W + x)] = uint8_t(lo + (hi - lo) * x / (W - 1));
             const std::string in = dir + "reduce_fs_in.pgm", out = dir + "reduce_fs_out.pgm";
-            rt::write_pgm(in, img, W, H);
+            treduce::write_pgm(in, img, W, H);
             const std::string cmd = std::string(tool) + " " + in + " -dither FloydSteinberg -remap " + pal + " " + out +
                                     " >/dev/null 2>&1";
             ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
             int w = 0, h = 0;
-            const std::vector<uint8_t> peer = rt::read_pgm(out, w, h);
+            const std::vector<uint8_t> peer = treduce::read_pgm(out, w, h);
             ASSERT_EQ(peer.size(), img.size());
             static std::vector<uint8_t> buf(1 << 14);
             ASSERT_EQ(q4_kvriReduceBits_8u_C1R(img.data(), W, got.data(), W, {W, H}, 0, 1, 2, buf.data()), StatusOk);
@@ -242,16 +250,16 @@ TEST(ReduceBitsDiffusion, EveryRoundingMode) {
     int k = 0;
     for (unsigned mode : {_MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO, _MM_ROUND_NEAREST})
         for (int pi = 0; pi < 8; ++pi) {
-            const PairDesc& p = model::pairs()[size_t(pi)];
-            const auto lv = rt::level_list(p);
-            for (Lay lay : rt::kLays)
+            const PairDesc& p = mreduce::pairs()[size_t(pi)];
+            const auto lv = treduce::level_list(p);
+            for (Lay lay : treduce::kLays)
                 for (Method m : all) {
                     ++k;
                     Case r{pi, lay, m, 13 + k % 7, 3, lv[size_t(k) % lv.size()] - 1, 1 + k % 100,
                            {p.srcSize() * (k % 3), k % 16, false, false}, {0, 0, (k & 1) != 0, false}};
-                    if (lay == Lay::C1 && p.src == model::Kind::U8) r.width = 300, r.height = 15;  // tables too
+                    if (lay == Lay::C1 && p.src == mreduce::Kind::U8) r.width = 300, r.height = 15;  // tables too
                     _MM_SET_ROUNDING_MODE(mode);
-                    rt::check_run(r, sd.rng);
+                    treduce::check_run(r, sd.rng);
                     _MM_SET_ROUNDING_MODE(restore.mode);
                     if (HasFailure()) return;
                 }

@@ -39,14 +39,14 @@ TEST(ReduceBits1u, MatchesModelAtEveryOffsetKeepingForeignBits) {
                 }
                 dst.fill_random(sd.rng);
                 std::vector<uint8_t> want = dst.bytes();
-                const auto bits = model::onebit_bits(img.rows, dt, threshold);
+                const auto bits = mreduce::onebit_bits(img.rows, dt, threshold);
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x)
-                        model::put_bit(want.data() + size_t(y) * size_t(dstBytes), o, x, bits[size_t(y)][size_t(x)]);
+                        mreduce::put_bit(want.data() + size_t(y) * size_t(dstBytes), o, x, bits[size_t(y)][size_t(x)]);
                 int size = 0;
                 ASSERT_EQ(q4_kvriReduceBitsGetBufferSize(1, {w, h}, 0, 3, &size), StatusOk);
                 // a prefilled buffer of exactly the reported size, at any alignment
-                rt::Scratch buf(size_t(size), int(sd.rng() % 64), sd.rng);
+                treduce::Scratch buf(size_t(size), int(sd.rng() % 64), sd.rng);
                 ASSERT_EQ(q4_kvriReduceBits_8u1u_C1R(src.base(), src.step(), dst.base(), dst.step(), off, {w, h},
                                                      int(sd.rng()), sd.rng(), dt, uint8_t(threshold), buf.get()),
                           StatusOk);
@@ -80,7 +80,7 @@ TEST(ReduceBits1u, WorkedValues) {
     run1(std::vector<uint8_t>(16, 64), 0, 0xFF, 3, &rows, 2);
     EXPECT_EQ(rows, (std::vector<uint8_t>{0x00, 0x24}));
     // the model agrees
-    const auto b = model::onebit_bits({std::vector<uint8_t>(8, 64), std::vector<uint8_t>(8, 64)}, 3, 127);
+    const auto b = mreduce::onebit_bits({std::vector<uint8_t>(8, 64), std::vector<uint8_t>(8, 64)}, 3, 127);
     EXPECT_EQ(b[1], (std::vector<int>{0, 0, 1, 0, 0, 1, 0, 0}));
     // threshold 0: every non-zero sample white; 255: every bit clear
     std::vector<uint8_t> s = {0, 1, 255, 0, 7, 0, 0, 9};

@@ -7,13 +7,13 @@
 
 namespace {
 
-using model::PairDesc;
-using rt::Lay;
-using rt::Method;
-using rt::Case;
-using rt::check_run;
-using rt::level_list;
-using rt::typed_layouts;
+using mreduce::PairDesc;
+using treduce::Lay;
+using treduce::Method;
+using treduce::Case;
+using treduce::check_run;
+using treduce::level_list;
+using treduce::typed_layouts;
 
 // Every type pair, layout and method at widths 1..40 and 64..70, heights 1..9,
 // cycling through level counts, noise levels and plane layouts.
@@ -24,10 +24,10 @@ TEST(ReduceBits, AllPairsAndLayoutsMatchModel) {
     for (int w = 64; w <= 70; ++w) ws.push_back(w);
     const int noises[] = {1, 50, 51, 100, 7, 33};
     for (int pi = 0; pi < 8; ++pi) {
-        const PairDesc& p = model::pairs()[size_t(pi)];
+        const PairDesc& p = mreduce::pairs()[size_t(pi)];
         const auto sls = typed_layouts(p.srcSize()), dls = typed_layouts(p.dstSize());
         const auto lv = level_list(p);
-        for (Lay lay : rt::kLays)
+        for (Lay lay : treduce::kLays)
             for (Method m : {Method::None, Method::Ordered, Method::OrderedNoise}) {
                 int k = 0;
                 for (int w : ws) {
@@ -45,8 +45,8 @@ TEST(ReduceBits, AllPairsAndLayoutsMatchModel) {
 // direct path at the same values.
 TEST(ReduceBits, LargeRegionsMatchModel) {
     kvt::Seeded sd(2302);
-    for (int pi : {rt::pair_index("8u"), rt::pair_index("16u8u"), rt::pair_index("32f8u")})
-        for (Lay lay : rt::kLays)
+    for (int pi : {treduce::pair_index("8u"), treduce::pair_index("16u8u"), treduce::pair_index("32f8u")})
+        for (Lay lay : treduce::kLays)
             for (Method m : {Method::None, Method::Ordered, Method::OrderedNoise})
                 for (int L : {1, 3, 41, 255}) {
                     Case r{pi, lay, m, 333, 13, L, 30, {16, 5, false, false}, {0, 0, true, true}};
@@ -95,16 +95,16 @@ TEST(ReduceBits, StatusOrder) {
 // Nothing is written when a check fails, buffer null included.
 TEST(ReduceBits, FailureWritesNothing) {
     for (int pi = 0; pi < 8; ++pi)
-        for (Lay lay : rt::kLays) {
-            const PairDesc& p = model::pairs()[size_t(pi)];
-            const int elems = 3 * rt::lay_pix(lay);
+        for (Lay lay : treduce::kLays) {
+            const PairDesc& p = mreduce::pairs()[size_t(pi)];
+            const int elems = 3 * treduce::lay_pix(lay);
             std::vector<uint8_t> src(size_t(elems * p.srcSize()), 0x40), dst(size_t(elems * p.dstSize()), 0x77);
-            const auto f = rt::fn(pi, lay);
+            const auto f = treduce::fn(pi, lay);
             const int ss = elems * p.srcSize(), ds = elems * p.dstSize();
             EXPECT_EQ(f(src.data(), ss, dst.data(), ds, {3, 1}, 5, 4, 4, nullptr), StatusNullPointer);
             EXPECT_EQ(f(src.data(), ss, dst.data(), ds, {3, 1}, 0, 7, 4, nullptr), StatusDitherTypeError);
             EXPECT_EQ(f(src.data(), ss, dst.data(), ds, {3, 1}, 0, 0, p.maxLevels() + 1, nullptr), StatusLevelsError);
-            for (uint8_t b : dst) ASSERT_EQ(b, 0x77) << p.name << rt::lay_name(lay);
+            for (uint8_t b : dst) ASSERT_EQ(b, 0x77) << p.name << treduce::lay_name(lay);
         }
 }
 
@@ -147,40 +147,44 @@ struct Worked {
     Lay lay;
     Method m;
     int levels;
-    model::Elem e;
+    mreduce::Elem e;
     int x, y;
     int64_t want;
 };
 
 int64_t lib_one(const Worked& w) {
-    const int pi = rt::pair_index(w.pair);
-    const PairDesc& p = model::pairs()[size_t(pi)];
-    const int pix = rt::lay_pix(w.lay), red = rt::lay_red(w.lay);
+    const int pi = treduce::pair_index(w.pair);
+    const PairDesc& p = mreduce::pairs()[size_t(pi)];
+    const int pix = treduce::lay_pix(w.lay), red = treduce::lay_red(w.lay);
     const int W = w.x + 1, H = w.y + 1;
     std::vector<uint8_t> src(size_t(W * pix * H * p.srcSize())), dst(size_t(W * pix * H * p.dstSize()));
     for (int y = 0; y < H; ++y)
-        for (int i = 0; i < W * pix; ++i) rt::put_src(p, src.data() + size_t(y * W * pix * p.srcSize()), i, w.e);
+        for (int i = 0; i < W * pix; ++i) treduce::put_src(p, src.data() + size_t(y * W * pix * p.srcSize()), i, w.e);
     alignas(64) static uint8_t buf[8192];
-    EXPECT_EQ(rt::fn(pi, w.lay)(src.data(), W * pix * p.srcSize(), dst.data(), W * pix * p.dstSize(), {W, H},
-                                w.m == Method::OrderedNoise ? 1 : 0, rt::dither_of(w.m), w.levels, buf),
+    EXPECT_EQ(treduce::fn(pi, w.lay)(src.data(), W * pix * p.srcSize(), dst.data(), W * pix * p.dstSize(), {W, H},
+                                     w.m == Method::OrderedNoise ? 1 : 0, treduce::dither_of(w.m), w.levels, buf),
               StatusOk);
     const uint8_t* d = dst.data() + size_t((w.y * W * pix + w.x * pix + red - 1) * p.dstSize());
-    if (p.dst == model::Kind::U8) return d[0];
-    if (p.dst == model::Kind::U16) { uint16_t v; std::memcpy(&v, d, 2); return v; }
+    if (p.dst == mreduce::Kind::U8) return d[0];
+    if (p.dst == mreduce::Kind::U16) {
+        uint16_t v;
+        std::memcpy(&v, d, 2);
+        return v;
+    }
     int16_t v;
     std::memcpy(&v, d, 2);
     return v;
 }
 
 int64_t model_one(const Worked& w) {
-    const PairDesc& p = model::pairs()[size_t(rt::pair_index(w.pair))];
-    if (w.m == Method::None) return model::no_dither(p, w.e, w.levels - 1);
-    if (w.m == Method::Ordered) return model::ordered(p, w.e, w.levels - 1, w.x, w.y);
-    return model::ordered_noise(p, w.e, w.levels - 1, w.x, w.y, rt::ordered_tables(1), w.lay == Lay::C4);
+    const PairDesc& p = mreduce::pairs()[size_t(treduce::pair_index(w.pair))];
+    if (w.m == Method::None) return mreduce::no_dither(p, w.e, w.levels - 1);
+    if (w.m == Method::Ordered) return mreduce::ordered(p, w.e, w.levels - 1, w.x, w.y);
+    return mreduce::ordered_noise(p, w.e, w.levels - 1, w.x, w.y, treduce::ordered_tables(1), w.lay == Lay::C4);
 }
 
-model::Elem I(int64_t v) { return {v, 0}; }
-model::Elem F(float v) { return {0, v}; }
+mreduce::Elem I(int64_t v) { return {v, 0}; }
+mreduce::Elem F(float v) { return {0, v}; }
 
 TEST(ReduceBits, WorkedValues) {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
@@ -234,7 +238,7 @@ TEST(ReduceBits, WorkedValues) {
         {"16s8u", Lay::C4, Method::OrderedNoise, 3, I(0), 2, 1, 127},
     };
     for (const Worked& w : cases) {
-        SCOPED_TRACE(::testing::Message() << w.pair << "_" << rt::lay_name(w.lay) << " method " << int(w.m)
+        SCOPED_TRACE(::testing::Message() << w.pair << "_" << treduce::lay_name(w.lay) << " method " << int(w.m)
                                           << " levels " << w.levels << " x " << w.x << " y " << w.y);
         EXPECT_EQ(model_one(w), w.want);
         EXPECT_EQ(lib_one(w), w.want);
@@ -249,13 +253,13 @@ TEST(ReduceBits, WhiteBelowTopLevelCounts) {
                                      122, 123, 141, 159, 164, 165, 166, 188, 189, 194, 209, 214, 218,
                                      219, 220, 227, 230, 235, 237, 242, 243, 244, 245, 246, 249};
     ASSERT_EQ(listed.size(), 38u);
-    const model::Elem white[4] = {I(255), I(65535), I(32767), F(1.0f)};
+    const mreduce::Elem white[4] = {I(255), I(65535), I(32767), F(1.0f)};
     const char* names[4] = {"8u", "16u8u", "16s8u", "32f8u"};
     for (int k = 0; k < 4; ++k) {
-        const PairDesc& p = model::pairs()[size_t(rt::pair_index(names[k]))];
+        const PairDesc& p = mreduce::pairs()[size_t(treduce::pair_index(names[k]))];
         std::vector<int> found;
         for (int L = 1; L <= 255; ++L) {
-            const int64_t m = model::no_dither(p, white[k], L);
+            const int64_t m = mreduce::no_dither(p, white[k], L);
             if (m == 254) found.push_back(L);
             else EXPECT_EQ(m, 255) << names[k] << " L " << L;
             EXPECT_EQ(lib_one({names[k], Lay::C1, Method::None, L + 1, white[k], 0, 0, 0}), m) << names[k] << " L " << L;
@@ -263,11 +267,11 @@ TEST(ReduceBits, WhiteBelowTopLevelCounts) {
         EXPECT_EQ(found, listed) << names[k];
     }
     // 256 levels: 8u is the identity, 16u8u maps 257 e to e
-    const PairDesc& u8 = model::pairs()[0];
-    const PairDesc& u16u8 = model::pairs()[3];
+    const PairDesc& u8 = mreduce::pairs()[0];
+    const PairDesc& u16u8 = mreduce::pairs()[3];
     for (int e = 0; e < 256; ++e) {
-        EXPECT_EQ(model::no_dither(u8, I(e), 255), e);
-        EXPECT_EQ(model::no_dither(u16u8, I(257 * e), 255), e);
+        EXPECT_EQ(mreduce::no_dither(u8, I(e), 255), e);
+        EXPECT_EQ(mreduce::no_dither(u16u8, I(257 * e), 255), e);
     }
 }
 
@@ -281,18 +285,20 @@ TEST(ReduceBits, OrderedTiles) {
         {256, 77, {77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77}},
     };
     for (const Tile& t : tiles)
-        for (Lay lay : rt::kLays) {
-            const int pix = rt::lay_pix(lay);
+        for (Lay lay : treduce::kLays) {
+            const int pix = treduce::lay_pix(lay);
             std::vector<uint8_t> src(size_t(16 * pix), uint8_t(t.value)), dst(size_t(16 * pix), 9);
-            ASSERT_EQ(rt::fn(0, lay)(src.data(), 4 * pix, dst.data(), 4 * pix, {4, 4}, 0, 4, t.levels, nullptr), StatusOk);
+            ASSERT_EQ(treduce::fn(0, lay)(src.data(), 4 * pix, dst.data(), 4 * pix, {4, 4}, 0, 4, t.levels, nullptr),
+                      StatusOk);
             for (int i = 0; i < 16; ++i)
                 for (int c = 0; c < pix; ++c)
-                    EXPECT_EQ(dst[size_t(i * pix + c)], c < rt::lay_red(lay) ? t.want[i] : 9)
-                        << "levels " << t.levels << " " << rt::lay_name(lay) << " position " << i << " channel " << c;
+                    EXPECT_EQ(dst[size_t(i * pix + c)], c < treduce::lay_red(lay) ? t.want[i] : 9)
+                        << "levels " << t.levels << " " << treduce::lay_name(lay) << " position " << i << " channel "
+                        << c;
         }
     // the 8-position pattern at levels 2 is the model's too
-    const PairDesc& u8 = model::pairs()[0];
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(model::ordered(u8, I(128), 1, i % 4, i / 4), tiles[0].want[i]);
+    const PairDesc& u8 = mreduce::pairs()[0];
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(mreduce::ordered(u8, I(128), 1, i % 4, i / 4), tiles[0].want[i]);
 }
 
 // Noise: the tables in the buffer are the generator's output with seed 0 and the
@@ -305,9 +311,9 @@ TEST(ReduceBits, NoiseTablesAndRepeatability) {
     for (auto& b : src) b = uint8_t(sd.rng());
     std::vector<uint8_t> first;
     for (int noise : {1, 64, 100}) {
-        const model::Tables tb = rt::ordered_tables(noise);
+        const mreduce::Tables tb = treduce::ordered_tables(noise);
         for (int a = 0; a < 64; ++a) {
-            rt::Scratch buf(6336, a, sd.rng);
+            treduce::Scratch buf(6336, a, sd.rng);
             std::vector<uint8_t> dst(W * 3 * H, 0);
             ASSERT_EQ(q4_kvriReduceBits_8u_C3R(src.data(), W * 3, dst.data(), W * 3, {W, H}, noise, 4, 5, buf.get()),
                       StatusOk);
@@ -327,21 +333,21 @@ TEST(ReduceBits, NoiseTablesAndRepeatability) {
 TEST(ReduceBits, ElementStepsRoundDown) {
     kvt::Seeded sd(2304);
     for (int pi = 1; pi < 8; ++pi) {
-        const PairDesc& p = model::pairs()[size_t(pi)];
+        const PairDesc& p = mreduce::pairs()[size_t(pi)];
         if (p.srcSize() == 1 && p.dstSize() == 1) continue;
         for (Lay lay : {Lay::C1, Lay::C3, Lay::AC4})
             for (bool neg : {false, true}) {
-                const int W = 5, H = 4, elems = W * rt::lay_pix(lay);
+                const int W = 5, H = 4, elems = W * treduce::lay_pix(lay);
                 const kvt::Layout l{4 * 4, 3, neg, false};
                 kvt::Plane src(elems * p.srcSize(), H, l), dst(elems * p.dstSize(), H, l);
-                rt::fill_source(p, src, elems, 3, sd.rng);
+                treduce::fill_source(p, src, elems, 3, sd.rng);
                 dst.fill_random(sd.rng);
-                const auto want = rt::expected(p, lay, Method::Ordered, 3, 0, src, dst, W);
+                const auto want = treduce::expected(p, lay, Method::Ordered, 3, 0, src, dst, W);
                 const int extraS = p.srcSize() - 1, extraD = p.dstSize() - 1;
-                ASSERT_EQ(rt::fn(pi, lay)(src.base(), src.step() + extraS, dst.base(), dst.step() + extraD, {W, H}, 0,
-                                          4, 4, nullptr),
+                ASSERT_EQ(treduce::fn(pi, lay)(src.base(), src.step() + extraS, dst.base(), dst.step() + extraD, {W, H},
+                                               0, 4, 4, nullptr),
                           StatusOk);
-                EXPECT_TRUE(kvt::plane_equals(dst, want)) << p.name << rt::lay_name(lay) << " neg " << neg;
+                EXPECT_TRUE(kvt::plane_equals(dst, want)) << p.name << treduce::lay_name(lay) << " neg " << neg;
                 EXPECT_TRUE(dst.guards_intact());
             }
     }
@@ -350,20 +356,20 @@ TEST(ReduceBits, ElementStepsRoundDown) {
 // Without dithering every value falls on the same level as ImageMagick's
 // -posterize puts it on (an 8-bit ramp; white one below the top code included).
 TEST(ReduceBits, PosterizeCrossCheck) {
-    const char* tool = rt::magick_tool();
+    const char* tool = treduce::magick_tool();
     if (!tool) GTEST_SKIP() << "ImageMagick not installed";
     const std::string dir = ::testing::TempDir();
     const std::string in = dir + "reduce_ramp.pgm";
     std::vector<uint8_t> src(256), got(256);
     for (int v = 0; v < 256; ++v) src[size_t(v)] = uint8_t(v);
-    rt::write_pgm(in, src, 256, 1);
+    treduce::write_pgm(in, src, 256, 1);
     for (int levels : {2, 3, 4, 5, 8, 16, 42, 100, 255}) {
         const std::string out = dir + "reduce_post_" + std::to_string(levels) + ".pgm";
         const std::string cmd = std::string(tool) + " " + in + " +dither -posterize " + std::to_string(levels) + " " + out +
                                 " >/dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         int w = 0, h = 0;
-        const std::vector<uint8_t> peer = rt::read_pgm(out, w, h);
+        const std::vector<uint8_t> peer = treduce::read_pgm(out, w, h);
         ASSERT_EQ(peer.size(), 256u);
         ASSERT_EQ(q4_kvriReduceBits_8u_C1R(src.data(), 256, got.data(), 256, {256, 1}, 0, 0, levels, nullptr), StatusOk);
         // The peer stores each level rounded to the nearest code and this library

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vmt {
+namespace tvm {
 
 struct AnyKernel {
     std::string name;
@@ -54,4 +54,4 @@ inline const std::vector<AnyKernel>& all_kernels() {
     return k;
 }
 
-}  // namespace vmt
+}  // namespace tvm

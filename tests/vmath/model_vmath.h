@@ -8,7 +8,7 @@
 #include <cstring>
 #include <xmmintrin.h>
 
-namespace vmm {
+namespace mvm {
 
 inline uint32_t bits(float f) {
     uint32_t u;
@@ -220,9 +220,9 @@ inline float round_ref(long double v, bool* nearTie) {
     return f;
 }
 
-}  // namespace vmm
+}  // namespace mvm
 
-namespace vmm {
+namespace mvm {
 
 // ---- Higher-accuracy and enhanced-performance vector formulas ----
 
@@ -415,9 +415,9 @@ inline float pow2o3_lane(float x, Acc acc) {
     return A + (B + p * (u * A));
 }
 
-}  // namespace vmm
+}  // namespace mvm
 
-namespace vmm {
+namespace mvm {
 
 // ---- Higher-accuracy power, general path (double precision) ----
 
@@ -489,4 +489,4 @@ inline PowResult pow_ep_general(float x, float y) {
     return {flt(bits(q) + (bits(s) << 23)), special};
 }
 
-}  // namespace vmm
+}  // namespace mvm

@@ -27,7 +27,7 @@ void x87_raise_zero_divide() {
     __asm__ volatile("fld1\n\tfldz\n\tfdivrp\n\tfstpl %0" : "=m"(r));
 }
 
-float flt_denorm() { return vmm::flt(0x00000123); }
+float flt_denorm() { return mvm::flt(0x00000123); }
 
 // Inputs that make every kernel raise flags: denormals, zeros, negatives, huge values.
 std::vector<float> stress_input(int n) {
@@ -57,7 +57,7 @@ void leave() {
 
 TEST(VmFrame, ArgumentChecksInOrderTouchNothing) {
     float a[4] = {1, 2, 3, 4}, b[4] = {9, 9, 9, 9};
-    for (const auto& k : vmt::all_kernels()) {
+    for (const auto& k : tvm::all_kernels()) {
         SCOPED_TRACE(k.name);
         const struct {
             const char* row;
@@ -87,7 +87,7 @@ TEST(VmFrame, ArgumentChecksInOrderTouchNothing) {
             EXPECT_EQ(csr, 0x5F80u | 0x3F) << r.row;
             EXPECT_EQ(cw, 0x0373) << r.row;
             EXPECT_EQ(sw2 & 0x3F, sw & 0x3F) << r.row;
-            EXPECT_TRUE(vmt::same_bits(std::vector<float>(b, b + 4), {9, 9, 9, 9})) << r.row;
+            EXPECT_TRUE(tvm::same_bits(std::vector<float>(b, b + 4), {9, 9, 9, 9})) << r.row;
         }
     }
 }
@@ -97,7 +97,7 @@ TEST(VmFrame, ArgumentChecksInOrderTouchNothing) {
 TEST(VmFrame, DefaultModeClearsFlagsButInexact) {
     const std::vector<float> x = stress_input(37);
     std::vector<float> out(x.size());
-    for (const auto& k : vmt::all_kernels()) {
+    for (const auto& k : tvm::all_kernels()) {
         SCOPED_TRACE(k.name);
         for (uint32_t before : {0x1F80u, 0x1F80u | 0x1Fu, 0x1F80u | 0x20u, 0x1F80u | 0x09u}) {
             enter(before, 0x037F);
@@ -127,7 +127,7 @@ TEST(VmFrame, DefaultModeClearsFlagsButInexact) {
 // the results of the default mode and its MXCSR back exactly, flags included.
 TEST(VmFrame, OtherModesComputeAsDefaultAndAreRestored) {
     const std::vector<float> x = stress_input(45);
-    for (const auto& k : vmt::all_kernels()) {
+    for (const auto& k : tvm::all_kernels()) {
         SCOPED_TRACE(k.name);
         std::vector<float> want(x.size()), got(x.size());
         enter(0x1F80, 0x037F);
@@ -140,7 +140,7 @@ TEST(VmFrame, OtherModesComputeAsDefaultAndAreRestored) {
             leave();
             EXPECT_EQ(csr, mode) << std::hex << "mode 0x" << mode;
             EXPECT_EQ(st, wantSt);
-            EXPECT_TRUE(vmt::same_bits(got, want)) << std::hex << "mode 0x" << mode;
+            EXPECT_TRUE(tvm::same_bits(got, want)) << std::hex << "mode 0x" << mode;
         }
     }
 }
@@ -150,7 +150,7 @@ TEST(VmFrame, OtherModesComputeAsDefaultAndAreRestored) {
 TEST(VmFrame, X87ControlWordAndFlags) {
     const std::vector<float> x = stress_input(21);
     std::vector<float> out(x.size());
-    for (const auto& k : vmt::all_kernels()) {
+    for (const auto& k : tvm::all_kernels()) {
         SCOPED_TRACE(k.name);
         for (uint16_t cw : {uint16_t(0x037F), uint16_t(0x0373), uint16_t(0x0240), uint16_t(0x0F7F)}) {
             enter(0x1F80, 0x037F);

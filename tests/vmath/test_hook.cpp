@@ -17,7 +17,7 @@ struct Call {
 };
 std::vector<Call> g_calls;
 bool g_overwrite = false;
-float flt_nan() { return vmm::flt(0x7FC00000); }
+float flt_nan() { return mvm::flt(0x7FC00000); }
 }  // namespace
 
 extern "C" void own_kvrs_sError(int code, int index, const float* src, const float* src2, float* dst, float* dst2,
@@ -43,13 +43,13 @@ TEST(VmHook, SixNegativesOfFortyFive) {
     for (int i = 0; i < 45; ++i) x[size_t(i)] = 0.1f + float(i);
     for (int i : neg) x[size_t(i)] = -1.5f - float(i);
     for (const auto& k : {std::pair{"Powx", 0}, std::pair{"Sqrt", 1}, std::pair{"Pow3o2", 2}, std::pair{"InvSqrt", 3}}) {
-        for (const auto& ps : vmt::placements())
-            for (const auto& pd : vmt::placements())
+        for (const auto& ps : tvm::placements())
+            for (const auto& pd : tvm::placements())
                 for (bool inPlace : {false, true}) {
                     if (inPlace && pd.offset != ps.offset) continue;
                     SCOPED_TRACE(::testing::Message() << k.first << " src off " << ps.offset << " dst off "
                                                       << pd.offset << (inPlace ? " in place" : ""));
-                    vmt::Vec src(45, ps.offset, ps.pageEnd), dst(45, pd.offset, pd.pageEnd);
+                    tvm::Vec src(45, ps.offset, ps.pageEnd), dst(45, pd.offset, pd.pageEnd);
                     src.set(x);
                     float* d = inPlace ? src.data() : dst.data();
                     g_calls.clear();
@@ -70,7 +70,7 @@ TEST(VmHook, SixNegativesOfFortyFive) {
                         EXPECT_EQ(c.dst2, d);
                         EXPECT_NE(c.name, nullptr);
                         EXPECT_EQ(c.name, g_calls[0].name);
-                        EXPECT_EQ(vmm::bits(d[c.index]), 0xFFC00000u);
+                        EXPECT_EQ(mvm::bits(d[c.index]), 0xFFC00000u);
                     }
                     EXPECT_TRUE(src.plane.guards_intact());
                     EXPECT_TRUE(dst.plane.guards_intact());
@@ -122,7 +122,7 @@ TEST(VmHook, ValueWrittenByTheHookIsKept) {
     g_overwrite = true;
     std::vector<float> x(23, 2.0f);
     x[1] = -1.0f, x[9] = 0.0f, x[22] = -3.0f;
-    for (const auto& k : vmt::all_kernels()) {
+    for (const auto& k : tvm::all_kernels()) {
         std::vector<float> out(x.size()), plain(x.size());
         g_calls.clear();
         k.call(x.data(), out.data(), int(x.size()));

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <map>
 
-using namespace vmm;
+using namespace mvm;
 
 namespace {
 
@@ -214,21 +214,19 @@ TEST(PowxLA, LengthsPlacementsAndInPlace) {
                 want[i] = g.value;
                 if (g.special && vspowx_cout_rare(&x[i], &y, &want[i]) != 0) wantSt = 19;
             }
-            for (const auto& p : vmt::placements()) {
+            for (const auto& p : tvm::placements()) {
                 for (bool inPlace : {false, true}) {
                     SCOPED_TRACE(::testing::Message() << std::hex << "y 0x" << yb << std::dec << " len " << len
                                                       << " off " << p.offset << (p.pageEnd ? " pageEnd" : "")
                                                       << (inPlace ? " in place" : ""));
-                    vmt::Vec src(len, p.offset, p.pageEnd), dst(len, (p.offset + 8) % 16, p.pageEnd);
+                    tvm::Vec src(len, p.offset, p.pageEnd), dst(len, (p.offset + 8) % 16, p.pageEnd);
                     src.set(x);
                     float* d = inPlace ? src.data() : dst.data();
                     EXPECT_EQ(own_kvrs_sPowx_Q4LAynn(src.data(), d, len, y), wantSt);
-                    EXPECT_TRUE(vmt::same_bits(inPlace ? src.get() : dst.get(), want));
+                    EXPECT_TRUE(tvm::same_bits(inPlace ? src.get() : dst.get(), want));
                     EXPECT_TRUE(src.plane.guards_intact());
                     EXPECT_TRUE(dst.plane.guards_intact());
-                    if (!inPlace) {
-                        EXPECT_TRUE(vmt::same_bits(src.get(), x)) << "source changed";
-                    }
+                    if (!inPlace) { EXPECT_TRUE(tvm::same_bits(src.get(), x)) << "source changed"; }
                 }
             }
         }
@@ -295,24 +293,24 @@ TEST(PowxLA, ExponentRouting) {
         } else if (yb == 0x3F800000u) {
             want = x;
         } else if (y >= 2.0f) {
-            for (size_t i = 0; i < x.size(); ++i) want[i] = vmt::product(x[i], int(y));
+            for (size_t i = 0; i < x.size(); ++i) want[i] = tvm::product(x[i], int(y));
         } else if (yb == 0xBF800000u) {
-            want = vmt::through(own_kvrs_sInv_T1LAynn, x, &wantSt);
+            want = tvm::through(own_kvrs_sInv_T1LAynn, x, &wantSt);
         } else if (y <= -2.0f) {
             std::vector<float> p(x.size());
-            for (size_t i = 0; i < x.size(); ++i) p[i] = vmt::product(x[i], int(-y));
-            want = vmt::through(own_kvrs_sInv_T1LAynn, p, &wantSt);
+            for (size_t i = 0; i < x.size(); ++i) p[i] = tvm::product(x[i], int(-y));
+            want = tvm::through(own_kvrs_sInv_T1LAynn, p, &wantSt);
         } else if (yb == 0x3F000000u) {
-            want = vmt::through(own_kvrs_sSqrt_T1LAynn, x, &wantSt);
+            want = tvm::through(own_kvrs_sSqrt_T1LAynn, x, &wantSt);
         } else if (yb == 0xBF000000u) {
-            want = vmt::through(own_kvrs_sInvSqrt_T1LAynn, x, &wantSt);
+            want = tvm::through(own_kvrs_sInvSqrt_T1LAynn, x, &wantSt);
         } else {
-            want = vmt::through(own_kvrs_sPow3o2_T1LAynn, x, &wantSt);
+            want = tvm::through(own_kvrs_sPow3o2_T1LAynn, x, &wantSt);
         }
         Status st;
         const std::vector<float> got = run_pow(x, y, &st);
         EXPECT_EQ(st, wantSt);
-        EXPECT_TRUE(vmt::same_bits(got, want));
+        EXPECT_TRUE(tvm::same_bits(got, want));
     }
     // The cases worth naming.
     float r = 0;
@@ -337,12 +335,12 @@ TEST(PowxLA, ExponentRouting) {
 // nothing outside the vector is touched and absent lanes report nothing.
 TEST(PowxLA, HugeExponentPartialGroups) {
     for (int len = 1; len <= 21; ++len)
-        for (const auto& p : vmt::placements()) {
-            vmt::Vec src(len, p.offset, p.pageEnd), dst(len, p.offset, p.pageEnd);
+        for (const auto& p : tvm::placements()) {
+            tvm::Vec src(len, p.offset, p.pageEnd), dst(len, p.offset, p.pageEnd);
             std::vector<float> x(size_t(len), 1.5f);
             src.set(x);
             EXPECT_EQ(q4_kvrsPowx_32f_A21(src.data(), dst.data(), len, -1000.0f), StatusOk);
-            EXPECT_TRUE(vmt::same_bits(dst.get(), std::vector<float>(size_t(len), 0.0f)));
+            EXPECT_TRUE(tvm::same_bits(dst.get(), std::vector<float>(size_t(len), 0.0f)));
             EXPECT_TRUE(dst.plane.guards_intact());
         }
 }

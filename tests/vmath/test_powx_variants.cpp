@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-using namespace vmm;
+using namespace mvm;
 
 namespace {
 
@@ -99,14 +99,14 @@ TEST(PowxVariants, Routing) {
         Status wantSt = StatusOk;
         if (r.power >= 0) {
             for (size_t i = 0; i < x.size(); ++i)
-                want[i] = r.power == 0 ? 1.0f : r.power == 1 ? x[i] : vmt::product(x[i], r.power);
-            if (r.handed) want = vmt::through(r.handed, want, &wantSt);
+                want[i] = r.power == 0 ? 1.0f : r.power == 1 ? x[i] : tvm::product(x[i], r.power);
+            if (r.handed) want = tvm::through(r.handed, want, &wantSt);
         } else {
-            want = vmt::through(r.handed, x, &wantSt);
+            want = tvm::through(r.handed, x, &wantSt);
         }
         std::vector<float> got(x.size());
         EXPECT_EQ(k(x.data(), got.data(), int(x.size()), flt(r.y)), wantSt);
-        EXPECT_TRUE(vmt::same_bits(got, want));
+        EXPECT_TRUE(tvm::same_bits(got, want));
     };
     for (const auto& r : ha) check(own_kvrs_sPowx_Q4HAynn, r);
     EXPECT_EQ(ep.size(), 21u);  // 20 exponents, +0 and -0 apart
@@ -196,15 +196,15 @@ TEST(PowxVariants, LengthsPlacementsAndInPlace) {
                 want[i] = m.value;
                 if (m.special && vspowx_cout_rare(&x[i], &y, &want[i]) != 0) wantSt = 19;
             }
-            for (const auto& p : vmt::placements())
+            for (const auto& p : tvm::placements())
                 for (bool inPlace : {false, true}) {
                     SCOPED_TRACE(::testing::Message() << v.name << " len " << len << " off " << p.offset
                                                       << (p.pageEnd ? " pageEnd" : "") << (inPlace ? " in place" : ""));
-                    vmt::Vec src(len, p.offset, p.pageEnd), dst(len, (p.offset + 12) % 16, p.pageEnd);
+                    tvm::Vec src(len, p.offset, p.pageEnd), dst(len, (p.offset + 12) % 16, p.pageEnd);
                     src.set(x);
                     float* d = inPlace ? src.data() : dst.data();
                     EXPECT_EQ(v.k(src.data(), d, len, y), wantSt);
-                    EXPECT_TRUE(vmt::same_bits(inPlace ? src.get() : dst.get(), want));
+                    EXPECT_TRUE(tvm::same_bits(inPlace ? src.get() : dst.get(), want));
                     EXPECT_TRUE(src.plane.guards_intact());
                     EXPECT_TRUE(dst.plane.guards_intact());
                 }

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <functional>
 
-using namespace vmm;
+using namespace mvm;
 
 namespace {
 
@@ -194,7 +194,7 @@ TEST(Roots, SignSymmetry) {
         k.k(nx.data(), b.data(), int(x.size()));
         if (!k.even)
             for (auto& v : b) v = -v;
-        EXPECT_TRUE(vmt::same_bits(b, a));
+        EXPECT_TRUE(tvm::same_bits(b, a));
     }
 }
 
@@ -452,15 +452,15 @@ TEST(Roots, LengthsPlacementsAndInPlace) {
                 want[i] = k.lane(x[i], &code);
                 if (code) wantSt = code;
             }
-            for (const auto& p : vmt::placements())
+            for (const auto& p : tvm::placements())
                 for (bool inPlace : {false, true}) {
                     SCOPED_TRACE(::testing::Message() << k.name << " len " << len << " off " << p.offset
                                                       << (p.pageEnd ? " pageEnd" : "") << (inPlace ? " in place" : ""));
-                    vmt::Vec src(len, p.offset, p.pageEnd), dst(len, (p.offset + 4) % 16, p.pageEnd);
+                    tvm::Vec src(len, p.offset, p.pageEnd), dst(len, (p.offset + 4) % 16, p.pageEnd);
                     src.set(x);
                     float* d = inPlace ? src.data() : dst.data();
                     EXPECT_EQ(k.kernel(src.data(), d, len), wantSt);
-                    EXPECT_TRUE(vmt::same_bits(inPlace ? src.get() : dst.get(), want));
+                    EXPECT_TRUE(tvm::same_bits(inPlace ? src.get() : dst.get(), want));
                     EXPECT_TRUE(src.plane.guards_intact());
                     EXPECT_TRUE(dst.plane.guards_intact());
                 }

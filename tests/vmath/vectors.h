@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-namespace vmt {
+namespace tvm {
 
 // A float vector of n elements inside a guarded plane. `offset` is the byte
 // offset of the first element from a 16-byte boundary (0, 4, 8, 12);
@@ -65,4 +65,4 @@ std::vector<float> through(Kernel k, const std::vector<float>& in, Status* st) {
     return out;
 }
 
-}  // namespace vmt
+}  // namespace tvm
