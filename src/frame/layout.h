@@ -138,13 +138,17 @@ inline void load_exact(const void* src, __m128i (&r)[K]) {
     if constexpr (rest >= 8) r[full] = loadl(p + 16 * full);
     if constexpr (rest == 12) r[full] = _mm_insert_epi32(r[full], _mm_cvtsi128_si32(load4(p + 16 * full + 8)), 2);
 }
-// The first N bytes (a multiple of 8) of r[0], r[1], ... to p.
+// The first N bytes (a multiple of 4) of r[0], r[1], ... to p: whole vectors,
+// then 4, 8 or 12 bytes from the low lanes of the next.
 template <int N, size_t K>
 inline void store_exact(void* dst, const __m128i (&r)[K]) {
-    static_assert(N % 8 == 0 && N <= 16 * int(K));
+    static_assert(N % 4 == 0 && N <= 16 * int(K));
     uint8_t* p = static_cast<uint8_t*>(dst);
-    for (int i = 0; i < N / 16; ++i) storeu(p + 16 * i, r[i]);
-    if constexpr (N % 16 == 8) storel(p + N - 8, r[N / 16]);
+    constexpr int full = N / 16, rest = N % 16;
+    for (int i = 0; i < full; ++i) storeu(p + 16 * i, r[i]);
+    if constexpr (rest == 4) store4(p + 16 * full, r[full]);
+    if constexpr (rest >= 8) storel(p + 16 * full, r[full]);
+    if constexpr (rest == 12) store4(p + 16 * full + 8, _mm_srli_si128(r[full], 8));
 }
 
 // Bytes to 16-bit lanes: the low and the high eight.

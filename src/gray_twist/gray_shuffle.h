@@ -9,6 +9,7 @@
 // consecutive 16-byte vectors.
 #pragma once
 
+#include "frame/layout.h"
 #include "frame/simd.h"
 
 #include <array>
@@ -95,37 +96,8 @@ inline void scatter(const __m128i* ch, __m128i (&out)[NV]) {
     }
 }
 
-// Exactly Bytes bytes (a multiple of 4) from p into vectors(Bytes) vectors.
-template <int Bytes>
-inline void load_exact(const void* p, __m128i* v) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    for (int i = 0; i < vectors(Bytes); ++i) {
-        const int n = Bytes - 16 * i;
-        const uint8_t* q = b + 16 * i;
-        if (n >= 16) v[i] = loadu(q);
-        else if (n >= 12) v[i] = _mm_insert_epi32(loadl(q), ld_i32(q + 8), 2);
-        else if (n >= 8) v[i] = loadl(q);
-        else v[i] = load4(q);
-    }
-}
-
-// The first Bytes bytes (a multiple of 4) of vectors(Bytes) vectors to p.
-template <int Bytes>
-inline void store_exact(void* p, const __m128i* v) {
-    auto* b = static_cast<uint8_t*>(p);
-    for (int i = 0; i < vectors(Bytes); ++i) {
-        const int n = Bytes - 16 * i;
-        uint8_t* q = b + 16 * i;
-        if (n >= 16) {
-            storeu(q, v[i]);
-        } else if (n >= 8) {
-            storel(q, v[i]);
-            if (n >= 12) store4(q + 8, _mm_srli_si128(v[i], 8));
-        } else {
-            store4(q, v[i]);
-        }
-    }
-}
+// Exact partial loads and stores of whole pixels: kvr::load_exact and
+// kvr::store_exact of the frame's layout vocabulary.
 
 // Unaligned scalar element access (rows may sit at any byte address).
 template <class T>
