@@ -6,8 +6,6 @@ using namespace myci;
 
 namespace {
 
-using Call = std::function<Status(const Source&, Dest&, ImageSize, uint8_t)>;
-
 template <auto Fn>
 Call c3() {
     return [](const Source& s, Dest& d, ImageSize r, uint8_t) { return Fn(s.ptrs(), s.steps(), d.ptr(), d.step(), r); };
@@ -54,27 +52,23 @@ int chroma_at(const Source& s, int plane, int k, int x, int n, bool filtered) {
 }
 
 TEST(YCbCr601Inv420, MatchesModel) {
-    kvt::Seeded rnd;
     for (const auto& c : cases420()) {
-        SCOPED_TRACE(c.name);
-        for (const auto& g : geometries()) {
-            SCOPED_TRACE(describe(g));
-            const int n = g.w / 2, pairsN = g.h / 2;
-            Source src({{g.w, g.h}, {n, pairsN}, {n, pairsN}}, g.layout, rnd.rng);
-            const uint8_t alpha = uint8_t(rnd.rng());
-            Dest dst(c.dst, g.w, g.h, g.layout, rnd.rng, alpha);
-            const int cbPlane = c.crFirst ? 2 : 1, crPlane = c.crFirst ? 1 : 2;
-            for (int k = 0; k < pairsN; ++k)
-                for (int x = 0; x < 2 * n; ++x) {
-                    const int cb = chroma_at(src, cbPlane, k, x, n, c.filtered);
-                    const int cr = chroma_at(src, crPlane, k, x, n, c.filtered);
-                    const Form f = c.form(x / 2, n);
-                    for (int y : {2 * k, 2 * k + 1}) dst.set(x, y, f(src.at(0, x, y), cb, cr));
-                }
-            const Status want = (g.w | g.h) & 1 ? WarningOddSize : StatusOk;
-            ASSERT_EQ(c.call(src, dst, {g.w, g.h}, alpha), want);
-            ASSERT_TRUE(dst.check());
-        }
+        InvCase k{c.name, [](int w, int h) { return PlaneSizes{{w, h}, {w / 2, h / 2}, {w / 2, h / 2}}; }, c.dst,
+                  [&c](const Source& s, Dest& d, int w, int h) {
+                      const int n = w / 2, pairsN = h / 2;
+                      const int cbPlane = c.crFirst ? 2 : 1, crPlane = c.crFirst ? 1 : 2;
+                      for (int k = 0; k < pairsN; ++k)
+                          for (int x = 0; x < 2 * n; ++x) {
+                              const int cb = chroma_at(s, cbPlane, k, x, n, c.filtered);
+                              const int cr = chroma_at(s, crPlane, k, x, n, c.filtered);
+                              const Form f = c.form(x / 2, n);
+                              for (int y : {2 * k, 2 * k + 1}) d.set(x, y, f(s.at(0, x, y), cb, cr));
+                          }
+                  },
+                  c.call};
+        k.odd420 = true;
+        sweep(k);
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -88,27 +82,22 @@ struct Case411 {
 };
 
 TEST(YCbCr601Inv411, MatchesModel) {
-    kvt::Seeded rnd;
     const Case411 cases[] = {{"YCbCr411ToBGR_8u_P3C3R", kBGR3, c3<q4_kvriYCbCr411ToBGR_8u_P3C3R>()},
                              {"YCbCr411ToBGR_8u_P3C4R", kBGRA, c4<q4_kvriYCbCr411ToBGR_8u_P3C4R>()}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const auto& g : geometries(4)) {
-            SCOPED_TRACE(describe(g));
-            const int groups = g.w / 4, left = g.w % 4;
-            Source src({{g.w, g.h}, {groups, g.h}, {groups, g.h}}, g.layout, rnd.rng);
-            const uint8_t alpha = uint8_t(rnd.rng());
-            Dest dst(c.dst, g.w, g.h, g.layout, rnd.rng, alpha);
-            for (int y = 0; y < g.h; ++y)
-                for (int x = 0; x < g.w; ++x) {
-                    const bool inGroup = x < 4 * groups;
-                    const int i = inGroup ? x / 4 : groups - 1;
-                    const Form f = inGroup || left == 3 ? rounded12 : setC;
-                    dst.set(x, y, f(src.at(0, x, y), src.at(1, i, y), src.at(2, i, y)));
-                }
-            ASSERT_EQ(c.call(src, dst, {g.w, g.h}, alpha), StatusOk);
-            ASSERT_TRUE(dst.check());
-        }
+        sweep({c.name, [](int w, int h) { return PlaneSizes{{w, h}, {w / 4, h}, {w / 4, h}}; }, c.dst,
+               [](const Source& s, Dest& d, int w, int h) {
+                   const int groups = w / 4, left = w % 4;
+                   for (int y = 0; y < h; ++y)
+                       for (int x = 0; x < w; ++x) {
+                           const bool inGroup = x < 4 * groups;
+                           const int i = inGroup ? x / 4 : groups - 1;
+                           const Form f = inGroup || left == 3 ? rounded12 : setC;
+                           d.set(x, y, f(s.at(0, x, y), s.at(1, i, y), s.at(2, i, y)));
+                       }
+               },
+               c.call, 4});
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -118,16 +107,15 @@ TEST(YCbCr601Inv420, WhiteByFunction) {
     for (const auto& c : cases420()) {
         SCOPED_TRACE(c.name);
         for (int w : {2, 8, 20, 37}) {
-            Source src({{w, 2}, {w / 2, 1}, {w / 2, 1}}, {}, rnd.rng);
-            src.img.p[0].fill(235);
-            src.img.p[1].fill(128);
-            src.img.p[2].fill(128);
-            Dest dst(c.dst, w, 2, {}, rnd.rng, 0);
-            c.call(src, dst, {w, 2}, 0);
+            Image im({{w, 2}, {w / 2, 1}, {w / 2, 1}}, c.dst, w, 2, rnd.rng);
+            im.s.p[0].fill(235);
+            im.s.p[1].fill(128);
+            im.s.p[2].fill(128);
+            im.call(c.call, {w, 2}, 0);
             const uint8_t want = c.filtered ? 254 : 255;
             for (int y = 0; y < 2; ++y)
                 for (int x = 0; x < 2 * (w / 2); ++x)
-                    for (int ch = 0; ch < 3; ++ch) ASSERT_EQ(dst.img.p[0].row(y)[c.dst.bytes * x + ch], want) << x;
+                    for (int ch = 0; ch < 3; ++ch) ASSERT_EQ(im.d.p[0].row(y)[c.dst.bytes * x + ch], want) << x;
         }
     }
 }

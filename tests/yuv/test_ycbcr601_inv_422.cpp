@@ -6,8 +6,6 @@ using namespace myci;
 
 namespace {
 
-using Call = std::function<Status(const Source&, Dest&, ImageSize, uint8_t)>;
-
 template <auto Fn>
 Call packed_c3() {
     return [](const Source& s, Dest& d, ImageSize r, uint8_t) { return Fn(s.ptrs()[0], s.steps()[0], d.ptr(), d.step(), r); };
@@ -18,7 +16,7 @@ Call packed_c4() {
 }
 template <auto Fn>
 Call packed_p3() {
-    return [](const Source& s, Dest& d, ImageSize r, uint8_t) { return Fn(s.ptrs()[0], s.steps()[0], d.img.mptrs(), d.step(), r); };
+    return [](const Source& s, Dest& d, ImageSize r, uint8_t) { return Fn(s.ptrs()[0], s.steps()[0], d.mptrs(), d.step(), r); };
 }
 template <auto Fn>
 Call planar_c3() {
@@ -62,9 +60,9 @@ const std::vector<Case>& cases() {
     return v;
 }
 
-Source make_source(const Case& c, int w, int h, const kvt::Layout& lay, std::mt19937& rng) {
-    if (c.layout) return Source({{2 * w, h}}, lay, rng);
-    return Source({{w, h}, {w / 2, h}, {w / 2, h}}, lay, rng);
+PlaneSizes source_planes(const Case& c, int w, int h) {
+    if (c.layout) return {{2 * w, h}};
+    return {{w, h}, {w / 2, h}, {w / 2, h}};
 }
 
 // The expected image: whole pairs, then (packed sources) the odd last pixel.
@@ -73,25 +71,17 @@ void model(const Case& c, const Source& s, Dest& d, int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < written; ++x) {
             Sample p;
-            if (c.layout) p = packed_pixel(s.dense[0].data() + size_t(y) * 2 * w, w, *c.layout, x);
+            if (c.layout) p = packed_pixel(s.row(0, y), w, *c.layout, x);
             else p = {s.at(0, x, y), s.at(1, x / 2, y), s.at(2, x / 2, y)};
             d.set(x, y, (x < c.blocks(w) ? c.block : c.scalar)(p.Y, p.Cb, p.Cr));
         }
 }
 
 TEST(YCbCr601Inv422, MatchesModel) {
-    kvt::Seeded rnd;
     for (const auto& c : cases()) {
-        SCOPED_TRACE(c.name);
-        for (const auto& g : geometries(c.minWidth)) {
-            SCOPED_TRACE(describe(g));
-            Source src = make_source(c, g.w, g.h, g.layout, rnd.rng);
-            const uint8_t alpha = uint8_t(rnd.rng());
-            Dest dst(c.dst, g.w, g.h, g.layout, rnd.rng, alpha);
-            model(c, src, dst, g.w, g.h);
-            ASSERT_EQ(c.call(src, dst, {g.w, g.h}, alpha), StatusOk);
-            ASSERT_TRUE(dst.check());
-        }
+        sweep({c.name, [&c](int w, int h) { return source_planes(c, w, h); }, c.dst,
+               [&c](const Source& s, Dest& d, int w, int h) { model(c, s, d, w, h); }, c.call, c.minWidth});
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -119,19 +109,18 @@ TEST(YCbCr601Inv422, WhiteByForm) {
     for (const auto& c : cases()) {
         SCOPED_TRACE(c.name);
         const int w = 16;
-        Source src = make_source(c, w, 1, {}, rnd.rng);
+        Image im(source_planes(c, w, 1), c.dst, w, 1, rnd.rng);
         if (c.layout) {
-            for (int i = 0; i < 2 * w; ++i) src.img.ptrs[0][i] = (i % 2 == (c.layout->y0 % 2)) ? 235 : 128;
+            for (int i = 0; i < 2 * w; ++i) im.s.ptrs[0][i] = (i % 2 == (c.layout->y0 % 2)) ? 235 : 128;
         } else {
-            src.img.p[0].fill(235);
-            src.img.p[1].fill(128);
-            src.img.p[2].fill(128);
+            im.s.p[0].fill(235);
+            im.s.p[1].fill(128);
+            im.s.p[2].fill(128);
         }
-        Dest dst(c.dst, w, 1, {}, rnd.rng, 0);
-        ASSERT_EQ(c.call(src, dst, {w, 1}, 0), StatusOk);
+        ASSERT_EQ(im.call(c.call, {w, 1}, 0), StatusOk);
         const Rgb want = c.block(235, 128, 128);
-        const uint8_t* p = dst.img.p[0].row(0);
-        const Rgb got = c.dst.bytes == 1 ? Rgb{dst.img.p[0].row(0)[0], dst.img.p[1].row(0)[0], dst.img.p[2].row(0)[0]}
+        const uint8_t* p = im.d.p[0].row(0);
+        const Rgb got = c.dst.bytes == 1 ? Rgb{im.d.p[0].row(0)[0], im.d.p[1].row(0)[0], im.d.p[2].row(0)[0]}
                                          : Rgb{p[c.dst.bgr ? 2 : 0], p[1], p[c.dst.bgr ? 0 : 2]};
         EXPECT_EQ(got, want);
         if (c.block == folded12_4768) { EXPECT_EQ(got, (Rgb{254, 255, 254})); }

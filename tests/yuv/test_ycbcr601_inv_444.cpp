@@ -78,7 +78,7 @@ struct Case {
     Src src;
     DstKind dst;
     std::function<Form(int x, int width)> form;
-    std::function<Status(const Source&, Dest&, ImageSize, uint8_t alpha)> call;
+    Call call;
 };
 
 const std::vector<Case>& cases() {
@@ -105,7 +105,7 @@ const std::vector<Case>& cases() {
          }},
         {"YCbCrToRGB_8u_P3R", Src::Planes, kPlanesRGB, [](int x, int w) { return x < (w & ~3) ? truncating13 : setB; },
          [](const Source& s, Dest& d, ImageSize r, uint8_t) {
-             return q4_kvriYCbCrToRGB_8u_P3R(s.ptrs(), s.steps()[0], d.img.mptrs(), d.step(), r);
+             return q4_kvriYCbCrToRGB_8u_P3R(s.ptrs(), s.steps()[0], d.mptrs(), d.step(), r);
          }},
         {"YCbCrToRGB_8u_AC4R", Src::Pixels4, kRGBx, [](int, int) { return setBTrunc; },
          [](const Source& s, Dest& d, ImageSize r, uint8_t) {
@@ -115,11 +115,11 @@ const std::vector<Case>& cases() {
     return v;
 }
 
-Source make_source(Src kind, int w, int h, const kvt::Layout& lay, std::mt19937& rng) {
+PlaneSizes source_planes(Src kind, int w, int h) {
     switch (kind) {
-    case Src::Planes: return Source({{w, h}, {w, h}, {w, h}}, lay, rng);
-    case Src::Pixels3: return Source({{3 * w, h}}, lay, rng);
-    default: return Source({{4 * w, h}}, lay, rng);
+    case Src::Planes: return {{w, h}, {w, h}, {w, h}};
+    case Src::Pixels3: return {{3 * w, h}};
+    default: return {{4 * w, h}};
     }
 }
 
@@ -130,22 +130,17 @@ Sample sample(const Source& s, Src kind, int x, int y) {
 }
 
 TEST(YCbCr601Inv444, MatchesModel) {
-    kvt::Seeded rnd;
     for (const auto& c : cases()) {
-        SCOPED_TRACE(c.name);
-        for (const auto& g : geometries()) {
-            SCOPED_TRACE(describe(g));
-            Source src = make_source(c.src, g.w, g.h, g.layout, rnd.rng);
-            const uint8_t alpha = uint8_t(rnd.rng());
-            Dest dst(c.dst, g.w, g.h, g.layout, rnd.rng, alpha);
-            for (int y = 0; y < g.h; ++y)
-                for (int x = 0; x < g.w; ++x) {
-                    const Sample p = sample(src, c.src, x, y);
-                    dst.set(x, y, c.form(x, g.w)(p.Y, p.Cb, p.Cr));
-                }
-            ASSERT_EQ(c.call(src, dst, {g.w, g.h}, alpha), StatusOk);
-            ASSERT_TRUE(dst.check());
-        }
+        sweep({c.name, [&c](int w, int h) { return source_planes(c.src, w, h); }, c.dst,
+               [&c](const Source& s, Dest& d, int w, int h) {
+                   for (int y = 0; y < h; ++y)
+                       for (int x = 0; x < w; ++x) {
+                           const Sample p = sample(s, c.src, x, y);
+                           d.set(x, y, c.form(x, w)(p.Y, p.Cb, p.Cr));
+                       }
+               },
+               c.call});
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -168,23 +163,22 @@ TEST(YCbCr601Inv444, DocumentedColumns) {
     for (const auto& e : ex) {
         const Case& c = *std::find_if(cases().begin(), cases().end(), [&](const Case& k) { return e.name == std::string(k.name); });
         SCOPED_TRACE(testing::Message() << c.name << " width " << e.width);
-        Source src = make_source(c.src, e.width, 1, {}, rnd.rng);
+        Image im(source_planes(c.src, e.width, 1), c.dst, e.width, 1, rnd.rng);
         for (int x = 0; x < e.width; ++x) {
             const int n = c.src == Src::Planes ? 1 : c.src == Src::Pixels3 ? 3 : 4;
-            uint8_t* p0 = src.img.ptrs[0];
+            uint8_t* p0 = im.s.ptrs[0];
             if (c.src == Src::Planes) {
-                src.img.ptrs[0][x] = 235;
-                src.img.ptrs[1][x] = 128;
-                src.img.ptrs[2][x] = 128;
+                im.s.ptrs[0][x] = 235;
+                im.s.ptrs[1][x] = 128;
+                im.s.ptrs[2][x] = 128;
             } else {
                 p0[n * x] = 235;
                 p0[n * x + 1] = p0[n * x + 2] = 128;
             }
         }
-        Dest dst(c.dst, e.width, 1, {}, rnd.rng, 7);
-        ASSERT_EQ(c.call(src, dst, {e.width, 1}, 7), StatusOk);
+        ASSERT_EQ(im.call(c.call, {e.width, 1}, 7), StatusOk);
         for (int x = 0; x < e.width; ++x) {
-            const uint8_t* out = dst.img.p[0].row(0);
+            const uint8_t* out = im.d.p[0].row(0);
             const int red = c.dst.bytes == 1 ? out[x] : out[c.dst.bytes * x + (c.dst.bgr ? 2 : 0)];
             EXPECT_EQ(red, e.red[size_t(x)]) << "column " << x;
         }
@@ -240,11 +234,10 @@ TEST(YCbCr601Inv444, FailureWritesNothing) {
     kvt::Seeded rnd;
     for (const auto& c : cases()) {
         SCOPED_TRACE(c.name);
-        Source src = make_source(c.src, 9, 2, {}, rnd.rng);
-        Dest dst(c.dst, 9, 2, {}, rnd.rng, 1);
-        EXPECT_EQ(c.call(src, dst, {9, 0}, 1), StatusSizeError);
-        EXPECT_EQ(c.call(src, dst, {-9, 2}, 1), StatusSizeError);
-        EXPECT_TRUE(dst.untouched());
+        Image im(source_planes(c.src, 9, 2), c.dst, 9, 2, rnd.rng);
+        EXPECT_EQ(im.call(c.call, {9, 0}, 1), StatusSizeError);
+        EXPECT_EQ(im.call(c.call, {-9, 2}, 1), StatusSizeError);
+        EXPECT_TRUE(im.untouched());
     }
 }
 
