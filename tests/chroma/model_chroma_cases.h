@@ -4,7 +4,7 @@
 #pragma once
 
 #include "chroma/model_chroma.h"
-#include "support/harness.h"
+#include "support/runner.h"
 
 #include <kvrcc.h>
 #include <kvrcc_impl.h>  // q4_<name> with the type of the public <name>
@@ -120,17 +120,24 @@ inline Kind kind(Lay l) {
     return n == 1 ? Kind::C : n == 2 ? Kind::P2 : Kind::P3;
 }
 
+// The plane geometry of a format for a w x h region.
+inline std::vector<kvt::PlaneGeom> geoms(Format f, int w, int h) {
+    std::vector<kvt::PlaneGeom> g;
+    for (int i = 0; i < mchroma::plane_count(f.l); ++i) {
+        int rb, rows;
+        mchroma::plane_geometry(f, i, w, h, rb, rows);
+        g.push_back({rb, rows});
+    }
+    return g;
+}
+
 // A guarded image of one format for a w x h region.
 struct Image {
     Format f;
     kvt::Planes planes;
     // aligned: every plane 16-byte aligned with a step that is a multiple of 16.
     Image(Format fmt, int w, int h, const kvt::Layout& lay = {}, bool aligned = false) : f(fmt) {
-        for (int i = 0; i < mchroma::plane_count(f.l); ++i) {
-            int rb, rows;
-            mchroma::plane_geometry(f, i, w, h, rb, rows);
-            planes.add(rb, rows, aligned ? kvt::aligned_layout(rb) : lay);
-        }
+        for (const auto& g : geoms(f, w, h)) planes.add(g.rowBytes, g.rows, aligned ? kvt::aligned_layout(g.rowBytes) : lay);
     }
     void fill(std::mt19937& rng) {
         for (auto& p : planes.p) p.fill_random(rng);
@@ -163,16 +170,17 @@ struct Args {
     int ds[3] = {};
     bool srcArrayNull = false, dstArrayNull = false, srcStepsNull = false, dstStepsNull = false;
     Args() = default;
-    Args(const Image& s, const Image& d) {
-        for (size_t i = 0; i < s.planes.p.size(); ++i) {
-            sp[i] = s.planes.ptrs[i];
-            ss[i] = s.planes.steps[i];
+    Args(const kvt::Planes& s, const kvt::Planes& d) {
+        for (size_t i = 0; i < s.p.size(); ++i) {
+            sp[i] = s.ptrs[i];
+            ss[i] = s.steps[i];
         }
-        for (size_t i = 0; i < d.planes.p.size(); ++i) {
-            dp[i] = d.planes.ptrs[i];
-            ds[i] = d.planes.steps[i];
+        for (size_t i = 0; i < d.p.size(); ++i) {
+            dp[i] = d.ptrs[i];
+            ds[i] = d.steps[i];
         }
     }
+    Args(const Image& s, const Image& d) : Args(s.planes, d.planes) {}
 };
 
 using FnC2P2 = Status (*)(const uint8_t*, int, uint8_t*, int, uint8_t*, int, ImageSize);
@@ -204,23 +212,30 @@ inline Status call(const Case& c, const Args& a, ImageSize roi) {
     return reinterpret_cast<FnC2C2>(c.fn)(a.sp[0], a.ss[0], a.dp[0], a.ds[0], roi);
 }
 
-// Runs one export on a random w x h image and compares every destination plane
-// (and its guards) with the model applied to the same source.
-inline ::testing::AssertionResult matches_model(const Case& c, int w, int h, const kvt::Layout& lay, std::mt19937& rng,
-                                                Status want = StatusOk, bool aligned = false) {
-    Image src(c.from, w, h, lay, aligned), dst(c.to, w, h, lay, aligned), expect(c.to, w, h, lay, aligned),
-        before(c.from, w, h, lay, aligned);
-    src.fill(rng);
-    dst.fill(rng);
-    before.copy_from(src);
-    expect.copy_from(dst);
-    mchroma::convert(c.from, src.view(), c.to, expect.view(), c.W(w), c.H(h));
-    const Status st = call(c, Args(src, dst), {w, h});
-    if (st != want) return ::testing::AssertionFailure() << c.name << " returned " << st << ", want " << want;
-    if (auto r = dst.equals(expect); !r) return ::testing::AssertionFailure() << c.name << ": " << r.message();
-    if (auto r = src.equals(before); !r)
-        return ::testing::AssertionFailure() << c.name << " changed its source: " << r.message();
-    return ::testing::AssertionSuccess();
+// A view of planes' bytes, rows concatenated, as the model reads and writes them.
+inline mchroma::View view(const kvt::PlaneBytes& b, const std::vector<kvt::PlaneGeom>& g) {
+    mchroma::View v;
+    for (size_t i = 0; i < b.size(); ++i) {
+        v.p[i] = const_cast<uint8_t*>(b[i].data());
+        v.s[i] = g[i].rowBytes;
+    }
+    return v;
+}
+
+// Runs one export on a random w x h image on the shared runner: every destination
+// plane against the model applied to the same source, every guard, the source
+// unchanged. aligned: every plane 16-byte aligned with a step that is a multiple of 16.
+inline void expect_model(const Case& c, int w, int h, const kvt::Layout& lay, std::mt19937& rng,
+                         Status want = StatusOk, bool aligned = false) {
+    const auto sg = geoms(c.from, w, h), dg = geoms(c.to, w, h);
+    kvt::run_planes(
+        sg, dg, lay, lay, aligned, kvt::Pattern::Random, rng,
+        [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+            mchroma::convert(c.from, view(s, sg), c.to, view(d, dg), c.W(w), c.H(h));
+            return want;
+        },
+        [&](kvt::Planes& s, kvt::Planes& d) { return call(c, Args(s, d), {w, h}); },
+        std::string(c.name) + " " + std::to_string(w) + "x" + std::to_string(h));
 }
 
 inline Status expected_ok(const Case& c, int w) {

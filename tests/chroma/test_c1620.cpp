@@ -77,21 +77,19 @@ TEST(C1620, AllExportsMatchModel) {
                     if (H % d.hMultiple) continue;
                     SCOPED_TRACE(std::string(d.name) + " " + L.name() + " W=" + std::to_string(W) +
                                  " H=" + std::to_string(H));
-                    kvt::Planes src, dst;
-                    src.add(W, H, L);
-                    dst.add(W, H, L);
-                    for (int i = 0; i < 2; ++i) {
-                        src.add(W / d.sw, H / d.sh, L);
-                        dst.add(W / d.dw, H / d.dh, L);
-                    }
-                    mci::fill(src, seed.rng);
-                    for (auto& p : dst.p) kvt::fill_pattern(p, kvt::Pattern::Random, seed.rng);
-                    mci::Expects want(dst);
-                    for (int r = 0; r < H; ++r)
-                        for (int x = 0; x < W; ++x) want.out(0)(r)[x] = src.p[0].row(r)[x];
-                    for (int pl = 1; pl <= 2; ++pl) d.model(mci::in(src.p[size_t(pl)]), want.out(size_t(pl)), W, H);
-                    ASSERT_EQ(d.f(src.cptrs(), src.steps.data(), dst.mptrs(), dst.steps.data(), {W, H}), StatusOk);
-                    ASSERT_TRUE(want.matches(dst));
+                    mci::run(
+                        {{W, H}, {W / d.sw, H / d.sh}, {W / d.sw, H / d.sh}},
+                        {{W, H}, {W / d.dw, H / d.dh}, {W / d.dw, H / d.dh}}, L, seed.rng,
+                        [&](const std::vector<mci::In>& s, const std::vector<mci::Out>& o) {
+                            for (int r = 0; r < H; ++r)
+                                for (int x = 0; x < W; ++x) o[0](r)[x] = s[0](r)[x];
+                            for (int pl = 1; pl <= 2; ++pl) d.model(s[pl], o[pl], W, H);
+                        },
+                        [&](kvt::Planes& s, kvt::Planes& o) {
+                            return d.f(s.cptrs(), s.steps.data(), o.mptrs(), o.steps.data(), {W, H});
+                        },
+                        StatusOk, d.name);
+                    if (HasFatalFailure()) return;
                 }
 }
 

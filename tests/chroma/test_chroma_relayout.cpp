@@ -27,8 +27,8 @@ TEST(ChromaRelayout, EveryExportMatchesTheModel) {
                 if (h < min_height(c)) continue;
                 const auto& layouts = kvt::standard_layouts();
                 for (size_t li = 0; li < (allLayouts ? layouts.size() : 1); ++li) {
-                    ASSERT_TRUE(matches_model(c, w, h, layouts[li], seeded.rng, expected_ok(c, w)))
-                        << w << " x " << h << ", " << layouts[li].name();
+                    expect_model(c, w, h, layouts[li], seeded.rng, expected_ok(c, w));
+                    if (HasFatalFailure()) return;
                 }
             }
         }
@@ -55,8 +55,7 @@ TEST(ChromaRelayout, NonTemporalPathsWriteTheSameBytes) {
         // and an odd height.
         for (int extra : {0, 38}) {
             const int w = b.w + extra, h = b.h + (extra ? 1 : 0);
-            EXPECT_TRUE(matches_model(c, w, h, {}, seeded.rng, expected_ok(c, w), true))
-                << w << " x " << h;
+            expect_model(c, w, h, {}, seeded.rng, expected_ok(c, w), true);
         }
     }
 }
@@ -155,7 +154,7 @@ TEST(ChromaRelayout, SizeReduction) {
     };
     for (const R& r : rs) {
         const Case& c = find_case(r.name);
-        EXPECT_TRUE(matches_model(c, r.w, r.h, {}, seeded.rng, expected_ok(c, r.w)));
+        expect_model(c, r.w, r.h, {}, seeded.rng, expected_ok(c, r.w));
     }
     EXPECT_EQ(expected_ok(find_case("kvriYCbCr422ToCbYCr422_8u_P3C2R"), 5), WarningOddSize);
 }

@@ -106,12 +106,26 @@ TEST(Deint, WholeFrameMatchesModel) {
                     if (w < 2) continue;
                     SCOPED_TRACE(std::string(packed ? "packed " : "planar ") + L.name() + " w=" + std::to_string(w) +
                                  " h=" + std::to_string(h));
-                    Frame f(packed, w, h, L, L);
-                    f.fill(seed.rng);
-                    mci::Expects want(f.D);
-                    f.model(want, Call::Whole, false, 0, 0, w & ~1, h & ~1);
-                    ASSERT_EQ(f.call(21, 0, 0, {w, h}), StatusOk);
-                    ASSERT_TRUE(want.matches(f.D));
+                    const int cw = (w + 1) / 2, W = w & ~1, H = h & ~1;
+                    const mci::Geoms dst = packed ? mci::Geoms{{2 * w, h}}
+                                                  : mci::Geoms{{w, h}, {cw, (h + 1) / 2}, {cw, (h + 1) / 2}};
+                    mci::run(
+                        {{w, h}, {W, h / 2}}, dst, L, seed.rng,
+                        [&](const std::vector<mci::In>& s, const std::vector<mci::Out>& d) {
+                            if (packed) mci::deint_packed(Call::Whole, W, H, s[0], s[1], d[0]);
+                            else mci::deint_planar(Call::Whole, false, W, H, s[0], s[1], d[0], d[1], d[2]);
+                        },
+                        [&](kvt::Planes& s, kvt::Planes& d) {
+                            if (packed)
+                                return q4_kvriYCbCr420ToYCbCr422_Filter_8u_P2C2R(s.ptrs[0], s.steps[0], s.ptrs[1],
+                                                                                 s.steps[1], d.ptrs[0], d.steps[0],
+                                                                                 {w, h}, 21);
+                            return q4_kvriYCbCr420ToYCrCb420_Filter_8u_P2P3R(s.ptrs[0], s.steps[0], s.ptrs[1],
+                                                                             s.steps[1], d.mptrs(), d.steps.data(),
+                                                                             {w, h}, 21);
+                        },
+                        StatusOk, "whole frame");
+                    if (HasFatalFailure()) return;
                 }
 }
 

@@ -34,14 +34,6 @@ struct Geometry {
 };
 Geometry geometry(int w, int h) { return {w, h, w & ~1, h & ~3, (w + 1) / 2}; }
 
-kvt::Planes planar(const Geometry& g, int chromaRows, const kvt::Layout& L) {
-    kvt::Planes p;
-    p.add(g.w, g.h, L);
-    p.add(g.cw, chromaRows, L);
-    p.add(g.cw, chromaRows, L);
-    return p;
-}
-
 // Luma rows 0..H-1, pixels 0..W-1, copied.
 void copy_luma(In s, Out d, const Geometry& g) {
     for (int r = 0; r < g.H; ++r)
@@ -61,78 +53,76 @@ TEST(Interlace, AllExportsMatchModel) {
                 const Geometry g = geometry(w, h);
                 const int rows420 = (h + 1) / 2;
 
-                // Packed Cb, Y0, Cr, Y1 4:2:2 -> planar 4:2:0.
-                {
-                    kvt::Plane src(2 * w, h, L);
-                    src.fill_random(seed.rng);
-                    kvt::Planes dst = planar(g, rows420, L);
-                    mci::fill(dst, seed.rng);
-                    mci::Expects want(dst);
-                    // Split the packed rows by the byte layout, then the field model.
-                    std::vector<u8> cb(size_t(g.cw) * h), cr(size_t(g.cw) * h);
-                    for (int r = 0; r < g.H; ++r)
-                        for (int j = 0; j < g.W / 2; ++j) {
-                            const u8* q = src.row(r) + 4 * j;
-                            want.out(0)(r)[2 * j] = q[1];
-                            want.out(0)(r)[2 * j + 1] = q[3];
-                            cb[size_t(r) * g.cw + j] = q[0];
-                            cr[size_t(r) * g.cw + j] = q[2];
-                        }
-                    mci::field_422_to_420({cb.data(), g.cw}, want.out(1), g.W / 2, g.H);
-                    mci::field_422_to_420({cr.data(), g.cw}, want.out(2), g.W / 2, g.H);
-                    EXPECT_EQ(q4_kvriCbYCr422ToYCbCr420_Interlace_8u_C2P3R(src.base(), src.step(), dst.mptrs(),
-                                                                        dst.steps.data(), {w, h}),
-                              expected_status(g));
-                    EXPECT_TRUE(want.matches(dst)) << "C2P3R";
-                }
-                // Planar 4:2:2 -> planar 4:2:0.
-                {
-                    kvt::Planes src = planar(g, h, L);
-                    mci::fill(src, seed.rng);
-                    kvt::Planes dst = planar(g, rows420, L);
-                    mci::fill(dst, seed.rng);
-                    mci::Expects want(dst);
-                    copy_luma(mci::in(src.p[0]), want.out(0), g);
-                    for (int pl = 1; pl <= 2; ++pl)
-                        mci::field_422_to_420(mci::in(src.p[pl]), want.out(pl), g.W / 2, g.H);
-                    EXPECT_EQ(q4_kvriYCbCr422To420_Interlace_8u_P3R(src.cptrs(), src.steps.data(), dst.mptrs(),
-                                                                 dst.steps.data(), {w, h}),
-                              expected_status(g));
-                    EXPECT_TRUE(want.matches(dst)) << "422To420 P3R";
-                }
-                // Planar 4:2:0 -> planar 4:2:2 and -> packed Cb, Y0, Cr, Y1.
-                {
-                    kvt::Planes src = planar(g, rows420, L);
-                    mci::fill(src, seed.rng);
-                    kvt::Planes dst = planar(g, h, L);
-                    mci::fill(dst, seed.rng);
-                    mci::Expects want(dst);
-                    copy_luma(mci::in(src.p[0]), want.out(0), g);
-                    for (int pl = 1; pl <= 2; ++pl)
-                        mci::field_420_to_422(mci::in(src.p[pl]), want.out(pl), g.W / 2, g.H);
-                    EXPECT_EQ(q4_kvriYCbCr420To422_Interlace_8u_P3R(src.cptrs(), src.steps.data(), dst.mptrs(),
-                                                                 dst.steps.data(), {w, h}),
-                              expected_status(g));
-                    EXPECT_TRUE(want.matches(dst)) << "420To422 P3R";
+                const mci::Geoms p420 = {{w, h}, {g.cw, rows420}, {g.cw, rows420}}, p422 = {{w, h}, {g.cw, h}, {g.cw, h}};
 
-                    kvt::Plane packed(2 * w, h, L);
-                    packed.fill_random(seed.rng);
-                    mci::Expect pw(packed);
-                    const mci::In y = want.e[0].in(), cb = want.e[1].in(), cr = want.e[2].in();
-                    for (int r = 0; r < g.H; ++r)
-                        for (int j = 0; j < g.W / 2; ++j) {
-                            u8* q = pw.out()(r) + 4 * j;
-                            q[0] = cb(r)[j];
-                            q[1] = y(r)[2 * j];
-                            q[2] = cr(r)[j];
-                            q[3] = y(r)[2 * j + 1];
-                        }
-                    EXPECT_EQ(q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(src.cptrs(), src.steps.data(), packed.base(),
-                                                                        packed.step(), {w, h}),
-                              expected_status(g));
-                    EXPECT_TRUE(kvt::plane_equals(packed, pw.px)) << "P3C2R";
-                    EXPECT_TRUE(packed.guards_intact());
-                }
+                // Packed Cb, Y0, Cr, Y1 4:2:2 -> planar 4:2:0: split the packed rows by
+                // the byte layout, then the field model.
+                mci::run(
+                    {{2 * w, h}}, p420, L, seed.rng,
+                    [&](const std::vector<In>& s, const std::vector<Out>& d) {
+                        std::vector<u8> cb(size_t(g.cw) * h), cr(size_t(g.cw) * h);
+                        for (int r = 0; r < g.H; ++r)
+                            for (int j = 0; j < g.W / 2; ++j) {
+                                const u8* q = s[0](r) + 4 * j;
+                                d[0](r)[2 * j] = q[1];
+                                d[0](r)[2 * j + 1] = q[3];
+                                cb[size_t(r) * g.cw + j] = q[0];
+                                cr[size_t(r) * g.cw + j] = q[2];
+                            }
+                        mci::field_422_to_420({cb.data(), g.cw}, d[1], g.W / 2, g.H);
+                        mci::field_422_to_420({cr.data(), g.cw}, d[2], g.W / 2, g.H);
+                    },
+                    [&](kvt::Planes& s, kvt::Planes& d) {
+                        return q4_kvriCbYCr422ToYCbCr420_Interlace_8u_C2P3R(s.ptrs[0], s.steps[0], d.mptrs(),
+                                                                           d.steps.data(), {w, h});
+                    },
+                    expected_status(g), "C2P3R");
+                // Planar 4:2:2 -> planar 4:2:0.
+                mci::run(
+                    p422, p420, L, seed.rng,
+                    [&](const std::vector<In>& s, const std::vector<Out>& d) {
+                        copy_luma(s[0], d[0], g);
+                        for (int pl = 1; pl <= 2; ++pl) mci::field_422_to_420(s[pl], d[pl], g.W / 2, g.H);
+                    },
+                    [&](kvt::Planes& s, kvt::Planes& d) {
+                        return q4_kvriYCbCr422To420_Interlace_8u_P3R(s.cptrs(), s.steps.data(), d.mptrs(),
+                                                                    d.steps.data(), {w, h});
+                    },
+                    expected_status(g), "422To420 P3R");
+                // Planar 4:2:0 -> planar 4:2:2.
+                mci::run(
+                    p420, p422, L, seed.rng,
+                    [&](const std::vector<In>& s, const std::vector<Out>& d) {
+                        copy_luma(s[0], d[0], g);
+                        for (int pl = 1; pl <= 2; ++pl) mci::field_420_to_422(s[pl], d[pl], g.W / 2, g.H);
+                    },
+                    [&](kvt::Planes& s, kvt::Planes& d) {
+                        return q4_kvriYCbCr420To422_Interlace_8u_P3R(s.cptrs(), s.steps.data(), d.mptrs(),
+                                                                    d.steps.data(), {w, h});
+                    },
+                    expected_status(g), "420To422 P3R");
+                // Planar 4:2:0 -> packed Cb, Y0, Cr, Y1: the planar 4:2:2 result, packed.
+                mci::run(
+                    p420, {{2 * w, h}}, L, seed.rng,
+                    [&](const std::vector<In>& s, const std::vector<Out>& d) {
+                        std::vector<u8> cb(size_t(g.cw) * h), cr(size_t(g.cw) * h);
+                        mci::field_420_to_422(s[1], {cb.data(), g.cw}, g.W / 2, g.H);
+                        mci::field_420_to_422(s[2], {cr.data(), g.cw}, g.W / 2, g.H);
+                        for (int r = 0; r < g.H; ++r)
+                            for (int j = 0; j < g.W / 2; ++j) {
+                                u8* q = d[0](r) + 4 * j;
+                                q[0] = cb[size_t(r) * g.cw + j];
+                                q[1] = s[0](r)[2 * j];
+                                q[2] = cr[size_t(r) * g.cw + j];
+                                q[3] = s[0](r)[2 * j + 1];
+                            }
+                    },
+                    [&](kvt::Planes& s, kvt::Planes& d) {
+                        return q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(s.cptrs(), s.steps.data(), d.ptrs[0],
+                                                                           d.steps[0], {w, h});
+                    },
+                    expected_status(g), "P3C2R");
+                if (HasFatalFailure()) return;
             }
 }
 

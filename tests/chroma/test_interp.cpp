@@ -38,47 +38,41 @@ TEST(Interp, AllExportsMatchModel) {
                     const int W = w & ~1, H = h & ~7, n = H / 2, m = W / 2, cw = (w + 1) / 2;
                     // Sources hold only what may be read: luma W x H, chroma n rows of
                     // m samples (page-end layouts fault on anything beyond).
-                    kvt::Planes src;
-                    src.add(W, H, L);
-                    if (kind == Src::SemiPlanar) {
-                        src.add(W, n, L);
-                    } else {
-                        src.add(m, n, L);
-                        src.add(m, n, L);
-                    }
-                    mci::fill(src, seed.rng);
-                    kvt::Planes dst;
-                    dst.add(w, h, L);
-                    dst.add(cw, h, L);
-                    dst.add(cw, h, L);
-                    mci::fill(dst, seed.rng);
-                    mci::Expects want(dst);
-                    for (int r = 0; r < H; ++r)
-                        for (int x = 0; x < W; ++x) want.out(0)(r)[x] = src.p[0].row(r)[x];
-                    if (kind == Src::SemiPlanar) {
-                        // The interleaved pairs split into Cb and Cr source rows first.
-                        std::vector<u8> cb(size_t(m) * n + 1), cr(size_t(m) * n + 1);
-                        for (int k = 0; k < n; ++k)
-                            for (int i = 0; i < m; ++i) {
-                                cb[size_t(k) * m + i] = src.p[1].row(k)[2 * i];
-                                cr[size_t(k) * m + i] = src.p[1].row(k)[2 * i + 1];
+                    const mci::Geoms src = kind == Src::SemiPlanar ? mci::Geoms{{W, H}, {W, n}}
+                                                                   : mci::Geoms{{W, H}, {m, n}, {m, n}};
+                    const bool swap = kind == Src::PlanarCrCb;
+                    mci::run(
+                        src, {{w, h}, {cw, h}, {cw, h}}, L, seed.rng,
+                        [&](const std::vector<mci::In>& s, const std::vector<mci::Out>& d) {
+                            for (int r = 0; r < H; ++r)
+                                for (int x = 0; x < W; ++x) d[0](r)[x] = s[0](r)[x];
+                            if (kind == Src::SemiPlanar) {
+                                // The interleaved pairs split into Cb and Cr source rows first.
+                                std::vector<u8> cb(size_t(m) * n + 1), cr(size_t(m) * n + 1);
+                                for (int k = 0; k < n; ++k)
+                                    for (int i = 0; i < m; ++i) {
+                                        cb[size_t(k) * m + i] = s[1](k)[2 * i];
+                                        cr[size_t(k) * m + i] = s[1](k)[2 * i + 1];
+                                    }
+                                mci::interp_rows({cb.data(), m}, d[1], m, n);
+                                mci::interp_rows({cr.data(), m}, d[2], m, n);
+                            } else {
+                                // Y, Cr, Cb sources: destination plane 1 still receives Cb.
+                                mci::interp_rows(s[swap ? 2 : 1], d[1], m, n);
+                                mci::interp_rows(s[swap ? 1 : 2], d[2], m, n);
                             }
-                        mci::interp_rows({cb.data(), m}, want.out(1), m, n);
-                        mci::interp_rows({cr.data(), m}, want.out(2), m, n);
-                        ASSERT_EQ(q4_kvriYCbCr420ToYCbCr422_Filter_8u_P2P3R(src.p[0].base(), src.p[0].step(),
-                                                                            src.p[1].base(), src.p[1].step(),
-                                                                            dst.mptrs(), dst.steps.data(), {w, h}),
-                                  StatusOk);
-                    } else {
-                        // Y, Cr, Cb sources: destination plane 1 still receives Cb.
-                        const bool swap = kind == Src::PlanarCrCb;
-                        mci::interp_rows(mci::in(src.p[swap ? 2 : 1]), want.out(1), m, n);
-                        mci::interp_rows(mci::in(src.p[swap ? 1 : 2]), want.out(2), m, n);
-                        auto f =
-                            swap ? q4_kvriYCrCb420ToYCbCr422_Filter_8u_P3R : q4_kvriYCbCr420ToYCbCr422_Filter_8u_P3R;
-                        ASSERT_EQ(f(src.cptrs(), src.steps.data(), dst.mptrs(), dst.steps.data(), {w, h}), StatusOk);
-                    }
-                    ASSERT_TRUE(want.matches(dst));
+                        },
+                        [&](kvt::Planes& s, kvt::Planes& d) {
+                            if (kind == Src::SemiPlanar)
+                                return q4_kvriYCbCr420ToYCbCr422_Filter_8u_P2P3R(s.ptrs[0], s.steps[0], s.ptrs[1],
+                                                                                 s.steps[1], d.mptrs(),
+                                                                                 d.steps.data(), {w, h});
+                            auto f = swap ? q4_kvriYCrCb420ToYCbCr422_Filter_8u_P3R
+                                          : q4_kvriYCbCr420ToYCbCr422_Filter_8u_P3R;
+                            return f(s.cptrs(), s.steps.data(), d.mptrs(), d.steps.data(), {w, h});
+                        },
+                        StatusOk, "interp");
+                    if (HasFatalFailure()) return;
                 }
 }
 
