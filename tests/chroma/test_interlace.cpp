@@ -77,30 +77,29 @@ TEST(Interlace, AllExportsMatchModel) {
                                                                            d.steps.data(), {w, h});
                     },
                     expected_status(g), "C2P3R");
-                // Planar 4:2:2 -> planar 4:2:0.
-                mci::run(
-                    p422, p420, L, seed.rng,
-                    [&](const std::vector<In>& s, const std::vector<Out>& d) {
-                        copy_luma(s[0], d[0], g);
-                        for (int pl = 1; pl <= 2; ++pl) mci::field_422_to_420(s[pl], d[pl], g.W / 2, g.H);
-                    },
-                    [&](kvt::Planes& s, kvt::Planes& d) {
-                        return q4_kvriYCbCr422To420_Interlace_8u_P3R(s.cptrs(), s.steps.data(), d.mptrs(),
-                                                                    d.steps.data(), {w, h});
-                    },
-                    expected_status(g), "422To420 P3R");
-                // Planar 4:2:0 -> planar 4:2:2.
-                mci::run(
-                    p420, p422, L, seed.rng,
-                    [&](const std::vector<In>& s, const std::vector<Out>& d) {
-                        copy_luma(s[0], d[0], g);
-                        for (int pl = 1; pl <= 2; ++pl) mci::field_420_to_422(s[pl], d[pl], g.W / 2, g.H);
-                    },
-                    [&](kvt::Planes& s, kvt::Planes& d) {
-                        return q4_kvriYCbCr420To422_Interlace_8u_P3R(s.cptrs(), s.steps.data(), d.mptrs(),
-                                                                    d.steps.data(), {w, h});
-                    },
-                    expected_status(g), "420To422 P3R");
+                // Planar 4:2:2 -> planar 4:2:0, and back.
+                using Field = void (*)(In, Out, int, int);
+                using Planar = Status (*)(const u8* const*, const int*, u8* const*, const int*, ImageSize);
+                const struct {
+                    const char* name;
+                    const mci::Geoms &from, &to;
+                    Field field;
+                    Planar f;
+                } planarForms[] = {
+                    {"422To420 P3R", p422, p420, mci::field_422_to_420, q4_kvriYCbCr422To420_Interlace_8u_P3R},
+                    {"420To422 P3R", p420, p422, mci::field_420_to_422, q4_kvriYCbCr420To422_Interlace_8u_P3R},
+                };
+                for (const auto& pf : planarForms)
+                    mci::run(
+                        pf.from, pf.to, L, seed.rng,
+                        [&](const std::vector<In>& s, const std::vector<Out>& d) {
+                            copy_luma(s[0], d[0], g);
+                            for (int pl = 1; pl <= 2; ++pl) pf.field(s[pl], d[pl], g.W / 2, g.H);
+                        },
+                        [&](kvt::Planes& s, kvt::Planes& d) {
+                            return pf.f(s.cptrs(), s.steps.data(), d.mptrs(), d.steps.data(), {w, h});
+                        },
+                        expected_status(g), pf.name);
                 // Planar 4:2:0 -> packed Cb, Y0, Cr, Y1: the planar 4:2:2 result, packed.
                 mci::run(
                     p420, {{2 * w, h}}, L, seed.rng,
