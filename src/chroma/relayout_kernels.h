@@ -8,6 +8,7 @@
 #pragma once
 
 #include "chroma/chroma_frame.h"
+#include "frame/bytemove.h"
 
 #include <tmmintrin.h>
 
@@ -86,13 +87,14 @@ inline void split_row(const u8* src, u8* y, u8* c0, u8* c1, int W) {
         // Streaming stores go out in whole 64-byte lines: 128 pixels give two lines
         // of luma and one of chroma pairs.
         for (; x + 128 <= W; x += 128) {
-            Split32 b[4];
-            for (int k = 0; k < 4; ++k) b[k] = split32<O>(src + 2 * x + 64 * k, mask);
-            for (int k = 0; k < 4; ++k) {
-                store_a<NT>(y + x + 32 * k, b[k].y0);
-                store_a<NT>(y + x + 32 * k + 16, b[k].y1);
-            }
-            for (int k = 0; k < 4; ++k) store_a<NT>(c0 + x / 2 + 16 * k, pairs_of_even(b[k]));
+            __m128i pairs[4];
+            unrolled<4>([&](int k) {
+                const Split32 b = split32<O>(src + 2 * x + 64 * k, mask);
+                store_a<NT>(y + x + 32 * k, b.y0);
+                store_a<NT>(y + x + 32 * k + 16, b.y1);
+                pairs[k] = pairs_of_even(b);
+            });
+            unrolled<4>([&](int k) { store_a<NT>(c0 + x / 2 + 16 * k, pairs[k]); });
         }
     }
     if constexpr (C == COut::Planar && Dec == 2) {
