@@ -16,6 +16,7 @@
 #include "frame/layout.h"
 #include "frame/primitives.h"
 #include "frame/simd.h"
+#include "frame/streaming.h"
 
 #include <climits>
 #include <utility>
@@ -81,26 +82,20 @@ constexpr ImageSize reduce(const Rules& r, ImageSize roi) {
 }
 
 // ---------------------------------------------------------------------------
-// Non-temporal store policy (fixed thresholds, 64-bit arithmetic)
+// Non-temporal store policy: the frame's decision on the bytes a call writes.
 
-inline constexpr s64 kNtPixelsSmall = 348602;  // luma row copies: W x H above this
-inline constexpr s64 kNtPixelsLarge = 524288;
-inline constexpr s64 kNtStepBytes = 524288;    // packed writers: sum of steps x H above this
-inline constexpr s64 kNtMovedBytes = 1572864;  // bytes read and written above this
-
-// a x b > limit for b of any sign, without forming a product that could overflow.
-constexpr bool product_above(s64 a, int b, s64 limit) { return b > 0 && a > limit / b; }
-static_assert(!product_above(2560, 204, kNtStepBytes) && product_above(2560, 205, kNtStepBytes));
-static_assert(!product_above(524288, 1, kNtStepBytes) && product_above(524289, 1, kNtStepBytes));
-static_assert(!product_above(s64(1) << 40, 0, kNtStepBytes) && !product_above(-1, -1, 0));
-
-// Luma rows copied with non-temporal stores: W x H above the limit.
-constexpr bool nt_pixels(int W, int H, s64 limit) { return s64(W) * s64(H) > limit; }
+// Bytes a planar or semi-planar image of sampling S holds for W x H pixels.
+constexpr s64 image_bytes(Sampling s, int W, int H) {
+    if (W <= 0 || H <= 0) return 0;
+    return s64(W) * H + 2 * s64(chroma_width(s, W)) * chroma_rows(s, H);
+}
+static_assert(image_bytes(Sampling::S420, 1920, 1080) == 1920 * 1080 * 3 / 2);
+static_assert(image_bytes(Sampling::S411, 8, 3) == 24 + 12 && image_bytes(Sampling::S422, 4, -1) == 0);
 
 // A packed writer's own non-temporal stores: an aligned destination (pointer and
-// step multiples of 16) and the sum of the call's row steps times H above the limit.
-inline bool nt_own(const void* dst, ptrdiff_t dstStep, s64 stepSum, int H) {
-    return aligned16(dst) && aligned16(dstStep) && product_above(stepSum, H, kNtStepBytes);
+// step multiples of 16) and a call that writes past the cache.
+inline bool nt_own(const void* dst, ptrdiff_t dstStep, s64 bytesWritten) {
+    return aligned16(dst) && aligned16(dstStep) && streams(bytesWritten);
 }
 
 // 16-byte store to a 16-byte-aligned address: non-temporal when NT.

@@ -27,16 +27,9 @@ void by_order(const Src& s, const Dst& d, ImageSize r, int order) {
     (order ? B : A)(s, d, r, order);
 }
 
-// Sum of the row steps of a call (64-bit), for the packed writers' store policy.
-inline s64 step_sum(const Src& s, int srcPlanes, const Dst& d, int dstPlanes) {
-    s64 sum = 0;
-    for (int i = 0; i < srcPlanes; ++i) sum += s.s[i];
-    for (int i = 0; i < dstPlanes; ++i) sum += d.s[i];
-    return sum;
-}
-
-// Non-temporal policy of a driver.
-enum class Nt { None, Own, OwnBytes };
+// Non-temporal policy of a driver: never, or its own stores when the destination
+// is aligned and the call writes past the cache.
+enum class Nt { None, Own };
 
 // ---------------------------------------------------------------------------
 // Packed 4:2:2 source -> semi-planar (COut::Semi, chroma in dst plane 1) or
@@ -62,11 +55,9 @@ void split_rows(const Src& s, const Dst& d, int W, int H) {
 template <C2Order O, COut C, Sampling S, Nt N = Nt::None>
 void drv_split(const Src& s, const Dst& d, ImageSize r, int) {
     const int W = r.width, H = r.height;
-    if constexpr (N == Nt::OwnBytes) {
-        // Both destination planes aligned and the bytes read and written above the limit.
-        const bool nt = aligned16(d.p[0]) && aligned16(d.s[0]) && aligned16(d.p[1]) && aligned16(d.s[1]) &&
-                        product_above(3 * s64(W) + W / 2, H, kNtMovedBytes);
-        if (nt) {
+    if constexpr (N == Nt::Own) {
+        // Both destination planes aligned.
+        if (aligned16(d.p[1]) && aligned16(d.s[1]) && nt_own(d.p[0], d.s[0], image_bytes(S, W, H))) {
             split_rows<O, C, S, true>(s, d, W, H);
             _mm_sfence();
             return;
@@ -95,7 +86,7 @@ template <C2Order O, CIn C, Sampling S, Nt N = Nt::None>
 void drv_merge(const Src& s, const Dst& d, ImageSize r, int) {
     const int W = r.width, H = r.height;
     if constexpr (N == Nt::Own) {
-        if (nt_own(d.p[0], d.s[0], step_sum(s, C == CIn::Planar ? 3 : 2, d, 1), H)) {
+        if (nt_own(d.p[0], d.s[0], 2 * s64(W) * H)) {
             merge_rows<O, C, S, true>(s, d, W, H);
             _mm_sfence();
             return;
@@ -111,7 +102,7 @@ template <C2Order From, C2Order To, Nt N = Nt::None>
 void drv_reorder(const Src& s, const Dst& d, ImageSize r, int) {
     const int W = r.width, H = r.height;
     if constexpr (N == Nt::Own) {
-        if (nt_own(d.p[0], d.s[0], step_sum(s, 1, d, 1), H)) {
+        if (nt_own(d.p[0], d.s[0], 2 * s64(W) * H)) {
             drive(H, reorder_row<From, To, true>, W, s.rows_of(0), d.rows_of(0));
             _mm_sfence();
             return;
@@ -124,15 +115,16 @@ void drv_reorder(const Src& s, const Dst& d, ImageSize r, int) {
 void drv_gray(const Src& s, const Dst& d, ImageSize r, int);
 
 // ---------------------------------------------------------------------------
-// Planar and semi-planar sides: luma rows by the row copy (non-temporal above
-// NtLimit pixels, 0: never), then the chroma rows by Chroma(s, d, W, H).
+// Planar and semi-planar sides: luma rows by the row copy, then the chroma rows by
+// Chroma(s, d, W, H). With N == Nt::Own the luma rows stream when the call, whose
+// destination has sampling Out, writes past the cache.
 
 using ChromaRows = void (*)(const Src&, const Dst&, int W, int H);
 
-template <ChromaRows Chroma, s64 NtLimit = 0>
+template <ChromaRows Chroma, Nt N = Nt::None, Sampling Out = Sampling::S420>
 void drv_planar(const Src& s, const Dst& d, ImageSize r, int) {
     const int W = r.width, H = r.height;
-    copy_rows(s.p[0], s.s[0], d.p[0], d.s[0], W, H, NtLimit > 0 && nt_pixels(W, H, NtLimit));
+    copy_rows(s.p[0], s.s[0], d.p[0], d.s[0], W, H, N == Nt::Own && streams(image_bytes(Out, W, H)));
     Chroma(s, d, W, H);
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "chroma/chroma_frame.h"
+#include "frame/bytemove.h"
 
 #include <tmmintrin.h>
 
@@ -44,6 +45,13 @@ inline __m128i split_mask() {
     return kSplit<O>.v();
 }
 
+// For 4:1:1: from 16 bytes of order O, the 8 luma bytes in bytes 0..7 and the Cb
+// and Cr of pixel pairs 0 and 2 in bytes 8, 9 and 10, 11.
+template <C2Order O>
+inline constexpr Mask kSplitEven = make_mask([](int i) {
+    return i < 8 ? 4 * (i / 2) + (i & 1 ? O.y1 : O.y0) : i < 10 ? 8 * (i - 8) + O.cb : i < 12 ? 8 * (i - 10) + O.cr : -1;
+});
+
 // 32 pixels (64 bytes) of a packed row: 32 luma bytes, 16 Cb and 16 Cr samples.
 struct Split32 {
     __m128i y0, y1, cb, cr;
@@ -79,13 +87,29 @@ inline void split_row(const u8* src, u8* y, u8* c0, u8* c1, int W) {
         // Streaming stores go out in whole 64-byte lines: 128 pixels give two lines
         // of luma and one of chroma pairs.
         for (; x + 128 <= W; x += 128) {
-            Split32 b[4];
-            for (int k = 0; k < 4; ++k) b[k] = split32<O>(src + 2 * x + 64 * k, mask);
-            for (int k = 0; k < 4; ++k) {
-                store_a<NT>(y + x + 32 * k, b[k].y0);
-                store_a<NT>(y + x + 32 * k + 16, b[k].y1);
-            }
-            for (int k = 0; k < 4; ++k) store_a<NT>(c0 + x / 2 + 16 * k, pairs_of_even(b[k]));
+            __m128i pairs[4];
+            unrolled<4>([&](int k) {
+                const Split32 b = split32<O>(src + 2 * x + 64 * k, mask);
+                store_a<NT>(y + x + 32 * k, b.y0);
+                store_a<NT>(y + x + 32 * k + 16, b.y1);
+                pairs[k] = pairs_of_even(b);
+            });
+            unrolled<4>([&](int k) { store_a<NT>(c0 + x / 2 + 16 * k, pairs[k]); });
+        }
+    }
+    if constexpr (C == COut::Planar && Dec == 2) {
+        // 32 pixels: 32 luma bytes, the 8 Cb and 8 Cr samples of every second pair.
+        const __m128i even = kSplitEven<O>.v();
+        for (; x + 32 <= W; x += 32) {
+            const u8* s = src + 2 * x;
+            const __m128i v0 = _mm_shuffle_epi8(load16<A>(s), even), v1 = _mm_shuffle_epi8(load16<A>(s + 16), even);
+            const __m128i v2 = _mm_shuffle_epi8(load16<A>(s + 32), even), v3 = _mm_shuffle_epi8(load16<A>(s + 48), even);
+            storeu(y + x, _mm_unpacklo_epi64(v0, v1));
+            storeu(y + x + 16, _mm_unpacklo_epi64(v2, v3));
+            // Cb 0..3, Cr 0..3 and Cb 4..7, Cr 4..7, then Cb 0..7 and Cr 0..7.
+            const __m128i c = _mm_unpacklo_epi32(_mm_unpackhi_epi16(v0, v1), _mm_unpackhi_epi16(v2, v3));
+            storel(c0 + x / 4, c);
+            storel(c1 + x / 4, _mm_unpackhi_epi64(c, c));
         }
     }
     for (; x + 32 <= W; x += 32) {
@@ -102,14 +126,8 @@ inline void split_row(const u8* src, u8* y, u8* c0, u8* c1, int W) {
                     store_a<NT>(c0 + 2 * j, _mm_unpacklo_epi8(b.cb, b.cr));
                     store_a<NT>(c0 + 2 * j + 16, _mm_unpackhi_epi8(b.cb, b.cr));
                 }
-            } else {
-                const int m = x / 4;
-                if constexpr (C == COut::Planar) {
-                    storel(c0 + m, _mm_packus_epi16(lo_bytes(b.cb), lo_bytes(b.cb)));
-                    storel(c1 + m, _mm_packus_epi16(lo_bytes(b.cr), lo_bytes(b.cr)));
-                } else {
-                    store_a<NT>(c0 + 2 * m, pairs_of_even(b));
-                }
+            } else if constexpr (C == COut::Semi) {  // planar 4:1:1 rows took the loop above
+                store_a<NT>(c0 + 2 * (x / 4), pairs_of_even(b));
             }
         }
     }

@@ -143,7 +143,7 @@ KVR_IMPL Status q4_kvriYCbCr422ToYCbCr420_8u_C2P3R(const u8* s, int ss, P3d d, c
 KVR_IMPL Status q4_kvriYCrCb422ToYCbCr420_8u_C2P3R(const u8* s, int ss, P3d d, const int* ds, ImageSize r) { return c2_p3<row<k420, k422ToP3From422, 1>>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriYCbCr422ToYCrCb420_8u_C2P3R(const u8* s, int ss, P3d d, const int* ds, ImageSize r) { return c2_p3<row<k420, swap_dst<drv_split<kYCbCr422, Planar, S::S420>>>>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriYCbCr422ToYCbCr420_8u_P3P2R(P3s s, const int* ss, u8* y, int ys, u8* c, int cs, ImageSize r) { return p3_p2<row<k420, drv_planar<rows_422p_to_420sp>>>(s, ss, y, ys, c, cs, r); }
-KVR_IMPL Status q4_kvriYCbCr422ToYCbCr420_8u_P3R(P3s s, const int* ss, P3d d, const int* ds, ImageSize r) { return p3_p3<row<k420, drv_planar<rows_422p_to_420p, kNtPixelsSmall>>>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriYCbCr422ToYCbCr420_8u_P3R(P3s s, const int* ss, P3d d, const int* ds, ImageSize r) { return p3_p3<row<k420, drv_planar<rows_422p_to_420p, Nt::Own, S::S420>>>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriYCbCr420ToCbYCr422_8u_P2C2R(const u8* y, int ys, const u8* c, int cs, u8* d, int ds, ImageSize r) { return p2_c2<row<k420, drv_merge<kCbYCr422, InSemi, S::S420>>>(y, ys, c, cs, d, ds, r); }
 KVR_IMPL Status q4_kvriYCbCr420ToYCbCr422_8u_P2C2R(const u8* y, int ys, const u8* c, int cs, u8* d, int ds, ImageSize r) { return p2_c2<row<k420, drv_merge<kYCbCr422, InSemi, S::S420>>>(y, ys, c, cs, d, ds, r); }
 KVR_IMPL Status q4_kvriYCrCb420ToCbYCr422_8u_P3C2R(P3s s, const int* ss, u8* d, int ds, ImageSize r) { return p3_c2<row<k420, swap_src<drv_merge<kCbYCr422, InPlanar, S::S420, Nt::Own>>>>(s, ss, d, ds, r); }
@@ -154,23 +154,23 @@ KVR_IMPL Status q4_kvriYCrCb420ToYCbCr422_8u_P3R(P3s s, const int* ss, P3d d, co
 // 4:1:1
 KVR_IMPL Status q4_kvriYCbCr411ToYCbCr420_8u_P2P3R(const u8* y, int ys, const u8* c, int cs, P3d d, const int* ds, ImageSize r) { return p2_p3<row<k411With420, k411SpTo420P, 0>>(y, ys, c, cs, d, ds, r); }
 KVR_IMPL Status q4_kvriYCbCr411ToYCrCb420_8u_P2P3R(const u8* y, int ys, const u8* c, int cs, P3d d, const int* ds, ImageSize r) { return p2_p3<row<k411With420, k411SpTo420P, 1>>(y, ys, c, cs, d, ds, r); }
-KVR_IMPL Status q4_kvriYCbCr411ToYCbCr420_8u_P3P2R(P3s s, const int* ss, u8* y, int ys, u8* c, int cs, ImageSize r) { return p3_p2<row<k411With420, drv_planar<rows_411p_to_420sp, kNtPixelsSmall>>>(s, ss, y, ys, c, cs, r); }
+KVR_IMPL Status q4_kvriYCbCr411ToYCbCr420_8u_P3P2R(P3s s, const int* ss, u8* y, int ys, u8* c, int cs, ImageSize r) { return p3_p2<row<k411With420, drv_planar<rows_411p_to_420sp, Nt::Own, S::S420>>>(s, ss, y, ys, c, cs, r); }
 KVR_IMPL Status q4_kvriYCbCr411ToYCbCr420_8u_P3R(P3s s, const int* ss, P3d d, const int* ds, ImageSize r) { return p3_p3<row<k411With420, drv_planar<rows_411p_to_420p>>>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriYCbCr420ToYCbCr411_8u_P2P3R(const u8* y, int ys, const u8* c, int cs, P3d d, const int* ds, ImageSize r) { return p2_p3<row<k411With420, drv_planar<rows_420sp_to_411p>>>(y, ys, c, cs, d, ds, r); }
 KVR_IMPL Status q4_kvriYCbCr420ToYCbCr411_8u_P3P2R(P3s s, const int* ss, u8* y, int ys, u8* c, int cs, ImageSize r) { return p3_p2<row<k411With420, k420PTo411Sp, 1>>(s, ss, y, ys, c, cs, r); }
 KVR_IMPL Status q4_kvriYCrCb420ToYCbCr411_8u_P3P2R(P3s s, const int* ss, u8* y, int ys, u8* c, int cs, ImageSize r) { return p3_p2<row<k411With420, k420PTo411Sp, 0>>(s, ss, y, ys, c, cs, r); }
 KVR_IMPL Status q4_kvriYCbCr411ToYCbCr422_8u_P2C2R(const u8* y, int ys, const u8* c, int cs, u8* d, int ds, ImageSize r) { return p2_c2<row<k411, drv_merge<kYCbCr422, InSemi, S::S411, Nt::Own>>>(y, ys, c, cs, d, ds, r); }
-KVR_IMPL Status q4_kvriYCbCr411ToYCbCr422_8u_P2P3R(const u8* y, int ys, const u8* c, int cs, P3d d, const int* ds, ImageSize r) { return p2_p3<row<k411, drv_planar<rows_411sp_to_422p, kNtPixelsSmall>>>(y, ys, c, cs, d, ds, r); }
+KVR_IMPL Status q4_kvriYCbCr411ToYCbCr422_8u_P2P3R(const u8* y, int ys, const u8* c, int cs, P3d d, const int* ds, ImageSize r) { return p2_p3<row<k411, drv_planar<rows_411sp_to_422p, Nt::Own, S::S422>>>(y, ys, c, cs, d, ds, r); }
 KVR_IMPL Status q4_kvriYCbCr411ToYCbCr422_8u_P3C2R(P3s s, const int* ss, u8* d, int ds, ImageSize r) { return p3_c2<row<k411, k411PToC2, 0>>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriYCbCr411ToYCrCb422_8u_P3C2R(P3s s, const int* ss, u8* d, int ds, ImageSize r) { return p3_c2<row<k411, k411PToC2, 1>>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriYCbCr411ToYCbCr422_8u_P3R(P3s s, const int* ss, P3d d, const int* ds, ImageSize r) { return p3_p3<row<k411, k411PTo422P, 0>>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriYCbCr411ToYCrCb422_8u_P3R(P3s s, const int* ss, P3d d, const int* ds, ImageSize r) { return p3_p3<row<k411, k411PTo422P, 1>>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriCbYCr422ToYCbCr411_8u_C2P3R(const u8* s, int ss, P3d d, const int* ds, ImageSize r) { return c2_p3<row<k411, drv_split<kCbYCr422, Planar, S::S411>>>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriYCbCr422ToYCbCr411_8u_C2P2R(const u8* s, int ss, u8* y, int ys, u8* c, int cs, ImageSize r) { return c2_p2<row<k411, drv_split<kYCbCr422, Semi, S::S411, Nt::OwnBytes>>>(s, ss, y, ys, c, cs, r); }
+KVR_IMPL Status q4_kvriYCbCr422ToYCbCr411_8u_C2P2R(const u8* s, int ss, u8* y, int ys, u8* c, int cs, ImageSize r) { return c2_p2<row<k411, drv_split<kYCbCr422, Semi, S::S411, Nt::Own>>>(s, ss, y, ys, c, cs, r); }
 KVR_IMPL Status q4_kvriYCbCr422ToYCbCr411_8u_C2P3R(const u8* s, int ss, P3d d, const int* ds, ImageSize r) { return c2_p3<row<k411H1, k422ToP3From411, 0>>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriYCrCb422ToYCbCr411_8u_C2P3R(const u8* s, int ss, P3d d, const int* ds, ImageSize r) { return c2_p3<row<k411, k422ToP3From411, 1>>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriYCbCr422ToYCbCr411_8u_P3P2R(P3s s, const int* ss, u8* y, int ys, u8* c, int cs, ImageSize r) { return p3_p2<row<k411, drv_planar<rows_422p_to_411sp>>>(s, ss, y, ys, c, cs, r); }
-KVR_IMPL Status q4_kvriYCbCr422ToYCbCr411_8u_P3R(P3s s, const int* ss, P3d d, const int* ds, ImageSize r) { return p3_p3<row<k411, drv_planar<rows_422p_to_411p, kNtPixelsLarge>>>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriYCbCr422ToYCbCr411_8u_P3R(P3s s, const int* ss, P3d d, const int* ds, ImageSize r) { return p3_p3<row<k411, drv_planar<rows_422p_to_411p, Nt::Own, S::S411>>>(s, ss, d, ds, r); }
 // Same sampling, other layout; luma extraction
 KVR_IMPL Status q4_kvriCbYCr422ToYCbCr422_8u_C2R(const u8* s, int ss, u8* d, int ds, ImageSize r) { return c2_c2<row<k422, drv_reorder<kCbYCr422, kYCbCr422>>>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriYCbCr422ToCbYCr422_8u_C2R(const u8* s, int ss, u8* d, int ds, ImageSize r) { return c2_c2<row<k422, drv_reorder<kYCbCr422, kCbYCr422, Nt::Own>>>(s, ss, d, ds, r); }
@@ -182,7 +182,7 @@ KVR_IMPL Status q4_kvriYCbCr422_8u_P3C2R(P3s s, const int* ss, u8* d, int ds, Im
 KVR_IMPL Status q4_kvriYCbCr422ToCbYCr422_8u_P3C2R(P3s s, const int* ss, u8* d, int ds, ImageSize r) { return p3_c2<row<k422, drv_merge<kCbYCr422, InPlanar, S::S422>, 0, true>>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriYCbCr422ToYCrCb422_8u_P3C2R(P3s s, const int* ss, u8* d, int ds, ImageSize r) { return p3_c2<row<k422Any, drv_merge<kYCrCb422, InPlanar, S::S422, Nt::Own>>>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriYCbCr411_8u_P2P3R(const u8* y, int ys, const u8* c, int cs, P3d d, const int* ds, ImageSize r) { return p2_p3<row<k411, drv_planar<rows_411sp_to_411p>>>(y, ys, c, cs, d, ds, r); }
-KVR_IMPL Status q4_kvriYCbCr411_8u_P3P2R(P3s s, const int* ss, u8* y, int ys, u8* c, int cs, ImageSize r) { return p3_p2<row<k411, drv_planar<rows_411p_to_411sp, kNtPixelsSmall>>>(s, ss, y, ys, c, cs, r); }
+KVR_IMPL Status q4_kvriYCbCr411_8u_P3P2R(P3s s, const int* ss, u8* y, int ys, u8* c, int cs, ImageSize r) { return p3_p2<row<k411, drv_planar<rows_411p_to_411sp, Nt::Own, S::S411>>>(s, ss, y, ys, c, cs, r); }
 KVR_IMPL Status q4_kvriYCbCr420_8u_P2P3R(const u8* y, int ys, const u8* c, int cs, P3d d, const int* ds, ImageSize r) { return p2_p3<row<k420, drv_planar<rows_420sp_to_420p>>>(y, ys, c, cs, d, ds, r); }
 KVR_IMPL Status q4_kvriYCbCr420_8u_P3P2R(P3s s, const int* ss, u8* y, int ys, u8* c, int cs, ImageSize r) { return p3_p2<row<k420, drv_planar<rows_420p_to_420sp>>>(s, ss, y, ys, c, cs, r); }
 // Planes Y, Cb, Cr in spite of the name.

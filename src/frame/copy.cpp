@@ -46,9 +46,8 @@ void copy_run_regular(const uint8_t* s, uint8_t* d, size_t n) {
     if (reinterpret_cast<uintptr_t>(d) & 8) move<8>(d, s);
     n -= lead;
     const bool srcAligned = aligned16(s);
-    for (; n >= 128; n -= 128, s += 128, d += 128) {
-        for (int k = 0; k < 128; k += 16) store16a(d + k, srcAligned ? load16a(s + k) : loadu(s + k));
-    }
+    for (; n >= 128; n -= 128, s += 128, d += 128)
+        unrolled<8>([&](int k) { store16a(d + 16 * k, srcAligned ? load16a(s + 16 * k) : loadu(s + 16 * k)); });
     for (size_t b = 64; b >= 16; b /= 2)
         if (n & b) {
             for (size_t k = 0; k < b; k += 16) store16a(d + k, loadu(s + k));
@@ -119,17 +118,19 @@ KVR_IMPL void q4_owniCopy_8u_C1_R2(const uint8_t* src, uint8_t* dst, uint32_t le
             n -= 16 - mis;
         }
         if (n >= 64) {
+            // Each block is four loads and four stores in one body.
             if (nonTemporal) {
                 for (; n >= 64; n -= 64, src += 64, dst += 64)
-                    for (int k = 0; k < 64; k += 16)
-                        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + k), loadu(src + k));
+                    unrolled<4>([&](int k) {
+                        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 16 * k), loadu(src + 16 * k));
+                    });
                 _mm_sfence();
             } else if (aligned16(src)) {
                 for (; n >= 64; n -= 64, src += 64, dst += 64)
-                    for (int k = 0; k < 64; k += 16) store16a(dst + k, load16a(src + k));
+                    unrolled<4>([&](int k) { store16a(dst + 16 * k, load16a(src + 16 * k)); });
             } else {
                 for (; n >= 64; n -= 64, src += 64, dst += 64)
-                    for (int k = 0; k < 64; k += 16) store16a(dst + k, loadu(src + k));
+                    unrolled<4>([&](int k) { store16a(dst + 16 * k, loadu(src + 16 * k)); });
             }
         }
     }

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "frame/base.h"
+#include "frame/streaming.h"
 
 namespace kvr {
 
 // Size in bytes of the largest cache, or -1 when it cannot be determined.
 using CacheQuery = int64_t (*)();
-// The fill's query of the core library: a status (0 on success) and a size.
-using CoreCacheQuery = int32_t (*)(int32_t*);
+// The fill asks the core library (CoreCacheQuery: a status, 0 on success, and a size).
 
 // ---- 8-bit plane copy ----
 // Whether a plane copy of `area` bytes in runs of `run` bytes streams its stores.

@@ -1,4 +1,5 @@
 // Row kernels for channel-wise and masked copies and multi-channel fills.
+#include "frame/bytemove.h"
 #include "frame/rowkernels.h"
 #include "frame/simd.h"
 
@@ -54,11 +55,11 @@ void fill_multi(const uint8_t* pattern, uint8_t* dst, uint32_t len, int nonTempo
         }
         if (n - i >= size_t(kBlock)) {
             for (; n - i >= size_t(kBlock); i += kBlock)
-                for (int k = 0; k < kBlock / 16; ++k) {
+                unrolled<kBlock / 16>([&](int k) {
                     auto* p = reinterpret_cast<__m128i*>(dst + i + 16 * k);
                     if (nonTemporal) _mm_stream_si128(p, r[k % (P / 16)]);
                     else _mm_store_si128(p, r[k % (P / 16)]);
-                }
+                });
             if (nonTemporal) _mm_sfence();
         }
     }

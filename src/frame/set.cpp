@@ -1,4 +1,5 @@
 // 8-bit plane fill and the row fill kernel.
+#include "frame/bytemove.h"
 #include "frame/engines.h"
 #include "frame/primitives.h"
 #include "frame/simd.h"
@@ -54,11 +55,11 @@ KVR_IMPL void q4_owniSet_8u_C1_R2(const uint8_t* pattern, uint8_t* dst, uint32_t
         if (n >= 64) {
             if (nonTemporal) {
                 for (; n >= 64; n -= 64, dst += 64)
-                    for (int k = 0; k < 64; k += 16) _mm_stream_si128(reinterpret_cast<__m128i*>(dst + k), p);
+                    unrolled<4>([&](int k) { _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 16 * k), p); });
                 _mm_sfence();
             } else {
                 for (; n >= 64; n -= 64, dst += 64)
-                    for (int k = 0; k < 64; k += 16) _mm_store_si128(reinterpret_cast<__m128i*>(dst + k), p);
+                    unrolled<4>([&](int k) { _mm_store_si128(reinterpret_cast<__m128i*>(dst + 16 * k), p); });
             }
         }
     }

@@ -68,8 +68,7 @@ void copy_aligned(const uint8_t* s, uint8_t* d, size_t n) {
 
 // Destination aligned, source not: unaligned loads, aligned stores.
 void copy_unaligned_src(const uint8_t* s, uint8_t* d, size_t n) {
-    for (; n >= 64; n -= 64, s += 64, d += 64)
-        for (int k = 0; k < 64; k += 16) store16a(d + k, loadu(s + k));
+    for (; n >= 64; n -= 64, s += 64, d += 64) unrolled<4>([&](int k) { store16a(d + 16 * k, loadu(s + 16 * k)); });
     copy_short(s, d, n);
 }
 

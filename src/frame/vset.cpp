@@ -1,5 +1,6 @@
 // Vector fills: the 32-bit fill engine behind the float fill, and the 16-, 64- and
 // 128-bit fills built on the same scheme.
+#include "frame/bytemove.h"
 #include "frame/cpu.h"
 #include "frame/engines.h"
 #include "frame/primitives.h"
@@ -73,7 +74,7 @@ void fill_ordinary(uint8_t* d, size_t b, const uint8_t (&p)[Size]) {
     d += adv;
     b -= adv;
     for (; b >= 64; b -= 64, d += 64)
-        for (int k = 0; k < 64; k += 16) _mm_store_si128(reinterpret_cast<__m128i*>(d + k), v);
+        unrolled<4>([&](int k) { _mm_store_si128(reinterpret_cast<__m128i*>(d + 16 * k), v); });
     for (; b >= 16; b -= 16, d += 16) _mm_store_si128(reinterpret_cast<__m128i*>(d), v);
     store_last<Size>(d + b, b, v);
 }

@@ -4,6 +4,7 @@
 
 #include "frame/checks.h"
 #include "frame/primitives.h"
+#include "frame/streaming.h"
 #include "gray_twist/twist_kernels.h"
 
 using namespace kvr::twist;
@@ -176,11 +177,8 @@ Status planar_inplace_export(T* const* srcDst, int step, ImageSize roi, const fl
 
 }  // namespace
 
-// 32f C3: a contiguous region is one run; regions of more than this many elements
-// (11664 pixels) are written non-temporally, so that large outputs do not displace
-// the cache.
-constexpr size_t kStreamElements = 34992;
-
+// 32f C3: a contiguous region is one run; a call that writes past the cache is
+// written non-temporally.
 KVR_IMPL Status q4_kvriColorTwist_32f_C3R(const float* src, int srcStep, float* dst, int dstStep, ImageSize roi,
                                           const float twist[3][4]) {
     if (Status s = kvr::check_ptrs_size(roi, 1, 1, src, dst, twist)) return s;
@@ -189,7 +187,7 @@ KVR_IMPL Status q4_kvriColorTwist_32f_C3R(const float* src, int srcStep, float* 
     build_block(twist, block);
     const size_t rowCount = size_t(roi.width) * 3;
     const size_t total = rowCount * size_t(roi.height);
-    const RowKernel<float> kernel = total > kStreamElements ? q4_owniTwist_32f_C3_Nt_R2 : q4_owniTwist_32f_C3_R2;
+    const RowKernel<float> kernel = kvr::streams(int64_t(total) * 4) ? q4_owniTwist_32f_C3_Nt_R2 : q4_owniTwist_32f_C3_R2;
     if (srcStep == dstStep && int64_t(srcStep) == int64_t(roi.width) * 12) {
         kernel(src, dst, total, block);
     } else {

@@ -1,6 +1,7 @@
 // Colour twist with a 4x4 matrix on four-channel float data: every channel, the
 // fourth included, is an input and an output, without offsets or clamping.
 #include "frame/checks.h"
+#include "frame/streaming.h"
 #include "gray_twist/twist.h"
 
 #include <cstring>
@@ -67,9 +68,10 @@ KVR_IMPL void q4_innerColorTwist_32f_C4R_N(const float* src, float* dst, int64_t
 }
 
 namespace {
-void run(const float* src, float* dst, int64_t count, const float* block) {
+// Streams aligned rows of a call that writes past the cache.
+void run(const float* src, float* dst, int64_t count, const float* block, bool stream) {
     const bool aligned = ((reinterpret_cast<uintptr_t>(src) | reinterpret_cast<uintptr_t>(dst)) & 15) == 0;
-    (aligned ? q4_innerColorTwist_32f_C4R : q4_innerColorTwist_32f_C4R_N)(src, dst, count, block);
+    (stream && aligned ? q4_innerColorTwist_32f_C4R : q4_innerColorTwist_32f_C4R_N)(src, dst, count, block);
 }
 }  // namespace
 
@@ -79,11 +81,12 @@ KVR_IMPL Status q4_kvriColorTwist_32f_C4R(const float* src, int srcStep, float* 
     if (srcStep < 1 || dstStep < 1) return StatusStepError;
     float block[16];
     q4_ownSetMatrix(twist, block);
+    const bool stream = kvr::streams(int64_t(roi.width) * roi.height * 16);
     if (srcStep == dstStep && int64_t(srcStep) == int64_t(roi.width) * 16) {
-        run(src, dst, int64_t(roi.width) * roi.height, block);
+        run(src, dst, int64_t(roi.width) * roi.height, block, stream);
     } else {
         for (ptrdiff_t y = 0; y < roi.height; ++y)
-            run(kvr::row_at(src, srcStep, y), kvr::row_at(dst, dstStep, y), roi.width, block);
+            run(kvr::row_at(src, srcStep, y), kvr::row_at(dst, dstStep, y), roi.width, block, stream);
     }
     return StatusOk;
 }

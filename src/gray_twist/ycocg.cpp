@@ -4,11 +4,12 @@
 // pixel with the same arithmetic, so a pixel converts the same at any position,
 // alignment or width. 16-bit lanes where the form's arithmetic is 16-bit (all
 // 8-bit pixels, the 16s YCoCg-R planes, the 16s inverses), 32-bit lanes where it
-// is 32-bit. The 32-bit-plane forms stream their stores on rows whose pointers
-// are 16-byte aligned and whose width is a multiple of 8, and fence once after
-// the last row.
+// is 32-bit. The 32-bit-plane forms stream their stores, when the call writes
+// past the cache, on rows whose pointers are 16-byte aligned and whose width is a
+// multiple of 8, and fence once after the last row.
 #include "frame/checks.h"
 #include "frame/drivers.h"
+#include "frame/streaming.h"
 #include "gray_twist/gray_shuffle.h"
 
 namespace kvr::gray {
@@ -164,10 +165,10 @@ struct Forward {
         }
     }
 
-    // Returns whether the row was streamed.
-    static bool row(const S* s, D* y, D* co, D* cg, int width) {
+    // Returns whether the row was streamed (only when `stream`).
+    static bool row(const S* s, D* y, D* co, D* cg, int width, bool stream) {
         if constexpr (sizeof(D) == 4) {
-            if ((width & 7) == 0 && aligned16(s) && aligned16(y) && aligned16(co) && aligned16(cg)) {
+            if (stream && (width & 7) == 0 && aligned16(s) && aligned16(y) && aligned16(co) && aligned16(cg)) {
                 for (int x = 0; x < width; x += 8) block8<true>(s + x * C, y + x, co + x, cg + x);
                 return true;
             }
@@ -228,10 +229,10 @@ struct Inverse {
         }
     }
 
-    static bool row(const P* y, const P* co, const P* cg, D* d, int width, D alpha) {
+    static bool row(const P* y, const P* co, const P* cg, D* d, int width, D alpha, bool stream) {
         const __m128i a = sizeof(D) == 1 ? _mm_set1_epi8(char(alpha)) : _mm_set1_epi16(int16_t(alpha));
         if constexpr (sizeof(P) == 4) {
-            if ((width & 7) == 0 && aligned16(d) && aligned16(y) && aligned16(co) && aligned16(cg)) {
+            if (stream && (width & 7) == 0 && aligned16(d) && aligned16(y) && aligned16(co) && aligned16(cg)) {
                 for (int x = 0; x < width; x += 8) block8<true>(y + x, co + x, cg + x, d + x * C, a);
                 return true;
             }
@@ -251,9 +252,10 @@ Status forward(const S* src, int srcStep, D* const dst[3], int dstStep, ImageSiz
     if (dst == nullptr || src == nullptr || any_plane_null<3>(dst)) return StatusNullPointer;
     if (size_below(roi, 1, 1)) return Z == Size::Checked ? StatusSizeError : StatusOk;
     bool streamed = false;
+    const bool stream = streams(3 * int64_t(sizeof(D)) * roi.width * roi.height);
     drive(
         roi.height,
-        [&](const S* s, D* y, D* co, D* cg, int w) { streamed |= Forward<S, C, D, X>::row(s, y, co, cg, w); },
+        [&](const S* s, D* y, D* co, D* cg, int w) { streamed |= Forward<S, C, D, X>::row(s, y, co, cg, w, stream); },
         roi.width, rows(src, srcStep), rows(dst[0], dstStep), rows(dst[1], dstStep), rows(dst[2], dstStep));
     if (streamed) _mm_sfence();
     return StatusOk;
@@ -264,10 +266,11 @@ Status inverse(const P* const src[3], int srcStep, D* dst, int dstStep, ImageSiz
     if (src == nullptr || dst == nullptr || any_plane_null<3>(src)) return StatusNullPointer;
     if (size_below(roi, 1, 1)) return Z == Size::Checked ? StatusSizeError : StatusOk;
     bool streamed = false;
+    const bool stream = streams(C * int64_t(sizeof(D)) * roi.width * roi.height);
     drive(
         roi.height,
         [&](const P* y, const P* co, const P* cg, D* d, int w) {
-            streamed |= Inverse<P, D, C, X>::row(y, co, cg, d, w, alpha);
+            streamed |= Inverse<P, D, C, X>::row(y, co, cg, d, w, alpha, stream);
         },
         roi.width, rows(src[0], srcStep), rows(src[1], srcStep), rows(src[2], srcStep), rows(dst, dstStep));
     if (streamed) _mm_sfence();

@@ -2,6 +2,7 @@
 // many widths and heights and in every plane layout, the argument tests, the
 // non-temporal paths, round trips and the plane orders their names do not tell.
 #include "chroma/model_chroma_cases.h"
+#include "frame/streaming.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,26 +36,37 @@ TEST(ChromaRelayout, EveryExportMatchesTheModel) {
     }
 }
 
-// Large aligned images, above the thresholds at which luma copies and packed
+// Bytes the model's destination planes hold for a w x h call.
+int64_t written_bytes(const Case& c, int w, int h) {
+    int64_t n = 0;
+    for (const auto& g : geoms(c.to, w, h)) n += int64_t(g.rowBytes) * g.rows;
+    return n;
+}
+
+// Large aligned images, past the cache size at which luma copies and packed
 // writers switch to non-temporal stores: the same bytes as the model.
 TEST(ChromaRelayout, NonTemporalPathsWriteTheSameBytes) {
+    const int64_t llc = kvr::last_level_cache();
+    if (llc == 0) GTEST_SKIP() << "cache size unknown: no call streams";
+    if (llc > (int64_t(96) << 20)) GTEST_SKIP() << "a " << llc << "-byte cache needs images too large for a test";
     kvt::Seeded seeded(12);
-    struct Big { const char* name; int w, h; };
-    const Big bigs[] = {
-        {"kvriYCbCr422ToYCbCr420_8u_P3R", 640, 546},   {"kvriYCbCr411ToYCbCr420_8u_P3P2R", 640, 546},
-        {"kvriYCbCr411ToYCbCr422_8u_P2P3R", 640, 546}, {"kvriYCbCr411_8u_P3P2R", 640, 546},
-        {"kvriYCbCr422ToYCbCr411_8u_P3R", 1024, 514},  {"kvriYCrCb420ToCbYCr422_8u_P3C2R", 640, 240},
-        {"kvriYCbCr411ToYCbCr422_8u_P2C2R", 640, 240}, {"kvriYCbCr411ToYCbCr422_8u_P3C2R", 640, 240},
-        {"kvriYCbCr411ToYCrCb422_8u_P3C2R", 640, 240}, {"kvriYCbCr422ToCbYCr422_8u_C2R", 640, 240},
-        {"kvriYCbCr422ToYCrCb422_8u_C2R", 640, 240},   {"kvriYCbCr422ToYCrCb422_8u_P3C2R", 640, 240},
-        {"kvriYCbCr422ToYCbCr411_8u_C2P2R", 1024, 440},
+    const char* const streaming[] = {
+        "kvriYCbCr422ToYCbCr420_8u_P3R",   "kvriYCbCr411ToYCbCr420_8u_P3P2R", "kvriYCbCr411ToYCbCr422_8u_P2P3R",
+        "kvriYCbCr411_8u_P3P2R",           "kvriYCbCr422ToYCbCr411_8u_P3R",   "kvriYCrCb420ToCbYCr422_8u_P3C2R",
+        "kvriYCbCr411ToYCbCr422_8u_P2C2R", "kvriYCbCr411ToYCbCr422_8u_P3C2R", "kvriYCbCr411ToYCrCb422_8u_P3C2R",
+        "kvriYCbCr422ToCbYCr422_8u_C2R",   "kvriYCbCr422ToYCrCb422_8u_C2R",   "kvriYCbCr422ToYCrCb422_8u_P3C2R",
+        "kvriYCbCr422ToYCbCr411_8u_C2P2R",
     };
-    for (const Big& b : bigs) {
-        const Case& c = find_case(b.name);
-        // The exact size, and one with a 32-pixel block, a remainder in every row
-        // and an odd height.
+    for (const char* name : streaming) {
+        const Case& c = find_case(name);
+        // A width of whole blocks, and one with a 32-pixel block, a remainder in
+        // every row and an odd height; each just past the limit.
         for (int extra : {0, 38}) {
-            const int w = b.w + extra, h = b.h + (extra ? 1 : 0);
+            const int w = 2048 + extra, cw = c.W(w);  // cw: the width the call converts
+            int h = int(kvr::stream_limit(llc) / written_bytes(c, cw, 2)) * 2;
+            while (!kvr::streams(written_bytes(c, cw, h))) h += 2;
+            h += extra ? 1 : 0;
+            SCOPED_TRACE(testing::Message() << w << " x " << h);
             expect_model(c, w, h, {}, seeded.rng, expected_ok(c, w), true);
         }
     }
