@@ -20,7 +20,7 @@ struct PlanarChroma {
         if constexpr (Blocks == 8) {
             const __m128i both = _mm_packus_epi16(cb16, cr16);
             storel(cb + block, both);
-            storel(cr + block, _mm_unpackhi_epi64(both, both));
+            _mm_storeh_pd(reinterpret_cast<double*>(cr + block), _mm_castsi128_pd(both));
         } else {
             store_bytes<Blocks>(cb + block, _mm_packus_epi16(cb16, cb16));
             store_bytes<Blocks>(cr + block, _mm_packus_epi16(cr16, cr16));
@@ -107,8 +107,12 @@ inline void row_pair_420(const u8* s0, const u8* s1, u8* y0, u8* y1, const Chrom
     for (; i < n; ++i) block_420_scalar<Ord>(s0, s1, y0, y1, out, i);
 }
 
-// 32 times the sums of four adjacent samples of channel bytes a (columns 0..15) and b (16..31).
-inline __m128i quad_sums32(__m128i a, __m128i b) { return _mm_hadd_epi16(pair_sums32(a), pair_sums32(b)); }
+// 32 times the sums of four adjacent samples of channel bytes a (columns 0..15) and b (16..31):
+// the pair sums added in 32 bits by a multiply-add and packed back (at most 32640).
+inline __m128i quad_sums32(__m128i a, __m128i b) {
+    const __m128i one = c16(1);
+    return _mm_packs_epi32(_mm_madd_epi16(pair_sums32(a), one), _mm_madd_epi16(pair_sums32(b), one));
+}
 
 // A 4:1:1 row: vector steps of 32 columns, one of 16, then the remaining whole
 // blocks in the Q16 block-sum form; with LeftoverLuma the columns after the last
