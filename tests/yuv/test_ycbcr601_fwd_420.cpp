@@ -254,4 +254,38 @@ TEST(RGBToYCbCrSubsampled, FourOneOneEveryPairSplit) {
     }
 }
 
+// Every colour once (4096 x 4096 pixels, all in vector steps): luma in the
+// function's form for all 2^24 colours, chroma of the blocks they make.
+TEST(RGBToYCbCrSubsampled, EveryColour) {
+    constexpr int kW = 4096, kH = 4096;
+    for (const Sub& f : kSubs) {
+        SCOPED_TRACE(f.name);
+        const int cw = f.is411 ? kW / 4 : kW / 2, ch = f.is411 ? kH : kH / 2;
+        std::vector<uint8_t> src(size_t(kW) * kH * f.bpp), y(size_t(kW) * kH), u(size_t(cw) * ch), v(u.size());
+        for (size_t k = 0; k < size_t(kW) * kH; ++k) {
+            uint8_t* p = &src[k * f.bpp];
+            p[f.ch.r] = uint8_t(k >> 16), p[f.ch.g] = uint8_t(k >> 8), p[f.ch.b] = uint8_t(k);
+        }
+        uint8_t* dst[3] = {y.data(), u.data(), v.data()};
+        const int steps[3] = {kW, cw, cw};
+        ASSERT_EQ(f.fn(src.data(), kW * f.bpp, dst, steps, {kW, kH}), StatusOk);
+        for (size_t k = 0; k < size_t(kW) * kH; ++k)
+            ASSERT_EQ(y[k], mycf::luma(f.form, int(k >> 16), int(k >> 8) & 255, int(k) & 255)) << "colour " << k;
+        const uint8_t* c1 = f.crFirst ? v.data() : u.data();
+        const uint8_t* c2 = f.crFirst ? u.data() : v.data();
+        for (int r = 0; r < ch; ++r)
+            for (int i = 0; i < cw; ++i) {
+                int sum[3] = {0, 0, 0};
+                for (int k = 0; k < 4; ++k) {
+                    const int row = f.is411 ? r : 2 * r + k / 2, col = f.is411 ? 4 * i + k : 2 * i + k % 2;
+                    const uint8_t* p = &src[(size_t(row) * kW + col) * f.bpp];
+                    sum[0] += p[f.ch.r], sum[1] += p[f.ch.g], sum[2] += p[f.ch.b];
+                }
+                const size_t at = size_t(r) * cw + i;
+                ASSERT_EQ(c1[at], mycf::cb(f.form, sum[0], sum[1], sum[2])) << r << "," << i;
+                ASSERT_EQ(c2[at], mycf::cr(f.form, sum[0], sum[1], sum[2])) << r << "," << i;
+            }
+    }
+}
+
 }  // namespace
