@@ -143,6 +143,20 @@ inline void merge_groups(__m128i g0, __m128i g1, __m128i g2, __m128i g3, __m128i
 }
 }  // namespace detail
 
+// 16 four-byte pixels without the last transpose step for two channels: rg0
+// holds channel 0 (red) of pixels 0..7 then channel 1 (green) of pixels 0..7,
+// rg1 the same for pixels 8..15, and b the third channel of all 16.
+template <class Ord>
+inline void gather16_split(const u8* p, __m128i& rg0, __m128i& rg1, __m128i& b) {
+    static_assert(Ord::bpp == 4);
+    const __m128i m = px::mask(detail::kGroup<4, 0, Ord::r, Ord::g, Ord::b>);
+    const __m128i g0 = _mm_shuffle_epi8(loadu(p), m), g1 = _mm_shuffle_epi8(loadu(p + 16), m);
+    const __m128i g2 = _mm_shuffle_epi8(loadu(p + 32), m), g3 = _mm_shuffle_epi8(loadu(p + 48), m);
+    rg0 = _mm_unpacklo_epi32(g0, g1);
+    rg1 = _mm_unpacklo_epi32(g2, g3);
+    b = _mm_unpacklo_epi64(_mm_unpackhi_epi32(g0, g1), _mm_unpackhi_epi32(g2, g3));
+}
+
 // 3-byte pixels: the loads are regrouped with byte alignment so that each vector
 // starts four whole pixels (the last one at byte 4), then shuffled like 4-byte pixels.
 template <class Ord, int P>
@@ -165,16 +179,18 @@ inline void gather(const u8* p, __m128i& r, __m128i& g, __m128i& b) {
     } else {
         static_assert(P == 16 || P == 8 || P == 4);
         const __m128i m = px::mask(kGroup<4, 0, Ord::r, Ord::g, Ord::b>);
-        const __m128i g0 = _mm_shuffle_epi8(loadu(p), m);
-        if constexpr (P == 4) {
+        if constexpr (P == 16) {
+            __m128i rg0, rg1;
+            gather16_split<Ord>(p, rg0, rg1, b);
+            r = _mm_unpacklo_epi64(rg0, rg1);
+            g = _mm_unpackhi_epi64(rg0, rg1);
+        } else if constexpr (P == 8) {
+            merge_groups(_mm_shuffle_epi8(loadu(p), m), _mm_shuffle_epi8(loadu(p + 16), m), z, z, r, g, b);
+        } else {
+            const __m128i g0 = _mm_shuffle_epi8(loadu(p), m);
             r = g0;
             g = _mm_srli_si128(g0, 4);
             b = _mm_srli_si128(g0, 8);
-        } else {
-            const __m128i g1 = _mm_shuffle_epi8(loadu(p + 16), m);
-            const __m128i g2 = (P == 16) ? _mm_shuffle_epi8(loadu(p + 32), m) : z;
-            const __m128i g3 = (P == 16) ? _mm_shuffle_epi8(loadu(p + 48), m) : z;
-            merge_groups(g0, g1, g2, g3, r, g, b);
         }
     }
 }

@@ -20,7 +20,7 @@ struct PlanarChroma {
         if constexpr (Blocks == 8) {
             const __m128i both = _mm_packus_epi16(cb16, cr16);
             storel(cb + block, both);
-            storel(cr + block, _mm_unpackhi_epi64(both, both));
+            _mm_storeh_pd(reinterpret_cast<double*>(cr + block), _mm_castsi128_pd(both));
         } else {
             store_bytes<Blocks>(cb + block, _mm_packus_epi16(cb16, cb16));
             store_bytes<Blocks>(cr + block, _mm_packus_epi16(cr16, cr16));
@@ -83,8 +83,26 @@ inline void gather_luma(const u8* s, u8* y, __m128i& r, __m128i& g, __m128i& b) 
 // The chroma forms take the block sums times 32, which is what the row pair
 // sums give when each is weighted by 32 (the total stays below 2^15).
 template <class Ord, class Form, int P, class Chroma>
-inline void step_420(const u8* s0, const u8* s1, u8* y0, u8* y1, const Chroma& out, int i) {
+[[gnu::always_inline]] inline void step_420(const u8* s0, const u8* s1, u8* y0, u8* y1, const Chroma& out, int i) {
     const ptrdiff_t px = 2 * ptrdiff_t(i);
+    if constexpr (Ord::bpp == 4 && P == 16 && !kByteLuma<Form>) {
+        // Red and green stay in half vectors: their unpacked halves are already
+        // the luma lanes, and their pair sums are regrouped once per row pair.
+        auto row = [](const u8* s, u8* y, __m128i& rg0, __m128i& rg1, __m128i& b) {
+            gather16_split<Ord>(s, rg0, rg1, b);
+            storeu(y, _mm_packus_epi16(Form::luma(lo8(rg0), hi8(rg0), lo8(b)), Form::luma(lo8(rg1), hi8(rg1), hi8(b))));
+        };
+        __m128i a0, c0, b0, a1, c1, b1;
+        row(s0 + px * 4, y0 + px, a0, c0, b0);
+        row(s1 + px * 4, y1 + px, a1, c1, b1);
+        const __m128i lo = _mm_add_epi16(pair_sums32(a0), pair_sums32(a1));  // red, green of blocks 0..3
+        const __m128i hi = _mm_add_epi16(pair_sums32(c0), pair_sums32(c1));  // blocks 4..7
+        __m128i cb, cr;
+        Form::chroma_sums32(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi),
+                            _mm_add_epi16(pair_sums32(b0), pair_sums32(b1)), cb, cr);
+        out.template store<P / 2>(i, cb, cr);
+        return;
+    }
     __m128i r0, g0, b0, r1, g1, b1;
     gather_luma<Ord, Form, P>(s0 + px * Ord::bpp, y0 + px, r0, g0, b0);
     gather_luma<Ord, Form, P>(s1 + px * Ord::bpp, y1 + px, r1, g1, b1);
@@ -107,8 +125,12 @@ inline void row_pair_420(const u8* s0, const u8* s1, u8* y0, u8* y1, const Chrom
     for (; i < n; ++i) block_420_scalar<Ord>(s0, s1, y0, y1, out, i);
 }
 
-// 32 times the sums of four adjacent samples of channel bytes a (columns 0..15) and b (16..31).
-inline __m128i quad_sums32(__m128i a, __m128i b) { return _mm_hadd_epi16(pair_sums32(a), pair_sums32(b)); }
+// 32 times the sums of four adjacent samples of channel bytes a (columns 0..15) and b (16..31):
+// the pair sums added in 32 bits by a multiply-add and packed back (at most 32640).
+inline __m128i quad_sums32(__m128i a, __m128i b) {
+    const __m128i one = c16(1);
+    return _mm_packs_epi32(_mm_madd_epi16(pair_sums32(a), one), _mm_madd_epi16(pair_sums32(b), one));
+}
 
 // A 4:1:1 row: vector steps of 32 columns, one of 16, then the remaining whole
 // blocks in the Q16 block-sum form; with LeftoverLuma the columns after the last

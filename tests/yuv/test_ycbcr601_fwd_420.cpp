@@ -220,4 +220,72 @@ TEST(RGBToYCbCrSubsampled, StatusTable) {
     kvt::expect_statuses(cases);
 }
 
+// 4:1:1 chroma of every split of a block into two pixel pairs: each channel of
+// the blocks runs through all 511 x 511 pairs of pair sums (in a different order
+// per channel), every block inside the vector steps, against the forms.
+TEST(RGBToYCbCrSubsampled, FourOneOneEveryPairSplit) {
+    constexpr int kPairs = 511 * 511, kW = 4096, kBlocks = kW / 4, kH = (kPairs + kBlocks - 1) / kBlocks;
+    const int stride[3] = {1, 7919, 104729};  // coprime to 511 * 511: each a permutation of the pairs
+    for (const Sub& f : kSubs) {
+        if (!f.is411) continue;
+        SCOPED_TRACE(f.name);
+        std::vector<uint8_t> src(size_t(kW) * kH * f.bpp, 0), y(size_t(kW) * kH), u(size_t(kBlocks) * kH), v(u.size());
+        std::vector<int> sums(size_t(kBlocks) * kH * 3);
+        for (size_t k = 0; k < size_t(kBlocks) * kH; ++k)
+            for (int c = 0; c < 3; ++c) {
+                const int pq = int((k * stride[c]) % kPairs), p = pq / 511, q = pq % 511;
+                const int px[4] = {std::min(p, 255), p - std::min(p, 255), std::min(q, 255), q - std::min(q, 255)};
+                const int byte = c == 0 ? f.ch.r : c == 1 ? f.ch.g : f.ch.b;
+                for (int i = 0; i < 4; ++i) src[(4 * k + i) * f.bpp + byte] = uint8_t(px[i]);
+                sums[3 * k + c] = p + q;
+            }
+        uint8_t* dst[3] = {y.data(), u.data(), v.data()};
+        const int steps[3] = {kW, kBlocks, kBlocks};
+        ASSERT_EQ(f.fn(src.data(), kW * f.bpp, dst, steps, {kW, kH}), StatusOk);
+        for (size_t k = 0; k < size_t(kBlocks) * kH; ++k) {
+            const int* s = &sums[3 * k];
+            ASSERT_EQ(u[k], mycf::cb(f.form, s[0], s[1], s[2])) << "block " << k;
+            ASSERT_EQ(v[k], mycf::cr(f.form, s[0], s[1], s[2])) << "block " << k;
+            for (size_t i = 4 * k; i < 4 * k + 4; ++i) {
+                const uint8_t* p = &src[i * f.bpp];
+                ASSERT_EQ(y[i], mycf::luma(f.form, p[f.ch.r], p[f.ch.g], p[f.ch.b])) << "pixel " << i;
+            }
+        }
+    }
+}
+
+// Every colour once (4096 x 4096 pixels, all in vector steps): luma in the
+// function's form for all 2^24 colours, chroma of the blocks they make.
+TEST(RGBToYCbCrSubsampled, EveryColour) {
+    constexpr int kW = 4096, kH = 4096;
+    for (const Sub& f : kSubs) {
+        SCOPED_TRACE(f.name);
+        const int cw = f.is411 ? kW / 4 : kW / 2, ch = f.is411 ? kH : kH / 2;
+        std::vector<uint8_t> src(size_t(kW) * kH * f.bpp), y(size_t(kW) * kH), u(size_t(cw) * ch), v(u.size());
+        for (size_t k = 0; k < size_t(kW) * kH; ++k) {
+            uint8_t* p = &src[k * f.bpp];
+            p[f.ch.r] = uint8_t(k >> 16), p[f.ch.g] = uint8_t(k >> 8), p[f.ch.b] = uint8_t(k);
+        }
+        uint8_t* dst[3] = {y.data(), u.data(), v.data()};
+        const int steps[3] = {kW, cw, cw};
+        ASSERT_EQ(f.fn(src.data(), kW * f.bpp, dst, steps, {kW, kH}), StatusOk);
+        for (size_t k = 0; k < size_t(kW) * kH; ++k)
+            ASSERT_EQ(y[k], mycf::luma(f.form, int(k >> 16), int(k >> 8) & 255, int(k) & 255)) << "colour " << k;
+        const uint8_t* c1 = f.crFirst ? v.data() : u.data();
+        const uint8_t* c2 = f.crFirst ? u.data() : v.data();
+        for (int r = 0; r < ch; ++r)
+            for (int i = 0; i < cw; ++i) {
+                int sum[3] = {0, 0, 0};
+                for (int k = 0; k < 4; ++k) {
+                    const int row = f.is411 ? r : 2 * r + k / 2, col = f.is411 ? 4 * i + k : 2 * i + k % 2;
+                    const uint8_t* p = &src[(size_t(row) * kW + col) * f.bpp];
+                    sum[0] += p[f.ch.r], sum[1] += p[f.ch.g], sum[2] += p[f.ch.b];
+                }
+                const size_t at = size_t(r) * cw + i;
+                ASSERT_EQ(c1[at], mycf::cb(f.form, sum[0], sum[1], sum[2])) << r << "," << i;
+                ASSERT_EQ(c2[at], mycf::cr(f.form, sum[0], sum[1], sum[2])) << r << "," << i;
+            }
+    }
+}
+
 }  // namespace
