@@ -333,9 +333,15 @@ inline constexpr Exact kExactTruncB{kInvQ16B, 0, 0, 0};
 // dV + (9175 dV) / 65536, dU 133169 as 2 dU + (2097 dU) / 65536, and green's two
 // terms, whose sum is floored once, as one 32-bit multiply-add of (dU, dV) with
 // (-ug, 65536 - vg) less dV. floor((c d + 32768) / 65536) is the high product
-// plus the top bit of the low one.
-inline __m128i mulhi_rounded(__m128i d, __m128i c) {
-    return _mm_add_epi16(_mm_mulhi_epi16(d, c), _mm_srli_epi16(_mm_mullo_epi16(d, c), 15));
+// plus the top bit of the low one; for the differences (-128..127) and the
+// rests used here it is also the rounded high product by c / 2 (checked below
+// over every difference).
+constexpr bool rounded_by_half(int c) {
+    for (int d = -128; d < 128; ++d) {
+        const int want = (c * d + 32768) >> 16, got = ((c / 2) * d + 16384) >> 15;
+        if (want != got) return false;
+    }
+    return true;
 }
 template <const Exact& E>
 inline V3 exact_terms_simd(__m128i u, __m128i v) {
@@ -344,8 +350,9 @@ inline V3 exact_terms_simd(__m128i u, __m128i v) {
     static_assert((E.rr == 0 || E.rr == 32768) && (E.rb == 0 || E.rb == 32768));
     const __m128i c128 = px::set16(128);
     const __m128i du = _mm_sub_epi16(u, c128), dv = _mm_sub_epi16(v, c128);
+    static_assert((E.rr == 0 || rounded_by_half(E.k.vr - 65536)) && (E.rb == 0 || rounded_by_half(E.k.ub - 131072)));
     auto term = [](__m128i d, int c, int rnd) {
-        return rnd ? mulhi_rounded(d, px::set16(c)) : _mm_mulhi_epi16(d, px::set16(c));
+        return rnd ? _mm_mulhrs_epi16(d, px::set16(c / 2)) : _mm_mulhi_epi16(d, px::set16(c));
     };
     const __m128i tr = _mm_add_epi16(dv, term(dv, E.k.vr - 65536, E.rr));
     const __m128i tb = _mm_add_epi16(_mm_add_epi16(du, du), term(du, E.k.ub - 131072, E.rb));
@@ -357,13 +364,15 @@ inline V3 exact_terms_simd(__m128i u, __m128i v) {
         _mm_sub_epi16(_mm_packs_epi32(green(_mm_unpacklo_epi16(du, dv)), green(_mm_unpackhi_epi16(du, dv))), dv);
     return {tr, tg, tb};
 }
-// R, G, B bytes of 16 pixels from their luma bytes and the terms of pixels 0..7
-// (lo) and 8..15 (hi); the saturating pack is the table's clamp.
-inline px::Vecs<3> exact_apply16(__m128i ybytes, const V3& lo, const V3& hi) {
-    const __m128i yl = px::lo16(ybytes), yh = px::hi16(ybytes);
+// R, G, B bytes of 16 pixels from their luma lanes (pixels 0..7 and 8..15) and
+// the terms of the same pixels; the saturating pack is the table's clamp.
+inline px::Vecs<3> exact_apply16(__m128i yl, __m128i yh, const V3& lo, const V3& hi) {
     return {_mm_packus_epi16(_mm_add_epi16(yl, lo.a), _mm_add_epi16(yh, hi.a)),
             _mm_packus_epi16(_mm_add_epi16(yl, lo.b), _mm_add_epi16(yh, hi.b)),
             _mm_packus_epi16(_mm_add_epi16(yl, lo.c), _mm_add_epi16(yh, hi.c))};
+}
+inline px::Vecs<3> exact_apply16(__m128i ybytes, const V3& lo, const V3& hi) {
+    return exact_apply16(px::lo16(ybytes), px::hi16(ybytes), lo, hi);
 }
 
 // Q13 scalar form with set Q13A (truncating).

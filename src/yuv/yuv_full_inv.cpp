@@ -105,10 +105,17 @@ KVR_IMPL void q4_innerYUVToRGB_8u_C3R(const u8* src, u8* dst, int w) {
 KVR_IMPL void q4_innerYUVToRGB_8u_AC4R(const u8* src, u8* dst, int w) {
     int x = 0;
     for (; x < (w & ~15); x += 16) {
-        const auto c = px::load_px16<4, 16, false>(src + 4 * ptrdiff_t(x));
-        const V3 lo = exact_terms_simd<kExactRBRounded>(c[2], c[4]), hi = exact_terms_simd<kExactRBRounded>(c[3], c[5]);
-        const __m128i yb = _mm_packus_epi16(c[0], c[1]);
-        store3_keep4(dst + 4 * ptrdiff_t(x), exact_apply16(yb, lo, hi));
+        const u8* p = src + 4 * ptrdiff_t(x);
+        const __m128i v0 = loadu(p), v1 = loadu(p + 16), v2 = loadu(p + 32), v3 = loadu(p + 48);
+        // Channel C of pixels 0..7 (G = 0) or 8..15 in 16-bit lanes.
+        auto lanes = [&]<int C, int G>() {
+            using px::kWiden;
+            return _mm_or_si128(_mm_shuffle_epi8(G ? v2 : v0, px::mask(kWiden<4, C, G, 2 * G, false>)),
+                                _mm_shuffle_epi8(G ? v3 : v1, px::mask(kWiden<4, C, G, 2 * G + 1, false>)));
+        };
+        const V3 lo = exact_terms_simd<kExactRBRounded>(lanes.operator()<1, 0>(), lanes.operator()<2, 0>());
+        const V3 hi = exact_terms_simd<kExactRBRounded>(lanes.operator()<1, 1>(), lanes.operator()<2, 1>());
+        store3_keep4(dst + 4 * ptrdiff_t(x), exact_apply16(lanes.operator()<0, 0>(), lanes.operator()<0, 1>(), lo, hi));
     }
     for (; x < w; ++x) {
         const u8* s = src + 4 * ptrdiff_t(x);

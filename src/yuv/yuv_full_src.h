@@ -103,12 +103,13 @@ struct PackedDst {
 // kept as the destination holds it (read back from the same 64 bytes).
 inline void store3_keep4(u8* p, const px::Vecs<3>& c) {
     const __m128i z = _mm_setzero_si128(), keep = _mm_set1_epi32(int(0xFF000000u));
-    const __m128i ab[2] = {_mm_unpacklo_epi8(c[0], c[1]), _mm_unpackhi_epi8(c[0], c[1])};
-    const __m128i c0[2] = {_mm_unpacklo_epi8(c[2], z), _mm_unpackhi_epi8(c[2], z)};
-    for (int i = 0; i < 4; ++i) {
-        const __m128i v = (i & 1) ? _mm_unpackhi_epi16(ab[i / 2], c0[i / 2]) : _mm_unpacklo_epi16(ab[i / 2], c0[i / 2]);
-        storeu(p + 16 * i, _mm_or_si128(v, _mm_and_si128(loadu(p + 16 * i), keep)));
-    }
+    auto put = [&](int i, __m128i v) { storeu(p + 16 * i, _mm_or_si128(v, _mm_and_si128(loadu(p + 16 * i), keep))); };
+    const __m128i ab0 = _mm_unpacklo_epi8(c[0], c[1]), c0 = _mm_unpacklo_epi8(c[2], z);
+    put(0, _mm_unpacklo_epi16(ab0, c0));
+    put(1, _mm_unpackhi_epi16(ab0, c0));
+    const __m128i ab1 = _mm_unpackhi_epi8(c[0], c[1]), c1 = _mm_unpackhi_epi8(c[2], z);
+    put(2, _mm_unpacklo_epi16(ab1, c1));
+    put(3, _mm_unpackhi_epi16(ab1, c1));
 }
 
 // Planar destination R, G, B.
