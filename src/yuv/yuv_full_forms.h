@@ -197,20 +197,26 @@ inline __m128i pack_chroma(__m128i lo, __m128i hi) {
     return _mm_xor_si128(_mm_packs_epi16(lo, hi), _mm_set1_epi8(char(0x80)));
 }
 
-// Q6 term-rounded luma: Y6 = sum of (w X + 128) >> 8 (rounded high products of
-// X << 7). The shift is a low product by 128 (equal for every lane value), which
-// keeps it off the shift unit the rest of the kernel is bound by.
 // The compiler turns a product by a known power of two back into a shift; a
 // constant it cannot see through keeps the multiply.
 inline __m128i opaque(__m128i v) {
     asm("" : "+x"(v));
     return v;
 }
+
+// Q6 term-rounded luma: Y6 = sum of (w X + 128) >> 8 (rounded high products of
+// X << 7). ByProduct forms the shift as a low product by 128 (equal for every
+// lane value), for kernels bound by the shift unit rather than the multipliers.
+template <bool ByProduct = false>
 inline __m128i q6_y6(__m128i r, __m128i g, __m128i b) {
-    const __m128i k128 = opaque(px::set16(128));
-    return _mm_add_epi16(_mm_add_epi16(_mm_mulhrs_epi16(_mm_mullo_epi16(r, k128), px::set16(kQ14.wr)),
-                                       _mm_mulhrs_epi16(_mm_mullo_epi16(g, k128), px::set16(kQ14.wg))),
-                         _mm_mulhrs_epi16(_mm_mullo_epi16(b, k128), px::set16(kQ14.wb)));
+    const __m128i k128 = ByProduct ? opaque(px::set16(128)) : __m128i{};
+    auto pre = [k128](__m128i x) {
+        if constexpr (ByProduct) return _mm_mullo_epi16(x, k128);
+        else return _mm_slli_epi16(x, 7);
+    };
+    return _mm_add_epi16(_mm_add_epi16(_mm_mulhrs_epi16(pre(r), px::set16(kQ14.wr)),
+                                       _mm_mulhrs_epi16(pre(g), px::set16(kQ14.wg))),
+                         _mm_mulhrs_epi16(pre(b), px::set16(kQ14.wb)));
 }
 // Q6 chroma from the differences: ((D k + 16384) >> 21) + 128, before the clamp.
 inline __m128i q6_chroma(__m128i d, int k) {

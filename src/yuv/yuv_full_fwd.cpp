@@ -271,9 +271,10 @@ void row420_c3(const u8* s0p, const u8* s1p, u8* y0, u8* y1, u8* u, u8* v, int n
     const PackedSrc<RGB3> s0{s0p}, s1{s1p};
     const int w8 = (n & ~7) * 2;
     int x = 0;
-    auto blocks = [](const Lanes16& a, const Lanes16& b, __m128i& yu, __m128i& yl, __m128i& uo, __m128i& vo) {
-        const __m128i a6l = q6_y6(a.rl, a.gl, a.bl), a6h = q6_y6(a.rh, a.gh, a.bh);
-        const __m128i b6l = q6_y6(b.rl, b.gl, b.bl), b6h = q6_y6(b.rh, b.gh, b.bh);
+    auto blocks = [](const Lanes16& a, const Lanes16& b, __m128i& yu, __m128i& yl, __m128i& uo,
+                     __m128i& vo) __attribute__((always_inline)) {
+        const __m128i a6l = q6_y6<true>(a.rl, a.gl, a.bl), a6h = q6_y6<true>(a.rh, a.gh, a.bh);
+        const __m128i b6l = q6_y6<true>(b.rl, b.gl, b.bl), b6h = q6_y6<true>(b.rh, b.gh, b.bh);
         yu = pack(_mm_srai_epi16(a6l, 6), _mm_srai_epi16(a6h, 6));
         yl = pack(_mm_srai_epi16(b6l, 6), _mm_srai_epi16(b6h, 6));
         // The four-pixel luma sum is held unsigned and halved by a logical shift.

@@ -20,7 +20,11 @@ template <class O>
 struct PackedSrc {
     const u8* p;
     Lanes16 lanes16(int x) const {
-        const auto c = px::load_px16<O::size, 16, false>(p + ptrdiff_t(x) * O::size);
+        const u8* q = p + ptrdiff_t(x) * O::size;
+        const auto c = [q] {
+            if constexpr (O::size == 3) return px::c3x16_lanes_blendv<1>(q);
+            else return px::load_px16<O::size, 16, false>(q);
+        }();
         return {c[2 * O::r], c[2 * O::r + 1], c[2 * O::g], c[2 * O::g + 1], c[2 * O::b], c[2 * O::b + 1]};
     }
     Lanes8 lanes8(int x) const {
