@@ -347,10 +347,9 @@ inline constexpr Exact kExactTruncB{kInvQ16B, 0, 0, 0};
 // weight enters as a multiple of 65536 plus a signed 16-bit rest: dV 74711 as
 // dV + (9175 dV) / 65536, dU 133169 as 2 dU + (2097 dU) / 65536, and green's two
 // terms, whose sum is floored once, as one 32-bit multiply-add of (dU, dV) with
-// (-ug, 65536 - vg) less dV. floor((c d + 32768) / 65536) is the high product
-// plus the top bit of the low one; for the differences (-128..127) and the
-// rests used here it is also the rounded high product by c / 2 (checked below
-// over every difference).
+// (-ug, 65536 - vg) less dV. A rounded rest, floor((c d + 32768) / 65536), is
+// the rounded high product of d by c / 2 for every difference d (-128..127) with
+// the rests used here, as checked at compile time.
 constexpr bool rounded_by_half(int c) {
     for (int d = -128; d < 128; ++d) {
         const int want = (c * d + 32768) >> 16, got = ((c / 2) * d + 16384) >> 15;
@@ -363,9 +362,9 @@ inline V3 exact_terms_simd(__m128i u, __m128i v) {
     static_assert(fits_s16(E.k.vr - 65536) && fits_s16(E.k.ub - 131072) && fits_s16(-E.k.ug) &&
                   fits_s16(65536 - E.k.vg));
     static_assert((E.rr == 0 || E.rr == 32768) && (E.rb == 0 || E.rb == 32768));
+    static_assert((E.rr == 0 || rounded_by_half(E.k.vr - 65536)) && (E.rb == 0 || rounded_by_half(E.k.ub - 131072)));
     const __m128i c128 = px::set16(128);
     const __m128i du = _mm_sub_epi16(u, c128), dv = _mm_sub_epi16(v, c128);
-    static_assert((E.rr == 0 || rounded_by_half(E.k.vr - 65536)) && (E.rb == 0 || rounded_by_half(E.k.ub - 131072)));
     auto term = [](__m128i d, int c, int rnd) {
         return rnd ? _mm_mulhrs_epi16(d, px::set16(c / 2)) : _mm_mulhi_epi16(d, px::set16(c));
     };

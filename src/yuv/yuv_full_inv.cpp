@@ -102,20 +102,25 @@ KVR_IMPL void q4_innerYUVToRGB_8u_C3R(const u8* src, u8* dst, int w) {
     }
 }
 
+namespace {
+// Channel C of pixels 8G..8G+7 of sixteen 4-byte pixels in 16-bit lanes, from
+// the two vectors holding them.
+template <int C, int G>
+inline __m128i c4_lanes(const __m128i (&v)[4]) {
+    using px::kWiden;
+    return _mm_or_si128(_mm_shuffle_epi8(v[2 * G], px::mask(kWiden<4, C, G, 2 * G, false>)),
+                        _mm_shuffle_epi8(v[2 * G + 1], px::mask(kWiden<4, C, G, 2 * G + 1, false>)));
+}
+}  // namespace
+
 KVR_IMPL void q4_innerYUVToRGB_8u_AC4R(const u8* src, u8* dst, int w) {
     int x = 0;
     for (; x < (w & ~15); x += 16) {
         const u8* p = src + 4 * ptrdiff_t(x);
-        const __m128i v0 = loadu(p), v1 = loadu(p + 16), v2 = loadu(p + 32), v3 = loadu(p + 48);
-        // Channel C of pixels 0..7 (G = 0) or 8..15 in 16-bit lanes.
-        auto lanes = [&]<int C, int G>() {
-            using px::kWiden;
-            return _mm_or_si128(_mm_shuffle_epi8(G ? v2 : v0, px::mask(kWiden<4, C, G, 2 * G, false>)),
-                                _mm_shuffle_epi8(G ? v3 : v1, px::mask(kWiden<4, C, G, 2 * G + 1, false>)));
-        };
-        const V3 lo = exact_terms_simd<kExactRBRounded>(lanes.operator()<1, 0>(), lanes.operator()<2, 0>());
-        const V3 hi = exact_terms_simd<kExactRBRounded>(lanes.operator()<1, 1>(), lanes.operator()<2, 1>());
-        store3_keep4(dst + 4 * ptrdiff_t(x), exact_apply16(lanes.operator()<0, 0>(), lanes.operator()<0, 1>(), lo, hi));
+        const __m128i v[4] = {loadu(p), loadu(p + 16), loadu(p + 32), loadu(p + 48)};
+        const V3 lo = exact_terms_simd<kExactRBRounded>(c4_lanes<1, 0>(v), c4_lanes<2, 0>(v));
+        const V3 hi = exact_terms_simd<kExactRBRounded>(c4_lanes<1, 1>(v), c4_lanes<2, 1>(v));
+        store3_keep4(dst + 4 * ptrdiff_t(x), exact_apply16(c4_lanes<0, 0>(v), c4_lanes<0, 1>(v), lo, hi));
     }
     for (; x < w; ++x) {
         const u8* s = src + 4 * ptrdiff_t(x);
