@@ -197,11 +197,26 @@ inline __m128i pack_chroma(__m128i lo, __m128i hi) {
     return _mm_xor_si128(_mm_packs_epi16(lo, hi), _mm_set1_epi8(char(0x80)));
 }
 
-// Q6 term-rounded luma: Y6 = sum of (w X + 128) >> 8 (rounded high products of X << 7).
+// The compiler turns a product by a known power of two back into a shift; a
+// constant it cannot see through keeps the multiply.
+inline __m128i opaque(__m128i v) {
+    asm("" : "+x"(v));
+    return v;
+}
+
+// Q6 term-rounded luma: Y6 = sum of (w X + 128) >> 8 (rounded high products of
+// X << 7). ByProduct forms the shift as a low product by 128 (equal for every
+// lane value), for kernels bound by the shift unit rather than the multipliers.
+template <bool ByProduct = false>
 inline __m128i q6_y6(__m128i r, __m128i g, __m128i b) {
-    return _mm_add_epi16(_mm_add_epi16(_mm_mulhrs_epi16(_mm_slli_epi16(r, 7), px::set16(kQ14.wr)),
-                                       _mm_mulhrs_epi16(_mm_slli_epi16(g, 7), px::set16(kQ14.wg))),
-                         _mm_mulhrs_epi16(_mm_slli_epi16(b, 7), px::set16(kQ14.wb)));
+    const __m128i k128 = ByProduct ? opaque(px::set16(128)) : __m128i{};
+    auto pre = [k128](__m128i x) {
+        if constexpr (ByProduct) return _mm_mullo_epi16(x, k128);
+        else return _mm_slli_epi16(x, 7);
+    };
+    return _mm_add_epi16(_mm_add_epi16(_mm_mulhrs_epi16(pre(r), px::set16(kQ14.wr)),
+                                       _mm_mulhrs_epi16(pre(g), px::set16(kQ14.wg))),
+                         _mm_mulhrs_epi16(pre(b), px::set16(kQ14.wb)));
 }
 // Q6 chroma from the differences: ((D k + 16384) >> 21) + 128, before the clamp.
 inline __m128i q6_chroma(__m128i d, int k) {
@@ -226,6 +241,60 @@ template <int Extra>
 inline __m128i q15_chroma(__m128i d, int k) {
     return _mm_add_epi16(_mm_srai_epi16(_mm_mulhi_epi16(d, px::set16(k)), Extra), px::set16(128));
 }
+
+// Q16 difference form on byte multiplies. Each luma weight splits as 256 h + l
+// (h the nearest multiple of 256, so |l| <= 128): yp = 256 H + L with
+// H = hr R + hg G + hb B and L = lr R + lg G + lb B. Both are sums of two
+// unsigned-by-signed byte products over the pairs (R, G) and (G, B), with green's
+// high weight shared between the pairs so that no pair sum leaves a signed 16-bit
+// lane. Then floor(yp / 256) = H + (L >> 8) and yp mod 256 = L & 255, exactly.
+struct Q16Split {
+    int hr, hg, hb, lr, lg, lb, hg1, hg2;
+};
+constexpr Q16Split q16_split(FwdSet k) {
+    const int hr = (k.wr + 128) >> 8, hg = (k.wg + 128) >> 8, hb = (k.wb + 128) >> 8;
+    return {hr, hg, hb, k.wr - 256 * hr, k.wg - 256 * hg, k.wb - 256 * hb, 128 - hr, hg - (128 - hr)};
+}
+inline constexpr Q16Split kQ16Split = q16_split(kQ16);
+// Positive weights of a pair at most 128 and negative ones at least -128: 255 * 128 fits.
+constexpr bool pair_fits(int a, int b) {
+    return (a > 0 ? a : 0) + (b > 0 ? b : 0) <= 128 && (a < 0 ? a : 0) + (b < 0 ? b : 0) >= -128;
+}
+static_assert(256 * kQ16Split.hr + kQ16Split.lr == kQ16.wr && 256 * kQ16Split.hg + kQ16Split.lg == kQ16.wg &&
+              256 * kQ16Split.hb + kQ16Split.lb == kQ16.wb);
+static_assert(kQ16Split.hg1 >= 0 && kQ16Split.hg2 >= 0 && kQ16Split.hg1 + kQ16Split.hg2 == kQ16Split.hg);
+static_assert(pair_fits(kQ16Split.hr, kQ16Split.hg1) && pair_fits(kQ16Split.hg2, kQ16Split.hb) &&
+              pair_fits(kQ16Split.lr, kQ16Split.lg) && pair_fits(0, kQ16Split.lb));
+// H of a colour is at most 256 * 255 (unsigned lane), |L| at most 128 * 255.
+static_assert(kQ16Split.hr + kQ16Split.hg + kQ16Split.hb == 256);
+
+// Two signed byte weights (a for the first byte of each pair, b for the second).
+inline __m128i byte_pair(int a, int b) { return px::set16(int((u32(b) << 8) | (u32(a) & 0xFF))); }
+// Two pairs of weights for vectors whose low 8 bytes hold pairs of one kind and
+// whose high 8 bytes pairs of another.
+inline __m128i byte_pairs2(int a, int b, int c, int d) {
+    return _mm_unpacklo_epi64(byte_pair(a, b), byte_pair(c, d));
+}
+
+// H and L of 8 pixels: H unsigned, L signed, in 16-bit lanes.
+struct Q16Parts {
+    __m128i h, l;
+};
+// From the byte pairs (R, G) and (G, B) of the same 8 pixels.
+inline Q16Parts q16_parts(__m128i rg, __m128i gb) {
+    const Q16Split& k = kQ16Split;
+    return {_mm_add_epi16(_mm_maddubs_epi16(rg, byte_pair(k.hr, k.hg1)), _mm_maddubs_epi16(gb, byte_pair(k.hg2, k.hb))),
+            _mm_add_epi16(_mm_maddubs_epi16(rg, byte_pair(k.lr, k.lg)), _mm_maddubs_epi16(gb, byte_pair(0, k.lb)))};
+}
+// floor((yp + 256 c) / 256) as an unsigned 16-bit lane; its high byte is
+// floor((yp + 256 c) / 65536).
+inline __m128i q16_y256(const Q16Parts& p, int c) {
+    return _mm_add_epi16(_mm_add_epi16(p.h, px::set16(c)), _mm_srai_epi16(p.l, 8));
+}
+// (D * 57475) >> 16 for a signed 16-bit D: the V factor exceeds a signed lane,
+// so it enters as 65536 + (57475 - 65536).
+inline __m128i q16_mul_kv(__m128i d) { return _mm_add_epi16(d, _mm_mulhi_epi16(d, px::set16(kQ16.kv - 65536))); }
+static_assert(fits_s16(kQ16.ku) && fits_s16(kQ16.kv - 65536));
 
 // ---------------------------------------------------------------------------
 // Inverse coefficient sets: weights of dV in R, dU in G, dV in G, dU in B
@@ -273,6 +342,52 @@ inline constexpr Exact kExactRBRounded{kInvQ16, 32768, 0, 32768};
 inline constexpr Exact kExactRounded{kInvQ16, 32768, 32768, 32768};
 inline constexpr Exact kExactTrunc{kInvQ16, 0, 0, 0};
 inline constexpr Exact kExactTruncB{kInvQ16B, 0, 0, 0};
+
+// The exact Q16 forms in SIMD, on 8 lanes of U and V (16-bit, 0..255). Each
+// weight enters as a multiple of 65536 plus a signed 16-bit rest: dV 74711 as
+// dV + (9175 dV) / 65536, dU 133169 as 2 dU + (2097 dU) / 65536, and green's two
+// terms, whose sum is floored once, as one 32-bit multiply-add of (dU, dV) with
+// (-ug, 65536 - vg) less dV. A rounded rest, floor((c d + 32768) / 65536), is
+// the rounded high product of d by c / 2 for every difference d (-128..127) with
+// the rests used here, as checked at compile time.
+constexpr bool rounded_by_half(int c) {
+    for (int d = -128; d < 128; ++d) {
+        const int want = (c * d + 32768) >> 16, got = ((c / 2) * d + 16384) >> 15;
+        if (want != got) return false;
+    }
+    return true;
+}
+template <const Exact& E>
+inline V3 exact_terms_simd(__m128i u, __m128i v) {
+    static_assert(fits_s16(E.k.vr - 65536) && fits_s16(E.k.ub - 131072) && fits_s16(-E.k.ug) &&
+                  fits_s16(65536 - E.k.vg));
+    static_assert((E.rr == 0 || E.rr == 32768) && (E.rb == 0 || E.rb == 32768));
+    static_assert((E.rr == 0 || rounded_by_half(E.k.vr - 65536)) && (E.rb == 0 || rounded_by_half(E.k.ub - 131072)));
+    const __m128i c128 = px::set16(128);
+    const __m128i du = _mm_sub_epi16(u, c128), dv = _mm_sub_epi16(v, c128);
+    auto term = [](__m128i d, int c, int rnd) {
+        return rnd ? _mm_mulhrs_epi16(d, px::set16(c / 2)) : _mm_mulhi_epi16(d, px::set16(c));
+    };
+    const __m128i tr = _mm_add_epi16(dv, term(dv, E.k.vr - 65536, E.rr));
+    const __m128i tb = _mm_add_epi16(_mm_add_epi16(du, du), term(du, E.k.ub - 131072, E.rb));
+    const __m128i w = _mm_set1_epi32(int((u32(-E.k.ug) & 0xFFFF) | (u32(65536 - E.k.vg) << 16)));
+    auto green = [&](__m128i uv) {
+        return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(uv, w), _mm_set1_epi32(E.rg)), 16);
+    };
+    const __m128i tg =
+        _mm_sub_epi16(_mm_packs_epi32(green(_mm_unpacklo_epi16(du, dv)), green(_mm_unpackhi_epi16(du, dv))), dv);
+    return {tr, tg, tb};
+}
+// R, G, B bytes of 16 pixels from their luma lanes (pixels 0..7 and 8..15) and
+// the terms of the same pixels; the saturating pack is the table's clamp.
+inline px::Vecs<3> exact_apply16(__m128i yl, __m128i yh, const V3& lo, const V3& hi) {
+    return {_mm_packus_epi16(_mm_add_epi16(yl, lo.a), _mm_add_epi16(yh, hi.a)),
+            _mm_packus_epi16(_mm_add_epi16(yl, lo.b), _mm_add_epi16(yh, hi.b)),
+            _mm_packus_epi16(_mm_add_epi16(yl, lo.c), _mm_add_epi16(yh, hi.c))};
+}
+inline px::Vecs<3> exact_apply16(__m128i ybytes, const V3& lo, const V3& hi) {
+    return exact_apply16(px::lo16(ybytes), px::hi16(ybytes), lo, hi);
+}
 
 // Q13 scalar form with set Q13A (truncating).
 inline void q13_scalar(int y, int u, int v, u8* rgb) {
@@ -355,10 +470,12 @@ inline px::Vecs<3> inv_apply8(const InvForm& f, __m128i ylanes, const V3& t) {
     const V3 a = inv_apply(f, ylanes, t);
     return {_mm_packus_epi16(a.a, a.a), _mm_packus_epi16(a.b, a.b), _mm_packus_epi16(a.c, a.c)};
 }
-// Chroma terms of 8 chroma samples spread over the 16 pixels of their pairs.
-inline std::pair<V3, V3> inv_terms_pairs(const InvForm& f, __m128i u8lanes, __m128i v8lanes) {
-    const V3 t = inv_terms(f, u8lanes, v8lanes);
+// Terms of 8 chroma samples spread over the 16 pixels of their pairs.
+inline std::pair<V3, V3> spread_pairs(const V3& t) {
     return {{px::dup_lo(t.a), px::dup_lo(t.b), px::dup_lo(t.c)}, {px::dup_hi(t.a), px::dup_hi(t.b), px::dup_hi(t.c)}};
+}
+inline std::pair<V3, V3> inv_terms_pairs(const InvForm& f, __m128i u8lanes, __m128i v8lanes) {
+    return spread_pairs(inv_terms(f, u8lanes, v8lanes));
 }
 
 }  // namespace kvr::yuvf

@@ -140,10 +140,44 @@ KVR_IMPL void q4_innerRGBToYUV_8u_P3R(const u8* r, const u8* g, const u8* b, u8*
     for (; x < w; ++x) q15_direct(r[x], g[x], b[x], y[x], u[x], v[x]);
 }
 
+// Four pixels of order O as the byte pairs (R, G) in the low 8 bytes and (G, B)
+// in the high 8.
+template <class O>
+inline constexpr Mask kRgGb = make_mask([](int j) {
+    const int p = (j & 7) / 2, second = j & 1;
+    return O::size * p + (j < 8 ? (second ? O::g : O::r) : (second ? O::b : O::g));
+});
+
 KVR_IMPL void q4_innerRGBToYUV_8u_AC4R(const u8* src, u8* dst, int w) {
     const PackedSrc<RGBA4> s{src};
+    const Q16Split& k = kQ16Split;
+    const __m128i wh = byte_pairs2(k.hr, k.hg1, k.hg2, k.hb), wl = byte_pairs2(k.lr, k.lg, 0, k.lb);
+    const __m128i wrb = byte_pairs2(1, 0, 0, 1);
+    // Y, U and V of 8 pixels (two vectors of 4) in 16-bit lanes; U and V before
+    // their offset of 128.
+    auto eight = [&](__m128i a, __m128i b) {
+        const __m128i qa = kvr::shuffle(a, kRgGb<RGBA4>), qb = kvr::shuffle(b, kRgGb<RGBA4>);
+        auto halves = [&](__m128i wt) {  // pixels 0..3 in the low half of each product, 4..7 of the other
+            const __m128i x = _mm_maddubs_epi16(qa, wt), y = _mm_maddubs_epi16(qb, wt);
+            return std::pair{_mm_unpacklo_epi64(x, y), _mm_unpackhi_epi64(x, y)};
+        };
+        const auto [h1, h2] = halves(wh);
+        const auto [l1, l2] = halves(wl);
+        const auto [r, b16] = halves(wrb);
+        const Q16Parts pt{_mm_add_epi16(h1, h2), _mm_add_epi16(l1, l2)};
+        // Y = floor((yp + 32768) / 65536); the differences take floor((yp + 32767) / 65536).
+        const __m128i y = _mm_srli_epi16(q16_y256(pt, 128), 8);
+        const __m128i yd = _mm_srli_epi16(q16_y256({pt.h, _mm_sub_epi16(pt.l, px::set16(1))}, 128), 8);
+        return V3{y, _mm_mulhi_epi16(_mm_sub_epi16(b16, yd), px::set16(kQ16.ku)), q16_mul_kv(_mm_sub_epi16(r, yd))};
+    };
+    int x = 0;
+    for (; x < (w & ~15); x += 16) {
+        const u8* p = src + 4 * ptrdiff_t(x);
+        const V3 lo = eight(loadu(p), loadu(p + 16)), hi = eight(loadu(p + 32), loadu(p + 48));
+        store3_keep4(dst + 4 * ptrdiff_t(x), {pack(lo.a, hi.a), pack_chroma(lo.b, hi.b), pack_chroma(lo.c, hi.c)});
+    }
     const Q16Diff<1> form{0x8000, 0x8000};
-    for (int x = 0; x < w; ++x) {
+    for (; x < w; ++x) {
         const Group<1> p(s, x);
         u8* d = dst + 4 * ptrdiff_t(x);
         form(p.r, p.g, p.b, d, d[1], d[2]);
@@ -237,9 +271,10 @@ void row420_c3(const u8* s0p, const u8* s1p, u8* y0, u8* y1, u8* u, u8* v, int n
     const PackedSrc<RGB3> s0{s0p}, s1{s1p};
     const int w8 = (n & ~7) * 2;
     int x = 0;
-    auto blocks = [](const Lanes16& a, const Lanes16& b, __m128i& yu, __m128i& yl, __m128i& uo, __m128i& vo) {
-        const __m128i a6l = q6_y6(a.rl, a.gl, a.bl), a6h = q6_y6(a.rh, a.gh, a.bh);
-        const __m128i b6l = q6_y6(b.rl, b.gl, b.bl), b6h = q6_y6(b.rh, b.gh, b.bh);
+    auto blocks = [](const Lanes16& a, const Lanes16& b, __m128i& yu, __m128i& yl, __m128i& uo,
+                     __m128i& vo) __attribute__((always_inline)) {
+        const __m128i a6l = q6_y6<true>(a.rl, a.gl, a.bl), a6h = q6_y6<true>(a.rh, a.gh, a.bh);
+        const __m128i b6l = q6_y6<true>(b.rl, b.gl, b.bl), b6h = q6_y6<true>(b.rh, b.gh, b.bh);
         yu = pack(_mm_srai_epi16(a6l, 6), _mm_srai_epi16(a6h, 6));
         yl = pack(_mm_srai_epi16(b6l, 6), _mm_srai_epi16(b6h, 6));
         // The four-pixel luma sum is held unsigned and halved by a logical shift.
@@ -303,10 +338,54 @@ KVR_IMPL void q4_innerAlRGBToYUV420_8u_C3P3R(const u8* s0, const u8* s1, u8* y0,
     row420_c3<0>(s0, s1, y0, y1, u, v, n);
 }
 
+// Q16 difference blocks, 8 per step (16 pixels of each row), the rest one by one
+// in the same form. Per block the chroma takes floor(sy / 65536) of the four
+// 32-bit luma sums yp = 256 S + l (S = floor(yp / 256), l = yp mod 256), formed
+// as multiply-adds of S - 32768 by 256 and of l by 1 (less 2^25 for the offsets);
+// db = sb + 1 - floor(sy / 65536), and likewise dr.
 KVR_IMPL void q4_innerRGBToYUV420_8u_P3R(const u8* r0, const u8* r1, const u8* g0, const u8* g1, const u8* b0,
                                          const u8* b1, u8* y0, u8* y1, u8* u, u8* v, int n) {
     const PlanarSrc s0{r0, g0, b0}, s1{r1, g1, b1};
-    for (int k = 0; k < n; ++k) block_q16(s0, s1, 2 * k, y0, y1, u[k], v[k]);
+    const __m128i bias = px::set16(-32768), w256 = px::set16(256), ones = px::set16(1), lo8 = px::set16(0xFF);
+    const __m128i ones8 = _mm_set1_epi8(1);
+    struct Row {  // one row of 16 pixels: luma bytes, and per half S - 32768 and l
+        __m128i y, s[2], l[2];
+    };
+    auto row = [&](const u8* r, const u8* g, const u8* b, int x) {
+        const __m128i vr = loadu(r + x), vg = loadu(g + x), vb = loadu(b + x);
+        const Q16Parts p0 = q16_parts(_mm_unpacklo_epi8(vr, vg), _mm_unpacklo_epi8(vg, vb));
+        const Q16Parts p1 = q16_parts(_mm_unpackhi_epi8(vr, vg), _mm_unpackhi_epi8(vg, vb));
+        const __m128i sl = q16_y256(p0, 0), sh = q16_y256(p1, 0);
+        return Row{pack(_mm_srli_epi16(sl, 8), _mm_srli_epi16(sh, 8)),
+                   {_mm_xor_si128(sl, bias), _mm_xor_si128(sh, bias)},
+                   {_mm_and_si128(p0.l, lo8), _mm_and_si128(p1.l, lo8)}};
+    };
+    int k = 0;
+    for (; k < (n & ~7); k += 8) {
+        const int x = 2 * k;
+        const Row a = row(r0, g0, b0, x), b = row(r1, g1, b1, x);
+        storeu(y0 + x, a.y);
+        storeu(y1 + x, b.y);
+        __m128i q[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i m = _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(a.s[h], w256), _mm_madd_epi16(b.s[h], w256)),
+                                            _mm_madd_epi16(_mm_add_epi16(a.l[h], b.l[h]), ones));
+            q[h] = _mm_srai_epi32(m, 16);
+        }
+        // floor(sy / 65536) - 512 for the 8 blocks.
+        const __m128i qy = _mm_packs_epi32(q[0], q[1]);
+        auto diff = [&](const u8* c0, const u8* c1) {
+            const __m128i sum = _mm_add_epi16(_mm_maddubs_epi16(loadu(c0 + x), ones8),
+                                              _mm_maddubs_epi16(loadu(c1 + x), ones8));
+            return _mm_sub_epi16(_mm_sub_epi16(sum, px::set16(511)), qy);
+        };
+        const __m128i du = _mm_srai_epi16(_mm_mulhi_epi16(diff(b0, b1), px::set16(kQ16.ku)), 2);
+        const __m128i dv = _mm_srai_epi16(q16_mul_kv(diff(r0, r1)), 2);
+        const __m128i uv = pack_chroma(du, dv);
+        storel(u + k, uv);
+        storel(v + k, _mm_unpackhi_epi64(uv, uv));
+    }
+    for (; k < n; ++k) block_q16(s0, s1, 2 * k, y0, y1, u[k], v[k]);
 }
 
 // Rows and kernel in one: Q2 widened blocks (X' = 4X, raw sums for the

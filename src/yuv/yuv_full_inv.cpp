@@ -102,8 +102,27 @@ KVR_IMPL void q4_innerYUVToRGB_8u_C3R(const u8* src, u8* dst, int w) {
     }
 }
 
+namespace {
+// Channel C of pixels 8G..8G+7 of sixteen 4-byte pixels in 16-bit lanes, from
+// the two vectors holding them.
+template <int C, int G>
+inline __m128i c4_lanes(const __m128i (&v)[4]) {
+    using px::kWiden;
+    return _mm_or_si128(_mm_shuffle_epi8(v[2 * G], px::mask(kWiden<4, C, G, 2 * G, false>)),
+                        _mm_shuffle_epi8(v[2 * G + 1], px::mask(kWiden<4, C, G, 2 * G + 1, false>)));
+}
+}  // namespace
+
 KVR_IMPL void q4_innerYUVToRGB_8u_AC4R(const u8* src, u8* dst, int w) {
-    for (int x = 0; x < w; ++x) {
+    int x = 0;
+    for (; x < (w & ~15); x += 16) {
+        const u8* p = src + 4 * ptrdiff_t(x);
+        const __m128i v[4] = {loadu(p), loadu(p + 16), loadu(p + 32), loadu(p + 48)};
+        const V3 lo = exact_terms_simd<kExactRBRounded>(c4_lanes<1, 0>(v), c4_lanes<2, 0>(v));
+        const V3 hi = exact_terms_simd<kExactRBRounded>(c4_lanes<1, 1>(v), c4_lanes<2, 1>(v));
+        store3_keep4(dst + 4 * ptrdiff_t(x), exact_apply16(c4_lanes<0, 0>(v), c4_lanes<0, 1>(v), lo, hi));
+    }
+    for (; x < w; ++x) {
         const u8* s = src + 4 * ptrdiff_t(x);
         kExactRBRounded(s[0], s[1], s[2], dst + 4 * ptrdiff_t(x));
     }
@@ -123,7 +142,14 @@ KVR_IMPL void q4_innerYUVToRGB_8u_P3C3R(const u8* y, const u8* u, const u8* v, u
 }
 
 KVR_IMPL void q4_innerYUVToRGB_8u_P3R(const u8* y, const u8* u, const u8* v, u8* r, u8* g, u8* b, int w) {
-    for (int x = 0; x < w; ++x) Exact::apply(y[x], kExactTruncB.terms(u[x], v[x]), r + x, g + x, b + x);
+    const PlanarDst d{r, g, b};
+    int x = 0;
+    for (; x < (w & ~15); x += 16) {
+        const __m128i ub = loadu(u + x), vb = loadu(v + x);
+        d.store16(x, exact_apply16(loadu(y + x), exact_terms_simd<kExactTruncB>(px::lo16(ub), px::lo16(vb)),
+                                   exact_terms_simd<kExactTruncB>(px::hi16(ub), px::hi16(vb))));
+    }
+    for (; x < w; ++x) Exact::apply(y[x], kExactTruncB.terms(u[x], v[x]), r + x, g + x, b + x);
 }
 
 // Rows and kernel in one: the eighth-unit form on the pixels below width & ~7, in
@@ -162,7 +188,14 @@ KVR_IMPL void q4_ownYUVToRGB_8u_C3C4R(const u8* src, int srcStep, u8* dst, int d
 KVR_IMPL void q4_innerYUV420ToRGB_8u_P3R(const u8* y0, const u8* y1, const u8* u, const u8* v, u8* r, u8* g, u8* b,
                                          ptrdiff_t dstStep, int n) {
     u8 *r1 = r + dstStep, *g1 = g + dstStep, *b1 = b + dstStep;
-    for (int j = 0; j < n; ++j) {
+    const PlanarDst d0{r, g, b}, d1{r1, g1, b1};
+    int j = 0;
+    for (; j < (n & ~7); j += 8) {  // 8 chroma pairs, 16 pixels of each row
+        const auto [lo, hi] = spread_pairs(exact_terms_simd<kExactTrunc>(px::lo16(loadl(u + j)), px::lo16(loadl(v + j))));
+        d0.store16(2 * j, exact_apply16(loadu(y0 + 2 * j), lo, hi));
+        d1.store16(2 * j, exact_apply16(loadu(y1 + 2 * j), lo, hi));
+    }
+    for (; j < n; ++j) {
         const ExactTerms t = kExactTrunc.terms(u[j], v[j]);
         for (int x = 2 * j; x < 2 * j + 2; ++x) {
             Exact::apply(y0[x], t, r + x, g + x, b + x);

@@ -20,7 +20,11 @@ template <class O>
 struct PackedSrc {
     const u8* p;
     Lanes16 lanes16(int x) const {
-        const auto c = px::load_px16<O::size, 16, false>(p + ptrdiff_t(x) * O::size);
+        const u8* q = p + ptrdiff_t(x) * O::size;
+        const auto c = [q] {
+            if constexpr (O::size == 3) return px::c3x16_lanes_blendv<1>(q);
+            else return px::load_px16<O::size, 16, false>(q);
+        }();
         return {c[2 * O::r], c[2 * O::r + 1], c[2 * O::g], c[2 * O::g + 1], c[2 * O::b], c[2 * O::b + 1]};
     }
     Lanes8 lanes8(int x) const {
@@ -98,6 +102,19 @@ struct PackedDst {
         finish(x);
     }
 };
+
+// Sixteen 4-byte pixels from three channel byte vectors, byte 3 of each pixel
+// kept as the destination holds it (read back from the same 64 bytes).
+inline void store3_keep4(u8* p, const px::Vecs<3>& c) {
+    const __m128i z = _mm_setzero_si128(), keep = _mm_set1_epi32(int(0xFF000000u));
+    auto put = [&](int i, __m128i v) { storeu(p + 16 * i, _mm_or_si128(v, _mm_and_si128(loadu(p + 16 * i), keep))); };
+    const __m128i ab0 = _mm_unpacklo_epi8(c[0], c[1]), c0 = _mm_unpacklo_epi8(c[2], z);
+    put(0, _mm_unpacklo_epi16(ab0, c0));
+    put(1, _mm_unpackhi_epi16(ab0, c0));
+    const __m128i ab1 = _mm_unpackhi_epi8(c[0], c[1]), c1 = _mm_unpackhi_epi8(c[2], z);
+    put(2, _mm_unpacklo_epi16(ab1, c1));
+    put(3, _mm_unpackhi_epi16(ab1, c1));
+}
 
 // Planar destination R, G, B.
 struct PlanarDst {

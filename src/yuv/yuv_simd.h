@@ -224,4 +224,22 @@ inline __m128i set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
 // Sums of adjacent 16-bit lanes of a and then b (8 pair sums in order).
 inline __m128i pair_sums(__m128i a, __m128i b) { return _mm_hadd_epi16(a, b); }
 
+// ---------------------------------------------------------------------------
+// Sixteen 3-byte pixels to 16-bit lanes as c3x16_lanes, with each channel
+// gathered by two variable blends instead of three masks and two ORs: the three
+// select masks of a channel partition the 16 positions, so the bytes are the
+// same, with fewer operations for kernels bound by their vector ports.
+template <int Ch>
+inline __m128i c3_blendv(const Vecs<3>& v) {
+    return _mm_blendv_epi8(_mm_blendv_epi8(v[0], v[1], mask(kC3Select<1, Ch>)), v[2], mask(kC3Select<2, Ch>));
+}
+template <int Lanes>
+inline Vecs<6> c3x16_lanes_blendv(const u8* p) {
+    const auto v = load_vecs<48>(p);
+    const __m128i b[3] = {c3_blendv<0>(v), c3_blendv<1>(v), c3_blendv<2>(v)};
+    return {_mm_shuffle_epi8(b[0], mask(kC3Order<0, Lanes, 0>)), _mm_shuffle_epi8(b[0], mask(kC3Order<0, Lanes, 1>)),
+            _mm_shuffle_epi8(b[1], mask(kC3Order<1, Lanes, 0>)), _mm_shuffle_epi8(b[1], mask(kC3Order<1, Lanes, 1>)),
+            _mm_shuffle_epi8(b[2], mask(kC3Order<2, Lanes, 0>)), _mm_shuffle_epi8(b[2], mask(kC3Order<2, Lanes, 1>))};
+}
+
 }  // namespace kvr::px
