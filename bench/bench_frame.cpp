@@ -47,11 +47,12 @@ Entry fill(Entry e) {
     e.memsetRow = true;
     return e;
 }
-// The forced-path rows: the regular stores, and (variant) the non-temporal ones.
+// The forced-path rows: the regular stores, and (variant) the non-temporal ones,
+// each in cache and out of it.
 template <class Make>
 void both_paths(std::vector<Entry>& v, Make make) {
-    v.push_back(make(false));
-    v.push_back(kvb::variant(make(true), "nontemporal"));
+    v.push_back(streams(make(false)));
+    v.push_back(streams(kvb::variant(make(true), "nontemporal")));
 }
 
 std::vector<Entry> entries() {
@@ -69,9 +70,9 @@ std::vector<Entry> entries() {
             kvr::copy_plane(s, kW, d, kW, kW, kH, nt ? tiny_cache : no_cache);
         });
     });
-    v.push_back(kvb::internal(KVB_INTERNAL(q4_kvriCopy_8u_C1R_L), kBytes, kBytes, [](uint8_t* s, uint8_t* d) {
+    v.push_back(streams(kvb::internal(KVB_INTERNAL(q4_kvriCopy_8u_C1R_L), kBytes, kBytes, [](uint8_t* s, uint8_t* d) {
         q4_kvriCopy_8u_C1R_L(s, kW, d, kW, {kW, kH});
-    }));
+    })));
     both_paths(v, [](bool nt) {
         return kvb::internal(KVB_INTERNAL(q4_owniCopy_8u_C1_R2), kBytes, kBytes, [nt](uint8_t* s, uint8_t* d) {
             q4_owniCopy_8u_C1_R2(s, d, uint32_t(kBytes), nt ? 1 : 0);
@@ -98,8 +99,8 @@ std::vector<Entry> entries() {
             kvr::copy_bytes(s, d, int(kBytes), nt ? tiny_cache : no_cache);
         });
     });
-    v.push_back(kvb::internal(KVB_INTERNAL(q4_kvrsCopy_32f), kFloatBytes, kFloatBytes,
-                              [](uint8_t* s, uint8_t* d) { q4_kvrsCopy_32f(f32(s), f32(d), kN); }));
+    v.push_back(streams(kvb::internal(KVB_INTERNAL(q4_kvrsCopy_32f), kFloatBytes, kFloatBytes,
+                                      [](uint8_t* s, uint8_t* d) { q4_kvrsCopy_32f(f32(s), f32(d), kN); })));
     v.push_back(streams(fill(kvb::internal(KVB_INTERNAL(q4_kvrsSet_32f), 0, kFloatBytes,
                                            [](uint8_t*, uint8_t* d) { q4_kvrsSet_32f(1.5f, f32(d), kN); }))));
     both_paths(v, [](bool nt) {

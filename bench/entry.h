@@ -36,9 +36,9 @@ struct Entry {
     // A second row of the same function: `family/name/variant`, with no memcpy or
     // peer rows of its own unless a peer names it ("name/variant").
     std::string variant = {};
-    // Also `family/name/out_of_cache` and `family/name/memcpy/out_of_cache`: the
-    // call rotates over enough frames that the working set is at least twice the
-    // last-level cache.
+    // Also `family/name/out_of_cache` and `family/name/memcpy/out_of_cache` (a
+    // variant: `family/name/variant/out_of_cache` alone): the call rotates over
+    // enough frames that the working set is at least twice the last-level cache.
     bool outOfCache = false;
     // Also `family/name/memset` of the destination bytes (the fills; not for a
     // variant, which stands beside the plain row's).
@@ -198,8 +198,10 @@ inline bool register_entries(const char* family, const std::vector<Entry>& entri
         if (e.outOfCache) {
             const size_t frames = out_of_cache_frames(e.srcBytes + e.dstBytes);
             add(base + "/out_of_cache", [e, pixels, frames](benchmark::State& st) { run_entry(st, e, pixels, frames); });
-            add(base + "/memcpy/out_of_cache",
-                [bytes, pixels, frames](benchmark::State& st) { baseline_rotating(st, bytes, pixels, frames, false); });
+            if (e.variant.empty())
+                add(base + "/memcpy/out_of_cache", [bytes, pixels, frames](benchmark::State& st) {
+                    baseline_rotating(st, bytes, pixels, frames, false);
+                });
             if (e.memsetRow && e.variant.empty()) {
                 const size_t sf = out_of_cache_frames(e.dstBytes);
                 add(base + "/memset/out_of_cache",
