@@ -1,11 +1,10 @@
 // BT.709 and v210 conversions on a 1920x1080 frame, each beside memcpy of the same
 // traffic (bytes read plus bytes written), the BT.601 conversion of the same layout
 // where the library has one, and, for the studio-range inverses, the peer.
-#include "common.h"
+#include "entry.h"
 
 #include <kvrcc.h>
 
-#include <algorithm>
 #include <functional>
 
 #include "peers.h"
@@ -14,21 +13,10 @@ namespace {
 
 using kvb::kH;
 using kvb::kW;
-constexpr double kPixels = double(kW) * kH;
 constexpr size_t kFrame = size_t(kW) * kH;
 
 // A call on a source and a destination buffer of the given sizes.
-using Call = std::function<void(const uint8_t*, uint8_t*)>;
-
-void run(benchmark::State& st, size_t srcBytes, size_t dstBytes, const Call& call) {
-    kvb::Buf src(srcBytes), dst(dstBytes);
-    for (auto _ : st) {
-        call(src.data(), dst.data());
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPixels, double(srcBytes + dstBytes));
-}
+using Call = std::function<void(uint8_t*, uint8_t*)>;
 
 // Layout shapes, bytes per frame.
 constexpr size_t kC3 = 3 * kFrame, kC4 = 4 * kFrame, kC2 = 2 * kFrame, k420 = kFrame * 3 / 2, k444 = 3 * kFrame;
@@ -45,60 +33,54 @@ using From444A = Status (*)(const uint8_t* const[3], int, uint8_t*, int, ImageSi
 using V210 = Status (*)(const uint32_t*, int, uint16_t*, int, ImageSize);
 
 Call to_semi(ToSemi f, int bpp) {
-    return [=](const uint8_t* s, uint8_t* d) { f(s, bpp * kW, d, kW, d + kFrame, kW, {kW, kH}); };
+    return [=](uint8_t* s, uint8_t* d) { f(s, bpp * kW, d, kW, d + kFrame, kW, {kW, kH}); };
 }
 Call to_planar(ToPlanar f, int bpp) {
-    return [=](const uint8_t* s, uint8_t* d) {
+    return [=](uint8_t* s, uint8_t* d) {
         uint8_t* const p[3] = {d, d + kFrame, d + kFrame * 5 / 4};
         const int steps[3] = {kW, kW / 2, kW / 2};
         f(s, bpp * kW, p, steps, {kW, kH});
     };
 }
 Call packed(Packed f, int srcBpp, int dstBpp) {
-    return [=](const uint8_t* s, uint8_t* d) { f(s, srcBpp * kW, d, dstBpp * kW, {kW, kH}); };
+    return [=](uint8_t* s, uint8_t* d) { f(s, srcBpp * kW, d, dstBpp * kW, {kW, kH}); };
 }
 Call packed_a(PackedA f, int srcBpp, int dstBpp) {
-    return [=](const uint8_t* s, uint8_t* d) { f(s, srcBpp * kW, d, dstBpp * kW, {kW, kH}, 255); };
+    return [=](uint8_t* s, uint8_t* d) { f(s, srcBpp * kW, d, dstBpp * kW, {kW, kH}, 255); };
 }
 Call from420(From420 f) {
-    return [=](const uint8_t* s, uint8_t* d) {
+    return [=](uint8_t* s, uint8_t* d) {
         const uint8_t* const p[3] = {s, s + kFrame, s + kFrame * 5 / 4};
         const int steps[3] = {kW, kW / 2, kW / 2};
         f(p, steps, d, 3 * kW, {kW, kH});
     };
 }
 Call from420_a(From420A f) {
-    return [=](const uint8_t* s, uint8_t* d) {
+    return [=](uint8_t* s, uint8_t* d) {
         const uint8_t* const p[3] = {s, s + kFrame, s + kFrame * 5 / 4};
         const int steps[3] = {kW, kW / 2, kW / 2};
         f(p, steps, d, 4 * kW, {kW, kH}, 255);
     };
 }
 Call from444(From444 f) {
-    return [=](const uint8_t* s, uint8_t* d) {
+    return [=](uint8_t* s, uint8_t* d) {
         const uint8_t* const p[3] = {s, s + kFrame, s + 2 * kFrame};
         f(p, kW, d, 3 * kW, {kW, kH});
     };
 }
 Call from444_a(From444A f) {
-    return [=](const uint8_t* s, uint8_t* d) {
+    return [=](uint8_t* s, uint8_t* d) {
         const uint8_t* const p[3] = {s, s + kFrame, s + 2 * kFrame};
         f(p, kW, d, 4 * kW, {kW, kH}, 255);
     };
 }
 Call v210(V210 f) {
-    return [=](const uint8_t* s, uint8_t* d) {
+    return [=](uint8_t* s, uint8_t* d) {
         f(reinterpret_cast<const uint32_t*>(s), kW / 6 * 4, reinterpret_cast<uint16_t*>(d), kW, {kW, kH});
     };
 }
 
-// The fastest repetition: on a shared machine the least disturbed run.
-double fastest(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
-benchmark::internal::Benchmark* setup(benchmark::internal::Benchmark* b) {
-    return b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-}
-
-struct Entry {
+struct Row {
     const char* name;
     size_t srcBytes, dstBytes;
     Call ours;
@@ -107,7 +89,7 @@ struct Entry {
 };
 
 const bool kRegistered = [] {
-    const Entry table[] = {
+    const Row table[] = {
         {"BGRToYCbCr420_709CSC_8u_AC4P2R", kC4, k420, to_semi(kvriBGRToYCbCr420_709CSC_8u_AC4P2R, 4),
          "BGRToYCbCr420_8u_AC4P2R", to_semi(kvriBGRToYCbCr420_8u_AC4P2R, 4)},
         {"BGRToYCbCr420_709CSC_8u_C3P2R", kC3, k420, to_semi(kvriBGRToYCbCr420_709CSC_8u_C3P2R, 3),
@@ -147,35 +129,27 @@ const bool kRegistered = [] {
          nullptr,
          {}},
     };
-    for (const Entry& e : table) {
-        const std::string n = std::string("bt709_") + e.name;
-        const size_t sb = e.srcBytes, db = e.dstBytes;
-        setup(benchmark::RegisterBenchmark(n.c_str(), [=](benchmark::State& st) { run(st, sb, db, e.ours); }));
-        setup(benchmark::RegisterBenchmark(
-            (n + "_memcpy").c_str(), [=](benchmark::State& st) { kvb::memcpy_baseline(st, (sb + db) / 2, kPixels); }));
+    std::vector<kvb::Entry> entries;
+    std::vector<kvb::Peer> peers;
+    for (const Row& e : table) {
+        const std::string name = std::string("kvri") + e.name;
+        entries.push_back({name, e.srcBytes, e.dstBytes, e.ours});
         if (e.bt601)
-            setup(benchmark::RegisterBenchmark((n + "_vs601_" + e.bt601).c_str(),
-                                               [=](benchmark::State& st) { run(st, sb, db, e.counterpart); }));
+            peers.push_back({name, {std::string("kvri") + e.bt601, e.srcBytes, e.dstBytes, e.counterpart}});
     }
-    return true;
-}();
-
 #ifdef KVRCC_HAVE_LIBYUV
-// The peer's BT.709 studio-range inverses on the same frames.
-void yuv_h420_rgb24(benchmark::State& st) {
-    st.SetLabel(kvb::peer_label("libyuv"));
-    run(st, k420, kC3, [](const uint8_t* s, uint8_t* d) {
-        libyuv::H420ToRGB24(s, kW, s + kFrame, kW / 2, s + kFrame * 5 / 4, kW / 2, d, 3 * kW, kW, kH);
-    });
-}
-BENCHMARK(yuv_h420_rgb24)->Name("bt709_peer_libyuv_H420ToRGB24")->Apply([](auto* b) { setup(b); });
-void yuv_h444_argb(benchmark::State& st) {
-    st.SetLabel(kvb::peer_label("libyuv"));
-    run(st, k444, kC4, [](const uint8_t* s, uint8_t* d) {
-        libyuv::H444ToARGB(s, kW, s + kFrame, kW, s + 2 * kFrame, kW, d, 4 * kW, kW, kH);
-    });
-}
-BENCHMARK(yuv_h444_argb)->Name("bt709_peer_libyuv_H444ToARGB")->Apply([](auto* b) { setup(b); });
+    // The peer's BT.709 studio-range inverses on the same frames.
+    peers.push_back({"kvriYCbCr420ToBGR_709CSC_8u_P3C3R",
+                     {"libyuv H420ToRGB24", k420, kC3, [](uint8_t* s, uint8_t* d) {
+                          libyuv::H420ToRGB24(s, kW, s + kFrame, kW / 2, s + kFrame * 5 / 4, kW / 2, d, 3 * kW, kW,
+                                              kH);
+                      }}});
+    peers.push_back({"kvriYCbCrToBGR_709CSC_8u_P3C4R",
+                     {"libyuv H444ToARGB", k444, kC4, [](uint8_t* s, uint8_t* d) {
+                          libyuv::H444ToARGB(s, kW, s + kFrame, kW, s + 2 * kFrame, kW, d, 4 * kW, kW, kH);
+                      }}});
 #endif
+    return kvb::register_entries("bt709", entries, peers);
+}();
 
 }  // namespace

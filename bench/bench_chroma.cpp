@@ -1,8 +1,10 @@
 // The byte-moving chroma conversions on a 1920x1080 frame, each beside memcpy of
 // the same bytes ((read + written) / 2, so that both move as much memory) and,
 // where libyuv has the same operation, beside libyuv (as installed, or limited
-// to SSE4.1 with --peers_sse41).
-#include "common.h"
+// to SSE4.1 with --peers_sse41); in cache and out of it (a working set past the
+// last-level cache, beside memcpy of the same). NV12 to I420 also runs with its
+// luma source on a 16-byte boundary and one byte past it.
+#include "entry.h"
 
 #include <kvrcc.h>
 
@@ -23,34 +25,26 @@ struct Fmt {
     int samp;  // 422, 420 or 411
 };
 
-// A tightly packed 1920x1080 image of one format.
-struct Img {
-    std::vector<kvb::Buf> bufs;
-    uint8_t* p[3] = {};
-    int s[3] = {};
-    size_t bytes = 0;
-    explicit Img(Fmt f) {
-        auto add = [&](int rowBytes, int rows) {
-            bufs.emplace_back(size_t(rowBytes) * rows, uint32_t(bufs.size() + 7));
-            bytes += size_t(rowBytes) * rows;
-        };
-        const int cw = f.samp == 411 ? kW / 4 : kW / 2, ch = f.samp == 420 ? kH / 2 : kH;
-        if (f.k == C2) add(2 * kW, kH);
-        else add(kW, kH);
-        if (f.k == P2) add(2 * cw, ch);
-        if (f.k == P3) { add(cw, ch); add(cw, ch); }
-        for (size_t i = 0; i < bufs.size(); ++i) {
-            p[i] = bufs[i].data();
-            s[i] = i == 0 ? (f.k == C2 ? 2 * kW : kW) : (f.k == P2 ? 2 * cw : cw);
-        }
+using kvb::Planes;
+using At = Planes::At;
+
+// The tightly packed planes of a 1920x1080 image of one format.
+Planes planes(Fmt f, size_t shift = 0) {
+    const int cw = f.samp == 411 ? kW / 4 : kW / 2, ch = f.samp == 420 ? kH / 2 : kH;
+    switch (f.k) {
+    case C2: return Planes({{2 * kW, kH}}, shift);
+    case C1: return Planes({{kW, kH}}, shift);
+    case P2: return Planes({{kW, kH}, {2 * cw, ch}}, shift);
+    case P3: break;
     }
-};
+    return Planes({{kW, kH}, {cw, ch}, {cw, ch}}, shift);
+}
 
 using Fn = void (*)();
 template <class T>
 Fn F(T* f) { return reinterpret_cast<Fn>(f); }
 
-Status call(Fn fn, Fmt from, Fmt to, const Img& a, const Img& b) {
+Status call(Fn fn, Fmt from, Fmt to, const At& a, const At& b) {
     const ImageSize roi{kW, kH};
     const uint8_t* const sp[3] = {a.p[0], a.p[1], a.p[2]};
     uint8_t* const* dp = b.p;
@@ -65,20 +59,20 @@ Status call(Fn fn, Fmt from, Fmt to, const Img& a, const Img& b) {
     return reinterpret_cast<Status (*)(const uint8_t*, int, uint8_t*, int, ImageSize)>(fn)(a.p[0], a.s[0], b.p[0], b.s[0], roi);
 }
 
-using Peer = int (*)(const Img&, const Img&);
+using PeerFn = int (*)(const At&, const At&);
 
 #ifdef KVRCC_HAVE_LIBYUV
-template <auto f> int I3C(const Img& s, const Img& d) { return f(s.p[0], s.s[0], s.p[1], s.s[1], s.p[2], s.s[2], d.p[0], d.s[0], kW, kH); }
-template <auto f> int CI3(const Img& s, const Img& d) { return f(s.p[0], s.s[0], d.p[0], d.s[0], d.p[1], d.s[1], d.p[2], d.s[2], kW, kH); }
-template <auto f> int N2I3(const Img& s, const Img& d) { return f(s.p[0], s.s[0], s.p[1], s.s[1], d.p[0], d.s[0], d.p[1], d.s[1], d.p[2], d.s[2], kW, kH); }
-template <auto f> int I3N2(const Img& s, const Img& d) { return f(s.p[0], s.s[0], s.p[1], s.s[1], s.p[2], s.s[2], d.p[0], d.s[0], d.p[1], d.s[1], kW, kH); }
-template <auto f> int I3I3(const Img& s, const Img& d) { return f(s.p[0], s.s[0], s.p[1], s.s[1], s.p[2], s.s[2], d.p[0], d.s[0], d.p[1], d.s[1], d.p[2], d.s[2], kW, kH); }
-template <auto f> int CC(const Img& s, const Img& d) { return f(s.p[0], s.s[0], d.p[0], d.s[0], kW, kH); }
-template <auto f> int CN2(const Img& s, const Img& d) { return f(s.p[0], s.s[0], d.p[0], d.s[0], d.p[1], d.s[1], kW, kH); }
+template <auto f> int I3C(const At& s, const At& d) { return f(s.p[0], s.s[0], s.p[1], s.s[1], s.p[2], s.s[2], d.p[0], d.s[0], kW, kH); }
+template <auto f> int CI3(const At& s, const At& d) { return f(s.p[0], s.s[0], d.p[0], d.s[0], d.p[1], d.s[1], d.p[2], d.s[2], kW, kH); }
+template <auto f> int N2I3(const At& s, const At& d) { return f(s.p[0], s.s[0], s.p[1], s.s[1], d.p[0], d.s[0], d.p[1], d.s[1], d.p[2], d.s[2], kW, kH); }
+template <auto f> int I3N2(const At& s, const At& d) { return f(s.p[0], s.s[0], s.p[1], s.s[1], s.p[2], s.s[2], d.p[0], d.s[0], d.p[1], d.s[1], kW, kH); }
+template <auto f> int I3I3(const At& s, const At& d) { return f(s.p[0], s.s[0], s.p[1], s.s[1], s.p[2], s.s[2], d.p[0], d.s[0], d.p[1], d.s[1], d.p[2], d.s[2], kW, kH); }
+template <auto f> int CC(const At& s, const At& d) { return f(s.p[0], s.s[0], d.p[0], d.s[0], kW, kH); }
+template <auto f> int CN2(const At& s, const At& d) { return f(s.p[0], s.s[0], d.p[0], d.s[0], d.p[1], d.s[1], kW, kH); }
 // Packed 4:2:2 re-orders as 4-byte pixel shuffles.
 constexpr uint8_t kSwap16[16] = {1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14};
 constexpr uint8_t kSwap13[16] = {0, 3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12, 15, 14, 13};
-template <const uint8_t* M> int Shuffle(const Img& s, const Img& d) { return libyuv::ARGBShuffle(s.p[0], s.s[0], d.p[0], d.s[0], M, kW / 2, kH); }
+template <const uint8_t* M> int Shuffle(const At& s, const At& d) { return libyuv::ARGBShuffle(s.p[0], s.s[0], d.p[0], d.s[0], M, kW / 2, kH); }
 #endif
 
 struct Row {
@@ -149,7 +143,7 @@ const std::vector<Row>& rows() {
 struct PeerRow {
     const char* name;
     const char* peerName;
-    Peer peer;
+    PeerFn peer;
 };
 const PeerRow* peer_of(const char* name) {
 #ifdef KVRCC_HAVE_LIBYUV
@@ -190,34 +184,42 @@ const PeerRow* peer_of(const char* name) {
     return nullptr;
 }
 
-const int registered = [] {
+kvb::Entry entry(const Row& r, size_t shift = 0) {
+    const Planes from = planes(r.from, shift), to = planes(r.to);
+    kvb::Entry e{r.name, from.bytes(), to.bytes(), [r, from, to](uint8_t* s, uint8_t* d) {
+                     call(r.fn, r.from, r.to, from.at(s), to.at(d));
+                 }};
+    e.outOfCache = true;
+    return e;
+}
+
+std::vector<kvb::Entry> entries() {
+    std::vector<kvb::Entry> v;
     for (const Row& r : rows()) {
-        const Img probeS(r.from), probeD(r.to);
-        const size_t bytes = (probeS.bytes + probeD.bytes) / 2;
-        const std::string base = std::string("chroma/") + (r.name + 4);
-        benchmark::RegisterBenchmark(base.c_str(), [r](benchmark::State& st) {
-            Img s(r.from), d(r.to);
-            for (auto _ : st) {
-                benchmark::DoNotOptimize(call(r.fn, r.from, r.to, s, d));
-                benchmark::ClobberMemory();
-            }
-            kvb::set_rate(st, double(kW) * kH, double(s.bytes + d.bytes));
-        });
-        benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [bytes](benchmark::State& st) {
-            kvb::memcpy_baseline(st, bytes, double(kW) * kH);
-        });
-        if (const PeerRow* p = peer_of(r.name))
-            benchmark::RegisterBenchmark((base + "/libyuv " + p->peerName).c_str(), [r, p](benchmark::State& st) {
-                st.SetLabel(kvb::peer_label("libyuv"));
-                Img s(r.from), d(r.to);
-                for (auto _ : st) {
-                    benchmark::DoNotOptimize(p->peer(s, d));
-                    benchmark::ClobberMemory();
-                }
-                kvb::set_rate(st, double(kW) * kH, double(s.bytes + d.bytes));
-            });
+        v.push_back(entry(r));
+        if (std::string(r.name) == "kvriYCbCr420_8u_P2P3R") {
+            kvb::Entry aligned = entry(r), misaligned = entry(r, 1);
+            aligned.outOfCache = misaligned.outOfCache = false;
+            v.push_back(kvb::variant(aligned, "aligned"));
+            v.push_back(kvb::variant(misaligned, "misaligned"));
+        }
     }
-    return 0;
-}();
+    return v;
+}
+
+std::vector<kvb::Peer> peers() {
+    std::vector<kvb::Peer> v;
+    for (const Row& r : rows())
+        if (const PeerRow* p = peer_of(r.name)) {
+            const Planes from = planes(r.from), to = planes(r.to);
+            const PeerFn fn = p->peer;
+            v.push_back({r.name,
+                         {std::string("libyuv ") + p->peerName, from.bytes(), to.bytes(),
+                          [fn, from, to](uint8_t* s, uint8_t* d) { fn(from.at(s), to.at(d)); }}});
+        }
+    return v;
+}
+
+const bool kRegistered = kvb::register_entries("chroma", entries(), peers());
 
 }  // namespace

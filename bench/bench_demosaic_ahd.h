@@ -1,6 +1,6 @@
-// Timing loops shared by the 8- and 16-bit AHD benchmarks: a plain loop with
-// the rate counters, and the ratio loop that alternates ours and a peer in one
-// loop and reports the median time of each and their ratio (peer over ours).
+// The ratio loop shared by the 8- and 16-bit AHD benchmarks: it alternates ours
+// and a peer in one loop and reports the median time of each and their ratio
+// (peer over ours).
 #pragma once
 
 #include "common.h"
@@ -11,16 +11,6 @@
 #include <vector>
 
 namespace kvb_ahd {
-
-// Runs f once per iteration; `bytes` are the bytes one call reads and writes.
-template <class F>
-void loop(benchmark::State& st, F&& f, double pixels, double bytes) {
-    for (auto _ : st) {
-        f();
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, pixels, bytes);
-}
 
 inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());

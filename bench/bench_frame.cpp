@@ -1,26 +1,27 @@
-// Library frame primitives on a 1920x1080 frame: the plane copy and fill (regular
-// and non-temporal paths) and the vector copy, fill, add and subtract, beside
-// memcpy / memset of the same bytes and the peers where installed.
-#include "common.h"
+// Library frame primitives on a 1920x1080 frame: the plane copy and fill (each
+// path forced, and in cache and out of it) and the vector copy, fill, add and
+// subtract, beside memcpy (and, for the fills, memset) of the same bytes and the
+// peers where installed. None of these is exported: rows carry the internal
+// function's name.
+#include "entry.h"
 
 #include "frame/engines.h"
 #include "frame/primitives.h"
 
-#ifdef KVRCC_HAVE_LIBYUV
-#include <libyuv.h>
-#endif
-#ifdef KVRCC_HAVE_OPENCV
-#include <opencv2/core.hpp>
-#endif
+#include "peers.h"
 
 namespace {
 
+using kvb::Entry;
+using kvb::Peer;
 constexpr int kW = kvb::kW, kH = kvb::kH;
 constexpr size_t kBytes = size_t(kW) * kH;
-constexpr double kPix = double(kW) * kH;
+constexpr int kN = kW * kH;
+constexpr size_t kFloatBytes = size_t(kN) * 4;
 
 // A frame with padded rows, so the copy goes row by row.
 constexpr int kPadStep = kW + 64;
+constexpr size_t kPadBytes = size_t(kPadStep) * kH;
 
 // Cache queries that force each path, whatever this processor reports.
 int64_t tiny_cache() { return 0; }
@@ -31,252 +32,131 @@ int32_t core_tiny(int32_t* s) {
 }
 int32_t core_none(int32_t*) { return -1; }
 
-void BM_Copy_8u_C1R(benchmark::State& st) {
-    const int step = st.range(0) ? kPadStep : kW;
-    kvb::Buf a(size_t(step) * kH), b(size_t(step) * kH);
-    for (auto _ : st) {
-        q4_kvriCopy_8u_C1R(a.data(), step, b.data(), step, {kW, kH});
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, 2.0 * kBytes);
-}
-BENCHMARK(BM_Copy_8u_C1R)->Arg(0)->Arg(1)->ArgName("padded");
-
-void BM_Copy_8u_C1R_path(benchmark::State& st) {
-    const bool stream = st.range(0) != 0;
-    kvb::Buf a(kBytes), b(kBytes);
-    for (auto _ : st) {
-        kvr::copy_plane(a.data(), kW, b.data(), kW, kW, kH, stream ? tiny_cache : no_cache);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, 2.0 * kBytes);
-}
-BENCHMARK(BM_Copy_8u_C1R_path)->Arg(0)->Arg(1)->ArgName("nontemporal");
-
-void BM_Copy_8u_C1R_L(benchmark::State& st) {
-    kvb::Buf a(kBytes), b(kBytes);
-    for (auto _ : st) {
-        q4_kvriCopy_8u_C1R_L(a.data(), kW, b.data(), kW, {kW, kH});
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, 2.0 * kBytes);
-}
-BENCHMARK(BM_Copy_8u_C1R_L);
-
-void BM_RowCopyKernel(benchmark::State& st) {
-    kvb::Buf a(kBytes), b(kBytes);
-    const int nt = int(st.range(0));
-    for (auto _ : st) {
-        q4_owniCopy_8u_C1_R2(a.data(), b.data(), uint32_t(kBytes), nt);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, 2.0 * kBytes);
-}
-BENCHMARK(BM_RowCopyKernel)->Arg(0)->Arg(1)->ArgName("nontemporal");
-
-void BM_Copy_memcpy(benchmark::State& st) { kvb::memcpy_baseline(st, kBytes, kPix); }
-BENCHMARK(BM_Copy_memcpy);
-
-void BM_Set_8u_C1R(benchmark::State& st) {
-    const int step = st.range(0) ? kPadStep : kW;
-    kvb::Buf b(size_t(step) * kH);
-    for (auto _ : st) {
-        q4_kvriSet_8u_C1R(0x5A, b.data(), step, {kW, kH});
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, double(kBytes));
-}
-BENCHMARK(BM_Set_8u_C1R)->Arg(0)->Arg(1)->ArgName("padded");
-
-void BM_Set_8u_C1R_path(benchmark::State& st) {
-    const bool stream = st.range(0) != 0;
-    kvb::Buf b(kBytes);
-    for (auto _ : st) {
-        kvr::fill_plane(0x5A, b.data(), kW, kW, kH, stream ? core_tiny : core_none);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, double(kBytes));
-}
-BENCHMARK(BM_Set_8u_C1R_path)->Arg(0)->Arg(1)->ArgName("nontemporal");
-
-void BM_Set_memset(benchmark::State& st) {
-    kvb::Buf b(kBytes);
-    for (auto _ : st) {
-        std::memset(b.data(), 0x5A, kBytes);
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, double(kBytes));
-}
-BENCHMARK(BM_Set_memset);
-
-// ---- Vector primitives on one frame of floats ----
-constexpr int kN = kW * kH;
-constexpr size_t kFloatBytes = size_t(kN) * 4;
-
-void BM_kvrsCopy_8u(benchmark::State& st) {
-    kvb::Buf a(kBytes), b(kBytes);
-    for (auto _ : st) {
-        q4_kvrsCopy_8u(a.data(), b.data(), int(kBytes));
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, 2.0 * kBytes);
-}
-BENCHMARK(BM_kvrsCopy_8u);
-
-void BM_kvrsCopy_8u_path(benchmark::State& st) {
-    const bool stream = st.range(0) != 0;
-    kvb::Buf a(kBytes), b(kBytes);
-    for (auto _ : st) {
-        kvr::copy_bytes(a.data(), b.data(), int(kBytes), stream ? tiny_cache : no_cache);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, 2.0 * kBytes);
-}
-BENCHMARK(BM_kvrsCopy_8u_path)->Arg(0)->Arg(1)->ArgName("nontemporal");
-
-void BM_kvrsCopy_32f(benchmark::State& st) {
-    kvb::Buf a(kFloatBytes), b(kFloatBytes);
-    for (auto _ : st) {
-        q4_kvrsCopy_32f(reinterpret_cast<float*>(a.data()), reinterpret_cast<float*>(b.data()), kN);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, 2.0 * kFloatBytes);
-}
-BENCHMARK(BM_kvrsCopy_32f);
-
-void BM_Vector_memcpy(benchmark::State& st) { kvb::memcpy_baseline(st, kFloatBytes, kPix); }
-BENCHMARK(BM_Vector_memcpy);
-
-void BM_kvrsSet_32f(benchmark::State& st) {
-    kvb::Buf b(kFloatBytes);
-    for (auto _ : st) {
-        q4_kvrsSet_32f(1.5f, reinterpret_cast<float*>(b.data()), kN);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, double(kFloatBytes));
-}
-BENCHMARK(BM_kvrsSet_32f);
-
-void BM_kvrsSet_32f_path(benchmark::State& st) {
-    const bool stream = st.range(0) != 0;
-    kvb::Buf b(kFloatBytes);
-    const uint32_t p = 0x3FC00000u;
-    for (auto _ : st) {
-        kvr::fill_elements<4>(&p, b.data(), uint32_t(kN), stream ? tiny_cache : no_cache);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, double(kFloatBytes));
-}
-BENCHMARK(BM_kvrsSet_32f_path)->Arg(0)->Arg(1)->ArgName("nontemporal");
-
-void BM_Vector_memset(benchmark::State& st) {
-    kvb::Buf b(kFloatBytes);
-    for (auto _ : st) {
-        std::memset(b.data(), 0x3F, kFloatBytes);
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, double(kFloatBytes));
-}
-BENCHMARK(BM_Vector_memset);
-
-void BM_kvrsAddC_32f(benchmark::State& st) {
-    kvb::Buf a(kFloatBytes), b(kFloatBytes);
-    auto* s = reinterpret_cast<float*>(a.data());
+float* f32(uint8_t* p) { return reinterpret_cast<float*>(p); }
+// Float vectors hold ordinary values.
+void ordinary_floats(uint8_t* p) {
+    float* s = f32(p);
     for (int i = 0; i < kN; ++i) s[i] = float(i & 1023);
-    float* d = st.range(0) ? s : reinterpret_cast<float*>(b.data());
-    for (auto _ : st) {
-        q4_kvrsAddC_32f(s, d, kN, 0.25f);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, 2.0 * kFloatBytes);
 }
-BENCHMARK(BM_kvrsAddC_32f)->Arg(0)->Arg(1)->ArgName("inplace");
 
-void BM_kvrsSubC_32f(benchmark::State& st) {
-    kvb::Buf a(kFloatBytes), b(kFloatBytes);
-    auto* s = reinterpret_cast<float*>(a.data());
-    for (int i = 0; i < kN; ++i) s[i] = float(i & 1023);
-    for (auto _ : st) {
-        q4_kvrsSubC_32f(s, reinterpret_cast<float*>(b.data()), kN, 0.25f);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, 2.0 * kFloatBytes);
+Entry streams(Entry e) {
+    e.outOfCache = true;
+    return e;
 }
-BENCHMARK(BM_kvrsSubC_32f);
+Entry fill(Entry e) {
+    e.memsetRow = true;
+    return e;
+}
+// The forced-path rows: the regular stores, and (variant) the non-temporal ones,
+// each in cache and out of it.
+template <class Make>
+void both_paths(std::vector<Entry>& v, Make make) {
+    v.push_back(streams(make(false)));
+    v.push_back(streams(kvb::variant(make(true), "nontemporal")));
+}
 
-// ---- Peers ----
+std::vector<Entry> entries() {
+    std::vector<Entry> v;
+    const Entry copy = kvb::internal(KVB_INTERNAL(q4_kvriCopy_8u_C1R), kBytes, kBytes, [](uint8_t* s, uint8_t* d) {
+        q4_kvriCopy_8u_C1R(s, kW, d, kW, {kW, kH});
+    });
+    v.push_back(streams(copy));
+    v.push_back(kvb::variant(
+        kvb::internal(KVB_INTERNAL(q4_kvriCopy_8u_C1R), kPadBytes, kPadBytes,
+                      [](uint8_t* s, uint8_t* d) { q4_kvriCopy_8u_C1R(s, kPadStep, d, kPadStep, {kW, kH}); }),
+        "padded"));
+    both_paths(v, [](bool nt) {
+        return kvb::internal(KVB_INTERNAL(kvr::copy_plane), kBytes, kBytes, [nt](uint8_t* s, uint8_t* d) {
+            kvr::copy_plane(s, kW, d, kW, kW, kH, nt ? tiny_cache : no_cache);
+        });
+    });
+    v.push_back(streams(kvb::internal(KVB_INTERNAL(q4_kvriCopy_8u_C1R_L), kBytes, kBytes, [](uint8_t* s, uint8_t* d) {
+        q4_kvriCopy_8u_C1R_L(s, kW, d, kW, {kW, kH});
+    })));
+    both_paths(v, [](bool nt) {
+        return kvb::internal(KVB_INTERNAL(q4_owniCopy_8u_C1_R2), kBytes, kBytes, [nt](uint8_t* s, uint8_t* d) {
+            q4_owniCopy_8u_C1_R2(s, d, uint32_t(kBytes), nt ? 1 : 0);
+        });
+    });
+
+    v.push_back(streams(fill(kvb::internal(KVB_INTERNAL(q4_kvriSet_8u_C1R), 0, kBytes, [](uint8_t*, uint8_t* d) {
+        q4_kvriSet_8u_C1R(0x5A, d, kW, {kW, kH});
+    }))));
+    v.push_back(kvb::variant(kvb::internal(KVB_INTERNAL(q4_kvriSet_8u_C1R), 0, kPadBytes,
+                                           [](uint8_t*, uint8_t* d) { q4_kvriSet_8u_C1R(0x5A, d, kPadStep, {kW, kH}); }),
+                             "padded"));
+    both_paths(v, [](bool nt) {
+        return kvb::internal(KVB_INTERNAL(kvr::fill_plane), 0, kBytes, [nt](uint8_t*, uint8_t* d) {
+            kvr::fill_plane(0x5A, d, kW, kW, kH, nt ? core_tiny : core_none);
+        });
+    });
+
+    // Vector primitives on one frame's worth of bytes or floats.
+    v.push_back(streams(kvb::internal(KVB_INTERNAL(q4_kvrsCopy_8u), kBytes, kBytes,
+                                      [](uint8_t* s, uint8_t* d) { q4_kvrsCopy_8u(s, d, int(kBytes)); })));
+    both_paths(v, [](bool nt) {
+        return kvb::internal(KVB_INTERNAL(kvr::copy_bytes), kBytes, kBytes, [nt](uint8_t* s, uint8_t* d) {
+            kvr::copy_bytes(s, d, int(kBytes), nt ? tiny_cache : no_cache);
+        });
+    });
+    v.push_back(streams(kvb::internal(KVB_INTERNAL(q4_kvrsCopy_32f), kFloatBytes, kFloatBytes,
+                                      [](uint8_t* s, uint8_t* d) { q4_kvrsCopy_32f(f32(s), f32(d), kN); })));
+    v.push_back(streams(fill(kvb::internal(KVB_INTERNAL(q4_kvrsSet_32f), 0, kFloatBytes,
+                                           [](uint8_t*, uint8_t* d) { q4_kvrsSet_32f(1.5f, f32(d), kN); }))));
+    both_paths(v, [](bool nt) {
+        return fill(kvb::internal(KVB_INTERNAL(kvr::fill_elements<4>), 0, kFloatBytes, [nt](uint8_t*, uint8_t* d) {
+            const uint32_t p = 0x3FC00000u;
+            kvr::fill_elements<4>(&p, d, uint32_t(kN), nt ? tiny_cache : no_cache);
+        }));
+    });
+    Entry add = kvb::internal(KVB_INTERNAL(q4_kvrsAddC_32f), kFloatBytes, kFloatBytes,
+                              [](uint8_t* s, uint8_t* d) { q4_kvrsAddC_32f(f32(s), f32(d), kN, 0.25f); });
+    add.prepare = ordinary_floats;
+    v.push_back(add);
+    Entry inPlace = kvb::variant(add, "inplace");
+    inPlace.call = [](uint8_t* s, uint8_t*) { q4_kvrsAddC_32f(f32(s), f32(s), kN, 0.25f); };
+    v.push_back(inPlace);
+    Entry sub = kvb::internal(KVB_INTERNAL(q4_kvrsSubC_32f), kFloatBytes, kFloatBytes,
+                              [](uint8_t* s, uint8_t* d) { q4_kvrsSubC_32f(f32(s), f32(d), kN, 0.25f); });
+    sub.prepare = ordinary_floats;
+    v.push_back(sub);
+    return v;
+}
+
+std::vector<Peer> peers() {
+    std::vector<Peer> v;
 #ifdef KVRCC_HAVE_LIBYUV
-void BM_Copy_libyuv(benchmark::State& st) {
-    kvb::Buf a(kBytes), b(kBytes);
-    for (auto _ : st) {
-        libyuv::CopyPlane(a.data(), kW, b.data(), kW, kW, kH);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, 2.0 * kBytes);
-    st.SetLabel(kvb::peer_label("libyuv"));
-}
-BENCHMARK(BM_Copy_libyuv);
-
-void BM_Set_libyuv(benchmark::State& st) {
-    kvb::Buf b(kBytes);
-    for (auto _ : st) {
-        libyuv::SetPlane(b.data(), kW, kW, kH, 0x5A);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, double(kBytes));
-    st.SetLabel(kvb::peer_label("libyuv"));
-}
-BENCHMARK(BM_Set_libyuv);
+    v.push_back({"q4_kvriCopy_8u_C1R", {"libyuv CopyPlane", kBytes, kBytes, [](uint8_t* s, uint8_t* d) {
+                                            libyuv::CopyPlane(s, kW, d, kW, kW, kH);
+                                        }}});
+    v.push_back({"q4_kvriSet_8u_C1R",
+                 {"libyuv SetPlane", 0, kBytes, [](uint8_t*, uint8_t* d) { libyuv::SetPlane(d, kW, kW, kH, 0x5A); }}});
 #endif
-
 #ifdef KVRCC_HAVE_OPENCV
-void BM_Copy_opencv(benchmark::State& st) {
-    cv::Mat a(kH, kW, CV_8UC1), b(kH, kW, CV_8UC1);
-    a = 7;
-    for (auto _ : st) {
-        a.copyTo(b);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, 2.0 * kBytes);
-    st.SetLabel(kvb::peer_label("OpenCV"));
-}
-BENCHMARK(BM_Copy_opencv);
-
-void BM_Set_opencv(benchmark::State& st) {
-    cv::Mat b(kH, kW, CV_8UC1);
-    for (auto _ : st) {
-        b.setTo(cv::Scalar(0x5A));
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, double(kBytes));
-    st.SetLabel(kvb::peer_label("OpenCV"));
-}
-BENCHMARK(BM_Set_opencv);
-
-void BM_AddC_opencv(benchmark::State& st) {
-    cv::Mat a(kH, kW, CV_32FC1), b(kH, kW, CV_32FC1);
-    a = 3.0f;
-    for (auto _ : st) {
-        cv::add(a, cv::Scalar(0.25), b);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, 2.0 * kFloatBytes);
-    st.SetLabel(kvb::peer_label("OpenCV"));
-}
-BENCHMARK(BM_AddC_opencv);
-
-void BM_SetF_opencv(benchmark::State& st) {
-    cv::Mat b(kH, kW, CV_32FC1);
-    for (auto _ : st) {
-        b.setTo(cv::Scalar(1.5));
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kPix, double(kFloatBytes));
-    st.SetLabel(kvb::peer_label("OpenCV"));
-}
-BENCHMARK(BM_SetF_opencv);
+    v.push_back({"q4_kvriCopy_8u_C1R", {"OpenCV copyTo", kBytes, kBytes, [](uint8_t* s, uint8_t* d) {
+                                            const cv::Mat a(kH, kW, CV_8UC1, s);
+                                            cv::Mat b(kH, kW, CV_8UC1, d);
+                                            a.copyTo(b);
+                                        }}});
+    v.push_back({"q4_kvriSet_8u_C1R", {"OpenCV setTo", 0, kBytes, [](uint8_t*, uint8_t* d) {
+                                           cv::Mat b(kH, kW, CV_8UC1, d);
+                                           b.setTo(cv::Scalar(0x5A));
+                                       }}});
+    Entry add{"OpenCV add", kFloatBytes, kFloatBytes, [](uint8_t* s, uint8_t* d) {
+                  const cv::Mat a(kH, kW, CV_32FC1, s);
+                  cv::Mat b(kH, kW, CV_32FC1, d);
+                  cv::add(a, cv::Scalar(0.25), b);
+              }};
+    add.prepare = ordinary_floats;
+    v.push_back({"q4_kvrsAddC_32f", add});
+    v.push_back({"q4_kvrsSet_32f", {"OpenCV setTo", 0, kFloatBytes, [](uint8_t*, uint8_t* d) {
+                                        cv::Mat b(kH, kW, CV_32FC1, d);
+                                        b.setTo(cv::Scalar(1.5));
+                                    }}});
 #endif
+    return v;
+}
+
+const bool kRegistered = kvb::register_entries("frame", entries(), peers());
 
 }  // namespace

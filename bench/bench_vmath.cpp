@@ -1,8 +1,9 @@
 // Vector power on a 1 Mi-element float vector: the library's entry beside a scalar
-// powf loop and OpenCV's cv::pow, and every other kernel of the subsystem. The
-// Powx_Ratios benchmark times the three in turn inside one iteration and reports
-// the median ratios, which stay meaningful on a busy machine.
-#include "common.h"
+// powf loop and OpenCV's cv::pow, and every other kernel of the subsystem (none of
+// them exported: rows carry the internal names). The ratios row times ours and
+// the two peers in turn inside one iteration and reports the median ratios,
+// which stay meaningful on a busy machine.
+#include "entry.h"
 #include "peers.h"
 
 #include "vmath/vmath.h"
@@ -13,7 +14,9 @@
 
 namespace {
 
+using kvb::Entry;
 constexpr int kN = 1 << 20;
+constexpr size_t kBytes = size_t(kN) * 4;
 
 std::vector<float> inputs(float lo, float hi) {
     std::vector<float> v(kN);
@@ -24,61 +27,86 @@ std::vector<float> inputs(float lo, float hi) {
     }
     return v;
 }
+// Fills a source with the inputs above.
+std::function<void(uint8_t*)> filled(float lo, float hi) {
+    return [lo, hi](uint8_t* p) {
+        const std::vector<float> v = inputs(lo, hi);
+        std::memcpy(p, v.data(), kBytes);
+    };
+}
+float* f32(uint8_t* p) { return reinterpret_cast<float*>(p); }
 
 void powf_loop(const float* s, float* d, int n, float y) {
     for (int i = 0; i < n; ++i) d[i] = std::pow(s[i], y);
 }
 
-void BM_Powx_32f_A21(benchmark::State& st) {
-    const float y = st.range(0) ? 2.2222223f : 0.45f;
-    const std::vector<float> x = inputs(0.0f, 1.0f);
-    std::vector<float> d(kN);
-    for (auto _ : st) {
-        q4_kvrsPowx_32f_A21(x.data(), d.data(), kN, y);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kN, 8.0 * kN);
+Entry kernel(kvb::Internal name, VmKernel k) {
+    Entry e = kvb::internal(name, kBytes, kBytes, [k](uint8_t* s, uint8_t* d) { k(f32(s), f32(d), kN); });
+    e.prepare = filled(0.01f, 100.0f);
+    return e;
 }
-BENCHMARK(BM_Powx_32f_A21)->Arg(0)->Arg(1);
-
-// Gamma's call shape: blocks of 384 in place.
-void BM_Powx_32f_A21_Blocks384(benchmark::State& st) {
-    const std::vector<float> x = inputs(0.0f, 1.0f);
-    std::vector<float> d(x);
-    for (auto _ : st) {
-        for (int i = 0; i < kN; i += 384) q4_kvrsPowx_32f_A21(d.data() + i, d.data() + i, std::min(384, kN - i), 0.45f);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kN, 8.0 * kN);
+Entry power(kvb::Internal name, VmPowKernel k, float y) {
+    Entry e = kvb::internal(name, kBytes, kBytes, [k, y](uint8_t* s, uint8_t* d) { k(f32(s), f32(d), kN, y); });
+    e.prepare = filled(0.0f, 1.0f);
+    return e;
 }
-BENCHMARK(BM_Powx_32f_A21_Blocks384);
+#define KERNEL(k) kernel(KVB_INTERNAL(k), k)
+#define POWER(k, y) power(KVB_INTERNAL(k), k, y)
 
-void BM_Powx_ScalarPowf(benchmark::State& st) {
-    const std::vector<float> x = inputs(0.0f, 1.0f);
-    std::vector<float> d(kN);
-    for (auto _ : st) {
-        powf_loop(x.data(), d.data(), kN, 0.45f);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kN, 8.0 * kN);
+std::vector<Entry> entries() {
+    std::vector<Entry> v = {
+        POWER(q4_kvrsPowx_32f_A21, 0.45f),
+        kvb::variant(POWER(q4_kvrsPowx_32f_A21, 2.2222223f), "y=2.2222223"),
+        // Gamma's call shape: blocks of 384 in place.
+        kvb::variant(POWER(q4_kvrsPowx_32f_A21, 0.45f), "blocks384"),
+        // The power kernels of the other variants, on the gamma exponent.
+        POWER(own_kvrs_sPowx_Q4HAynn, 0.45f),
+        POWER(own_kvrs_sPowx_Q4EPnnn, 0.45f),
+        KERNEL(own_kvrs_sInv_T1LAynn),
+        KERNEL(own_kvrs_sInv_Q4HAynn),
+        KERNEL(own_kvrs_sInv_T1EPnnn),
+        KERNEL(own_kvrs_sSqrt_T1LAynn),
+        KERNEL(own_kvrs_sSqrt_T1HAynn),
+        KERNEL(own_kvrs_sSqrt_T1EPnnn),
+        KERNEL(own_kvrs_sInvSqrt_T1LAynn),
+        KERNEL(own_kvrs_sInvSqrt_T1HAynn),
+        KERNEL(own_kvrs_sPow3o2_T1LAynn),
+        KERNEL(own_kvrs_sPow3o2_B6HAynn),
+        KERNEL(own_kvrs_sPow3o2_B6EPnnn),
+        KERNEL(own_kvrs_sCbrt_T1LAynn),
+        KERNEL(own_kvrs_sCbrt_T1HAynn),
+        KERNEL(own_kvrs_sCbrt_T1EPnnn),
+        KERNEL(own_kvrs_sInvCbrt_T1LAynn),
+        KERNEL(own_kvrs_sInvCbrt_T1HAynn),
+        KERNEL(own_kvrs_sInvCbrt_T1EPnnn),
+        KERNEL(own_kvrs_sPow2o3_T1LAynn),
+        KERNEL(own_kvrs_sPow2o3_T1HAynn),
+        KERNEL(own_kvrs_sPow2o3_T1EPnnn),
+    };
+    v[2].call = [](uint8_t* s, uint8_t*) {
+        for (int i = 0; i < kN; i += 384) q4_kvrsPowx_32f_A21(f32(s) + i, f32(s) + i, std::min(384, kN - i), 0.45f);
+    };
+    return v;
 }
-BENCHMARK(BM_Powx_ScalarPowf);
 
+std::vector<kvb::Peer> peers() {
+    std::vector<kvb::Peer> v;
+    Entry loop{"powf loop", kBytes, kBytes, [](uint8_t* s, uint8_t* d) { powf_loop(f32(s), f32(d), kN, 0.45f); }};
+    loop.prepare = filled(0.0f, 1.0f);
+    v.push_back({"q4_kvrsPowx_32f_A21", loop});
 #ifdef KVRCC_HAVE_OPENCV
-void BM_Powx_OpenCV(benchmark::State& st) {
-    cv::setNumThreads(1);
-    const std::vector<float> x = inputs(0.0f, 1.0f);
-    const cv::Mat s(1, kN, CV_32F, const_cast<float*>(x.data()));
-    cv::Mat d(1, kN, CV_32F);
-    for (auto _ : st) {
-        cv::pow(s, 0.45, d);
-        benchmark::ClobberMemory();
-    }
-    st.SetLabel(kvb::peer_label("OpenCV"));
-    kvb::set_rate(st, kN, 8.0 * kN);
-}
-BENCHMARK(BM_Powx_OpenCV);
+    Entry cvPow{"OpenCV pow", kBytes, kBytes, [](uint8_t* s, uint8_t* d) {
+                    const cv::Mat a(1, kN, CV_32F, s);
+                    cv::Mat b(1, kN, CV_32F, d);
+                    cv::pow(a, 0.45, b);
+                }};
+    cvPow.prepare = filled(0.0f, 1.0f);
+    v.push_back({"q4_kvrsPowx_32f_A21", cvPow});
 #endif
+    return v;
+}
+
+const bool kRegistered = kvb::register_entries("vmath", entries(), peers(), double(kN));
 
 // Medians of per-round time ratios: powf loop / ours and cv::pow / ours.
 void BM_Powx_Ratios(benchmark::State& st) {
@@ -87,7 +115,6 @@ void BM_Powx_Ratios(benchmark::State& st) {
     const std::vector<float> x = inputs(0.0f, 1.0f);
     std::vector<float> d(kN);
 #ifdef KVRCC_HAVE_OPENCV
-    cv::setNumThreads(1);
     const cv::Mat s(1, kN, CV_32F, const_cast<float*>(x.data()));
     cv::Mat dm(1, kN, CV_32F);
 #endif
@@ -121,52 +148,6 @@ void BM_Powx_Ratios(benchmark::State& st) {
     st.SetLabel(kvb::peer_label("OpenCV"));
 #endif
 }
-BENCHMARK(BM_Powx_Ratios)->Arg(0)->Arg(1)->MinTime(2.0);
-
-// The other kernels of the subsystem, each variant.
-template <VmKernel K>
-void BM_Kernel(benchmark::State& st) {
-    const std::vector<float> x = inputs(0.01f, 100.0f);
-    std::vector<float> d(kN);
-    for (auto _ : st) {
-        K(x.data(), d.data(), kN);
-        benchmark::ClobberMemory();
-    }
-    kvb::set_rate(st, kN, 8.0 * kN);
-}
-BENCHMARK(BM_Kernel<own_kvrs_sInv_T1LAynn>)->Name("BM_Inv_LA");
-BENCHMARK(BM_Kernel<own_kvrs_sInv_Q4HAynn>)->Name("BM_Inv_HA");
-BENCHMARK(BM_Kernel<own_kvrs_sInv_T1EPnnn>)->Name("BM_Inv_EP");
-BENCHMARK(BM_Kernel<own_kvrs_sSqrt_T1LAynn>)->Name("BM_Sqrt_LA");
-BENCHMARK(BM_Kernel<own_kvrs_sSqrt_T1HAynn>)->Name("BM_Sqrt_HA");
-BENCHMARK(BM_Kernel<own_kvrs_sSqrt_T1EPnnn>)->Name("BM_Sqrt_EP");
-BENCHMARK(BM_Kernel<own_kvrs_sInvSqrt_T1LAynn>)->Name("BM_InvSqrt_LA");
-BENCHMARK(BM_Kernel<own_kvrs_sInvSqrt_T1HAynn>)->Name("BM_InvSqrt_HA");
-BENCHMARK(BM_Kernel<own_kvrs_sPow3o2_T1LAynn>)->Name("BM_Pow3o2_LA");
-BENCHMARK(BM_Kernel<own_kvrs_sPow3o2_B6HAynn>)->Name("BM_Pow3o2_HA");
-BENCHMARK(BM_Kernel<own_kvrs_sPow3o2_B6EPnnn>)->Name("BM_Pow3o2_EP");
-BENCHMARK(BM_Kernel<own_kvrs_sCbrt_T1LAynn>)->Name("BM_Cbrt_LA");
-BENCHMARK(BM_Kernel<own_kvrs_sCbrt_T1HAynn>)->Name("BM_Cbrt_HA");
-BENCHMARK(BM_Kernel<own_kvrs_sCbrt_T1EPnnn>)->Name("BM_Cbrt_EP");
-BENCHMARK(BM_Kernel<own_kvrs_sInvCbrt_T1LAynn>)->Name("BM_InvCbrt_LA");
-BENCHMARK(BM_Kernel<own_kvrs_sInvCbrt_T1HAynn>)->Name("BM_InvCbrt_HA");
-BENCHMARK(BM_Kernel<own_kvrs_sInvCbrt_T1EPnnn>)->Name("BM_InvCbrt_EP");
-BENCHMARK(BM_Kernel<own_kvrs_sPow2o3_T1LAynn>)->Name("BM_Pow2o3_LA");
-BENCHMARK(BM_Kernel<own_kvrs_sPow2o3_T1HAynn>)->Name("BM_Pow2o3_HA");
-BENCHMARK(BM_Kernel<own_kvrs_sPow2o3_T1EPnnn>)->Name("BM_Pow2o3_EP");
-
-// The power kernels of the other variants, on the gamma exponent.
-void BM_Powx_Variant(benchmark::State& st) {
-    const VmPowKernel k = st.range(0) ? own_kvrs_sPowx_Q4EPnnn : own_kvrs_sPowx_Q4HAynn;
-    const std::vector<float> x = inputs(0.0f, 1.0f);
-    std::vector<float> d(kN);
-    for (auto _ : st) {
-        k(x.data(), d.data(), kN, 0.45f);
-        benchmark::ClobberMemory();
-    }
-    st.SetLabel(st.range(0) ? "EP" : "HA");
-    kvb::set_rate(st, kN, 8.0 * kN);
-}
-BENCHMARK(BM_Powx_Variant)->Arg(0)->Arg(1);
+BENCHMARK(BM_Powx_Ratios)->Name("vmath/q4_kvrsPowx_32f_A21/ratios")->ArgName("y2.22")->Arg(0)->Arg(1)->MinTime(2.0);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // BT.601 YCbCr to RGB on a 1920x1080 frame: every function beside memcpy of the
 // same bytes and the closest peer conversion.
-#include "common.h"
+#include "entry.h"
 
 #include <kvrcc.h>
 
@@ -14,26 +14,30 @@ namespace {
 using kvb::kH;
 using kvb::kW;
 
-// The frame's source planes and destination, sized for the largest layout.
+// The call's view of one frame: the source planes (Y, Cb, Cr from the start of
+// the source buffer, each of the layout's size; packed sources start there too)
+// and the destination (three planes for the planar outputs).
 struct Frame {
-    kvb::Buf y{size_t(kW) * kH * 2, 1}, cb{size_t(kW) * kH, 2}, cr{size_t(kW) * kH, 3}, out{size_t(kW) * kH * 4, 4};
-    kvb::Buf g{size_t(kW) * kH, 5}, b{size_t(kW) * kH, 6};
-    // The plane-pointer array Y, Cb, Cr.
-    std::array<const uint8_t*, 3> p3() { return {y.data(), cb.data(), cr.data()}; }
+    uint8_t *y, *cb, *cr, *out, *g, *b;
+    Frame(uint8_t* s, uint8_t* d, const kvb::Planes& in)
+        : y(in.at(s).p[0]), cb(in.at(s).p[1]), cr(in.at(s).p[2]), out(d), g(d + size_t(kW) * kH),
+          b(d + 2 * size_t(kW) * kH) {}
+    std::array<const uint8_t*, 3> p3() { return {y, cb, cr}; }
 };
 
 // Source layouts: bytes read per frame.
 enum class Src { P444, C3, C4, P420, P411, C2, P422 };
-size_t src_bytes(Src s) {
-    const size_t n = size_t(kW) * kH;
+kvb::Planes src_planes(Src s) {
     switch (s) {
-    case Src::P444: case Src::C3: return 3 * n;
-    case Src::C4: return 4 * n;
-    case Src::P420: return n + n / 2;
-    case Src::P411: return n + n / 2;
-    case Src::C2: case Src::P422: return 2 * n;
+    case Src::P444: return {{kW, kH}, {kW, kH}, {kW, kH}};
+    case Src::C3: return {{3 * kW, kH}};
+    case Src::C4: return {{4 * kW, kH}};
+    case Src::P420: return {{kW, kH}, {kW / 2, kH / 2}, {kW / 2, kH / 2}};
+    case Src::P411: return {{kW, kH}, {kW / 4, kH}, {kW / 4, kH}};
+    case Src::C2: return {{2 * kW, kH}};
+    case Src::P422: break;
     }
-    return 0;
+    return {{kW, kH}, {kW / 2, kH}, {kW / 2, kH}};
 }
 
 struct Fn {
@@ -52,50 +56,50 @@ const ImageSize kRoi{kW, kH};
 
 std::vector<Fn> functions() {
     return {
-        {"kvriYCbCrToBGR_8u_P3C4R", Src::P444, 4, [](Frame& f) { return kvriYCbCrToBGR_8u_P3C4R(f.p3().data(), k444Steps, f.out.data(), 4 * kW, kRoi, 255); }, {"I444ToARGB"}},
-        {"kvriYCbCrToRGB_8u_P3C4R", Src::P444, 4, [](Frame& f) { return kvriYCbCrToRGB_8u_P3C4R(f.p3().data(), k444Steps, f.out.data(), 4 * kW, kRoi, 255); }, {"I444ToARGB"}},
-        {"kvriYCbCrToBGR_8u_P3C3R", Src::P444, 3, [](Frame& f) { return kvriYCbCrToBGR_8u_P3C3R(f.p3().data(), k444Steps, f.out.data(), 3 * kW, kRoi); }, {"I444ToARGB"}},
-        {"kvriYCbCrToRGB_8u_P3C3R", Src::P444, 3, [](Frame& f) { return kvriYCbCrToRGB_8u_P3C3R(f.p3().data(), k444Steps, f.out.data(), 3 * kW, kRoi); }, {"I444ToARGB"}},
-        {"kvriYCbCrToRGB_8u_C3R", Src::C3, 3, [](Frame& f) { return kvriYCbCrToRGB_8u_C3R(f.y.data(), 3 * kW, f.out.data(), 3 * kW, kRoi); }, {}},
+        {"kvriYCbCrToBGR_8u_P3C4R", Src::P444, 4, [](Frame& f) { return kvriYCbCrToBGR_8u_P3C4R(f.p3().data(), k444Steps, f.out, 4 * kW, kRoi, 255); }, {"I444ToARGB"}},
+        {"kvriYCbCrToRGB_8u_P3C4R", Src::P444, 4, [](Frame& f) { return kvriYCbCrToRGB_8u_P3C4R(f.p3().data(), k444Steps, f.out, 4 * kW, kRoi, 255); }, {"I444ToARGB"}},
+        {"kvriYCbCrToBGR_8u_P3C3R", Src::P444, 3, [](Frame& f) { return kvriYCbCrToBGR_8u_P3C3R(f.p3().data(), k444Steps, f.out, 3 * kW, kRoi); }, {"I444ToARGB"}},
+        {"kvriYCbCrToRGB_8u_P3C3R", Src::P444, 3, [](Frame& f) { return kvriYCbCrToRGB_8u_P3C3R(f.p3().data(), k444Steps, f.out, 3 * kW, kRoi); }, {"I444ToARGB"}},
+        {"kvriYCbCrToRGB_8u_C3R", Src::C3, 3, [](Frame& f) { return kvriYCbCrToRGB_8u_C3R(f.y, 3 * kW, f.out, 3 * kW, kRoi); }, {}},
         {"kvriYCbCrToRGB_8u_P3R", Src::P444, 3, [](Frame& f) {
-             uint8_t* d[3] = {f.out.data(), f.g.data(), f.b.data()};
+             uint8_t* d[3] = {f.out, f.g, f.b};
              return kvriYCbCrToRGB_8u_P3R(f.p3().data(), k444Steps, d, kW, kRoi);
          }, {"I444ToARGB"}},
-        {"kvriYCbCrToRGB_8u_AC4R", Src::C4, 4, [](Frame& f) { return kvriYCbCrToRGB_8u_AC4R(f.y.data(), 4 * kW, f.out.data(), 4 * kW, kRoi); }, {}},
-        {"kvriYCbCr420ToBGR_8u_P3C4R", Src::P420, 4, [](Frame& f) { return kvriYCbCr420ToBGR_8u_P3C4R(f.p3().data(), k420Steps, f.out.data(), 4 * kW, kRoi, 255); }, {"I420ToARGB"}},
-        {"kvriYCrCb420ToRGB_8u_P3C4R", Src::P420, 4, [](Frame& f) { return kvriYCrCb420ToRGB_8u_P3C4R(f.p3().data(), k420Steps, f.out.data(), 4 * kW, kRoi, 255); }, {"I420ToARGB"}},
-        {"kvriYCbCr420ToBGR_8u_P3C3R", Src::P420, 3, [](Frame& f) { return kvriYCbCr420ToBGR_8u_P3C3R(f.p3().data(), k420Steps, f.out.data(), 3 * kW, kRoi); }, {"I420ToRGB24", "cv:YUV2BGR_I420"}},
-        {"kvriYCbCr420ToRGB_8u_P3C3R", Src::P420, 3, [](Frame& f) { return kvriYCbCr420ToRGB_8u_P3C3R(f.p3().data(), k420Steps, f.out.data(), 3 * kW, kRoi); }, {"I420ToRAW", "cv:YUV2BGR_I420"}},
-        {"kvriYCrCb420ToBGR_Filter_8u_P3C4R", Src::P420, 4, [](Frame& f) { return kvriYCrCb420ToBGR_Filter_8u_P3C4R(f.p3().data(), k420Steps, f.out.data(), 4 * kW, kRoi, 255); }, {"I420ToARGB"}},
-        {"kvriYCbCr411ToBGR_8u_P3C3R", Src::P411, 3, [](Frame& f) { return kvriYCbCr411ToBGR_8u_P3C3R(f.p3().data(), k411Steps, f.out.data(), 3 * kW, kRoi); }, {}},
-        {"kvriYCbCr411ToBGR_8u_P3C4R", Src::P411, 4, [](Frame& f) { return kvriYCbCr411ToBGR_8u_P3C4R(f.p3().data(), k411Steps, f.out.data(), 4 * kW, kRoi, 255); }, {}},
-        {"kvriYCbCr422ToBGR_8u_C2C4R", Src::C2, 4, [](Frame& f) { return kvriYCbCr422ToBGR_8u_C2C4R(f.y.data(), kC2Step, f.out.data(), 4 * kW, kRoi, 255); }, {"YUY2ToARGB"}},
-        {"kvriYCbCr422ToRGB_8u_C2C4R", Src::C2, 4, [](Frame& f) { return kvriYCbCr422ToRGB_8u_C2C4R(f.y.data(), kC2Step, f.out.data(), 4 * kW, kRoi, 255); }, {"YUY2ToARGB"}},
-        {"kvriYCrCb422ToBGR_8u_C2C3R", Src::C2, 3, [](Frame& f) { return kvriYCrCb422ToBGR_8u_C2C3R(f.y.data(), kC2Step, f.out.data(), 3 * kW, kRoi); }, {"cv:YUV2BGR_YUY2"}},
-        {"kvriYCrCb422ToBGR_8u_C2C4R", Src::C2, 4, [](Frame& f) { return kvriYCrCb422ToBGR_8u_C2C4R(f.y.data(), kC2Step, f.out.data(), 4 * kW, kRoi, 255); }, {"YUY2ToARGB"}},
-        {"kvriYCrCb422ToRGB_8u_C2C3R", Src::C2, 3, [](Frame& f) { return kvriYCrCb422ToRGB_8u_C2C3R(f.y.data(), kC2Step, f.out.data(), 3 * kW, kRoi); }, {"cv:YUV2BGR_YUY2"}},
-        {"kvriYCrCb422ToRGB_8u_C2C4R", Src::C2, 4, [](Frame& f) { return kvriYCrCb422ToRGB_8u_C2C4R(f.y.data(), kC2Step, f.out.data(), 4 * kW, kRoi, 255); }, {"YUY2ToARGB"}},
-        {"kvriCbYCr422ToRGB_8u_C2C3R", Src::C2, 3, [](Frame& f) { return kvriCbYCr422ToRGB_8u_C2C3R(f.y.data(), kC2Step, f.out.data(), 3 * kW, kRoi); }, {"UYVYToARGB", "cv:YUV2BGR_UYVY"}},
-        {"kvriYCbCr422ToBGR_8u_C2C3R", Src::C2, 3, [](Frame& f) { return kvriYCbCr422ToBGR_8u_C2C3R(f.y.data(), kC2Step, f.out.data(), 3 * kW, kRoi); }, {"YUY2ToARGB", "cv:YUV2BGR_YUY2"}},
-        {"kvriYCbCr422ToRGB_8u_C2C3R", Src::C2, 3, [](Frame& f) { return kvriYCbCr422ToRGB_8u_C2C3R(f.y.data(), kC2Step, f.out.data(), 3 * kW, kRoi); }, {"cv:YUV2BGR_YUY2"}},
+        {"kvriYCbCrToRGB_8u_AC4R", Src::C4, 4, [](Frame& f) { return kvriYCbCrToRGB_8u_AC4R(f.y, 4 * kW, f.out, 4 * kW, kRoi); }, {}},
+        {"kvriYCbCr420ToBGR_8u_P3C4R", Src::P420, 4, [](Frame& f) { return kvriYCbCr420ToBGR_8u_P3C4R(f.p3().data(), k420Steps, f.out, 4 * kW, kRoi, 255); }, {"I420ToARGB"}},
+        {"kvriYCrCb420ToRGB_8u_P3C4R", Src::P420, 4, [](Frame& f) { return kvriYCrCb420ToRGB_8u_P3C4R(f.p3().data(), k420Steps, f.out, 4 * kW, kRoi, 255); }, {"I420ToARGB"}},
+        {"kvriYCbCr420ToBGR_8u_P3C3R", Src::P420, 3, [](Frame& f) { return kvriYCbCr420ToBGR_8u_P3C3R(f.p3().data(), k420Steps, f.out, 3 * kW, kRoi); }, {"I420ToRGB24", "cv:YUV2BGR_I420"}},
+        {"kvriYCbCr420ToRGB_8u_P3C3R", Src::P420, 3, [](Frame& f) { return kvriYCbCr420ToRGB_8u_P3C3R(f.p3().data(), k420Steps, f.out, 3 * kW, kRoi); }, {"I420ToRAW", "cv:YUV2BGR_I420"}},
+        {"kvriYCrCb420ToBGR_Filter_8u_P3C4R", Src::P420, 4, [](Frame& f) { return kvriYCrCb420ToBGR_Filter_8u_P3C4R(f.p3().data(), k420Steps, f.out, 4 * kW, kRoi, 255); }, {"I420ToARGB"}},
+        {"kvriYCbCr411ToBGR_8u_P3C3R", Src::P411, 3, [](Frame& f) { return kvriYCbCr411ToBGR_8u_P3C3R(f.p3().data(), k411Steps, f.out, 3 * kW, kRoi); }, {}},
+        {"kvriYCbCr411ToBGR_8u_P3C4R", Src::P411, 4, [](Frame& f) { return kvriYCbCr411ToBGR_8u_P3C4R(f.p3().data(), k411Steps, f.out, 4 * kW, kRoi, 255); }, {}},
+        {"kvriYCbCr422ToBGR_8u_C2C4R", Src::C2, 4, [](Frame& f) { return kvriYCbCr422ToBGR_8u_C2C4R(f.y, kC2Step, f.out, 4 * kW, kRoi, 255); }, {"YUY2ToARGB"}},
+        {"kvriYCbCr422ToRGB_8u_C2C4R", Src::C2, 4, [](Frame& f) { return kvriYCbCr422ToRGB_8u_C2C4R(f.y, kC2Step, f.out, 4 * kW, kRoi, 255); }, {"YUY2ToARGB"}},
+        {"kvriYCrCb422ToBGR_8u_C2C3R", Src::C2, 3, [](Frame& f) { return kvriYCrCb422ToBGR_8u_C2C3R(f.y, kC2Step, f.out, 3 * kW, kRoi); }, {"cv:YUV2BGR_YUY2"}},
+        {"kvriYCrCb422ToBGR_8u_C2C4R", Src::C2, 4, [](Frame& f) { return kvriYCrCb422ToBGR_8u_C2C4R(f.y, kC2Step, f.out, 4 * kW, kRoi, 255); }, {"YUY2ToARGB"}},
+        {"kvriYCrCb422ToRGB_8u_C2C3R", Src::C2, 3, [](Frame& f) { return kvriYCrCb422ToRGB_8u_C2C3R(f.y, kC2Step, f.out, 3 * kW, kRoi); }, {"cv:YUV2BGR_YUY2"}},
+        {"kvriYCrCb422ToRGB_8u_C2C4R", Src::C2, 4, [](Frame& f) { return kvriYCrCb422ToRGB_8u_C2C4R(f.y, kC2Step, f.out, 4 * kW, kRoi, 255); }, {"YUY2ToARGB"}},
+        {"kvriCbYCr422ToRGB_8u_C2C3R", Src::C2, 3, [](Frame& f) { return kvriCbYCr422ToRGB_8u_C2C3R(f.y, kC2Step, f.out, 3 * kW, kRoi); }, {"UYVYToARGB", "cv:YUV2BGR_UYVY"}},
+        {"kvriYCbCr422ToBGR_8u_C2C3R", Src::C2, 3, [](Frame& f) { return kvriYCbCr422ToBGR_8u_C2C3R(f.y, kC2Step, f.out, 3 * kW, kRoi); }, {"YUY2ToARGB", "cv:YUV2BGR_YUY2"}},
+        {"kvriYCbCr422ToRGB_8u_C2C3R", Src::C2, 3, [](Frame& f) { return kvriYCbCr422ToRGB_8u_C2C3R(f.y, kC2Step, f.out, 3 * kW, kRoi); }, {"cv:YUV2BGR_YUY2"}},
         {"kvriYCbCr422ToRGB_8u_C2P3R", Src::C2, 3, [](Frame& f) {
-             uint8_t* d[3] = {f.out.data(), f.g.data(), f.b.data()};
-             return kvriYCbCr422ToRGB_8u_C2P3R(f.y.data(), kC2Step, d, kW, kRoi);
+             uint8_t* d[3] = {f.out, f.g, f.b};
+             return kvriYCbCr422ToRGB_8u_C2P3R(f.y, kC2Step, d, kW, kRoi);
          }, {"YUY2ToARGB"}},
         {"kvriYCrCb422ToRGB_8u_C2P3R", Src::C2, 3, [](Frame& f) {
-             uint8_t* d[3] = {f.out.data(), f.g.data(), f.b.data()};
-             return kvriYCrCb422ToRGB_8u_C2P3R(f.y.data(), kC2Step, d, kW, kRoi);
+             uint8_t* d[3] = {f.out, f.g, f.b};
+             return kvriYCrCb422ToRGB_8u_C2P3R(f.y, kC2Step, d, kW, kRoi);
          }, {"YUY2ToARGB"}},
-        {"kvriYCbCr422ToBGR_8u_P3C3R", Src::P422, 3, [](Frame& f) { return kvriYCbCr422ToBGR_8u_P3C3R(f.p3().data(), k422Steps, f.out.data(), 3 * kW, kRoi); }, {"I422ToRGB24"}},
-        {"kvriYCbCr422ToRGB_8u_P3C3R", Src::P422, 3, [](Frame& f) { return kvriYCbCr422ToRGB_8u_P3C3R(f.p3().data(), k422Steps, f.out.data(), 3 * kW, kRoi); }, {"I422ToRGB24"}},
+        {"kvriYCbCr422ToBGR_8u_P3C3R", Src::P422, 3, [](Frame& f) { return kvriYCbCr422ToBGR_8u_P3C3R(f.p3().data(), k422Steps, f.out, 3 * kW, kRoi); }, {"I422ToRGB24"}},
+        {"kvriYCbCr422ToRGB_8u_P3C3R", Src::P422, 3, [](Frame& f) { return kvriYCbCr422ToRGB_8u_P3C3R(f.p3().data(), k422Steps, f.out, 3 * kW, kRoi); }, {"I422ToRGB24"}},
     };
 }
 
 // Peer conversions of the same frame; false when the peer is not installed.
 bool run_peer(const std::string& peer, Frame& f) {
     const int w = kW, h = kH;
-    uint8_t* o = f.out.data();
-    const uint8_t *y = f.y.data(), *u = f.cb.data(), *v = f.cr.data();
+    uint8_t* o = f.out;
+    const uint8_t *y = f.y, *u = f.cb, *v = f.cr;
 #ifdef KVRCC_HAVE_LIBYUV
     if (peer == "I420ToRGB24") return libyuv::I420ToRGB24(y, w, u, w / 2, v, w / 2, o, 3 * w, w, h) == 0;
     if (peer == "I420ToRAW") return libyuv::I420ToRAW(y, w, u, w / 2, v, w / 2, o, 3 * w, w, h) == 0;
@@ -133,36 +137,37 @@ bool peer_available(const std::string& peer) {
     return false;
 }
 
-const bool registered = [] {
+std::vector<kvb::Entry> entries() {
+    std::vector<kvb::Entry> v;
     for (const Fn& fn : functions()) {
-        const size_t in = src_bytes(fn.src), out = size_t(kW) * kH * fn.dstBytes;
-        const double pixels = double(kW) * kH;
-        const std::string base = std::string("ycbcr601_inv/") + fn.name;
-        benchmark::RegisterBenchmark(base.c_str(), [fn, in, out, pixels](benchmark::State& st) {
-            Frame f;
-            for (auto _ : st) {
-                benchmark::DoNotOptimize(fn.call(f));
-                benchmark::ClobberMemory();
-            }
-            kvb::set_rate(st, pixels, double(in + out));
-        })->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [in, out, pixels](benchmark::State& st) {
-            kvb::memcpy_baseline(st, (in + out) / 2, pixels);
-        })->Unit(benchmark::kMicrosecond);
+        const kvb::Planes in = src_planes(fn.src);
+        v.push_back({fn.name, in.bytes(), size_t(kW) * kH * fn.dstBytes, [fn, in](uint8_t* s, uint8_t* d) {
+                         Frame f(s, d, in);
+                         fn.call(f);
+                     }});
+    }
+    return v;
+}
+
+std::vector<kvb::Peer> peers() {
+    std::vector<kvb::Peer> v;
+    for (const Fn& fn : functions()) {
+        const kvb::Planes in = src_planes(fn.src);
         for (const char* peer : fn.peers) {
             if (!peer_available(peer)) continue;
             const std::string p = peer;
-            benchmark::RegisterBenchmark((base + "/" + kvb::peer_label(peer)).c_str(), [p, in, out, pixels](benchmark::State& st) {
-                Frame f;
-                for (auto _ : st) {
-                    benchmark::DoNotOptimize(run_peer(p, f));
-                    benchmark::ClobberMemory();
-                }
-                kvb::set_rate(st, pixels, double(in + out));
-            })->Unit(benchmark::kMicrosecond);
+            const std::string label = p.rfind("cv:", 0) == 0 ? "OpenCV " + p.substr(3) : "libyuv " + p;
+            // The peer's own output: four bytes a pixel for its ARGB writers.
+            const size_t out = size_t(kW) * kH * (p.find("ARGB") != std::string::npos ? 4 : 3);
+            v.push_back({fn.name, {label, in.bytes(), out, [p, in](uint8_t* s, uint8_t* d) {
+                                       Frame f(s, d, in);
+                                       run_peer(p, f);
+                                   }}});
         }
     }
-    return true;
-}();
+    return v;
+}
+
+const bool kRegistered = kvb::register_entries("ycbcr601_inv", entries(), peers());
 
 }  // namespace
