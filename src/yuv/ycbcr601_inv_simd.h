@@ -117,15 +117,6 @@ struct Block {
 };
 
 // ---------------------------------------------------------------------------
-// 16 pixels of 3 bytes to and from three channel vectors (the shared exact
-// loads and stores of interleaved pixels).
-inline void store3x16(u8* p, __m128i c0, __m128i c1, __m128i c2) { px::store_px<3, 16>(p, {c0, c1, c2}); }
-inline void load3x16(const u8* p, __m128i& c0, __m128i& c1, __m128i& c2) {
-    const auto c = px::load_px<3, 16>(p);
-    c0 = c[0];
-    c1 = c[1];
-    c2 = c[2];
-}
 // Four channel vectors to 64 bytes of 4-byte pixels.
 inline void store4x16(u8* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3) {
     const __m128i l01 = _mm_unpacklo_epi8(c0, c1), h01 = _mm_unpackhi_epi8(c0, c1);
@@ -163,10 +154,6 @@ inline void store3x16_pairs(u8* q, __m128i p0, __m128i p1, __m128i p2) {
 // From the 16-bit lanes (values saturated by the packs).
 inline void store3x16_lanes(u8* q, const __m128i (&lo)[3], const __m128i (&hi)[3]) {
     store3x16_pairs(q, _mm_packus_epi16(lo[0], lo[1]), _mm_packus_epi16(lo[2], hi[0]), _mm_packus_epi16(hi[1], hi[2]));
-}
-// From three byte vectors of 16 pixels each.
-inline void store3x16_bytes(u8* q, __m128i c0, __m128i c1, __m128i c2) {
-    store3x16_pairs(q, _mm_unpacklo_epi64(c0, c1), _mm_blend_epi16(c2, c0, 0xF0), _mm_unpackhi_epi64(c1, c2));
 }
 static_assert(!px::selects(kC3Pick<0, 2>) && !px::selects(kC3Pick<2, 0>));
 
