@@ -54,10 +54,14 @@ struct Lanes {
     static __m128i pairs64(__m128i xo) { return _mm_maddubs_epi16(xo, _mm_set1_epi16(s16(0xC040))); }
     static __m128i prep_lo(__m128i v8, s16 off) { return pairs64(_mm_unpacklo_epi8(v8, _mm_set1_epi8(char(off)))); }
     static __m128i prep_hi(__m128i v8, s16 off) { return pairs64(_mm_unpackhi_epi8(v8, _mm_set1_epi8(char(off)))); }
-    // (x - off) * 64 of the first or the second byte of each 16-bit lane.
-    static __m128i first64(__m128i v, s16 off) { return minus64(_mm_maddubs_epi16(v, _mm_set1_epi16(0x0040)), off); }
-    static __m128i second64(__m128i v, s16 off) { return minus64(_mm_maddubs_epi16(v, _mm_set1_epi16(0x4000)), off); }
-    static __m128i minus64(__m128i x64, s16 off) {
+    // (x - off) * 64 of the first or the second byte of each 16-bit lane. With
+    // off 128 the samples flipped by 0x80 are the signed bytes x - 128, and the
+    // multiply-add takes them as its signed operand against the weights 64, 0.
+    static __m128i first64(__m128i v, s16 off) { return byte64(v, off, 0x0040); }
+    static __m128i second64(__m128i v, s16 off) { return byte64(v, off, 0x4000); }
+    static __m128i byte64(__m128i v, s16 off, s16 w) {
+        if (off == 128) return _mm_maddubs_epi16(_mm_set1_epi16(w), _mm_xor_si128(v, _mm_set1_epi8(char(0x80))));
+        const __m128i x64 = _mm_maddubs_epi16(v, _mm_set1_epi16(w));
         return off == 0 ? x64 : _mm_sub_epi16(x64, _mm_set1_epi16(s16(64 * off)));
     }
 

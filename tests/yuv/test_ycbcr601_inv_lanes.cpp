@@ -48,7 +48,8 @@ TEST(YCbCr601InvLanes, ShiftsAsMultiplies) {
 
 // One unpack with the offset byte and one multiply-add by (64, -64) give
 // (x - off) * 64 for every byte x and offset; a multiply-add by (64, 0) or
-// (0, 64) gives 64 times the first or second byte of a 16-bit lane.
+// (0, 64) gives 64 times the first or second byte of a 16-bit lane, and the same
+// weights against the bytes flipped by 0x80 give 64 (x - 128).
 TEST(YCbCr601InvLanes, OperandsFromBytes) {
     int bad = 0;
     for (int off = 0; off < 256; ++off)
@@ -68,6 +69,12 @@ TEST(YCbCr601InvLanes, OperandsFromBytes) {
             const __m128i first = _mm_maddubs_epi16(p, _mm_set1_epi16(0x0040));
             const __m128i second = _mm_maddubs_epi16(p, _mm_set1_epi16(0x4000));
             for (int i = 0; i < 8; ++i) bad += lane(first, i) != (x0 + i) * 64 || lane(second, i) != off * 64;
+            // The bytes flipped by 0x80 as the signed operand: (x - 128) * 64.
+            const __m128i f = _mm_xor_si128(p, _mm_set1_epi8(char(0x80)));
+            const __m128i sfirst = _mm_maddubs_epi16(_mm_set1_epi16(0x0040), f);
+            const __m128i ssecond = _mm_maddubs_epi16(_mm_set1_epi16(0x4000), f);
+            for (int i = 0; i < 8; ++i)
+                bad += lane(sfirst, i) != (x0 + i - 128) * 64 || lane(ssecond, i) != (off - 128) * 64;
         }
     EXPECT_EQ(bad, 0);
 }
