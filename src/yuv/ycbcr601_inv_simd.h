@@ -252,6 +252,21 @@ struct PlaneSink {
 };
 
 // ---------------------------------------------------------------------------
+// Luma operands of N pixels from their bytes. Row pairs, whose chroma work is
+// shared, are multiply-bound: raw luma there takes a widening and a shift instead
+// of the unpack and multiply-add (the same operands, as many instructions).
+template <class L, int N, int Rows>
+inline void luma_ops(__m128i v, __m128i& lo, __m128i& hi, s16 off) {
+    if (Rows == 2 && off == 0) {
+        lo = L::prep(widen_lo(v), 0);
+        if constexpr (N == 16) hi = L::prep(widen_hi(v), 0);
+    } else {
+        lo = L::prep_lo(v, off);
+        if constexpr (N == 16) hi = L::prep_hi(v, off);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Sources. Each gives y(r, x), cb(x), cr(x) for one pixel and block<F, N>(x) for
 // the N (16 or 8) pixels from x, reading only the samples of those pixels.
 
@@ -271,11 +286,7 @@ struct PlanarSource {
     template <const BlockForm& F, int N>
     void block(int x, Block<Rows>& b) const {
         using L = Lanes<F>;
-        for (int r = 0; r < Rows; ++r) {
-            const __m128i v = load_bytes<N>(y[r] + x);
-            b.ylo[r] = L::prep_lo(v, F.yOff);
-            if constexpr (N == 16) b.yhi[r] = L::prep_hi(v, F.yOff);
-        }
+        for (int r = 0; r < Rows; ++r) luma_ops<L, N, Rows>(load_bytes<N>(y[r] + x), b.ylo[r], b.yhi[r], F.yOff);
         const int i = x / Sub;
         const __m128i cb = load_bytes<N / Sub>(cbp + i), cr = load_bytes<N / Sub>(crp + i);
         const Terms lo = L::chroma_ops(L::prep_lo(cb, F.cOff), L::prep_lo(cr, F.cOff));
@@ -309,11 +320,7 @@ struct FilteredSource {
     template <const BlockForm& F, int N>
     void block(int x, Block<2>& b) const {
         using L = Lanes<F>;
-        for (int r = 0; r < 2; ++r) {
-            const __m128i v = load_bytes<N>(y[r] + x);
-            b.ylo[r] = L::prep_lo(v, F.yOff);
-            if constexpr (N == 16) b.yhi[r] = L::prep_hi(v, F.yOff);
-        }
+        for (int r = 0; r < 2; ++r) luma_ops<L, N, 2>(load_bytes<N>(y[r] + x), b.ylo[r], b.yhi[r], F.yOff);
         const int i = x >> 1;
         const __m128i cb0 = load_bytes<N / 2>(cbp + i), cr0 = load_bytes<N / 2>(crp + i);
         const __m128i cb = _mm_unpacklo_epi8(cb0, _mm_avg_epu8(cb0, load_bytes<N / 2>(cbp + i + 1)));

@@ -27,11 +27,7 @@ struct SemiPlanarSource {
     template <const BlockForm& F, int N>
     void block(int x, Block<2>& b) const {
         using L = Lanes<F>;
-        for (int r = 0; r < 2; ++r) {
-            const __m128i v = load_bytes<N>(y[r] + x);
-            b.ylo[r] = L::prep_lo(v, F.yOff);
-            if constexpr (N == 16) b.yhi[r] = L::prep_hi(v, F.yOff);
-        }
+        for (int r = 0; r < 2; ++r) luma_ops<L, N, 2>(load_bytes<N>(y[r] + x), b.ylo[r], b.yhi[r], F.yOff);
         const __m128i v = load_bytes<N>(c + x);
         const __m128i first = L::first64(v, F.cOff), second = L::second64(v, F.cOff);
         dup2(L::chroma_ops(CrFirst ? second : first, CrFirst ? first : second), b.lo, b.hi);
