@@ -10,29 +10,12 @@ namespace {
 
 using P3 = const u8* const*;
 
-// Pixel rows whose 16-pixel blocks of 3-byte pixels take the gathering store.
-template <class O, int Bytes, int Rows>
-struct RowSink : PixelSink<O, Bytes, Rows> {
-    template <int N>
-    void store(int r, int x, __m128i R, __m128i G, __m128i B) const {
-        if constexpr (Bytes == 3 && N == 16) {
-            __m128i c[3];
-            c[O::r] = R;
-            c[O::g] = G;
-            c[O::b] = B;
-            store3x16_bytes(this->row[r] + 3 * ptrdiff_t(x), c[0], c[1], c[2]);
-        } else {
-            PixelSink<O, Bytes, Rows>::template store<N>(r, x, R, G, B);
-        }
-    }
-};
-
 // One row pair: n chroma samples of Cb and Cr serve 2n pixels of both rows; the
 // first `blockSamples` samples in form F, the rest in form T.
 template <const BlockForm& F, const ScalarForm& T, class O, int Bytes>
 void pair420(const u8* y0, const u8* y1, const u8* cb, const u8* cr, u8* d0, u8* d1, int n, int blockSamples,
              u8 alpha) {
-    convert_row<F, T>(PlanarSource<2, 2>{{y0, y1}, cb, cr}, RowSink<O, Bytes, 2>{{{d0, d1}, alpha}}, 2 * blockSamples,
+    convert_row<F, T>(PlanarSource<2, 2>{{y0, y1}, cb, cr}, PixelSink<O, Bytes, 2>{{d0, d1}, alpha}, 2 * blockSamples,
                       2 * n);
 }
 

@@ -17,33 +17,14 @@ int span_8_4(int width) { return width & ~3; }                    // 8-pixel blo
 
 // The blocks of a packed row to interleaved pixels: 16-pixel blocks, one of 8,
 // in the lane arithmetic of F, with the row pointers and the alpha vector kept
-// in registers. Forms on raw samples with non-negative weights take the samples
-// shifted left by 8 into an unsigned multiply-high by k / 2 (even k), or by k
-// and then a shift right by 1 (odd k): both are floor(x 128 k / 65536), the
-// product of the signed form, one instruction shorter per sample vector.
-template <const BlockForm& F>
-constexpr bool kUnsignedForm = F.yOff == 0 && F.cOff == 0 && F.kY >= 0 && F.kRCr >= 0 && F.kGCb >= 0 && F.kGCr >= 0 &&
-                               F.kBCb >= 0 && F.subtractGreen;
-
-template <s16 K>
-inline __m128i mul_u8(__m128i x8) {  // x8: samples << 8
-    if constexpr (K % 2 == 0) return _mm_mulhi_epu16(x8, _mm_set1_epi16(K / 2));
-    else return _mm_srli_epi16(_mm_mulhi_epu16(x8, _mm_set1_epi16(K)), 1);
-}
-
+// in registers.
 template <class Lay, const BlockForm& F, class O, int Bytes>
 struct PackedBlocks {
     using L = Lanes<F>;
-    static constexpr bool kU = kUnsignedForm<F>;
 
     // Luma term of 8 pixels from a 16-byte vector of 4 groups.
     static __m128i luma(__m128i v) {
-        if constexpr (kU) {
-            const __m128i y8 = Lay::y0 == 0 ? _mm_slli_epi16(v, 8) : _mm_and_si128(v, _mm_set1_epi16(s16(0xFF00)));
-            return mul_u8<F.kY>(y8);
-        } else {
-            return L::luma(Lay::y0 == 0 ? _mm_and_si128(v, _mm_set1_epi16(0x00FF)) : _mm_srli_epi16(v, 8));
-        }
+        return L::luma_op(Lay::y0 == 0 ? L::first64(v, F.yOff) : L::second64(v, F.yOff));
     }
     // Chroma terms of 8 pairs, lane per pair.
     static Terms chroma(__m128i v0, __m128i v1) {
@@ -56,20 +37,14 @@ struct PackedBlocks {
             c1 = _mm_and_si128(v1, _mm_set1_epi16(0x00FF));
         }
         const __m128i c = _mm_packus_epi16(c0, c1);  // first, second chroma byte of 8 pairs
-        if constexpr (kU) {
-            const __m128i first = _mm_slli_epi16(c, 8), second = _mm_and_si128(c, _mm_set1_epi16(s16(0xFF00)));
-            const __m128i cb = Lay::c1IsCb ? first : second, cr = Lay::c1IsCb ? second : first;
-            const __m128i g =
-                _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(F.oG), mul_u8<F.kGCb>(cb)), mul_u8<F.kGCr>(cr));
-            return {_mm_add_epi16(mul_u8<F.kRCr>(cr), _mm_set1_epi16(F.oR)), g,
-                    _mm_add_epi16(mul_u8<F.kBCb>(cb), _mm_set1_epi16(F.oB))};
-        } else {
-            const __m128i first = _mm_and_si128(c, _mm_set1_epi16(0x00FF)), second = _mm_srli_epi16(c, 8);
-            return Lay::c1IsCb ? L::chroma(first, second) : L::chroma(second, first);
-        }
+        const __m128i first = L::first64(c, F.cOff), second = L::second64(c, F.cOff);
+        return Lay::c1IsCb ? L::chroma_ops(first, second) : L::chroma_ops(second, first);
     }
     static __m128i ch(__m128i yl, __m128i tl, __m128i yh, __m128i th) {
         return _mm_packus_epi16(L::channel(yl, tl), L::channel(yh, th));
+    }
+    static __m128i gr(__m128i yl, __m128i tl, __m128i yh, __m128i th) {
+        return _mm_packus_epi16(L::green(yl, tl), L::green(yh, th));
     }
     static void store(u8* q, __m128i R, __m128i G, __m128i B, __m128i A, int n) {
         __m128i c[3];
@@ -104,14 +79,14 @@ struct PackedBlocks {
             if constexpr (Bytes == 3) {
                 __m128i l[3], h[3];
                 l[O::r] = L::channel(yl, lo.r);
-                l[O::g] = L::channel(yl, lo.g);
+                l[O::g] = L::green(yl, lo.g);
                 l[O::b] = L::channel(yl, lo.b);
                 h[O::r] = L::channel(yh, hi.r);
-                h[O::g] = L::channel(yh, hi.g);
+                h[O::g] = L::green(yh, hi.g);
                 h[O::b] = L::channel(yh, hi.b);
                 store3x16_lanes(dst + 3 * ptrdiff_t(x), l, h);
             } else {
-                store(dst + Bytes * ptrdiff_t(x), ch(yl, lo.r, yh, hi.r), ch(yl, lo.g, yh, hi.g),
+                store(dst + Bytes * ptrdiff_t(x), ch(yl, lo.r, yh, hi.r), gr(yl, lo.g, yh, hi.g),
                       ch(yl, lo.b, yh, hi.b), A, 16);
             }
         }
@@ -120,7 +95,7 @@ struct PackedBlocks {
             Terms lo, hi;
             dup2(chroma(v0, _mm_setzero_si128()), lo, hi);
             const __m128i yl = luma(v0);
-            store(dst + Bytes * ptrdiff_t(x), ch(yl, lo.r, yl, lo.r), ch(yl, lo.g, yl, lo.g), ch(yl, lo.b, yl, lo.b), A,
+            store(dst + Bytes * ptrdiff_t(x), ch(yl, lo.r, yl, lo.r), gr(yl, lo.g, yl, lo.g), ch(yl, lo.b, yl, lo.b), A,
                   8);
         }
     }

@@ -27,24 +27,76 @@ using OrderBGR = BGR3;
 
 // ---------------------------------------------------------------------------
 // Vector form of a block form, eight 16-bit lanes.
+//
+// Every product takes its sample as the operand (x - off) * 64 and the weight
+// doubled, (x 64)(2k) being the same integer as (x 128) k, so both multiply-highs
+// give floor(x k / 512); a weight whose double leaves 16 bits takes the operand
+// doubled instead. An operand comes from bytes by one unpack with the offset byte
+// and one multiply-add by (64, -64), or from 16-bit lanes by a subtract and a
+// shift. The final (v + s) >> n is one multiply-high: with the rounded forms'
+// s = 2^(n-1) it is pmulhrsw by 2^(15-n), ((v 2^(15-n) + 2^14) >> 15); otherwise
+// s is added and pmulhw by 2^(16-n) is the arithmetic shift. Both hold for every
+// 16-bit v (the sums never wrap, see block_fits).
+//
+// Terms of a chroma sample: r and b are added to the luma term; g is added, or
+// subtracted where the form subtracts its green products (then g = gCb + gCr - oG).
 struct Terms {
     __m128i r, g, b;
 };
 
 template <const BlockForm& F>
 struct Lanes {
-    static __m128i prep(__m128i v, s16 off) { return _mm_slli_epi16(_mm_sub_epi16(v, _mm_set1_epi16(off)), 7); }
-    static __m128i luma(__m128i y16) { return _mm_mulhi_epi16(prep(y16, F.yOff), _mm_set1_epi16(F.kY)); }
-    static Terms chroma(__m128i cb16, __m128i cr16) {
-        const __m128i cb = prep(cb16, F.cOff), cr = prep(cr16, F.cOff);
-        const __m128i gb = _mm_mulhi_epi16(cb, _mm_set1_epi16(F.kGCb));
-        const __m128i gr = _mm_mulhi_epi16(cr, _mm_set1_epi16(F.kGCr));
-        const __m128i g = F.subtractGreen ? _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(F.oG), gb), gr)
-                                          : _mm_add_epi16(_mm_add_epi16(gb, gr), _mm_set1_epi16(F.oG));
-        return {_mm_add_epi16(_mm_mulhi_epi16(cr, _mm_set1_epi16(F.kRCr)), _mm_set1_epi16(F.oR)), g,
-                _mm_add_epi16(_mm_mulhi_epi16(cb, _mm_set1_epi16(F.kBCb)), _mm_set1_epi16(F.oB))};
+    static constexpr bool kRoundMul = F.oR == F.oG && F.oG == F.oB && F.oR == (1 << (F.shift - 1));
+    static_assert(F.shift == 3 || F.shift == 4);
+
+    // (x - off) * 64 from 16-bit lanes, and from bytes 0..7 (lo) or 8..15 (hi).
+    static __m128i prep(__m128i v16, s16 off) { return _mm_slli_epi16(_mm_sub_epi16(v16, _mm_set1_epi16(off)), 6); }
+    static __m128i pairs64(__m128i xo) { return _mm_maddubs_epi16(xo, _mm_set1_epi16(s16(0xC040))); }
+    static __m128i prep_lo(__m128i v8, s16 off) { return pairs64(_mm_unpacklo_epi8(v8, _mm_set1_epi8(char(off)))); }
+    static __m128i prep_hi(__m128i v8, s16 off) { return pairs64(_mm_unpackhi_epi8(v8, _mm_set1_epi8(char(off)))); }
+    // (x - off) * 64 of the first or the second byte of each 16-bit lane. With
+    // off 128 the samples flipped by 0x80 are the signed bytes x - 128, and the
+    // multiply-add takes them as its signed operand against the weights 64, 0.
+    static __m128i first64(__m128i v, s16 off) { return byte64(v, off, 0x0040); }
+    static __m128i second64(__m128i v, s16 off) { return byte64(v, off, 0x4000); }
+    static __m128i byte64(__m128i v, s16 off, s16 w) {
+        if (off == 128) return _mm_maddubs_epi16(_mm_set1_epi16(w), _mm_xor_si128(v, _mm_set1_epi8(char(0x80))));
+        const __m128i x64 = _mm_maddubs_epi16(v, _mm_set1_epi16(w));
+        return off == 0 ? x64 : _mm_sub_epi16(x64, _mm_set1_epi16(s16(64 * off)));
     }
-    static __m128i channel(__m128i y, __m128i t) { return _mm_srai_epi16(_mm_add_epi16(y, t), F.shift); }
+
+    // floor(x k / 512) of an operand x * 64.
+    template <s32 K>
+    static __m128i mul(__m128i x64) {
+        if constexpr (2 * K >= -32768 && 2 * K <= 32767) return _mm_mulhi_epi16(x64, _mm_set1_epi16(s16(2 * K)));
+        else return _mm_mulhi_epi16(_mm_add_epi16(x64, x64), _mm_set1_epi16(s16(K)));
+    }
+
+    static __m128i luma_op(__m128i y64) { return mul<F.kY>(y64); }
+    static __m128i luma(__m128i y16) { return luma_op(prep(y16, F.yOff)); }
+    static Terms chroma_ops(__m128i cb, __m128i cr) {
+        __m128i r = mul<F.kRCr>(cr), b = mul<F.kBCb>(cb);
+        __m128i g = _mm_add_epi16(mul<F.kGCb>(cb), mul<F.kGCr>(cr));
+        if constexpr (!kRoundMul) {
+            r = _mm_add_epi16(r, _mm_set1_epi16(F.oR));
+            b = _mm_add_epi16(b, _mm_set1_epi16(F.oB));
+            g = F.subtractGreen ? _mm_sub_epi16(g, _mm_set1_epi16(F.oG)) : _mm_add_epi16(g, _mm_set1_epi16(F.oG));
+        }
+        return {r, g, b};
+    }
+    static Terms chroma(__m128i cb16, __m128i cr16) { return chroma_ops(prep(cb16, F.cOff), prep(cr16, F.cOff)); }
+
+    // (v + s) >> n.
+    static __m128i finish(__m128i v) {
+        if constexpr (kRoundMul) return _mm_mulhrs_epi16(v, _mm_set1_epi16(s16(1 << (15 - F.shift))));
+        else return _mm_mulhi_epi16(v, _mm_set1_epi16(s16(1 << (16 - F.shift))));
+    }
+    // A channel of 8 pixels from their luma term and chroma term: t.r or t.b,
+    // or (green) t.g.
+    static __m128i channel(__m128i y, __m128i t) { return finish(_mm_add_epi16(y, t)); }
+    static __m128i green(__m128i y, __m128i t) {
+        return finish(F.subtractGreen ? _mm_sub_epi16(y, t) : _mm_add_epi16(y, t));
+    }
 };
 
 // Chroma terms of 8 samples spread over 16 pixels: each term to two lanes.
@@ -59,8 +111,9 @@ inline void dup4(const Terms& t, Terms& lo, Terms& hi) {
     hi = {_mm_unpackhi_epi32(r, r), _mm_unpackhi_epi32(g, g), _mm_unpackhi_epi32(b, b)};
 }
 
-// A block of 16 (or 8) pixels: Y lanes of each row (pixels 0..7, 8..15) and the
-// per-pixel chroma terms shared by the rows; an 8-pixel block fills the low halves.
+// A block of 16 (or 8) pixels: the luma operands (Y - yOff) * 64 of each row
+// (pixels 0..7, 8..15) and the per-pixel chroma terms shared by the rows; an
+// 8-pixel block fills the low halves.
 template <int Rows>
 struct Block {
     __m128i ylo[Rows], yhi[Rows];
@@ -68,15 +121,6 @@ struct Block {
 };
 
 // ---------------------------------------------------------------------------
-// 16 pixels of 3 bytes to and from three channel vectors (the shared exact
-// loads and stores of interleaved pixels).
-inline void store3x16(u8* p, __m128i c0, __m128i c1, __m128i c2) { px::store_px<3, 16>(p, {c0, c1, c2}); }
-inline void load3x16(const u8* p, __m128i& c0, __m128i& c1, __m128i& c2) {
-    const auto c = px::load_px<3, 16>(p);
-    c0 = c[0];
-    c1 = c[1];
-    c2 = c[2];
-}
 // Four channel vectors to 64 bytes of 4-byte pixels.
 inline void store4x16(u8* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3) {
     const __m128i l01 = _mm_unpacklo_epi8(c0, c1), h01 = _mm_unpackhi_epi8(c0, c1);
@@ -115,10 +159,6 @@ inline void store3x16_pairs(u8* q, __m128i p0, __m128i p1, __m128i p2) {
 inline void store3x16_lanes(u8* q, const __m128i (&lo)[3], const __m128i (&hi)[3]) {
     store3x16_pairs(q, _mm_packus_epi16(lo[0], lo[1]), _mm_packus_epi16(lo[2], hi[0]), _mm_packus_epi16(hi[1], hi[2]));
 }
-// From three byte vectors of 16 pixels each.
-inline void store3x16_bytes(u8* q, __m128i c0, __m128i c1, __m128i c2) {
-    store3x16_pairs(q, _mm_unpacklo_epi64(c0, c1), _mm_blend_epi16(c2, c0, 0xF0), _mm_unpackhi_epi64(c1, c2));
-}
 static_assert(!px::selects(kC3Pick<0, 2>) && !px::selects(kC3Pick<2, 0>));
 
 // ---------------------------------------------------------------------------
@@ -137,6 +177,19 @@ struct PixelSink {
         q[O::b] = c.b;
         if constexpr (Bytes == 4) q[3] = alpha;
     }
+    // 16 pixels from the 16-bit lanes of R, G, B (pixels 0..7 in lo, 8..15 in hi).
+    void store16(int r, int x, const __m128i (&lo)[3], const __m128i (&hi)[3]) const {
+        if constexpr (Bytes == 3) {
+            const __m128i l[3] = {lo[rgb_at(0)], lo[rgb_at(1)], lo[rgb_at(2)]};
+            const __m128i h[3] = {hi[rgb_at(0)], hi[rgb_at(1)], hi[rgb_at(2)]};
+            store3x16_lanes(row[r] + 3 * ptrdiff_t(x), l, h);
+        } else {
+            store<16>(r, x, _mm_packus_epi16(lo[0], hi[0]), _mm_packus_epi16(lo[1], hi[1]),
+                      _mm_packus_epi16(lo[2], hi[2]));
+        }
+    }
+    // The channel (0 R, 1 G, 2 B) stored in byte c of a pixel.
+    static constexpr int rgb_at(int c) { return c == O::r ? 0 : c == O::g ? 1 : 2; }
     // N (16 or 8) pixels from the first N bytes of each channel vector.
     template <int N>
     void store(int r, int x, __m128i R, __m128i G, __m128i B) const {
@@ -181,6 +234,9 @@ struct PlaneSink {
         g[x] = c.g;
         b[x] = c.b;
     }
+    void store16(int r, int x, const __m128i (&lo)[3], const __m128i (&hi)[3]) const {
+        store<16>(r, x, _mm_packus_epi16(lo[0], hi[0]), _mm_packus_epi16(lo[1], hi[1]), _mm_packus_epi16(lo[2], hi[2]));
+    }
     template <int N>
     void store(int, int x, __m128i R, __m128i G, __m128i B) const {
         if constexpr (N == 16) {
@@ -194,6 +250,21 @@ struct PlaneSink {
         }
     }
 };
+
+// ---------------------------------------------------------------------------
+// Luma operands of N pixels from their bytes. Row pairs, whose chroma work is
+// shared, are multiply-bound: raw luma there takes a widening and a shift instead
+// of the unpack and multiply-add (the same operands, as many instructions).
+template <class L, int N, int Rows>
+inline void luma_ops(__m128i v, __m128i& lo, __m128i& hi, s16 off) {
+    if (Rows == 2 && off == 0) {
+        lo = L::prep(widen_lo(v), 0);
+        if constexpr (N == 16) hi = L::prep(widen_hi(v), 0);
+    } else {
+        lo = L::prep_lo(v, off);
+        if constexpr (N == 16) hi = L::prep_hi(v, off);
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Sources. Each gives y(r, x), cb(x), cr(x) for one pixel and block<F, N>(x) for
@@ -215,21 +286,18 @@ struct PlanarSource {
     template <const BlockForm& F, int N>
     void block(int x, Block<Rows>& b) const {
         using L = Lanes<F>;
-        for (int r = 0; r < Rows; ++r) {
-            const __m128i v = load_bytes<N>(y[r] + x);
-            b.ylo[r] = widen_lo(v);
-            b.yhi[r] = widen_hi(v);
-        }
+        for (int r = 0; r < Rows; ++r) luma_ops<L, N, Rows>(load_bytes<N>(y[r] + x), b.ylo[r], b.yhi[r], F.yOff);
         const int i = x / Sub;
         const __m128i cb = load_bytes<N / Sub>(cbp + i), cr = load_bytes<N / Sub>(crp + i);
+        const Terms lo = L::chroma_ops(L::prep_lo(cb, F.cOff), L::prep_lo(cr, F.cOff));
         if constexpr (Sub == 1) {
-            b.lo = L::chroma(widen_lo(cb), widen_lo(cr));
-            b.hi = L::chroma(widen_hi(cb), widen_hi(cr));
+            b.lo = lo;
+            if constexpr (N == 16) b.hi = L::chroma_ops(L::prep_hi(cb, F.cOff), L::prep_hi(cr, F.cOff));
         } else if constexpr (Sub == 2) {
-            dup2(L::chroma(widen_lo(cb), widen_lo(cr)), b.lo, b.hi);
+            dup2(lo, b.lo, b.hi);
         } else {
             static_assert(Sub == 4);
-            dup4(L::chroma(widen_lo(cb), widen_lo(cr)), b.lo, b.hi);
+            dup4(lo, b.lo, b.hi);
         }
     }
 };
@@ -252,17 +320,13 @@ struct FilteredSource {
     template <const BlockForm& F, int N>
     void block(int x, Block<2>& b) const {
         using L = Lanes<F>;
-        for (int r = 0; r < 2; ++r) {
-            const __m128i v = load_bytes<N>(y[r] + x);
-            b.ylo[r] = widen_lo(v);
-            b.yhi[r] = widen_hi(v);
-        }
+        for (int r = 0; r < 2; ++r) luma_ops<L, N, 2>(load_bytes<N>(y[r] + x), b.ylo[r], b.yhi[r], F.yOff);
         const int i = x >> 1;
         const __m128i cb0 = load_bytes<N / 2>(cbp + i), cr0 = load_bytes<N / 2>(crp + i);
         const __m128i cb = _mm_unpacklo_epi8(cb0, _mm_avg_epu8(cb0, load_bytes<N / 2>(cbp + i + 1)));
         const __m128i cr = _mm_unpacklo_epi8(cr0, _mm_avg_epu8(cr0, load_bytes<N / 2>(crp + i + 1)));
-        b.lo = L::chroma(widen_lo(cb), widen_lo(cr));
-        b.hi = L::chroma(widen_hi(cb), widen_hi(cr));
+        b.lo = L::chroma_ops(L::prep_lo(cb, F.cOff), L::prep_lo(cr, F.cOff));
+        if constexpr (N == 16) b.hi = L::chroma_ops(L::prep_hi(cb, F.cOff), L::prep_hi(cr, F.cOff));
     }
 };
 
@@ -280,10 +344,12 @@ struct Interleaved444Source {
         using L = Lanes<F>;
         const auto c = px::load_px<3, N>(p + 3 * ptrdiff_t(x));
         const __m128i y = c[0], cb = c[1], cr = c[2];
-        b.ylo[0] = widen_lo(y);
-        b.yhi[0] = widen_hi(y);
-        b.lo = L::chroma(widen_lo(cb), widen_lo(cr));
-        b.hi = L::chroma(widen_hi(cb), widen_hi(cr));
+        b.ylo[0] = L::prep_lo(y, F.yOff);
+        b.lo = L::chroma_ops(L::prep_lo(cb, F.cOff), L::prep_lo(cr, F.cOff));
+        if constexpr (N == 16) {
+            b.yhi[0] = L::prep_hi(y, F.yOff);
+            b.hi = L::chroma_ops(L::prep_hi(cb, F.cOff), L::prep_hi(cr, F.cOff));
+        }
     }
 };
 
@@ -319,20 +385,20 @@ struct Packed422Source {
         const __m128i lowByte = _mm_set1_epi16(0x00FF);
         __m128i c0, c1;
         if constexpr (Lay::y0 == 0) {
-            b.ylo[0] = _mm_and_si128(v0, lowByte);
-            b.yhi[0] = _mm_and_si128(v1, lowByte);
+            b.ylo[0] = L::first64(v0, F.yOff);
+            b.yhi[0] = L::first64(v1, F.yOff);
             c0 = _mm_srli_epi16(v0, 8);
             c1 = _mm_srli_epi16(v1, 8);
         } else {
-            b.ylo[0] = _mm_srli_epi16(v0, 8);
-            b.yhi[0] = _mm_srli_epi16(v1, 8);
+            b.ylo[0] = L::second64(v0, F.yOff);
+            b.yhi[0] = L::second64(v1, F.yOff);
             c0 = _mm_and_si128(v0, lowByte);
             c1 = _mm_and_si128(v1, lowByte);
         }
         const __m128i c = _mm_packus_epi16(c0, c1);  // first, second chroma byte of 8 pairs
-        const __m128i first = _mm_and_si128(c, lowByte), second = _mm_srli_epi16(c, 8);
-        if constexpr (Lay::c1IsCb) dup2(L::chroma(first, second), b.lo, b.hi);
-        else dup2(L::chroma(second, first), b.lo, b.hi);
+        const __m128i first = L::first64(c, F.cOff), second = L::second64(c, F.cOff);
+        if constexpr (Lay::c1IsCb) dup2(L::chroma_ops(first, second), b.lo, b.hi);
+        else dup2(L::chroma_ops(second, first), b.lo, b.hi);
     }
 };
 
@@ -354,8 +420,12 @@ inline void load_block(const Src& s, int x, B& b) {
 }
 
 template <const BlockForm& F, class Src, class Sink>
-inline void block_span(const Src& s, const Sink& o, int x0, int x1) {
+inline void block_span(const Src& src, const Sink& sink, int x0, int x1) {
     static_assert(Src::kRows == Sink::kRows);
+    // Local copies: the stores cannot alias them, so the row pointers and the
+    // constants they give stay in registers across the loop.
+    const Src s = src;
+    const Sink o = sink;
     constexpr int R = Src::kRows;
     using L = Lanes<F>;
     auto step = [&](int x, auto n) {
@@ -363,12 +433,17 @@ inline void block_span(const Src& s, const Sink& o, int x0, int x1) {
         Block<R> b;
         load_block<F, N>(s, x, b);
         auto emit = [&](int r) {
-            const __m128i yl = L::luma(b.ylo[r]);
-            const __m128i yh = N == 16 ? L::luma(b.yhi[r]) : yl;
-            const Terms& hi = N == 16 ? b.hi : b.lo;
-            o.template store<N>(r, x, _mm_packus_epi16(L::channel(yl, b.lo.r), L::channel(yh, hi.r)),
-                                _mm_packus_epi16(L::channel(yl, b.lo.g), L::channel(yh, hi.g)),
-                                _mm_packus_epi16(L::channel(yl, b.lo.b), L::channel(yh, hi.b)));
+            const __m128i yl = L::luma_op(b.ylo[r]);
+            if constexpr (N == 16) {
+                const __m128i yh = L::luma_op(b.yhi[r]);
+                const __m128i lo[3] = {L::channel(yl, b.lo.r), L::green(yl, b.lo.g), L::channel(yl, b.lo.b)};
+                const __m128i hi[3] = {L::channel(yh, b.hi.r), L::green(yh, b.hi.g), L::channel(yh, b.hi.b)};
+                o.store16(r, x, lo, hi);
+            } else {
+                o.template store<N>(r, x, _mm_packus_epi16(L::channel(yl, b.lo.r), L::channel(yl, b.lo.r)),
+                                    _mm_packus_epi16(L::green(yl, b.lo.g), L::green(yl, b.lo.g)),
+                                    _mm_packus_epi16(L::channel(yl, b.lo.b), L::channel(yl, b.lo.b)));
+            }
         };
         emit(0);
         if constexpr (R == 2) emit(1);

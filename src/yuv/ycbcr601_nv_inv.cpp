@@ -26,14 +26,11 @@ struct SemiPlanarSource {
     // N pixels (16 or 8) of both rows and their N / 2 chroma pairs.
     template <const BlockForm& F, int N>
     void block(int x, Block<2>& b) const {
-        for (int r = 0; r < 2; ++r) {
-            const __m128i v = load_bytes<N>(y[r] + x);
-            b.ylo[r] = widen_lo(v);
-            b.yhi[r] = widen_hi(v);
-        }
+        using L = Lanes<F>;
+        for (int r = 0; r < 2; ++r) luma_ops<L, N, 2>(load_bytes<N>(y[r] + x), b.ylo[r], b.yhi[r], F.yOff);
         const __m128i v = load_bytes<N>(c + x);
-        const __m128i first = _mm_and_si128(v, _mm_set1_epi16(0x00FF)), second = _mm_srli_epi16(v, 8);
-        dup2(Lanes<F>::chroma(CrFirst ? second : first, CrFirst ? first : second), b.lo, b.hi);
+        const __m128i first = L::first64(v, F.cOff), second = L::second64(v, F.cOff);
+        dup2(L::chroma_ops(CrFirst ? second : first, CrFirst ? first : second), b.lo, b.hi);
     }
 };
 

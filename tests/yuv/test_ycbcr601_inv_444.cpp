@@ -242,3 +242,31 @@ TEST(YCbCr601Inv444, FailureWritesNothing) {
 }
 
 }  // namespace
+
+// Every (Y, Cb, Cr) once, in rows of whole 8-pixel blocks: the vector rows of
+// YCbCrToRGB_8u_AC4R give set B truncating for all 2^24 inputs, whatever byte 3
+// of the source holds, and keep byte 3 of every destination pixel.
+TEST(YCbCr601Inv444, AC4RAllInputs) {
+    kvt::Seeded rnd;
+    constexpr int kW = 4096, kH = 4096;
+    std::vector<uint8_t> src(size_t(kW) * kH * 4), dst(src.size()), keep(size_t(kW) * kH);
+    for (size_t i = 0; i < keep.size(); ++i) {
+        src[4 * i] = uint8_t(i);
+        src[4 * i + 1] = uint8_t(i >> 8);
+        src[4 * i + 2] = uint8_t(i >> 16);
+        src[4 * i + 3] = uint8_t(rnd.rng());
+        for (int c = 0; c < 4; ++c) dst[4 * i + c] = uint8_t(rnd.rng());
+        keep[i] = dst[4 * i + 3];
+    }
+    ASSERT_EQ(q4_kvriYCbCrToRGB_8u_AC4R(src.data(), 4 * kW, dst.data(), 4 * kW, {kW, kH}), StatusOk);
+    size_t bad = 0;
+    for (size_t i = 0; i < keep.size(); ++i) {
+        const Rgb want = setBTrunc(int(i & 255), int((i >> 8) & 255), int(i >> 16));
+        const uint8_t* p = &dst[4 * i];
+        if ((Rgb{p[0], p[1], p[2]} == want && p[3] == keep[i]) || bad++ > 4) continue;
+        ADD_FAILURE() << "Y " << (i & 255) << " Cb " << ((i >> 8) & 255) << " Cr " << (i >> 16) << ": got " << int(p[0])
+                      << "," << int(p[1]) << "," << int(p[2]) << "," << int(p[3]) << " want " << want.r << "," << want.g
+                      << "," << want.b << "," << int(keep[i]);
+    }
+    EXPECT_EQ(bad, 0u);
+}
