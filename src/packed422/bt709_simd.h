@@ -221,25 +221,6 @@ inline InvTerms dup_hi(const InvTerms& t) {
     return {_mm_unpackhi_epi16(t.b, t.b), _mm_unpackhi_epi16(t.g, t.g), _mm_unpackhi_epi16(t.r, t.r)};
 }
 
-// Q4 luma: 16-bit lanes of Y values to the luma term of the coefficient set.
-struct CscLuma {
-    static __m128i y4(__m128i y) {
-        return mul_c7(_mm_slli_epi16(_mm_sub_epi16(y, _mm_set1_epi16(CscInv::yOff)), 7), CscInv::bY);
-    }
-};
-struct HdtvLuma {
-    static __m128i y4(__m128i y) { return _mm_slli_epi16(y, 4); }
-};
-
-// B, G, R words of eight pixels (saturated to bytes by the caller's pack).
-struct Bgr16 {
-    __m128i b, g, r;
-};
-inline Bgr16 inv_combine(__m128i y4, const InvTerms& t) {
-    return {_mm_srai_epi16(_mm_add_epi16(y4, t.b), 4), _mm_srai_epi16(_mm_add_epi16(y4, t.g), 4),
-            _mm_srai_epi16(_mm_add_epi16(y4, t.r), 4)};
-}
-
 // Even and odd samples of 16 bytes, centred and scaled by 128, as two sets of eight
 // 16-bit lanes: with every byte offset by 128 (as signed bytes: v - 128), one
 // multiply-add by 128 and 0 picks the even bytes, by 0 and 128 the odd ones.
@@ -255,6 +236,34 @@ inline EvenOdd csc_luma7(__m128i v) {
     const EvenOdd c = centred7(v);
     const __m128i up = _mm_set1_epi16(112 * 128);
     return {_mm_add_epi16(c.e, up), _mm_add_epi16(c.o, up)};
+}
+
+// Q4 luma: 16-bit lanes of Y values to the luma term of the coefficient set.
+// y4eo: the same of the even and odd bytes of 16 Y values.
+struct CscLuma {
+    static __m128i y4(__m128i y) {
+        return mul_c7(_mm_slli_epi16(_mm_sub_epi16(y, _mm_set1_epi16(CscInv::yOff)), 7), CscInv::bY);
+    }
+    static EvenOdd y4eo(__m128i v) {
+        const EvenOdd l = csc_luma7(v);
+        return {mul_c7(l.e, CscInv::bY), mul_c7(l.o, CscInv::bY)};
+    }
+};
+struct HdtvLuma {
+    static __m128i y4(__m128i y) { return _mm_slli_epi16(y, 4); }
+    // Y * 16 of the even bytes, then of the odd ones: one multiply-add each.
+    static EvenOdd y4eo(__m128i v) {
+        return {_mm_maddubs_epi16(v, _mm_set1_epi16(0x0010)), _mm_maddubs_epi16(v, _mm_set1_epi16(0x1000))};
+    }
+};
+
+// B, G, R words of eight pixels (saturated to bytes by the caller's pack).
+struct Bgr16 {
+    __m128i b, g, r;
+};
+inline Bgr16 inv_combine(__m128i y4, const InvTerms& t) {
+    return {_mm_srai_epi16(_mm_add_epi16(y4, t.b), 4), _mm_srai_epi16(_mm_add_epi16(y4, t.g), 4),
+            _mm_srai_epi16(_mm_add_epi16(y4, t.r), 4)};
 }
 
 // B, G, R words of eight pixels from their luma term and the chroma terms that
