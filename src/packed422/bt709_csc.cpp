@@ -48,9 +48,9 @@ void csc444_row(const u8* y, const u8* cb, const u8* cr, u8* d, int w, u8 alpha)
     int x = 0;
     // Even and odd pixels apart: 16 a step, then one step of 8.
     auto px = [&](__m128i Y, __m128i U, __m128i V, Bgr16& e, Bgr16& o) {
-        const EvenOdd l = csc_luma7(Y), u = centred7(U), v = centred7(V);
-        e = inv_combine_r(mul_c7(l.e, CscInv::bY), inv_terms7<CscInv, F>(u.e, v.e));
-        o = inv_combine_r(mul_c7(l.o, CscInv::bY), inv_terms7<CscInv, F>(u.o, v.o));
+        const EvenOdd l = CscLuma::y4eo(Y), u = centred7(U), v = centred7(V);
+        e = inv_combine_r(l.e, inv_terms7<CscInv, F>(u.e, v.e));
+        o = inv_combine_r(l.o, inv_terms7<CscInv, F>(u.o, v.o));
     };
     for (; x + 16 <= w; x += 16) {
         Bgr16 e, o;

@@ -238,12 +238,9 @@ inline EvenOdd csc_luma7(__m128i v) {
     return {_mm_add_epi16(c.e, up), _mm_add_epi16(c.o, up)};
 }
 
-// Q4 luma: 16-bit lanes of Y values to the luma term of the coefficient set.
-// y4eo: the same of the even and odd bytes of 16 Y values.
+// Q4 luma: Y values to the luma term of the coefficient set; y4 of 16-bit lanes,
+// y4eo of the even and of the odd bytes of 16 values.
 struct CscLuma {
-    static __m128i y4(__m128i y) {
-        return mul_c7(_mm_slli_epi16(_mm_sub_epi16(y, _mm_set1_epi16(CscInv::yOff)), 7), CscInv::bY);
-    }
     static EvenOdd y4eo(__m128i v) {
         const EvenOdd l = csc_luma7(v);
         return {mul_c7(l.e, CscInv::bY), mul_c7(l.o, CscInv::bY)};

@@ -66,13 +66,6 @@ inline Rgb colour(const Fields& f) {
     return {_mm_cvtps_epi32(r), _mm_cvtps_epi32(g), _mm_cvtps_epi32(b)};
 }
 
-// Eight rounded values (lanes 0..3 from a, 4..7 from b) limited to 0..1023, then
-// cut to a field of `bits` bits.
-inline __m128i to_field(__m128i a, __m128i b, int bits) {
-    const __m128i c = _mm_min_epu16(_mm_packus_epi32(a, b), _mm_set1_epi16(1023));
-    return _mm_srli_epi16(c, 10 - bits);
-}
-
 // Four groups side by side: lane g of every vector belongs to group g. Pair k
 // (pixels 2k, 2k + 1) has one Cb and one Cr; y[i] is the luma of pixel i.
 struct Quad {
@@ -129,21 +122,18 @@ inline void store_quad(uint16_t* d, const __m128i v[3]) {
 template <bool RLow>
 struct Colour {
     static Rgb eval(const Fields& f) { return colour(f); }
-    static __m128i pack(const Rgb& p, const Rgb& q) {
-        const __m128i r5 = to_field(p.r, q.r, 5), g6 = to_field(p.g, q.g, 6), b5 = to_field(p.b, q.b, 5);
-        const __m128i lo = RLow ? r5 : b5, hi = RLow ? b5 : r5;
-        return _mm_or_si128(_mm_or_si128(lo, _mm_slli_epi16(g6, 5)), _mm_slli_epi16(hi, 11));
-    }
     static void quad(const Quad& q, __m128i v[3]) {
 #pragma GCC unroll 3
         for (int k = 0; k < 3; ++k) {
             Rgb a, b;
             colour_pair(q, k, a, b);
-            v[k] = pack_mul(a, b);
+            v[k] = pack(a, b);
         }
     }
-    // pack() with the field shifts as multiplies and masks (same words).
-    static __m128i pack_mul(const Rgb& p, const Rgb& q) {
+    // Each value limited to 0..1023, then cut to its field: the shifts as a high
+    // product (>> 5), a mask and a doubling (>> 4 << 5) and a mask and a product
+    // (>> 5 << 11).
+    static __m128i pack(const Rgb& p, const Rgb& q) {
         const __m128i top = _mm_set1_epi16(1023);
         const __m128i r = _mm_min_epu16(_mm_packus_epi32(p.r, q.r), top);
         const __m128i g = _mm_min_epu16(_mm_packus_epi32(p.g, q.g), top);
