@@ -46,16 +46,21 @@ void csc444_row(const u8* y, const u8* cb, const u8* cr, u8* d, int w, u8 alpha)
     constexpr int P = L::size;
     const __m128i a = _mm_set1_epi8(char(alpha));
     int x = 0;
+    // Even and odd pixels apart: 16 a step, then one step of 8.
+    auto px = [&](__m128i Y, __m128i U, __m128i V, Bgr16& e, Bgr16& o) {
+        const EvenOdd l = CscLuma::y4eo(Y), u = centred7(U), v = centred7(V);
+        e = inv_combine_r(l.e, inv_terms7<CscInv, F>(u.e, v.e));
+        o = inv_combine_r(l.o, inv_terms7<CscInv, F>(u.o, v.o));
+    };
     for (; x + 16 <= w; x += 16) {
-        const __m128i Y = loadu(y + x), U = loadu(cb + x), V = loadu(cr + x);
-        const InvTerms lo = inv_terms<CscInv, F>(widen_lo(U), widen_lo(V));
-        const InvTerms hi = inv_terms<CscInv, F>(widen_hi(U), widen_hi(V));
-        store_bgr16<L>(d + x * P, inv_combine(CscLuma::y4(widen_lo(Y)), lo), inv_combine(CscLuma::y4(widen_hi(Y)), hi),
-                       a);
+        Bgr16 e, o;
+        px(loadu(y + x), loadu(cb + x), loadu(cr + x), e, o);
+        store_pixels_eo<L, 16>(d + x * P, e, o, a);
     }
     if (w - x >= 8) {
-        const InvTerms t = inv_terms<CscInv, F>(widen_lo(loadl(cb + x)), widen_lo(loadl(cr + x)));
-        store_bgr8<L>(d + x * P, inv_combine(CscLuma::y4(widen_lo(loadl(y + x))), t), a);
+        Bgr16 e, o;
+        px(loadl(y + x), loadl(cb + x), loadl(cr + x), e, o);
+        store_pixels_eo<L, 8>(d + x * P, e, o, a);
         x += 8;
     }
     for (; x < w; ++x) {

@@ -154,19 +154,19 @@ struct Inv420 {
         const __m128i a = _mm_set1_epi8(char(alpha));
         const int w = 2 * n, bEnd = w & ~7;
         int x = 0;
-        for (; x + 16 <= bEnd; x += 16) {
-            const InvTerms t = inv_terms<K, F>(widen_lo(loadl(cb + x / 2)), widen_lo(loadl(cr + x / 2)));
-            const InvTerms lo = dup_lo(t), hi = dup_hi(t);
-            const __m128i v0 = loadu(y0 + x), v1 = loadu(y1 + x);
-            store_bgr16<L>(d0 + x * P, inv_combine(K::Luma::y4(widen_lo(v0)), lo),
-                           inv_combine(K::Luma::y4(widen_hi(v0)), hi), a);
-            store_bgr16<L>(d1 + x * P, inv_combine(K::Luma::y4(widen_lo(v1)), lo),
-                           inv_combine(K::Luma::y4(widen_hi(v1)), hi), a);
-        }
+        // Each chroma term serves one even and one odd pixel of both rows: the
+        // pixels are taken even and odd apart.
+        auto rows2 = [&]<int N>(int at, __m128i v0, __m128i v1, const InvTerms& t) {
+            const EvenOdd l0 = K::Luma::y4eo(v0), l1 = K::Luma::y4eo(v1);
+            store_pixels_eo<L, N>(d0 + at * P, inv_combine(l0.e, t), inv_combine(l0.o, t), a);
+            store_pixels_eo<L, N>(d1 + at * P, inv_combine(l1.e, t), inv_combine(l1.o, t), a);
+        };
+        for (; x + 16 <= bEnd; x += 16)
+            rows2.template operator()<16>(x, loadu(y0 + x), loadu(y1 + x),
+                                          inv_terms<K, F>(widen_lo(loadl(cb + x / 2)), widen_lo(loadl(cr + x / 2))));
         if (bEnd - x >= 8) {
-            const InvTerms t = dup_lo(inv_terms<K, F>(widen_lo(load4(cb + x / 2)), widen_lo(load4(cr + x / 2))));
-            store_bgr8<L>(d0 + x * P, inv_combine(K::Luma::y4(widen_lo(loadl(y0 + x))), t), a);
-            store_bgr8<L>(d1 + x * P, inv_combine(K::Luma::y4(widen_lo(loadl(y1 + x))), t), a);
+            rows2.template operator()<8>(x, loadl(y0 + x), loadl(y1 + x),
+                                         inv_terms<K, F>(widen_lo(load4(cb + x / 2)), widen_lo(load4(cr + x / 2))));
             x += 8;
         }
         for (; x < w; x += 2) {

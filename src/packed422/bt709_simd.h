@@ -60,44 +60,62 @@ inline Px8 px8(const __m128i (&r)[4]) {
             channel_lanes<L::size, L::r, First>(r)};
 }
 
+// Where pixel p of a run lies in a channel register: byte p, or (EO, even and odd
+// pixels apart) the even pixels in bytes 0..7 and the odd ones in bytes 8..15.
+constexpr int channel_byte(int p, bool eo) { return !eo ? p : (p & 1) ? 8 + p / 2 : p / 2; }
+
 // Byte j of output register k of three-byte pixels B, G, R: mask of channel ch.
-constexpr Mask c3_out_mask(int k, int ch) {
+constexpr Mask c3_out_mask(int k, int ch, bool eo) {
     return make_mask([=](int j) {
         const int o = 16 * k + j;
-        return o % 3 == ch ? o / 3 : -1;
+        return o % 3 == ch ? channel_byte(o / 3, eo) : -1;
     });
 }
-template <int K>
+template <int K, bool EO = false>
 struct C3Out {
-    static constexpr Mask b = c3_out_mask(K, 0), g = c3_out_mask(K, 1), r = c3_out_mask(K, 2);
+    static constexpr Mask b = c3_out_mask(K, 0, EO), g = c3_out_mask(K, 1, EO), r = c3_out_mask(K, 2, EO);
     static __m128i merge(__m128i B, __m128i G, __m128i R) {
         return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(B, b.v()), _mm_shuffle_epi8(G, g.v())),
                             _mm_shuffle_epi8(R, r.v()));
     }
 };
 
-// N (8 or 16) pixels of B, G, R bytes (lanes 0..N-1 of each register) to an
-// interleaved destination: three bytes per pixel, or four with the alpha byte.
-template <class L, int N, bool Aligned = false>
+// N (8 or 16) pixels of B, G, R bytes (lanes 0..N-1 of each register, or with EO
+// as channel_byte places them) to an interleaved destination: three bytes per
+// pixel, or four with the alpha byte.
+template <class L, int N, bool Aligned = false, bool EO = false>
 inline void store_pixels(uint8_t* d, __m128i B, __m128i G, __m128i R, __m128i A) {
     static_assert(N == 8 || N == 16);
     if constexpr (L::size == 3) {
         static_assert(!Aligned);
-        storeu(d, C3Out<0>::merge(B, G, R));
+        storeu(d, C3Out<0, EO>::merge(B, G, R));
         if constexpr (N == 16) {
-            storeu(d + 16, C3Out<1>::merge(B, G, R));
-            storeu(d + 32, C3Out<2>::merge(B, G, R));
+            storeu(d + 16, C3Out<1, EO>::merge(B, G, R));
+            storeu(d + 32, C3Out<2, EO>::merge(B, G, R));
         } else {
-            storel(d + 16, C3Out<1>::merge(B, G, R));
+            storel(d + 16, C3Out<1, EO>::merge(B, G, R));
         }
     } else {
         const __m128i bgLo = _mm_unpacklo_epi8(B, G), raLo = _mm_unpacklo_epi8(R, A);
-        store16<Aligned>(d, _mm_unpacklo_epi16(bgLo, raLo));
-        store16<Aligned>(d + 16, _mm_unpackhi_epi16(bgLo, raLo));
-        if constexpr (N == 16) {
-            const __m128i bgHi = _mm_unpackhi_epi8(B, G), raHi = _mm_unpackhi_epi8(R, A);
-            store16<Aligned>(d + 32, _mm_unpacklo_epi16(bgHi, raHi));
-            store16<Aligned>(d + 48, _mm_unpackhi_epi16(bgHi, raHi));
+        const __m128i bgHi = _mm_unpackhi_epi8(B, G), raHi = _mm_unpackhi_epi8(R, A);
+        // Four pixels each: 0..3, 4..7, 8..11, 12..15; with EO the even pixels
+        // 0..6 and 8..14 (q0, q1), the odd ones 1..7 and 9..15 (q2, q3).
+        const __m128i q0 = _mm_unpacklo_epi16(bgLo, raLo), q1 = _mm_unpackhi_epi16(bgLo, raLo);
+        const __m128i q2 = _mm_unpacklo_epi16(bgHi, raHi), q3 = _mm_unpackhi_epi16(bgHi, raHi);
+        if constexpr (EO) {
+            store16<Aligned>(d, _mm_unpacklo_epi32(q0, q2));
+            store16<Aligned>(d + 16, _mm_unpackhi_epi32(q0, q2));
+            if constexpr (N == 16) {
+                store16<Aligned>(d + 32, _mm_unpacklo_epi32(q1, q3));
+                store16<Aligned>(d + 48, _mm_unpackhi_epi32(q1, q3));
+            }
+        } else {
+            store16<Aligned>(d, q0);
+            store16<Aligned>(d + 16, q1);
+            if constexpr (N == 16) {
+                store16<Aligned>(d + 32, q2);
+                store16<Aligned>(d + 48, q3);
+            }
         }
     }
 }
@@ -203,14 +221,37 @@ inline InvTerms dup_hi(const InvTerms& t) {
     return {_mm_unpackhi_epi16(t.b, t.b), _mm_unpackhi_epi16(t.g, t.g), _mm_unpackhi_epi16(t.r, t.r)};
 }
 
-// Q4 luma: 16-bit lanes of Y values to the luma term of the coefficient set.
+// Even and odd samples of 16 bytes, centred and scaled by 128, as two sets of eight
+// 16-bit lanes: with every byte offset by 128 (as signed bytes: v - 128), one
+// multiply-add by 128 and 0 picks the even bytes, by 0 and 128 the odd ones.
+struct EvenOdd {
+    __m128i e, o;
+};
+inline EvenOdd centred7(__m128i v) {
+    const __m128i s = _mm_xor_si128(v, _mm_set1_epi8(char(0x80)));
+    return {_mm_maddubs_epi16(_mm_set1_epi16(0x0080), s), _mm_maddubs_epi16(_mm_set1_epi16(short(0x8000)), s)};
+}
+// (Y - 16) << 7 of the even and odd luma bytes: (Y - 128) * 128 moved by 112 * 128.
+inline EvenOdd csc_luma7(__m128i v) {
+    const EvenOdd c = centred7(v);
+    const __m128i up = _mm_set1_epi16(112 * 128);
+    return {_mm_add_epi16(c.e, up), _mm_add_epi16(c.o, up)};
+}
+
+// Q4 luma: Y values to the luma term of the coefficient set; y4 of 16-bit lanes,
+// y4eo of the even and of the odd bytes of 16 values.
 struct CscLuma {
-    static __m128i y4(__m128i y) {
-        return mul_c7(_mm_slli_epi16(_mm_sub_epi16(y, _mm_set1_epi16(CscInv::yOff)), 7), CscInv::bY);
+    static EvenOdd y4eo(__m128i v) {
+        const EvenOdd l = csc_luma7(v);
+        return {mul_c7(l.e, CscInv::bY), mul_c7(l.o, CscInv::bY)};
     }
 };
 struct HdtvLuma {
     static __m128i y4(__m128i y) { return _mm_slli_epi16(y, 4); }
+    // Y * 16 of the even bytes, then of the odd ones: one multiply-add each.
+    static EvenOdd y4eo(__m128i v) {
+        return {_mm_maddubs_epi16(v, _mm_set1_epi16(0x0010)), _mm_maddubs_epi16(v, _mm_set1_epi16(0x1000))};
+    }
 };
 
 // B, G, R words of eight pixels (saturated to bytes by the caller's pack).
@@ -220,6 +261,33 @@ struct Bgr16 {
 inline Bgr16 inv_combine(__m128i y4, const InvTerms& t) {
     return {_mm_srai_epi16(_mm_add_epi16(y4, t.b), 4), _mm_srai_epi16(_mm_add_epi16(y4, t.g), 4),
             _mm_srai_epi16(_mm_add_epi16(y4, t.r), 4)};
+}
+
+// B, G, R words of eight pixels from their luma term and the chroma terms that
+// serve them: the same sums as inv_combine(y4, t) with the rounding 8 added once,
+// to the luma term, when t holds none (16-bit sums are associative).
+inline Bgr16 inv_combine_r(__m128i y4, const InvTerms& t) {
+    const __m128i y = _mm_add_epi16(y4, _mm_set1_epi16(8));
+    return {_mm_srai_epi16(_mm_add_epi16(y, t.b), 4), _mm_srai_epi16(_mm_add_epi16(y, t.g), 4),
+            _mm_srai_epi16(_mm_add_epi16(y, t.r), 4)};
+}
+// Chroma terms without the rounding, from centred samples scaled by 128.
+template <class K, Form F>
+inline InvTerms inv_terms7(__m128i cb7, __m128i cr7) {
+    InvTerms t;
+    t.b = mul_c7(cb7, K::bBcb);
+    t.r = mul_c7(cr7, K::bRcr);
+    if constexpr (F == Form::Negative) t.g = _mm_add_epi16(mul_c7(cb7, -K::bGcb), mul_c7(cr7, -K::bGcr));
+    else t.g = _mm_sub_epi16(_mm_sub_epi16(_mm_setzero_si128(), mul_c7(cb7, K::bGcb)), mul_c7(cr7, K::bGcr));
+    return t;
+}
+
+// N (8 or 16) pixels given as even (e: pixels 0, 2, ..) and odd (o: 1, 3, ..) words
+// of B, G, R, each set in lanes 0..N/2-1, to an interleaved destination.
+template <class L, int N>
+inline void store_pixels_eo(uint8_t* d, const Bgr16& e, const Bgr16& o, __m128i A) {
+    store_pixels<L, N, false, true>(d, _mm_packus_epi16(e.b, o.b), _mm_packus_epi16(e.g, o.g),
+                                    _mm_packus_epi16(e.r, o.r), A);
 }
 
 // Sixteen pixels (lo: 0..7, hi: 8..15) to an interleaved destination.

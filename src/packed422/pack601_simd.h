@@ -236,16 +236,21 @@ inline __m128i lo16(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()
 inline __m128i hi16(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
 
 // Block luma with rounded Q14 products of samples scaled by 128: 16 luma bytes.
+// The samples are taken even and odd pixels apart, each scaled by 64 with one
+// multiply-add (by 64 and 0, or 0 and 64), against doubled weights: the same
+// products as of samples scaled by 128.
 inline __m128i luma_q14(const Px& p) {
-    const __m128i wr = _mm_set1_epi16(LumaQ14::r), wg = _mm_set1_epi16(LumaQ14::g), wb = _mm_set1_epi16(LumaQ14::b);
-    const __m128i off = _mm_set1_epi16(LumaQ14::offset);
-    auto half = [&](__m128i r, __m128i g, __m128i b) {
-        __m128i s =
-            _mm_add_epi16(_mm_mulhrs_epi16(_mm_slli_epi16(r, 7), wr), _mm_mulhrs_epi16(_mm_slli_epi16(g, 7), wg));
-        s = _mm_add_epi16(s, _mm_mulhrs_epi16(_mm_slli_epi16(b, 7), wb));
+    static_assert(2 * LumaQ14::g <= 32767);
+    const __m128i wr = _mm_set1_epi16(2 * LumaQ14::r), wg = _mm_set1_epi16(2 * LumaQ14::g);
+    const __m128i wb = _mm_set1_epi16(2 * LumaQ14::b), off = _mm_set1_epi16(LumaQ14::offset);
+    auto half = [&](__m128i k) {
+        __m128i s = _mm_add_epi16(_mm_mulhrs_epi16(_mm_maddubs_epi16(p.r, k), wr),
+                                  _mm_mulhrs_epi16(_mm_maddubs_epi16(p.g, k), wg));
+        s = _mm_add_epi16(s, _mm_mulhrs_epi16(_mm_maddubs_epi16(p.b, k), wb));
         return _mm_srai_epi16(_mm_add_epi16(s, off), 6);
     };
-    return _mm_packus_epi16(half(lo16(p.r), lo16(p.g), lo16(p.b)), half(hi16(p.r), hi16(p.g), hi16(p.b)));
+    const __m128i eo = _mm_packus_epi16(half(_mm_set1_epi16(0x0040)), half(_mm_set1_epi16(0x4000)));
+    return _mm_shuffle_epi8(eo, _mm_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15));
 }
 
 // Sums of the two bytes of each pixel pair times 64, as 16-bit lanes (8 pairs);

@@ -66,29 +66,92 @@ inline Rgb colour(const Fields& f) {
     return {_mm_cvtps_epi32(r), _mm_cvtps_epi32(g), _mm_cvtps_epi32(b)};
 }
 
-// Eight rounded values (lanes 0..3 from a, 4..7 from b) limited to 0..1023, then
-// cut to a field of `bits` bits.
-inline __m128i to_field(__m128i a, __m128i b, int bits) {
-    const __m128i c = _mm_min_epu16(_mm_packus_epi32(a, b), _mm_set1_epi16(1023));
-    return _mm_srli_epi16(c, 10 - bits);
+// Four groups side by side: lane g of every vector belongs to group g. Pair k
+// (pixels 2k, 2k + 1) has one Cb and one Cr; y[i] is the luma of pixel i.
+struct Quad {
+    __m128i y[6], cb[3], cr[3];
+};
+inline Quad unpack_quad(const uint32_t* s) {
+    const __m128i g0 = loadu(s), g1 = loadu(s + 4), g2 = loadu(s + 8), g3 = loadu(s + 12);
+    const __m128i a = _mm_unpacklo_epi32(g0, g1), b = _mm_unpacklo_epi32(g2, g3);  // w0 w0 w1 w1
+    const __m128i c = _mm_unpackhi_epi32(g0, g1), d = _mm_unpackhi_epi32(g2, g3);  // w2 w2 w3 w3
+    const __m128i w0 = _mm_unpacklo_epi64(a, b), w1 = _mm_unpackhi_epi64(a, b);
+    const __m128i w2 = _mm_unpacklo_epi64(c, d), w3 = _mm_unpackhi_epi64(c, d);
+    const __m128i m = _mm_set1_epi32(0x3ff);
+    auto f0 = [&](__m128i w) { return _mm_and_si128(w, m); };
+    auto f1 = [&](__m128i w) { return _mm_and_si128(_mm_srli_epi32(w, 10), m); };
+    auto f2 = [&](__m128i w) { return _mm_and_si128(_mm_srli_epi32(w, 20), m); };
+    return {{f1(w0), f0(w1), f2(w1), f1(w2), f0(w3), f2(w3)}, {f0(w0), f1(w1), f2(w2)}, {f2(w0), f0(w2), f1(w3)}};
+}
+
+// R, G, B of pair k (pixels 2k, 2k + 1) of the four-group block: the pair's
+// chroma products are formed once and serve both pixels (each pixel's own
+// operations and their order are those of colour()).
+inline void colour_pair(const Quad& q, int k, Rgb& p0, Rgb& p1) {
+    const __m128i off = _mm_set1_epi32(K::cOff);
+    const __m128 cb = _mm_cvtepi32_ps(_mm_sub_epi32(q.cb[k], off));
+    const __m128 cr = _mm_cvtepi32_ps(_mm_sub_epi32(q.cr[k], off));
+    const __m128 rp = _mm_mul_ps(_mm_set1_ps(K::rCr), cr), gp1 = _mm_mul_ps(_mm_set1_ps(K::gCr), cr);
+    const __m128 gp2 = _mm_mul_ps(_mm_set1_ps(K::gCb), cb), bp = _mm_mul_ps(_mm_set1_ps(K::bCb), cb);
+    auto one = [&](__m128i yi) {
+        const __m128 y = _mm_cvtepi32_ps(yi);
+        return Rgb{_mm_cvtps_epi32(_mm_add_ps(rp, y)), _mm_cvtps_epi32(_mm_add_ps(_mm_add_ps(gp1, y), gp2)),
+                   _mm_cvtps_epi32(_mm_add_ps(y, bp))};
+    };
+    p0 = one(q.y[2 * k]);
+    p1 = one(q.y[2 * k + 1]);
+}
+
+// 24 values of the block, pair k as eight 16-bit lanes v[k] (pixel 2k of groups
+// 0..3, then pixel 2k + 1), written in pixel order: three 16-byte stores.
+inline void store_quad(uint16_t* d, const __m128i v[3]) {
+    // Each pair's two values per group become one 32-bit unit, placed so that
+    // two blends per store gather the units of one 16-byte stretch.
+    const __m128i x0 = _mm_shuffle_epi8(v[0], _mm_setr_epi8(0, 1, 8, 9, 6, 7, 14, 15, 4, 5, 12, 13, 2, 3, 10, 11));
+    const __m128i x1 = _mm_shuffle_epi8(v[1], _mm_setr_epi8(2, 3, 10, 11, 0, 1, 8, 9, 6, 7, 14, 15, 4, 5, 12, 13));
+    const __m128i x2 = _mm_shuffle_epi8(v[2], _mm_setr_epi8(4, 5, 12, 13, 2, 3, 10, 11, 0, 1, 8, 9, 6, 7, 14, 15));
+    // x0 = [g0 g3 g2 g1], x1 = [g1 g0 g3 g2], x2 = [g2 g1 g0 g3] (units of pairs 0, 1, 2).
+    storeu(d, _mm_blend_epi16(_mm_blend_epi16(x0, x1, 0x0C), x2, 0x30));
+    storeu(d + 8, _mm_blend_epi16(_mm_blend_epi16(x1, x2, 0x0C), x0, 0x30));
+    storeu(d + 16, _mm_blend_epi16(_mm_blend_epi16(x2, x0, 0x0C), x1, 0x30));
 }
 
 // What a row form computes: eval() of four pixels, pack() of two such results into
-// eight 16-bit values (pixels 0..3 from a, 4..7 from b); and how many words a tail
-// of n pixels reads.
+// eight 16-bit values (pixels 0..3 from a, 4..7 from b); quad() of the four-group
+// block, as three such packs; and how many words a tail of n pixels reads.
 template <bool RLow>
 struct Colour {
     static Rgb eval(const Fields& f) { return colour(f); }
+    static void quad(const Quad& q, __m128i v[3]) {
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k) {
+            Rgb a, b;
+            colour_pair(q, k, a, b);
+            v[k] = pack(a, b);
+        }
+    }
+    // Each value limited to 0..1023, then cut to its field: the shifts as a high
+    // product (>> 5), a mask and a doubling (>> 4 << 5) and a mask and a product
+    // (>> 5 << 11).
     static __m128i pack(const Rgb& p, const Rgb& q) {
-        const __m128i r5 = to_field(p.r, q.r, 5), g6 = to_field(p.g, q.g, 6), b5 = to_field(p.b, q.b, 5);
-        const __m128i lo = RLow ? r5 : b5, hi = RLow ? b5 : r5;
-        return _mm_or_si128(_mm_or_si128(lo, _mm_slli_epi16(g6, 5)), _mm_slli_epi16(hi, 11));
+        const __m128i top = _mm_set1_epi16(1023);
+        const __m128i r = _mm_min_epu16(_mm_packus_epi32(p.r, q.r), top);
+        const __m128i g = _mm_min_epu16(_mm_packus_epi32(p.g, q.g), top);
+        const __m128i b = _mm_min_epu16(_mm_packus_epi32(p.b, q.b), top);
+        const __m128i lo = RLow ? r : b, hi = RLow ? b : r;
+        const __m128i g6 = _mm_and_si128(g, _mm_set1_epi16(0x3f0));
+        const __m128i w = _mm_or_si128(_mm_mulhi_epu16(lo, _mm_set1_epi16(2048)), _mm_add_epi16(g6, g6));
+        return _mm_or_si128(w, _mm_mullo_epi16(_mm_and_si128(hi, _mm_set1_epi16(0x3e0)), _mm_set1_epi16(64)));
     }
     static constexpr int tail_words[6] = {0, 1, 2, 3, 3, 4};
 };
 struct Gray {
     static __m128i eval(const Fields& f) { return f.y; }
     static __m128i pack(__m128i a, __m128i b) { return _mm_packus_epi32(a, b); }
+    static void quad(const Quad& q, __m128i v[3]) {
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k) v[k] = pack(q.y[2 * k], q.y[2 * k + 1]);
+    }
     static constexpr int tail_words[6] = {0, 1, 2, 2, 3, 4};
 };
 
@@ -101,6 +164,12 @@ template <class Op>
 void v210_row(const uint32_t* s, uint16_t* d, int w) {
     Fields lo, hi, lo2, hi2;
     int x = 0;
+    // Four groups at a time, side by side in the lanes.
+    for (; x + 24 <= w; x += 24, s += 16, d += 24) {
+        __m128i v[3];
+        Op::quad(unpack_quad(s), v);
+        store_quad(d, v);
+    }
     // Two groups at a time: pixels 0..3 of each, then pixels 4, 5 of both together.
     for (; x + 12 <= w; x += 12, s += 8, d += 12) {
         unpack_group(loadu(s), lo, hi);

@@ -5,6 +5,7 @@
 #include "packed422/pack601.h"
 
 #include <cstring>
+#include <smmintrin.h>
 #include <functional>
 
 #ifdef KVRCC_HAVE_LIBYUV
@@ -407,5 +408,26 @@ TEST(Pack601Peer, LumaWithinOneOfLibyuv) {
     for (size_t i = 0; i < uyvy.size(); i += 2) ASSERT_EQ(uyvy[i + 1], peer[i]);
 }
 #endif
+
+// The block luma's lane identity, for every byte value and every luma weight:
+// the rounded product of x * 64 (one multiply-add by 64 and 0, or 0 and 64) by
+// the doubled weight equals that of x << 7 by the weight.
+TEST(Pack601, LumaLaneIdentity) {
+    for (int w : {4211, 8258, 1606})
+        for (int x0 = 0; x0 < 256; x0 += 8) {
+            alignas(16) uint8_t in[16];
+            alignas(16) int16_t ev[8], od[8];
+            for (int i = 0; i < 16; ++i) in[i] = uint8_t(x0 + i / 2 + (i & 1) * 128);
+            const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(in));
+            const __m128i w2 = _mm_set1_epi16(int16_t(2 * w));
+            _mm_store_si128(reinterpret_cast<__m128i*>(ev), _mm_mulhrs_epi16(_mm_maddubs_epi16(v, _mm_set1_epi16(0x0040)), w2));
+            _mm_store_si128(reinterpret_cast<__m128i*>(od), _mm_mulhrs_epi16(_mm_maddubs_epi16(v, _mm_set1_epi16(0x4000)), w2));
+            for (int i = 0; i < 8; ++i) {
+                const int xe = in[2 * i], xo = in[2 * i + 1];
+                ASSERT_EQ(ev[i], (xe * 128 * w + 16384) >> 15) << "x " << xe << " w " << w;
+                ASSERT_EQ(od[i], (xo * 128 * w + 16384) >> 15) << "x " << xo << " w " << w;
+            }
+        }
+}
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "packed422/model_v210.h"
 #include "support/harness.h"
 
-#include <xmmintrin.h>
+#include <smmintrin.h>
 
 #include <array>
 #include <cstring>
@@ -253,6 +253,62 @@ TEST(V210, Statuses) {
         c("width 7", s, 16, d, 16, {7, 1}, StatusOk);
     }
     kvt::expect_statuses(cases);
+}
+
+// Every Cb, Cr pair at every position of a group, each pixel with its own Y (all
+// 1024 values pass every position over the rows), in rows long enough for the
+// widest vector blocks, against the model.
+TEST(V210, EveryChromaPairAtEveryPosition) {
+    constexpr int kGroups = 1024, kW = 6 * kGroups;
+    std::vector<uint32_t> src(size_t(kGroups) * 4 * 1024);
+    for (int cb = 0; cb < 1024; ++cb)
+        for (int cr = 0; cr < 1024; ++cr) {
+            uint32_t y[6];
+            for (int i = 0; i < 6; ++i) y[i] = uint32_t((cb * 7 + cr + i * 171) & 1023);
+            const uint32_t u = uint32_t(cb), v = uint32_t(cr);
+            uint32_t* g = &src[(size_t(cb) * kGroups + size_t(cr)) * 4];
+            g[0] = u | y[0] << 10 | v << 20;
+            g[1] = y[1] | u << 10 | y[2] << 20;
+            g[2] = v | y[3] << 10 | u << 20;
+            g[3] = y[4] | v << 10 | y[5] << 20;
+        }
+    std::vector<uint16_t> got(size_t(kW) * 1024);
+    for (const Export& e : kExports) {
+        ASSERT_EQ(e.fn(src.data(), 4 * kGroups, got.data(), kW, {kW, 1024}), StatusOk);
+        size_t bad = 0;
+        for (size_t gi = 0; gi < size_t(kGroups) * 1024; ++gi)
+            for (int i = 0; i < 6; ++i) {
+                const uint16_t want = model_value(e, pixel(&src[gi * 4], i));
+                if (got[gi * 6 + size_t(i)] != want && bad++ < 5)
+                    ADD_FAILURE() << e.name << " group " << gi << " pixel " << i << ": " << got[gi * 6 + size_t(i)]
+                                  << " want " << want;
+            }
+        EXPECT_EQ(bad, 0u) << e.name;
+    }
+}
+
+// The lane identities the 5-6-5 packing relies on, for every 16-bit value: the
+// high product by 2048 is the shift right by 5; masking then multiplying by 64 is
+// the shift right by 5 then left by 11; on values limited to 1023, masking then
+// doubling is the shift right by 4 then left by 5.
+TEST(V210, PackingLaneIdentities) {
+    for (int v0 = 0; v0 < 65536; v0 += 8) {
+        alignas(16) uint16_t in[8], a[8], b[8], c[8];
+        for (int i = 0; i < 8; ++i) in[i] = uint16_t(v0 + i);
+        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i lim = _mm_min_epu16(v, _mm_set1_epi16(1023));
+        const __m128i g = _mm_and_si128(lim, _mm_set1_epi16(0x3f0));
+        _mm_store_si128(reinterpret_cast<__m128i*>(a), _mm_mulhi_epu16(v, _mm_set1_epi16(2048)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(b),
+                        _mm_mullo_epi16(_mm_and_si128(v, _mm_set1_epi16(0x3e0)), _mm_set1_epi16(64)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(c), _mm_add_epi16(g, g));
+        for (int i = 0; i < 8; ++i) {
+            const unsigned x = in[i], l = x < 1023 ? x : 1023;
+            ASSERT_EQ(a[i], x >> 5) << x;
+            ASSERT_EQ(b[i], uint16_t((x >> 5) << 11)) << x;
+            ASSERT_EQ(c[i], (l >> 4) << 5) << x;
+        }
+    }
 }
 
 }  // namespace
