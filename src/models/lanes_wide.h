@@ -154,9 +154,11 @@ inline void store16x4(E* p, int ch, const I3& r) {
 // A 16-bit row: 4-pixel blocks through Block (I3 -> I3, 32-bit results that the
 // store saturates), the remaining pixels through Tail (three unsigned-scale
 // codes -> three codes already within 0..65535).
-template <bool MergeAlpha, class E, class Block, class Tail>
-[[gnu::flatten]] inline void row16(const E* src, E* dst, int width, int channels, Block block, Tail tail) {
-    const int ch = channels == 4 ? 4 : 3;
+// The row is walked by a copy of the loop for each pixel size, so that the loads,
+// stores and addressing are fixed at compile time.
+template <int Ch, bool MergeAlpha, class E, class Block, class Tail>
+[[gnu::flatten]] inline void row16_ch(const E* src, E* dst, int width, Block& block, Tail& tail) {
+    constexpr int ch = Ch;
     ptrdiff_t x = 0;  // 64-bit, so ch * x cannot overflow on a wide row
     for (; x + 4 <= width; x += 4) {
         store16x4<MergeAlpha>(dst + ch * x, ch, block(load16x4(src + ch * x, ch)));
@@ -167,6 +169,11 @@ template <bool MergeAlpha, class E, class Block, class Tail>
         E* d = dst + ch * x;
         for (int c = 0; c < 3; ++c) st(d + c, code_of<E>(o[c]));
     }
+}
+template <bool MergeAlpha, class E, class Block, class Tail>
+inline void row16(const E* src, E* dst, int width, int channels, Block block, Tail tail) {
+    if (channels == 4) row16_ch<4, MergeAlpha>(src, dst, width, block, tail);
+    else row16_ch<3, MergeAlpha>(src, dst, width, block, tail);
 }
 
 // Float pixels, 4 a block.
@@ -207,9 +214,9 @@ inline void store32x4(float* p, int ch, const V3<F4>& o) {
 // A float row: one conversion template F (V3<V> from three V), evaluated on
 // four lanes for blocks of 4 pixels and on single floats for the rest, so both
 // give the same bits. Three elements of each destination pixel are written.
-template <class F>
-[[gnu::flatten]] inline void row32f(const float* src, float* dst, int width, int channels, F f) {
-    const int ch = channels == 4 ? 4 : 3;
+template <int Ch, class F>
+[[gnu::flatten]] inline void row32f_ch(const float* src, float* dst, int width, F& f) {
+    constexpr int ch = Ch;
     ptrdiff_t x = 0;  // 64-bit, so ch * x cannot overflow on a wide row
     for (; x + 4 <= width; x += 4) {
         const V3<F4> in = load32x4(src + ch * x, ch);
@@ -223,6 +230,11 @@ template <class F>
         st(d + 1, o.b);
         st(d + 2, o.c);
     }
+}
+template <class F>
+inline void row32f(const float* src, float* dst, int width, int channels, F f) {
+    if (channels == 4) row32f_ch<4>(src, dst, width, f);
+    else row32f_ch<3>(src, dst, width, f);
 }
 
 }  // namespace kvr::models

@@ -84,7 +84,10 @@ std::vector<Matrix> matrices(std::mt19937& rng) {
     std::uniform_real_distribution<float> c(-1.5f, 1.5f), wide(-4.0f, 4.0f), off(-range / 2, range / 2),
         far(-2 * range, 2 * range);
     std::vector<Matrix> v = {{"identity", {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}},
-                             {"halves", {{0.5f, 0, 0, 0}, {0, 0.5f, 0, 0.5f}, {0.25f, 0.25f, 0, 0}}}};
+                             {"halves", {{0.5f, 0, 0, 0}, {0, 0.5f, 0, 0.5f}, {0.25f, 0.25f, 0, 0}}},
+                             // 8-bit results up to about 2^30 in magnitude, and past 2^31
+                             {"near 2^30", {{4.2e6f, 0, 0, -1e3f}, {0, -4.2e6f, 0, 0.5f}, {1e6f, 1e6f, 1e6f, 0}}},
+                             {"past 2^31", {{1e7f, 0, 0, 0}, {0, -1e7f, 0, 0}, {0, 0, 3e4f, 0.5f}}}};
     for (int i = 0; i < 2; ++i) {
         Matrix m{i ? "wide" : "random", {}};
         for (auto& r : m.t) {
