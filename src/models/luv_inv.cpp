@@ -114,7 +114,11 @@ inline V3<F4> float_pixels(V3<F4> in) {
     using kvr::models::hls::operator<;
     const M4 black = in.a < F4(9e-5f);
     const F4 L = sel(black, F4(1.f), in.a), t = (F4(16.f) + L) / F4(116.f);
-    const F4 Y = sel(L < F4(7.9996247f), L / F4(903.3f), (t * t) * t) * F4(1.f);
+    // the linear segment's division only where a lane takes it
+    const M4 linear = L < F4(7.9996247f);
+    F4 y = (t * t) * t;
+    if (_mm_movemask_ps(linear.m)) y = sel(linear, L / F4(903.3f), y);
+    const F4 Y = y * F4(1.f);
     const F4 w = F4(13.f) * L;
     const F4 up = in.b / w + F4(0.197839f);
     F4 vp = in.c / w + F4(0.468342f);
@@ -198,19 +202,23 @@ inline std::array<int, 3> pixel16(int l, int u, int v) { return int_pixel(l, u, 
 }  // namespace
 
 // Frame kernels.
-KVR_IMPL void q4_innerLUVToRGB_32f_C3R(const float* src, float* dst, int width, int channels, int bgr) {
-    const int ch = channels == 4 ? 4 : 3;
+namespace {
+template <int Ch, bool Bgr>
+void row32f_exact(const float* src, float* dst, int width) {
     int x = 0;
     for (; x + 4 <= width; x += 4) {
-        const V3<F4> o = float_pixels(load32x4(src + ch * x, ch));
-        store32x4(dst + ch * x, ch, bgr ? V3<F4>{o.c, o.b, o.a} : o);
+        const V3<F4> o = float_pixels(load32x4(src + Ch * x, Ch));
+        store32x4(dst + Ch * x, Ch, Bgr ? V3<F4>{o.c, o.b, o.a} : o);
     }
     for (; x < width; ++x) {
-        const float* s = src + ch * x;
-        const V3<float> o = float_pixel(ld(s), ld(s + 1), ld(s + 2));
-        if (bgr) put3<true>(dst + ch * x, o);
-        else put3<false>(dst + ch * x, o);
+        const float* s = src + Ch * x;
+        put3<Bgr>(dst + Ch * x, float_pixel(ld(s), ld(s + 1), ld(s + 2)));
     }
+}
+}  // namespace
+KVR_IMPL void q4_innerLUVToRGB_32f_C3R(const float* src, float* dst, int width, int channels, int bgr) {
+    if (channels == 4) bgr ? row32f_exact<4, true>(src, dst, width) : row32f_exact<4, false>(src, dst, width);
+    else bgr ? row32f_exact<3, true>(src, dst, width) : row32f_exact<3, false>(src, dst, width);
 }
 // Four-byte pixels: blocks truncate and rewrite whole pixels with the alpha
 // bytes put back. Three-byte pixels (which no export passes) take the
