@@ -105,6 +105,7 @@ inline I3 load16x4(const E* p, int ch) {
                                          {g16(0, 4, 8), g16(1, 4, 8), g16(2, 4, 8)}};
     const auto& m = ch == 4 ? m4 : m3;
     __m128i o[3];
+#pragma GCC unroll 3
     for (int c = 0; c < 3; ++c) {
         o[c] = _mm_or_si128(_mm_shuffle_epi8(x, m[0][c]), _mm_shuffle_epi8(y, m[1][c]));
         if constexpr (std::is_same_v<E, s16>) o[c] = _mm_xor_si128(o[c], _mm_set1_epi32(0x8000));
@@ -199,6 +200,7 @@ inline void store32x4(float* p, int ch, const V3<F4>& o) {
         __m128 q0 = x, q1 = y, q2 = z, q3 = _mm_setzero_ps();
         _MM_TRANSPOSE4_PS(q0, q1, q2, q3);  // q_i = (x_i, y_i, z_i, 0)
         const __m128 q[4] = {q0, q1, q2, q3};
+#pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) {
             _mm_storel_pi(reinterpret_cast<__m64*>(p + 4 * i), q[i]);
             st(p + 4 * i + 2, _mm_cvtss_f32(_mm_movehl_ps(q[i], q[i])));
