@@ -380,22 +380,29 @@ template <class T, Lay L, bool Clamp>
 inline size_t row_blocks(const T* src, T* dst, size_t n, const Dist& o, const Coef& m) {
     constexpr int st = kStride<L>;
     size_t i = 0;
+    // The loops count blocks, two to an iteration.
     if constexpr (std::is_same_v<T, uint8_t> && L == Lay::C3) {
         // While at least six pixels remain, one 16-byte load stays inside the row.
-        for (; i + 6 <= n; i += 4) {
+        const size_t wide = n >= 6 ? (n - 2) / 4 : 0;
+#pragma GCC unroll 2
+        for (size_t b = 0; b < wide; ++b) {
             __m128 s[3], d[3];
-            IO<T, L>::split(loadu(src + i * st), s);
+            IO<T, L>::split(loadu(src + 4 * b * st), s);
             m.apply(s, d);
-            IO<T, L>::template store<Clamp>(dst + i * st, o.d1, o.d2, d);
+            IO<T, L>::template store<Clamp>(dst + 4 * b * st, o.d1, o.d2, d);
         }
+        i = 4 * wide;
     }
-    for (; i + 4 <= n; i += 4) {
+    const size_t blocks = (n - i) / 4;
+#pragma GCC unroll 2
+    for (size_t b = 0; b < blocks; ++b) {
+        const size_t x = i + 4 * b;
         __m128 s[3], d[3];
-        IO<T, L>::load(src + i * st, o.s1, o.s2, s);
+        IO<T, L>::load(src + x * st, o.s1, o.s2, s);
         m.apply(s, d);
-        IO<T, L>::template store<Clamp>(dst + i * st, o.d1, o.d2, d);
+        IO<T, L>::template store<Clamp>(dst + x * st, o.d1, o.d2, d);
     }
-    return i;
+    return i + 4 * blocks;
 }
 
 // n pixels of one row (plane-0 addresses for P3).
