@@ -114,11 +114,7 @@ inline V3<F4> float_pixels(V3<F4> in) {
     using kvr::models::hls::operator<;
     const M4 black = in.a < F4(9e-5f);
     const F4 L = sel(black, F4(1.f), in.a), t = (F4(16.f) + L) / F4(116.f);
-    // the linear segment's division only where a lane takes it
-    const M4 linear = L < F4(7.9996247f);
-    F4 y = (t * t) * t;
-    if (_mm_movemask_ps(linear.m)) y = sel(linear, L / F4(903.3f), y);
-    const F4 Y = y * F4(1.f);
+    const F4 Y = sel(L < F4(7.9996247f), L / F4(903.3f), (t * t) * t) * F4(1.f);
     const F4 w = F4(13.f) * L;
     const F4 up = in.b / w + F4(0.197839f);
     F4 vp = in.c / w + F4(0.468342f);
