@@ -104,10 +104,6 @@ void with_rounding(Rows&& rows) {
     }
 }
 
-// 8-bit regions large enough to repay building the per-value tables (the rows
-// then give the same bits as the row kernels).
-bool large_for_tables(ImageSize roi) { return int64_t(roi.width) * roi.height >= kTable8Pixels; }
-
 Status check_steps(int a, int b) { return a < 1 || b < 1 ? StatusStepError : StatusOk; }
 
 template <class T, Lay L>
@@ -119,15 +115,6 @@ Status interleaved_export(const T* src, int srcStep, T* dst, int dstStep, ImageS
     build_block(twist, block);
     const size_t count = size_t(roi.width) * kStride<L>;
     with_rounding<T>([&] {
-        if constexpr (std::is_same_v<T, uint8_t>) {
-            if (large_for_tables(roi)) {
-                const Tables8 t(block);
-                for (ptrdiff_t y = 0; y < roi.height; ++y)
-                    row_table8<L>(kvr::row_at(src, srcStep, y), kvr::row_at(dst, dstStep, y), size_t(roi.width),
-                                  Dist{}, t);
-                return;
-            }
-        }
         for (ptrdiff_t y = 0; y < roi.height; ++y)
             kernel(kvr::row_at(src, srcStep, y), kvr::row_at(dst, dstStep, y), count, block);
     });
@@ -150,16 +137,6 @@ Status planar_export(const T* const* src, int srcStep, T* const* dst, int dstSte
     const int64_t offsets[4] = {distance(src[0], src[1]), distance(src[0], src[2]), distance(dst[0], dst[1]),
                                 distance(dst[0], dst[2])};
     with_rounding<T>([&] {
-        if constexpr (std::is_same_v<T, uint8_t>) {
-            if (large_for_tables(roi)) {
-                const Tables8 t(block);
-                const Dist o{offsets[0], offsets[1], offsets[2], offsets[3]};
-                for (ptrdiff_t y = 0; y < roi.height; ++y)
-                    row_table8<Lay::P3>(kvr::row_at(src[0], srcStep, y), kvr::row_at(dst[0], dstStep, y),
-                                        size_t(roi.width), o, t);
-                return;
-            }
-        }
         for (ptrdiff_t y = 0; y < roi.height; ++y)
             kernel(kvr::row_at(src[0], srcStep, y), kvr::row_at(dst[0], dstStep, y), offsets, size_t(roi.width),
                    block);

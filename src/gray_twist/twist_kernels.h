@@ -10,12 +10,12 @@
 // destination identical to the source is converted correctly); the last one to
 // three pixels go through a small local block, so nothing outside the row's
 // pixels is read or written. In AC4 rows the fourth element is never written.
-// Large 8-bit regions take a table form of the same arithmetic (Tables8 below).
 #pragma once
 
 #include "frame/base.h"
 #include "frame/simd.h"
 
+#include <cmath>
 #include <cstring>
 #include <smmintrin.h>
 
@@ -42,6 +42,18 @@ struct Coef {
         for (int j = 0; j < 4; ++j)
 #pragma GCC unroll 3
             for (int k = 0; k < 3; ++k) m[j][k] = _mm_set1_ps(block[4 * j + k]);
+    }
+    // True when, for every input of magnitude at most maxIn, every output lies well
+    // inside the 32-bit integer range and is not NaN: then the conversion and the
+    // narrowing saturation give the clamped result without the clamps. The bound is
+    // taken in double with a factor of two to spare for the roundings.
+    static bool bounded(const float* block, double maxIn) {
+        for (int k = 0; k < 3; ++k) {
+            double b = std::fabs(double(block[12 + k]));
+            for (int j = 0; j < 3; ++j) b += maxIn * std::fabs(double(block[4 * j + k]));
+            if (!(b < 1073741824.0)) return false;  // also for an infinite or NaN coefficient
+        }
+        return true;
     }
     void apply(const __m128 s[3], __m128 d[3]) const {
 #pragma GCC unroll 3
@@ -106,8 +118,13 @@ inline void store_ac4_rgb(uint8_t* p, __m128i v) {
 }
 
 // Clamp to [lo, hi] (NaN gives hi), then convert with the current rounding mode.
+// Without Clamp the value is converted as it is and the caller's narrowing
+// saturation does the clamping, which gives the same integers only where no value
+// can reach 2^31 in magnitude or be NaN (Coef::bounded); the exception flags can
+// then differ only in the inexact flag of a value outside [lo, hi].
+template <bool Clamp = true>
 inline __m128i clamp_cvt(__m128 d, __m128 lo, __m128 hi) {
-    return _mm_cvtps_epi32(_mm_max_ps(_mm_min_ps(d, hi), lo));
+    return _mm_cvtps_epi32(Clamp ? _mm_max_ps(_mm_min_ps(d, hi), lo) : d);
 }
 
 template <class T>
@@ -115,14 +132,17 @@ struct Range;
 template <>
 struct Range<uint8_t> {
     static constexpr float lo = 0.0f, hi = 255.0f;
+    static constexpr double in = 255.0;
 };
 template <>
 struct Range<uint16_t> {
     static constexpr float lo = 0.0f, hi = 65535.0f;
+    static constexpr double in = 65535.0;
 };
 template <>
 struct Range<int16_t> {
     static constexpr float lo = -32768.0f, hi = 32767.0f;
+    static constexpr double in = 32768.0;
 };
 
 // ---- Four pixels in, three channel vectors out ----
@@ -158,6 +178,7 @@ struct IO<float, L> {
             s[2] = _mm_loadu_ps(plane(p, o2));
         }
     }
+    template <bool Clamp = true>
     static void store(float* p, ptrdiff_t o1, ptrdiff_t o2, const __m128 d[3]) {
         if constexpr (L == Lay::C3) {
             __m128 x[3];
@@ -227,13 +248,16 @@ struct IO<uint8_t, L> {
         s[2] = _mm_cvtepi32_ps(_mm_shuffle_epi8(v, lane_mask<1>(st, 2, 0)));
     }
     // r0..r3 g0..g3 b0..b3 b0..b3 as bytes.
+    template <bool Clamp>
     static __m128i narrow(const __m128 d[3]) {
-        const __m128 lo = _mm_set1_ps(0.0f), hi = _mm_set1_ps(255.0f);
-        const __m128i r = clamp_cvt(d[0], lo, hi), g = clamp_cvt(d[1], lo, hi), b = clamp_cvt(d[2], lo, hi);
+        const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(255.0f);
+        const __m128i r = clamp_cvt<Clamp>(d[0], lo, hi), g = clamp_cvt<Clamp>(d[1], lo, hi),
+                      b = clamp_cvt<Clamp>(d[2], lo, hi);
         return _mm_packus_epi16(_mm_packs_epi32(r, g), _mm_packs_epi32(b, b));
     }
+    template <bool Clamp = true>
     static void store(uint8_t* p, ptrdiff_t o1, ptrdiff_t o2, const __m128 d[3]) {
-        const __m128i v = narrow(d);
+        const __m128i v = narrow<Clamp>(d);
         if constexpr (L == Lay::P3) {
             store4(p, v);
             store4(plane(p, o1), _mm_srli_si128(v, 4));
@@ -275,9 +299,11 @@ struct IO16 {
                 s[c] = _mm_cvtepi32_ps(widen(_mm_or_si128(_mm_shuffle_epi8(v0, a[c]), _mm_shuffle_epi8(v1, b[c]))));
         }
     }
+    template <bool Clamp = true>
     static void store(T* p, ptrdiff_t o1, ptrdiff_t o2, const __m128 d[3]) {
         const __m128 lo = _mm_set1_ps(Range<T>::lo), hi = _mm_set1_ps(Range<T>::hi);
-        const __m128i r = clamp_cvt(d[0], lo, hi), g = clamp_cvt(d[1], lo, hi), b = clamp_cvt(d[2], lo, hi);
+        const __m128i r = clamp_cvt<Clamp>(d[0], lo, hi), g = clamp_cvt<Clamp>(d[1], lo, hi),
+                      b = clamp_cvt<Clamp>(d[2], lo, hi);
         const __m128i rg = pack(r, g), bb = pack(b, b);  // r0..r3 g0..g3, b0..b3 b0..b3
         if constexpr (L == Lay::P3) {
             storel(p, rg);
@@ -348,98 +374,47 @@ struct PlainStore {
     void operator()(T* p, T v) const { std::memcpy(p, &v, sizeof(T)); }
 };
 
+// The blocks of a row: whole groups of four pixels, returning the first pixel not
+// converted.
+template <class T, Lay L, bool Clamp>
+inline size_t row_blocks(const T* src, T* dst, size_t n, const Dist& o, const Coef& m) {
+    constexpr int st = kStride<L>;
+    size_t i = 0;
+    // The loops count blocks, two to an iteration.
+    if constexpr (std::is_same_v<T, uint8_t> && L == Lay::C3) {
+        // While at least six pixels remain, one 16-byte load stays inside the row.
+        const size_t wide = n >= 6 ? (n - 2) / 4 : 0;
+#pragma GCC unroll 2
+        for (size_t b = 0; b < wide; ++b) {
+            __m128 s[3], d[3];
+            IO<T, L>::split(loadu(src + 4 * b * st), s);
+            m.apply(s, d);
+            IO<T, L>::template store<Clamp>(dst + 4 * b * st, o.d1, o.d2, d);
+        }
+        i = 4 * wide;
+    }
+    const size_t blocks = (n - i) / 4;
+#pragma GCC unroll 2
+    for (size_t b = 0; b < blocks; ++b) {
+        const size_t x = i + 4 * b;
+        __m128 s[3], d[3];
+        IO<T, L>::load(src + x * st, o.s1, o.s2, s);
+        m.apply(s, d);
+        IO<T, L>::template store<Clamp>(dst + x * st, o.d1, o.d2, d);
+    }
+    return i + 4 * blocks;
+}
+
 // n pixels of one row (plane-0 addresses for P3).
 template <class T, Lay L>
 inline void row(const T* src, T* dst, size_t n, const Dist& o, const float* block) {
     constexpr int st = kStride<L>;
     const Coef m(block);
-    size_t i = 0;
-    if constexpr (std::is_same_v<T, uint8_t> && L == Lay::C3) {
-        // While at least six pixels remain, one 16-byte load stays inside the row.
-        for (; i + 6 <= n; i += 4) {
-            __m128 s[3], d[3];
-            IO<T, L>::split(loadu(src + i * st), s);
-            m.apply(s, d);
-            IO<T, L>::store(dst + i * st, o.d1, o.d2, d);
-        }
-    }
-    for (; i + 4 <= n; i += 4) {
-        __m128 s[3], d[3];
-        IO<T, L>::load(src + i * st, o.s1, o.s2, s);
-        m.apply(s, d);
-        IO<T, L>::store(dst + i * st, o.d1, o.d2, d);
-    }
+    size_t i;
+    if constexpr (std::is_same_v<T, float>) i = row_blocks<T, L, true>(src, dst, n, o, m);
+    else if (Coef::bounded(block, Range<T>::in)) i = row_blocks<T, L, false>(src, dst, n, o, m);
+    else i = row_blocks<T, L, true>(src, dst, n, o, m);
     if (i < n) tail<T, L>(src + i * st, dst + i * st, n - i, o, m, PlainStore<T>{});
-}
-
-// 8-bit rows by table. An 8-bit channel takes only 256 values, so the three
-// per-input terms of every output channel can be computed once per call, with
-// the kernel's own operations, as four-lane vectors over the output channels:
-//   A[v] = column 3 + v * column 0,  P1[v] = v * column 1,  P2[v] = v * column 2
-// and a pixel is then d = A[s0] + (P2[s2] + P1[s1]): the same products and sums
-// in the same order, so the same bits, as the kernels above. The fourth lane is 0.
-struct Tables8 {
-    alignas(16) float a[256][4];
-    alignas(16) float p1[256][4];
-    alignas(16) float p2[256][4];
-    explicit Tables8(const float* block) {
-        const __m128 c0 = _mm_loadu_ps(block), c1 = _mm_loadu_ps(block + 4), c2 = _mm_loadu_ps(block + 8),
-                     c3 = _mm_loadu_ps(block + 12);
-        for (int v = 0; v < 256; ++v) {
-            const __m128 s = _mm_set1_ps(float(v));
-            _mm_store_ps(a[v], _mm_add_ps(c3, _mm_mul_ps(s, c0)));
-            _mm_store_ps(p1[v], _mm_mul_ps(s, c1));
-            _mm_store_ps(p2[v], _mm_mul_ps(s, c2));
-        }
-    }
-    // One pixel: channels 0..2 as 32-bit integers in lanes 0..2 (lane 3 is 0).
-    __m128i pixel(unsigned s0, unsigned s1, unsigned s2) const {
-        const __m128 b = _mm_add_ps(_mm_load_ps(p2[s2]), _mm_load_ps(p1[s1]));
-        const __m128 d = _mm_add_ps(_mm_load_ps(a[s0]), b);
-        return clamp_cvt(d, _mm_setzero_ps(), _mm_set1_ps(255.0f));
-    }
-};
-
-// Regions of at least this many pixels take the table path.
-inline constexpr int64_t kTable8Pixels = 4096;
-
-template <Lay L>
-inline void row_table8(const uint8_t* src, uint8_t* dst, size_t n, const Dist& o, const Tables8& t) {
-    constexpr int st = kStride<L>;
-    auto px = [&](size_t i) {
-        if constexpr (L == Lay::P3)
-            return t.pixel(src[i], *plane(src + i, o.s1), *plane(src + i, o.s2));
-        else
-            return t.pixel(src[i * st], src[i * st + 1], src[i * st + 2]);
-    };
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i e0 = px(i), e1 = px(i + 1), e2 = px(i + 2), e3 = px(i + 3);
-        // r0 g0 b0 0 r1 g1 b1 0 ... as bytes
-        const __m128i v = _mm_packus_epi16(_mm_packs_epi32(e0, e1), _mm_packs_epi32(e2, e3));
-        if constexpr (L == Lay::C3) {
-            const __m128i x = _mm_shuffle_epi8(v, mask({0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1}));
-            uint8_t* p = dst + i * st;
-            storel(p, x);
-            store4(p + 8, _mm_srli_si128(x, 8));
-        } else if constexpr (L == Lay::AC4) {
-            store_ac4_rgb(dst + i * st, v);
-        } else {
-            const __m128i x = _mm_shuffle_epi8(v, mask({0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, -1, -1, -1, -1}));
-            store4(dst + i, x);
-            store4(plane(dst + i, o.d1), _mm_srli_si128(x, 4));
-            store4(plane(dst + i, o.d2), _mm_srli_si128(x, 8));
-        }
-    }
-    for (; i < n; ++i) {
-        const __m128i e = px(i);
-        const uint8_t c[3] = {uint8_t(_mm_cvtsi128_si32(e)), uint8_t(_mm_extract_epi32(e, 1)),
-                              uint8_t(_mm_extract_epi32(e, 2))};
-        for (int k = 0; k < 3; ++k) {
-            if constexpr (L == Lay::P3) *plane(dst + i, k == 0 ? 0 : k == 1 ? o.d1 : o.d2) = c[k];
-            else dst[i * st + k] = c[k];
-        }
-    }
 }
 
 // Float C3 with non-temporal stores, fenced before returning. Blocks are streamed

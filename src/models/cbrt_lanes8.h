@@ -43,9 +43,9 @@ inline F8 cbrt_exact_above(F8 y, F8 scale, F8 root) {
 // A float row of three- or four-element pixels through F (V3<V> from three V):
 // blocks of 8 pixels on F8, one of 4 on F4, then single pixels, three elements
 // of each destination pixel written.
-template <class F>
-[[gnu::flatten]] inline void row32f_wide(const float* src, float* dst, int width, int channels, F f) {
-    const ptrdiff_t ch = channels == 4 ? 4 : 3;
+template <int Ch, class F>
+[[gnu::flatten]] inline void row32f_wide_ch(const float* src, float* dst, int width, F& f) {
+    constexpr ptrdiff_t ch = Ch;
     ptrdiff_t x = 0;
     for (; x + 8 <= width; x += 8) {
         const V3<F4> a = load32x4(src + ch * x, ch), b = load32x4(src + ch * (x + 4), ch);
@@ -53,7 +53,12 @@ template <class F>
         store32x4(dst + ch * x, ch, {o.a.lo, o.b.lo, o.c.lo});
         store32x4(dst + ch * (x + 4), ch, {o.a.hi, o.b.hi, o.c.hi});
     }
-    row32f(src + ch * x, dst + ch * x, int(width - x), channels, f);
+    row32f_ch<Ch>(src + ch * x, dst + ch * x, int(width - x), f);
+}
+template <class F>
+inline void row32f_wide(const float* src, float* dst, int width, int channels, F f) {
+    if (channels == 4) row32f_wide_ch<4>(src, dst, width, f);
+    else row32f_wide_ch<3>(src, dst, width, f);
 }
 
 }  // namespace kvr::models

@@ -79,11 +79,13 @@ inline void pair_of(const PowLuv<N>& t, int j, float& c, float& r) {
 }
 template <int N>
 inline void pair_of(const PowLuv<N>& t, __m128i j, F4& c, F4& r) {
-    alignas(16) int k[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(k), j);
-    auto ld2 = [&](int i) { return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&t.p[i]))); };
-    const __m128 p01 = _mm_movelh_ps(ld2(k[0]), ld2(k[1]));
-    const __m128 p23 = _mm_movelh_ps(ld2(k[2]), ld2(k[3]));
+    // the four indices through two 64-bit moves to general registers
+    const uint64_t k01 = uint64_t(_mm_cvtsi128_si64(j)), k23 = uint64_t(_mm_extract_epi64(j, 1));
+    auto ld2 = [&](uint64_t i) {
+        return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&t.p[uint32_t(i)])));
+    };
+    const __m128 p01 = _mm_movelh_ps(ld2(k01), ld2(k01 >> 32));
+    const __m128 p23 = _mm_movelh_ps(ld2(k23), ld2(k23 >> 32));
     c = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
     r = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
 }

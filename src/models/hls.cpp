@@ -165,15 +165,16 @@ inline void rgb_hls32_pixel(const float* s, float* d) {
     st(d + 2, S);
 }
 
-// The same steps on four lanes, each case computed and selected by masks (the
-// divisions are exact, so every lane has the bits of the single-pixel form);
-// achromatic lanes divide harmless stand-ins and are cleared.
+// The same steps on four lanes, each case selected by masks (the divisions are
+// exact, so every lane has the bits of the single-pixel form; the saturation's
+// denominator is selected before its one division); achromatic lanes divide
+// harmless stand-ins and are cleared.
 inline V3<F4> rgb_hls32_block(F4 R, F4 G, F4 B) {
     const F4 mx = max_of(max_of(R, G), B), mn = min_of(min_of(G, R), B);
     const F4 dd = mx - mn, sum = mn + mx, L = F4(0.5f) * sum;
     const M4 chroma{_mm_cmpnle_ps(dd.v, _mm_set1_ps(1.1920929e-7f))};
     const F4 one(1.f), d = sel(chroma, dd, one);
-    const F4 S = sel(L <= F4(0.5f), dd / sel(chroma, sum, one), dd / sel(chroma, F4(2.f) - sum, one));
+    const F4 S = dd / sel(chroma, sel(L <= F4(0.5f), sum, F4(2.f) - sum), one);
     const M4 isR = R == mx, isG = and_not(G == mx, isR);
     const F4 q = (sel(isR, G - B, sel(isG, B - R, R - G)) * F4(60.f)) / d;
     F4 hue = sel(isR, q, sel(isG, F4(120.f) + q, q + F4(240.f)));
@@ -194,13 +195,23 @@ inline void hls_rgb32_pixel(const float* s, float* d) {
     st(d + 2, o.c);
 }
 
-inline void hls_rgb32_row(const float* src, float* dst, int width, int ch) {
+// Float rows: blocks of 4 pixels through Block, then single pixels through Pixel.
+template <int Ch, V3<F4> (*Block)(F4, F4, F4), void (*Pixel)(const float*, float*)>
+inline void hls32_row(const float* src, float* dst, int width) {
     int x = 0;
     for (; x + 4 <= width; x += 4) {
-        const V3<F4> in = load32x4(src + ch * x, ch);
-        store32x4(dst + ch * x, ch, hls_rgb32_block(in.a, in.b, in.c));
+        const V3<F4> in = load32x4(src + Ch * x, Ch);
+        store32x4(dst + Ch * x, Ch, Block(in.a, in.b, in.c));
     }
-    for (; x < width; ++x) hls_rgb32_pixel(src + ch * x, dst + ch * x);
+    for (; x < width; ++x) Pixel(src + Ch * x, dst + Ch * x);
+}
+template <int Ch>
+inline void hls_rgb32_row(const float* src, float* dst, int width) {
+    hls32_row<Ch, hls_rgb32_block, hls_rgb32_pixel>(src, dst, width);
+}
+template <int Ch>
+inline void rgb_hls32_row(const float* src, float* dst, int width) {
+    hls32_row<Ch, rgb_hls32_block, rgb_hls32_pixel>(src, dst, width);
 }
 
 }  // namespace
@@ -235,16 +246,11 @@ KVR_IMPL void q4_innerHLSToRGB_16s_C3R(const s16* src, s16* dst, int width, int 
     row16<true>(src, dst, width, channels, fn<hls_rgb16_block>, fn<hls_rgb16_pixel>);
 }
 KVR_IMPL void q4_innerRGBToHLS_32f_C3R(const float* src, float* dst, int width, int channels) {
-    const int ch = channels == 4 ? 4 : 3;
-    int x = 0;
-    for (; x + 4 <= width; x += 4) {
-        const V3<F4> in = load32x4(src + ch * x, ch);
-        store32x4(dst + ch * x, ch, rgb_hls32_block(in.a, in.b, in.c));
-    }
-    for (; x < width; ++x) rgb_hls32_pixel(src + ch * x, dst + ch * x);
+    if (channels == 4) rgb_hls32_row<4>(src, dst, width);
+    else rgb_hls32_row<3>(src, dst, width);
 }
-KVR_IMPL void q4_innerHLSToRGB_32f_AC4R(const float* src, float* dst, int width) { hls_rgb32_row(src, dst, width, 4); }
+KVR_IMPL void q4_innerHLSToRGB_32f_AC4R(const float* src, float* dst, int width) { hls_rgb32_row<4>(src, dst, width); }
 KVR_IMPL void q4_innerHLSToRGB_32f_C3R(const float* src, float* dst, int width, int channels) {
     if (channels == 4) return q4_innerHLSToRGB_32f_AC4R(src, dst, width);
-    hls_rgb32_row(src, dst, width, 3);
+    hls_rgb32_row<3>(src, dst, width);
 }

@@ -105,6 +105,7 @@ inline I3 load16x4(const E* p, int ch) {
                                          {g16(0, 4, 8), g16(1, 4, 8), g16(2, 4, 8)}};
     const auto& m = ch == 4 ? m4 : m3;
     __m128i o[3];
+#pragma GCC unroll 3
     for (int c = 0; c < 3; ++c) {
         o[c] = _mm_or_si128(_mm_shuffle_epi8(x, m[0][c]), _mm_shuffle_epi8(y, m[1][c]));
         if constexpr (std::is_same_v<E, s16>) o[c] = _mm_xor_si128(o[c], _mm_set1_epi32(0x8000));
@@ -151,13 +152,88 @@ inline void store16x4(E* p, int ch, const I3& r) {
     }
 }
 
+// ---- three-element 16-bit pixels, 8 at a time (48 bytes)
+// Vector v of the three holds channel c on the words kBlend[(v + c) % 3], so
+// three blends gather one channel; word w of channel c's blend then holds pixel
+// kPixel[c][w]. The stores run the same permutation back.
+namespace wide_detail {
+constexpr int kBlend[3] = {0x49, 0x92, 0x24};  // words {0,3,6}, {1,4,7}, {2,5}
+constexpr int kPixel[3][8] = {{0, 3, 6, 1, 4, 7, 2, 5}, {5, 0, 3, 6, 1, 4, 7, 2}, {2, 5, 0, 3, 6, 1, 4, 7}};
+// 32-bit lane j of half h (pixels 4h..4h+3) from the blended words of channel c.
+struct Widen16 {
+    int m[16];
+    constexpr Widen16(int c, int h) : m{} {
+        for (int j = 0; j < 4; ++j) {
+            int w = 0;
+            while (kPixel[c][w] != 4 * h + j) ++w;
+            m[4 * j] = 2 * w;
+            m[4 * j + 1] = 2 * w + 1;
+            m[4 * j + 2] = m[4 * j + 3] = -1;
+        }
+    }
+};
+// Word w takes pixel kPixel[c][w] of eight packed words in pixel order.
+struct Order16 {
+    int m[16];
+    constexpr Order16(int c) : m{} {
+        for (int w = 0; w < 8; ++w) {
+            m[2 * w] = 2 * kPixel[c][w];
+            m[2 * w + 1] = 2 * kPixel[c][w] + 1;
+        }
+    }
+};
+}  // namespace wide_detail
+
+template <class E>
+inline void load16x8_c3(const E* p, I3& lo, I3& hi) {
+    using namespace wide_detail;
+    __m128i v[3] = {loadu(p), loadu(p + 8), loadu(p + 16)};
+    if constexpr (std::is_same_v<E, s16>)
+        for (auto& x : v) x = _mm_xor_si128(x, _mm_set1_epi16(short(0x8000)));
+    static constexpr __m128i w[3][2] = {{mask(Widen16(0, 0).m), mask(Widen16(0, 1).m)},
+                                        {mask(Widen16(1, 0).m), mask(Widen16(1, 1).m)},
+                                        {mask(Widen16(2, 0).m), mask(Widen16(2, 1).m)}};
+    const __m128i t0 = _mm_blend_epi16(_mm_blend_epi16(v[0], v[1], kBlend[1]), v[2], kBlend[2]);
+    const __m128i t1 = _mm_blend_epi16(_mm_blend_epi16(v[0], v[1], kBlend[2]), v[2], kBlend[0]);
+    const __m128i t2 = _mm_blend_epi16(_mm_blend_epi16(v[0], v[1], kBlend[0]), v[2], kBlend[1]);
+    lo = {_mm_shuffle_epi8(t0, w[0][0]), _mm_shuffle_epi8(t1, w[1][0]), _mm_shuffle_epi8(t2, w[2][0])};
+    hi = {_mm_shuffle_epi8(t0, w[0][1]), _mm_shuffle_epi8(t1, w[1][1]), _mm_shuffle_epi8(t2, w[2][1])};
+}
+
+// Stores 8 three-element pixels of results saturated to 0..65535 (then minus
+// 32768 for 16s): pixels 0..3 in lo, 4..7 in hi.
+template <class E>
+inline void store16x8_c3(E* p, const I3& lo, const I3& hi) {
+    using namespace wide_detail;
+    static constexpr __m128i o[3] = {mask(Order16(0).m), mask(Order16(1).m), mask(Order16(2).m)};
+    __m128i c[3] = {_mm_packus_epi32(lo.a, hi.a), _mm_packus_epi32(lo.b, hi.b), _mm_packus_epi32(lo.c, hi.c)};
+#pragma GCC unroll 3
+    for (int k = 0; k < 3; ++k) {
+        if constexpr (std::is_same_v<E, s16>) c[k] = _mm_xor_si128(c[k], _mm_set1_epi16(short(0x8000)));
+        c[k] = _mm_shuffle_epi8(c[k], o[k]);
+    }
+    storeu(p, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[1]), c[2], kBlend[2]));
+    storeu(p + 8, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[2]), c[2], kBlend[0]));
+    storeu(p + 16, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[0]), c[2], kBlend[1]));
+}
+
 // A 16-bit row: 4-pixel blocks through Block (I3 -> I3, 32-bit results that the
 // store saturates), the remaining pixels through Tail (three unsigned-scale
 // codes -> three codes already within 0..65535).
-template <bool MergeAlpha, class E, class Block, class Tail>
-[[gnu::flatten]] inline void row16(const E* src, E* dst, int width, int channels, Block block, Tail tail) {
-    const int ch = channels == 4 ? 4 : 3;
+// The row is walked by a copy of the loop for each pixel size, so that the loads,
+// stores and addressing are fixed at compile time.
+template <int Ch, bool MergeAlpha, class E, class Block, class Tail>
+[[gnu::flatten]] inline void row16_ch(const E* src, E* dst, int width, Block& block, Tail& tail) {
+    constexpr int ch = Ch;
     ptrdiff_t x = 0;  // 64-bit, so ch * x cannot overflow on a wide row
+    if constexpr (Ch == 3) {
+        // two blocks at a time (the lanes are independent)
+        for (; x + 8 <= width; x += 8) {
+            I3 lo, hi;
+            load16x8_c3(src + 3 * x, lo, hi);
+            store16x8_c3(dst + 3 * x, block(lo), block(hi));
+        }
+    }
     for (; x + 4 <= width; x += 4) {
         store16x4<MergeAlpha>(dst + ch * x, ch, block(load16x4(src + ch * x, ch)));
     }
@@ -167,6 +243,11 @@ template <bool MergeAlpha, class E, class Block, class Tail>
         E* d = dst + ch * x;
         for (int c = 0; c < 3; ++c) st(d + c, code_of<E>(o[c]));
     }
+}
+template <bool MergeAlpha, class E, class Block, class Tail>
+inline void row16(const E* src, E* dst, int width, int channels, Block block, Tail tail) {
+    if (channels == 4) row16_ch<4, MergeAlpha>(src, dst, width, block, tail);
+    else row16_ch<3, MergeAlpha>(src, dst, width, block, tail);
 }
 
 // Float pixels, 4 a block.
@@ -192,6 +273,7 @@ inline void store32x4(float* p, int ch, const V3<F4>& o) {
         __m128 q0 = x, q1 = y, q2 = z, q3 = _mm_setzero_ps();
         _MM_TRANSPOSE4_PS(q0, q1, q2, q3);  // q_i = (x_i, y_i, z_i, 0)
         const __m128 q[4] = {q0, q1, q2, q3};
+#pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) {
             _mm_storel_pi(reinterpret_cast<__m64*>(p + 4 * i), q[i]);
             st(p + 4 * i + 2, _mm_cvtss_f32(_mm_movehl_ps(q[i], q[i])));
@@ -207,9 +289,9 @@ inline void store32x4(float* p, int ch, const V3<F4>& o) {
 // A float row: one conversion template F (V3<V> from three V), evaluated on
 // four lanes for blocks of 4 pixels and on single floats for the rest, so both
 // give the same bits. Three elements of each destination pixel are written.
-template <class F>
-[[gnu::flatten]] inline void row32f(const float* src, float* dst, int width, int channels, F f) {
-    const int ch = channels == 4 ? 4 : 3;
+template <int Ch, class F>
+[[gnu::flatten]] inline void row32f_ch(const float* src, float* dst, int width, F& f) {
+    constexpr int ch = Ch;
     ptrdiff_t x = 0;  // 64-bit, so ch * x cannot overflow on a wide row
     for (; x + 4 <= width; x += 4) {
         const V3<F4> in = load32x4(src + ch * x, ch);
@@ -223,6 +305,11 @@ template <class F>
         st(d + 1, o.b);
         st(d + 2, o.c);
     }
+}
+template <class F>
+inline void row32f(const float* src, float* dst, int width, int channels, F f) {
+    if (channels == 4) row32f_ch<4>(src, dst, width, f);
+    else row32f_ch<3>(src, dst, width, f);
 }
 
 }  // namespace kvr::models

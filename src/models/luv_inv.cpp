@@ -198,19 +198,23 @@ inline std::array<int, 3> pixel16(int l, int u, int v) { return int_pixel(l, u, 
 }  // namespace
 
 // Frame kernels.
-KVR_IMPL void q4_innerLUVToRGB_32f_C3R(const float* src, float* dst, int width, int channels, int bgr) {
-    const int ch = channels == 4 ? 4 : 3;
+namespace {
+template <int Ch, bool Bgr>
+void row32f_exact(const float* src, float* dst, int width) {
     int x = 0;
     for (; x + 4 <= width; x += 4) {
-        const V3<F4> o = float_pixels(load32x4(src + ch * x, ch));
-        store32x4(dst + ch * x, ch, bgr ? V3<F4>{o.c, o.b, o.a} : o);
+        const V3<F4> o = float_pixels(load32x4(src + Ch * x, Ch));
+        store32x4(dst + Ch * x, Ch, Bgr ? V3<F4>{o.c, o.b, o.a} : o);
     }
     for (; x < width; ++x) {
-        const float* s = src + ch * x;
-        const V3<float> o = float_pixel(ld(s), ld(s + 1), ld(s + 2));
-        if (bgr) put3<true>(dst + ch * x, o);
-        else put3<false>(dst + ch * x, o);
+        const float* s = src + Ch * x;
+        put3<Bgr>(dst + Ch * x, float_pixel(ld(s), ld(s + 1), ld(s + 2)));
     }
+}
+}  // namespace
+KVR_IMPL void q4_innerLUVToRGB_32f_C3R(const float* src, float* dst, int width, int channels, int bgr) {
+    if (channels == 4) bgr ? row32f_exact<4, true>(src, dst, width) : row32f_exact<4, false>(src, dst, width);
+    else bgr ? row32f_exact<3, true>(src, dst, width) : row32f_exact<3, false>(src, dst, width);
 }
 // Four-byte pixels: blocks truncate and rewrite whole pixels with the alpha
 // bytes put back. Three-byte pixels (which no export passes) take the

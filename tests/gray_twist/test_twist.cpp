@@ -84,7 +84,10 @@ std::vector<Matrix> matrices(std::mt19937& rng) {
     std::uniform_real_distribution<float> c(-1.5f, 1.5f), wide(-4.0f, 4.0f), off(-range / 2, range / 2),
         far(-2 * range, 2 * range);
     std::vector<Matrix> v = {{"identity", {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}},
-                             {"halves", {{0.5f, 0, 0, 0}, {0, 0.5f, 0, 0.5f}, {0.25f, 0.25f, 0, 0}}}};
+                             {"halves", {{0.5f, 0, 0, 0}, {0, 0.5f, 0, 0.5f}, {0.25f, 0.25f, 0, 0}}},
+                             // 8-bit results up to about 2^30 in magnitude, and past 2^31
+                             {"near 2^30", {{4.2e6f, 0, 0, -1e3f}, {0, -4.2e6f, 0, 0.5f}, {1e6f, 1e6f, 1e6f, 0}}},
+                             {"past 2^31", {{1e7f, 0, 0, 0}, {0, -1e7f, 0, 0}, {0, 0, 3e4f, 0.5f}}}};
     for (int i = 0; i < 2; ++i) {
         Matrix m{i ? "wide" : "random", {}};
         for (auto& r : m.t) {
@@ -163,8 +166,8 @@ TEST(Twist3, Unsigned8AgainstModel) { sweep<uint8_t>(small_shapes(), 1801); }
 TEST(Twist3, Unsigned16AgainstModel) { sweep<uint16_t>(small_shapes(), 1802); }
 TEST(Twist3, Signed16AgainstModel) { sweep<int16_t>(small_shapes(), 1803); }
 
-// 8-bit regions of 4096 pixels and more go through per-value tables: the same
-// bytes at every width, and at the edge of the size where the tables start.
+// Large 8-bit regions, as long rows and as many short ones: the same bytes at
+// every width.
 TEST(Twist3, Unsigned8LargeRegionsAgainstModel) {
     sweep<uint8_t>({{1, 4096}, {2, 2048}, {3, 1366}, {5, 820}, {7, 586}, {64, 64}, {63, 65}, {4096, 1}, {4095, 1}},
                    1805);
@@ -172,7 +175,7 @@ TEST(Twist3, Unsigned8LargeRegionsAgainstModel) {
 
 // Planes are reached through their own distances from plane 0: three planes of one
 // buffer in the order 2, 0, 1 (plane 0 in the middle, plane 1 last), both sides,
-// out of place and in place, on the kernel and on the 8-bit table sizes.
+// out of place and in place, on a small and a larger region.
 template <class T>
 void planes_in_any_order() {
     kvt::Seeded sd(1806);
@@ -235,7 +238,7 @@ int want_of(const Clamp& c) {
 template <class T>
 void clamp_table() {
     kvt::Seeded sd(18);
-    // Width 5: four pixels of a block and a single one; 4097: the 8-bit tables.
+    // Width 5: four pixels of a block and a single one; 4097: a long row.
     for (int W : {5, 4097})
     for (const Clamp& c : kClamp)
         for (uint32_t mode : ttwist::kModes)
@@ -411,6 +414,40 @@ TEST(Twist3, FloatC3RunsAndNonTemporal) {
             ASSERT_TRUE(ttwist::same_planes(dst.bytes(), want));
             ASSERT_TRUE(dst.pl.guards_intact());
         }
+}
+
+// Every 8-bit colour once (a 4096 x 4096 region), through each layout, against the
+// model: the matrices whose results stay well inside the 32-bit range and those
+// that pass it give the same bytes as the per-pixel clamp and rounding.
+TEST(Twist3, Unsigned8EveryColourAgainstModel) {
+    kvt::Seeded sd(1807);
+    constexpr int kSide = 4096;
+    constexpr size_t kPix = size_t(kSide) * kSide;
+    std::vector<uint8_t> c3(3 * kPix), ac4(4 * kPix), pl(3 * kPix), want(3 * kPix), out(4 * kPix);
+    for (size_t i = 0; i < kPix; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const uint8_t v = uint8_t(i >> (8 * k));
+            c3[3 * i + k] = ac4[4 * i + k] = pl[k * kPix + i] = v;
+        }
+    for (size_t i = 0; i < kPix; ++i) ac4[4 * i + 3] = uint8_t(i * 7);
+    for (const Matrix& m : matrices<uint8_t>(sd.rng)) {
+        SCOPED_TRACE(m.name);
+        for (size_t i = 0; i < kPix; ++i) mtwist::pixel3<uint8_t>(m.t, &c3[3 * i], &want[3 * i]);
+        ASSERT_EQ(q4_kvriColorTwist32f_8u_C3R(c3.data(), 3 * kSide, out.data(), 3 * kSide, {kSide, kSide}, m.t),
+                  StatusOk);
+        ASSERT_EQ(std::memcmp(out.data(), want.data(), 3 * kPix), 0) << "C3";
+        std::memcpy(out.data(), ac4.data(), 4 * kPix);
+        ASSERT_EQ(q4_kvriColorTwist32f_8u_AC4IR(out.data(), 4 * kSide, {kSide, kSide}, m.t), StatusOk);
+        for (size_t i = 0; i < kPix; ++i) {
+            ASSERT_EQ(std::memcmp(&out[4 * i], &want[3 * i], 3), 0) << "AC4 pixel " << i;
+            ASSERT_EQ(out[4 * i + 3], ac4[4 * i + 3]) << "AC4 fourth byte " << i;
+        }
+        const uint8_t* sp[3] = {pl.data(), pl.data() + kPix, pl.data() + 2 * kPix};
+        uint8_t* dp[3] = {out.data(), out.data() + kPix, out.data() + 2 * kPix};
+        ASSERT_EQ(q4_kvriColorTwist32f_8u_P3R(sp, kSide, dp, kSide, {kSide, kSide}, m.t), StatusOk);
+        for (size_t i = 0; i < kPix; ++i)
+            for (int k = 0; k < 3; ++k) ASSERT_EQ(dp[k][i], want[3 * i + k]) << "P3 pixel " << i;
+    }
 }
 
 }  // namespace
