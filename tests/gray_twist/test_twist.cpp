@@ -1,6 +1,7 @@
 // Colour twist with a 3x4 matrix: every type and layout against the model, byte for
 // byte, the clamp and rounding table under each caller rounding mode, statuses,
 // and the float C3 one-run and non-temporal paths.
+#include "frame/streaming.h"
 #include "gray_twist/model_twist_io.h"
 
 #include <kvrcc_impl.h>
@@ -414,6 +415,28 @@ TEST(Twist3, FloatC3RunsAndNonTemporal) {
             ASSERT_TRUE(ttwist::same_planes(dst.bytes(), want));
             ASSERT_TRUE(dst.pl.guards_intact());
         }
+}
+
+// Past the size at which the float C3 form streams its stores (one run of
+// contiguous rows, and padded rows one by one): the same bytes as the model.
+TEST(Twist3, FloatPastTheStreamingLimit) {
+    const int64_t llc = kvr::last_level_cache();
+    if (llc == 0) GTEST_SKIP() << "cache size unknown: no call streams";
+    if (llc > (int64_t(96) << 20)) GTEST_SKIP() << "a " << llc << "-byte cache needs images too large for a test";
+    kvt::Seeded sd(34993);
+    const Matrix m = matrices<float>(sd.rng)[2];
+    const int w = 1000, h = int(kvr::stream_limit(llc) / (12 * w)) + 1;
+    ASSERT_TRUE(kvr::streams(int64_t(12) * w * h));
+    for (const kvt::Layout& l : {kvt::Layout{0, 0}, kvt::Layout{16, 0}}) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h << " " << l.name());
+        Image<float> src(Lay::C3, w, h, l), dst(Lay::C3, w, h, l);
+        src.fill_random(sd.rng);
+        dst.fill_random(sd.rng);
+        const auto want = ttwist::expected(src, dst, m.t);
+        ASSERT_EQ(call<float>(Lay::C3, false, src, &dst, {w, h}, m.t), StatusOk);
+        ASSERT_TRUE(ttwist::same_planes(dst.bytes(), want));
+        ASSERT_TRUE(dst.pl.guards_intact());
+    }
 }
 
 // Every 8-bit colour once (a 4096 x 4096 region), through each layout, against the

@@ -1,6 +1,7 @@
 // Colour twist with a 4x4 matrix on four-channel float data, against the model
 // byte for byte: aligned (non-temporal) and unaligned rows, one run and row by
 // row, in place, under each caller rounding mode; and its statuses.
+#include "frame/streaming.h"
 #include "gray_twist/model_twist_io.h"
 
 #include <kvrcc_impl.h>
@@ -88,6 +89,29 @@ TEST(Twist4, AgainstModel) {
                         ASSERT_TRUE(src.guards_intact());
                         ASSERT_TRUE(dst.guards_intact());
                     }
+}
+
+// Past the size at which the call streams its stores (aligned rows, one run and
+// padded rows one by one): the same bytes as the model.
+TEST(Twist4, PastTheStreamingLimitAgainstModel) {
+    const int64_t llc = kvr::last_level_cache();
+    if (llc == 0) GTEST_SKIP() << "cache size unknown: no call streams";
+    if (llc > (int64_t(96) << 20)) GTEST_SKIP() << "a " << llc << "-byte cache needs images too large for a test";
+    kvt::Seeded sd(46);
+    const Matrix4 m = matrices(sd.rng)[2];
+    const int w = 512, h = int(kvr::stream_limit(llc) / (16 * w)) + 1;
+    ASSERT_TRUE(kvr::streams(int64_t(16) * w * h));
+    for (int pad : {0, 16}) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h << " pad " << pad);
+        kvt::Plane src(16 * w, h, {pad, 0}), dst(16 * w, h, {pad, 0});
+        fill(src, w, sd.rng);
+        fill(dst, w, sd.rng);
+        const auto want = expected(src, w, h, m.t);
+        ASSERT_EQ(q4_kvriColorTwist_32f_C4R(src.as<float>(), src.step(), dst.as<float>(), dst.step(), {w, h}, m.t),
+                  StatusOk);
+        ASSERT_TRUE(kvt::same_bytes(dst.bytes(), want));
+        ASSERT_TRUE(dst.guards_intact());
+    }
 }
 
 TEST(Twist4, NaNAndInfinityPropagate) {

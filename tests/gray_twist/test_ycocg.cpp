@@ -1,6 +1,7 @@
 // YCoCg and YCoCg-R between BGR pixels and planes: every form byte for byte
 // against the model at widths 1..64, aligned, odd and page-end rows; the
 // documented values; check orders; exhaustive 8-bit and 16-bit round trips.
+#include "frame/streaming.h"
 #include "gray_twist/model_gray_io.h"
 #include "gray_twist/model_ycocg.h"
 #include "support/harness.h"
@@ -105,11 +106,13 @@ std::vector<Geometry> geometries(int srcPixelBytes, int dstPixelBytes) {
     return g;
 }
 
+using Geometries = std::function<std::vector<Geometry>(int srcPixelBytes, int dstPixelBytes)>;
+
 template <class S, class D, size_t N>
-void forward_sweep(const Fwd<S, D> (&forms)[N]) {
+void forward_sweep(const Fwd<S, D> (&forms)[N], const Geometries& geoms = geometries) {
     kvt::Seeded sd(106);
     for (const auto& f : forms)
-        for (const auto& g : geometries(f.channels * int(sizeof(S)), int(sizeof(D)))) {
+        for (const auto& g : geoms(f.channels * int(sizeof(S)), int(sizeof(D)))) {
             SCOPED_TRACE(::testing::Message() << f.name << " width " << g.width << " src " << g.src.name() << " planes "
                                               << g.dst.name());
             Plane src(g.width * f.channels * int(sizeof(S)), g.height, g.src);
@@ -138,10 +141,10 @@ void forward_sweep(const Fwd<S, D> (&forms)[N]) {
 }
 
 template <class P, class D>
-void inverse_sweep(const std::vector<Back<P, D>>& forms) {
+void inverse_sweep(const std::vector<Back<P, D>>& forms, const Geometries& geoms = geometries) {
     kvt::Seeded sd(107);
     for (const auto& f : forms)
-        for (const auto& g : geometries(int(sizeof(P)), f.channels * int(sizeof(D)))) {
+        for (const auto& g : geoms(int(sizeof(P)), f.channels * int(sizeof(D)))) {
             SCOPED_TRACE(::testing::Message() << f.name << " width " << g.width << " planes " << g.src.name() << " dst "
                                               << g.dst.name());
             kvt::Planes src;
@@ -177,6 +180,23 @@ TEST(YCoCg, ForwardSixteenBitMatchesModel) { forward_sweep(kFwd16); }
 TEST(YCoCg, InverseToEightBitMatchesModel) { inverse_sweep(kBack8); }
 TEST(YCoCg, InverseSixteenBitMatchesModel) { inverse_sweep(kBack16); }
 TEST(YCoCg, InverseThirtyTwoToSixteenMatchesModel) { inverse_sweep(kBack32); }
+
+// The forms with 32-bit planes stream their stores once a call writes enough:
+// aligned rows of whole 8-pixel blocks just past that size, against the model.
+std::vector<Geometry> past_streaming_limit(int64_t writtenPerPixel) {
+    const int64_t llc = kvr::last_level_cache();
+    const int w = 1024, h = int(kvr::stream_limit(llc) / (writtenPerPixel * w)) + 1;
+    if (!kvr::streams(writtenPerPixel * w * h)) ADD_FAILURE() << "no call of " << w << "x" << h << " streams";
+    return {{w, h, kvt::aligned_layout(w * 4), kvt::aligned_layout(w * 4)}};
+}
+
+TEST(YCoCg, PastTheStreamingLimitMatchModel) {
+    const int64_t llc = kvr::last_level_cache();
+    if (llc == 0) GTEST_SKIP() << "cache size unknown: no call streams";
+    if (llc > (int64_t(96) << 20)) GTEST_SKIP() << "a " << llc << "-byte cache needs images too large for a test";
+    forward_sweep(kFwd32, [](int, int planeBytes) { return past_streaming_limit(3 * planeBytes); });
+    inverse_sweep(kBack32, [](int, int pixelBytes) { return past_streaming_limit(pixelBytes); });
+}
 
 TEST(YCoCg, ModelAgreesWithDocumentedValues) {
     using T = mycocg::Three;
