@@ -69,6 +69,15 @@ double RatioReporter::Row::median() const {
     return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
 }
 
+double RatioReporter::Row::cv() const {
+    if (times.size() < 2) return 0;
+    double mean = 0, var = 0;
+    for (double t : times) mean += t;
+    mean /= double(times.size());
+    for (double t : times) var += (t - mean) * (t - mean);
+    return std::sqrt(var / double(times.size() - 1)) / mean * 100;
+}
+
 RatioReporter::RatioReporter(std::unique_ptr<benchmark::BenchmarkReporter> display, std::string csvPath)
     : display_(std::move(display)), csvPath_(std::move(csvPath)) {}
 
@@ -85,7 +94,10 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         row.order = r.family_index;
         const double us = r.real_accumulated_time * 1e6 / double(std::max<int64_t>(r.iterations, 1));
         if (iteration) row.times.push_back(us);
-        else row.aggregateMedian = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e6;
+        else {
+            row.aggregateMedian = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e6;
+            row.aggregateReps = r.repetitions;
+        }
     }
 }
 
@@ -130,20 +142,20 @@ void RatioReporter::Finalize() {
     out << "\nRatios of median real times (ours/memcpy; before/ours and peer/ours: above 1, ours is faster; "
         << "peers " << mode << ")\n"
         << std::left << std::setw(int(width)) << "export" << std::right << std::setw(12) << "ours us"
-        << std::setw(8) << "reps" << std::setw(13) << "ours/memcpy" << std::setw(13) << "before/ours"
+        << std::setw(6) << "reps" << std::setw(7) << "cv%" << std::setw(13) << "ours/memcpy" << std::setw(13) << "before/ours"
         << "  peer/ours\n";
 
     std::ofstream csv;
     if (!csvPath_.empty()) {
         csv.open(csvPath_);
         if (!csv) std::cerr << "kvrcc_bench: cannot write " << csvPath_ << "\n";
-        else csv << "family,export,row,peer,peers,median_us,repetitions,ratio\n";
+        else csv << "family,export,row,peer,peers,median_us,repetitions,cv_pct,ratio\n";
     }
     auto csv_line = [&](const Name& n, const std::string& kind, const Row& r, double ratio) {
         if (!csv) return;
         csv << csv_field(n.family) << ',' << csv_field(n.fn) << ',' << kind << ',' << csv_field(n.peer) << ','
-            << mode << ',' << fixed(r.median(), 3) << ',' << (r.times.empty() ? 1 : r.times.size()) << ','
-            << (ratio > 0 ? fixed(ratio, 4) : "") << '\n';
+            << mode << ',' << fixed(r.median(), 3) << ',' << r.repetitions() << ','
+            << fixed(r.cv(), 1) << ',' << (ratio > 0 ? fixed(ratio, 4) : "") << '\n';
     };
 
     for (const auto& [key, g] : order) {
@@ -161,7 +173,7 @@ void RatioReporter::Finalize() {
             csv_line(b.name, b.name.kind, *b.row, ratio);
         }
         out << std::left << std::setw(int(width)) << key << std::right << std::setw(12) << fixed(ours, 1)
-            << std::setw(8) << (g->ours->times.empty() ? 1 : g->ours->times.size()) << std::setw(13) << memcpyCell
+            << std::setw(6) << g->ours->repetitions() << std::setw(7) << fixed(g->ours->cv(), 1) << std::setw(13) << memcpyCell
             << std::setw(13) << beforeCell << "  " << (peers.empty() ? "-" : peers) << "\n";
     }
     out << std::flush;

@@ -7,7 +7,8 @@
 //   before  before / ours (above 1: this build is faster than the earlier one)
 // Medians are over the repetitions (--benchmark_repetitions); with
 // --benchmark_enable_random_interleaving the rows alternate within the run.
-// The same figures go, one line per row, to a CSV file when a path is given.
+// cv% is the spread of a row's repetitions (standard deviation over mean). The
+// same figures go, one line per row, to a CSV file when a path is given.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -33,7 +34,11 @@ private:
         int64_t order = 0;                 // registration order of the benchmark
         std::vector<double> times;         // real time per iteration of each repetition, us
         double aggregateMedian = -1;       // the reported median, when only aggregates come
+        int64_t aggregateReps = 1;
         double median() const;
+        int64_t repetitions() const { return times.empty() ? aggregateReps : int64_t(times.size()); }
+        double cv() const;  // the repetitions' standard deviation over their mean, in percent
+
     };
     std::unique_ptr<benchmark::BenchmarkReporter> display_;
     std::string csvPath_;
