@@ -14,35 +14,41 @@ namespace kvb {
 
 namespace {
 
-// A benchmark name `family/export[/baseline]` taken apart.
+// A benchmark name taken apart: `family/export` (or `family/export/variant`) is one
+// of our rows, and `<that>/memcpy`, `<that>/before` and `<that>/<peer> (as installed)`
+// or `(SSE4.1)` its baselines. A third part without a mode is a peer too.
 struct Name {
-    std::string group;  // family/export
+    std::string group;  // family/export[/variant]
     std::string family, fn;
     std::string kind;   // ours, memcpy, before or peer
     std::string peer;   // the peer's label without its mode
 };
 
+bool strip_suffix(std::string& s, const std::string& suffix) {
+    if (s.size() <= suffix.size() || s.compare(s.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    s.resize(s.size() - suffix.size());
+    return true;
+}
+
 bool parse(const std::string& name, Name& n) {
     std::vector<std::string> parts;
     std::stringstream ss(name);
     for (std::string p; std::getline(ss, p, '/');) parts.push_back(p);
-    if (parts.size() < 2 || parts.size() > 3 || parts[0].empty() || parts[1].empty()) return false;
+    if (parts.size() < 2 || std::any_of(parts.begin(), parts.end(), [](const std::string& p) { return p.empty(); }))
+        return false;
+    std::string last = parts.back();
+    n.kind = "ours";
+    n.peer.clear();
+    if (parts.size() > 2) {
+        if (last == "memcpy" || last == "before") n.kind = last;
+        else if (strip_suffix(last, " (as installed)") || strip_suffix(last, " (SSE4.1)") || parts.size() == 3)
+            n.kind = "peer", n.peer = last;
+    }
+    if (n.kind != "ours") parts.pop_back();
     n.family = parts[0];
     n.fn = parts[1];
-    n.group = parts[0] + "/" + parts[1];
-    if (parts.size() == 2) {
-        n.kind = "ours";
-    } else if (parts[2] == "memcpy" || parts[2] == "before") {
-        n.kind = parts[2];
-    } else {
-        n.kind = "peer";
-        n.peer = parts[2];
-        for (const char* mode : {" (as installed)", " (SSE4.1)"}) {
-            const std::string m = mode;
-            if (n.peer.size() > m.size() && n.peer.compare(n.peer.size() - m.size(), m.size(), m) == 0)
-                n.peer.resize(n.peer.size() - m.size());
-        }
-    }
+    for (size_t i = 2; i < parts.size(); ++i) n.fn += "/" + parts[i];
+    n.group = n.family + "/" + n.fn;
     return true;
 }
 
