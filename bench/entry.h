@@ -66,13 +66,7 @@ inline bool register_entries(const char* family, const std::vector<Entry>& entri
         benchmark::RegisterBenchmark(base.c_str(), [e, pixels](benchmark::State& st) {
             run_entry(st, e, pixels);
         })->Unit(benchmark::kMicrosecond);
-        // -- the same call against the earlier build, when one was loaded (switch.h) --
-        if (has_before(e.name))
-            benchmark::RegisterBenchmark((base + "/before").c_str(), [e, pixels](benchmark::State& st) {
-                const UseBefore before;
-                run_entry(st, e, pixels);
-            })->Unit(benchmark::kMicrosecond);
-        // --
+        register_before(e.name, base, [e, pixels](benchmark::State& st) { run_entry(st, e, pixels); });  // switch.h
         const size_t bytes = (e.srcBytes + e.dstBytes) / 2;
         benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [bytes, pixels](benchmark::State& st) {
             memcpy_baseline(st, bytes, pixels);

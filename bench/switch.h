@@ -6,6 +6,8 @@
 // UseBefore in scope sends every call to it.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <string>
 
 namespace kvb {
@@ -24,5 +26,16 @@ public:
 private:
     void* const* saved_;
 };
+
+// Registers `<row>/before` beside a row of the export `name` when the earlier build
+// has it: `run(state)` as the row does it, with the calls sent to the earlier build.
+template <class Run>
+void register_before(const std::string& name, const std::string& row, Run run) {
+    if (!has_before(name)) return;
+    benchmark::RegisterBenchmark((row + "/before").c_str(), [run](benchmark::State& st) {
+        const UseBefore before;
+        run(st);
+    })->Unit(benchmark::kMicrosecond);
+}
 
 }  // namespace kvb
