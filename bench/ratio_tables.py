@@ -5,7 +5,8 @@
 
 Give a run with the peers as installed and a --peers_sse41 run (in any order: each
 file says which it is). Every ratio is taken within one run, from the medians of
-rows measured side by side: ours/memcpy (below 1.5: near bandwidth) and peer/ours
+rows measured side by side: ours/memcpy (below 1.5: near bandwidth), ours/memset
+beside a fill, and peer/ours
 (above 1: ours is faster). Where the runs had --baseline, the same ratios for the
 earlier build stand beside them, and before/ours is this build's speed-up. Where
 an export has several peers, the fastest is used. Each family ends with the
@@ -55,6 +56,7 @@ def columns(runs):
         "ours us": main.get("ours"),
         "ours/memcpy": ratio(main.get("ours"), main.get("memcpy")),
         "before/memcpy": ratio(main.get("before"), main.get("memcpy")),
+        "ours/memset": ratio(main.get("ours"), main.get("memset")),
         "SSE4.1 peer/ours": ratio(lus, lim.get("ours")) if lim else None,
         "SSE4.1 peer/before": ratio(lus, lim.get("before")) if lim else None,
         "installed peer/ours": ratio(ius, inst.get("ours")) if inst else None,
@@ -66,7 +68,7 @@ def columns(runs):
 
 # Worst of a column: the slowest against memcpy, the lowest ratio against a peer
 # or the earlier build.
-WORST = {"ours/memcpy": max, "before/memcpy": max}
+WORST = {"ours/memcpy": max, "before/memcpy": max, "ours/memset": max}
 
 
 def cell(v, digits=2):

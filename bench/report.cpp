@@ -1,6 +1,6 @@
 #include "report.h"
 
-#include "common.h"
+#include "entry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +14,16 @@ namespace kvb {
 
 namespace {
 
-// A benchmark name taken apart: `family/export` (or `family/export/variant`) is one
-// of our rows, and `<that>/memcpy`, `<that>/before` and `<that>/<peer> (as installed)`
-// or `(SSE4.1)` its baselines. A third part without a mode is a peer too.
+// A benchmark name taken apart. `family/export`, and a variant of it
+// (`family/export/<variant>`, `.../out_of_cache`), is one of our rows; its baselines
+// carry one more part: `memcpy`, `memset` or `before` (anywhere after the export,
+// as in `family/export/memcpy/out_of_cache`), or, last, a peer: a label ending in
+// its mode (in the name or in the row's label) or another export's name.
 struct Name {
     std::string group;  // family/export[/variant]
     std::string family, fn;
-    std::string kind;   // ours, memcpy, before or peer
-    std::string peer;   // the peer's label without its mode
+    std::string kind;   // ours, memcpy, memset, before, peer or export (another of ours)
+    std::string peer;   // the peer's label without its mode, or the other export's name
 };
 
 bool strip_suffix(std::string& s, const std::string& suffix) {
@@ -29,22 +31,27 @@ bool strip_suffix(std::string& s, const std::string& suffix) {
     s.resize(s.size() - suffix.size());
     return true;
 }
+bool strip_mode(std::string& s) { return strip_suffix(s, " (as installed)") || strip_suffix(s, " (SSE4.1)"); }
 
-bool parse(const std::string& name, Name& n) {
+bool parse(const std::string& name, std::string label, Name& n) {
     std::vector<std::string> parts;
     std::stringstream ss(name);
     for (std::string p; std::getline(ss, p, '/');) parts.push_back(p);
     if (parts.size() < 2 || std::any_of(parts.begin(), parts.end(), [](const std::string& p) { return p.empty(); }))
         return false;
-    std::string last = parts.back();
     n.kind = "ours";
     n.peer.clear();
-    if (parts.size() > 2) {
-        if (last == "memcpy" || last == "before") n.kind = last;
-        else if (strip_suffix(last, " (as installed)") || strip_suffix(last, " (SSE4.1)") || parts.size() == 3)
-            n.kind = "peer", n.peer = last;
+    const auto token = std::find_if(parts.begin() + 2, parts.end(), [](const std::string& p) {
+        return p == "memcpy" || p == "memset" || p == "before";
+    });
+    if (token != parts.end()) {
+        n.kind = *token;
+        parts.erase(token);
+    } else if (std::string last = parts.back(); parts.size() > 2 && (strip_mode(last) || strip_mode(label) || is_export(last))) {
+        n.kind = is_export(last) ? "export" : "peer";
+        n.peer = last;
+        parts.pop_back();
     }
-    if (n.kind != "ours") parts.pop_back();
     n.family = parts[0];
     n.fn = parts[1];
     for (size_t i = 2; i < parts.size(); ++i) n.fn += "/" + parts[i];
@@ -98,6 +105,7 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         if (!iteration && r.aggregate_name != "median") continue;
         Row& row = rows_[r.run_name.function_name];
         row.order = r.family_index;
+        row.label = r.report_label;
         const double us = r.real_accumulated_time * 1e6 / double(std::max<int64_t>(r.iterations, 1));
         if (iteration) row.times.push_back(us);
         else {
@@ -122,7 +130,7 @@ void RatioReporter::Finalize() {
     std::map<std::string, Group> groups;
     for (const auto& [key, row] : rows_) {
         Name n;
-        if (!parse(key, n) || row.median() <= 0) continue;
+        if (!parse(key, row.label, n) || row.median() <= 0) continue;
         Group& g = groups[n.group];
         if (n.kind == "ours") {
             g.ours = &row;
@@ -145,8 +153,8 @@ void RatioReporter::Finalize() {
     const char* mode = peers_limited() ? "SSE4.1" : "as installed";
     // The table goes with the console display, to stderr beside a machine-readable one.
     std::ostream& out = dynamic_cast<benchmark::ConsoleReporter*>(display_.get()) ? GetOutputStream() : GetErrorStream();
-    out << "\nRatios of median real times (ours/memcpy; before/ours and peer/ours: above 1, ours is faster; "
-        << "peers " << mode << ")\n"
+    out << "\nRatios of median real times (ours/memcpy and ours/memset; before/ours, peer/ours and another "
+        << "export's time/ours: above 1, ours is faster; peers " << mode << ")\n"
         << std::left << std::setw(int(width)) << "export" << std::right << std::setw(12) << "ours us"
         << std::setw(6) << "reps" << std::setw(7) << "cv%" << std::setw(13) << "ours/memcpy" << std::setw(13) << "before/ours"
         << "  peer/ours\n";
@@ -166,21 +174,26 @@ void RatioReporter::Finalize() {
 
     for (const auto& [key, g] : order) {
         const double ours = g->ours->median();
-        std::string memcpyCell = "-", beforeCell = "-", peers;
+        std::string memcpyCell = "-", beforeCell = "-";
+        std::vector<std::string> others;  // ours/memset, then peer/ours
         Name self;
-        parse(key, self);
+        parse(key, "", self);
         csv_line(self, "ours", *g->ours, 0);
         for (const Line& b : g->baselines) {
             const double t = b.row->median();
-            const double ratio = b.name.kind == "memcpy" ? ours / t : t / ours;
+            const bool bound = b.name.kind == "memcpy" || b.name.kind == "memset";
+            const double ratio = bound ? ours / t : t / ours;
             if (b.name.kind == "memcpy") memcpyCell = fixed(ratio, 2);
             else if (b.name.kind == "before") beforeCell = fixed(ratio, 2);
-            else peers += (peers.empty() ? "" : "; ") + b.name.peer + " " + fixed(ratio, 2);
+            else if (b.name.kind == "memset") others.insert(others.begin(), "ours/memset " + fixed(ratio, 2));
+            else others.push_back((b.name.kind == "export" ? "vs " : "") + b.name.peer + " " + fixed(ratio, 2));
             csv_line(b.name, b.name.kind, *b.row, ratio);
         }
         out << std::left << std::setw(int(width)) << key << std::right << std::setw(12) << fixed(ours, 1)
             << std::setw(6) << g->ours->repetitions() << std::setw(7) << fixed(g->ours->cv(), 1) << std::setw(13) << memcpyCell
-            << std::setw(13) << beforeCell << "  " << (peers.empty() ? "-" : peers) << "\n";
+            << std::setw(13) << beforeCell << "  ";
+        for (size_t i = 0; i < others.size(); ++i) out << (i ? "; " : "") << others[i];
+        out << (others.empty() ? "-\n" : "\n");
     }
     out << std::flush;
 }

@@ -2,8 +2,9 @@
 // --benchmark_format asks) and is collected; at the end a table gives, per export
 // row `family/export`, its median real time and beside it the ratio to each of its
 // baselines, measured in the same process:
-//   memcpy  ours / memcpy of the same bytes (below 1.5 keeps a re-layout near bandwidth)
-//   peers   peer / ours  (above 1: ours is faster)
+//   memcpy  ours / memcpy of the same bytes (below 1.5 keeps a re-layout near bandwidth);
+//           ours / memset of the destination beside a fill
+//   peers   peer / ours  (above 1: ours is faster); another export beside it likewise
 //   before  before / ours (above 1: this build is faster than the earlier one)
 // Medians are over the repetitions (--benchmark_repetitions); with
 // --benchmark_enable_random_interleaving the rows alternate within the run.
@@ -32,6 +33,7 @@ public:
 private:
     struct Row {
         int64_t order = 0;                 // registration order of the benchmark
+        std::string label;                 // the row's label (a peer's mode, where set)
         std::vector<double> times;         // real time per iteration of each repetition, us
         double aggregateMedian = -1;       // the reported median, when only aggregates come
         int64_t aggregateReps = 1;
