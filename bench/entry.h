@@ -9,6 +9,7 @@
 #pragma once
 
 #include "common.h"
+#include "switch.h"
 
 #include <kvrcore.h>
 
@@ -188,6 +189,7 @@ inline bool register_entries(const char* family, const std::vector<Entry>& entri
         seen.insert(key);
         const std::string base = std::string(family) + "/" + key;
         add(base, [e, pixels](benchmark::State& st) { run_entry(st, e, pixels); });
+        register_before(e.name, base, [e, pixels](benchmark::State& st) { run_entry(st, e, pixels); });  // switch.h
         const size_t bytes = (e.srcBytes + e.dstBytes) / 2;
         if (e.variant.empty())
             add(base + "/memcpy", [bytes, pixels](benchmark::State& st) { memcpy_baseline(st, bytes, pixels); });
@@ -198,6 +200,8 @@ inline bool register_entries(const char* family, const std::vector<Entry>& entri
         if (e.outOfCache) {
             const size_t frames = out_of_cache_frames(e.srcBytes + e.dstBytes);
             add(base + "/out_of_cache", [e, pixels, frames](benchmark::State& st) { run_entry(st, e, pixels, frames); });
+            register_before(e.name, base + "/out_of_cache",
+                            [e, pixels, frames](benchmark::State& st) { run_entry(st, e, pixels, frames); });
             if (e.variant.empty())
                 add(base + "/memcpy/out_of_cache", [bytes, pixels, frames](benchmark::State& st) {
                     baseline_rotating(st, bytes, pixels, frames, false);
