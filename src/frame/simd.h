@@ -12,6 +12,11 @@ inline __m128i loadu(const void* p) { return _mm_loadu_si128(static_cast<const _
 inline void storeu(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 inline __m128i loadl(const void* p) { return _mm_loadl_epi64(static_cast<const __m128i*>(p)); }
 inline void storel(void* p, __m128i v) { _mm_storel_epi64(static_cast<__m128i*>(p), v); }
+// The high 8 bytes of v to p (one high-half store; p needs no alignment).
+inline void storeh(void* p, __m128i v) {
+    using unaligned_double = double __attribute__((aligned(1), may_alias));
+    *static_cast<unaligned_double*>(p) = reinterpret_cast<__v2df>(v)[1];
+}
 
 // Exactly n bytes (0..16) of p, the rest zero: never reads past p + n.
 inline __m128i load_n(const void* p, size_t n) {

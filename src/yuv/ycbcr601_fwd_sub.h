@@ -20,7 +20,7 @@ struct PlanarChroma {
         if constexpr (Blocks == 8) {
             const __m128i both = _mm_packus_epi16(cb16, cr16);
             storel(cb + block, both);
-            _mm_storeh_pd(reinterpret_cast<double*>(cr + block), _mm_castsi128_pd(both));
+            storeh(cr + block, both);
         } else {
             store_bytes<Blocks>(cb + block, _mm_packus_epi16(cb16, cb16));
             store_bytes<Blocks>(cr + block, _mm_packus_epi16(cr16, cr16));
