@@ -7,6 +7,8 @@
 #include "frame/checks.h"
 #include "frame/drivers.h"
 
+#include <type_traits>
+
 namespace kvr::p601 {
 namespace {
 
@@ -32,6 +34,10 @@ static_assert(PlainLanes::kLumaMax <= 239 * 64 + 31);  // (v + 32) >> 6 in 0..23
 static_assert(PlainLanes::kChromaMax <= 8159 && ChromaQ14::cbB == ChromaQ14::crR &&
               ChromaQ14::cbG + ChromaQ14::cbR <= ChromaQ14::cbB && ChromaQ14::crG + ChromaQ14::crB <= ChromaQ14::crR + 1);
 
+// ShiftChroma: the chroma finished as (v + offset) >> 6 and an unsigned pack
+// instead, for sources that need no shuffles to split their channels: their
+// blocks are bound by the multiplies, and the shifts go to the other pipes.
+template <bool ShiftChroma>
 inline Block plain_block(const Px& p) {
     static_assert(2 * LumaQ14::g <= 32767);
     const __m128i ke = _mm_set1_epi16(0x0040), ko = _mm_set1_epi16(0x4000), k512 = _mm_set1_epi16(512);
@@ -48,14 +54,21 @@ inline Block plain_block(const Px& p) {
     const __m128i sr = _mm_add_epi16(re, ro), sg = _mm_add_epi16(ge, go), sb = _mm_add_epi16(be, bo);
     const __m128i cb = _mm_sub_epi16(_mm_sub_epi16(m(sb, ChromaQ14::cbB), m(sg, ChromaQ14::cbG)), m(sr, ChromaQ14::cbR));
     const __m128i cr = _mm_sub_epi16(_mm_sub_epi16(m(sr, ChromaQ14::crR), m(sg, ChromaQ14::crG)), m(sb, ChromaQ14::crB));
+    if constexpr (ShiftChroma) {
+        const __m128i off = _mm_set1_epi16(ChromaQ14::offset);
+        return {y, _mm_packus_epi16(_mm_srai_epi16(_mm_add_epi16(cb, off), 6), _mm_srai_epi16(_mm_add_epi16(cr, off), 6))};
+    }
     const __m128i c = _mm_packs_epi16(_mm_mulhrs_epi16(cb, k512), _mm_mulhrs_epi16(cr, k512));
     return {y, _mm_add_epi8(c, _mm_set1_epi8(char(128)))};
 }
 static_assert(LumaQ14::offset == 16 * 64 + 32 && ChromaQ14::offset == 128 * 64 + 32);
 
+template <class Src>
+constexpr bool kShiftChroma = std::is_same_v<Src, Planar3>;
+
 template <int K, class Src, class Dst>
 void row_plain(const Src& s, const Dst& d, int width) {
-    const int x = block_part(s, d, width, [](const Px& p, bool) { return plain_block(p); });
+    const int x = block_part(s, d, width, [](const Px& p, bool) { return plain_block<kShiftChroma<Src>>(p); });
     exact_pairs(s, d, x, width, [](int r0, int g0, int b0, int r1, int g1, int b1, int& cb, int& cr) {
         const int sr = r0 + r1, sg = g0 + g1, sb = b0 + b1;
         cb = (sum_cb(sr, sg, sb) + 16777216 + K) >> 17;
