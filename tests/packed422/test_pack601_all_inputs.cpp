@@ -1,7 +1,7 @@
 // The plain 4:2:2 packers' block arithmetic over every input it can see: the lane
 // identities the vector blocks use, each over every 16-bit value or byte pair it
-// meets, and every colour once through the four-byte planar packer (4096 x 4096
-// pixels, every row whole blocks) against the model's block form.
+// meets, and every colour once through two packers (4096 x 4096 pixels, every
+// row whole blocks) against the model's block form.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -68,27 +68,42 @@ TEST(Pack601Lanes, PairSumsFromEvenAndOdd) {
     EXPECT_EQ(bad, 0);
 }
 
-TEST(Pack601AllInputs, PlanarFromFourBytesMatchesModel) {
+// Every colour once through a four-byte interleaved source (to planes) and a
+// planar source (to Y0, Cb, Y1, Cr): the two block finishes.
+TEST(Pack601AllInputs, BlocksMatchModel) {
     constexpr int kW = 4096, kH = 4096;
     const size_t n = size_t(kW) * kH;
-    std::vector<uint8_t> src(4 * n), y(n, 0), cb(n / 2, 0), cr(n / 2, 0);
+    auto colour = [](size_t i) { return m601::RGB{int(i & 255), int((i >> 8) & 255), int(i >> 16)}; };
+    std::vector<uint8_t> src(4 * n), r(n), g(n), b(n);
     for (size_t i = 0; i < n; ++i) {  // B, G, R, and a fourth byte that is not read
-        src[4 * i] = uint8_t(i >> 16), src[4 * i + 1] = uint8_t(i >> 8), src[4 * i + 2] = uint8_t(i);
+        const m601::RGB c = colour(i);
+        src[4 * i] = uint8_t(c.b), src[4 * i + 1] = uint8_t(c.g), src[4 * i + 2] = uint8_t(c.r);
         src[4 * i + 3] = uint8_t(i * 37);
+        r[i] = uint8_t(c.r), g[i] = uint8_t(c.g), b[i] = uint8_t(c.b);
     }
-    uint8_t* const dst[3] = {y.data(), cb.data(), cr.data()};
-    const int steps[3] = {kW, kW / 2, kW / 2};
-    ASSERT_EQ(q4_kvriBGRToYCbCr422_8u_AC4P3R(src.data(), 4 * kW, dst, steps, {kW, kH}), StatusOk);
-    int bad = 0;
-    for (size_t k = 0; k < n / 2 && bad < 5; ++k) {
-        const uint8_t* p = &src[8 * k];
-        const m601::RGB a{p[2], p[1], p[0]}, b{p[6], p[5], p[4]};
-        const m601::Pair want = m601::plain::pair(a, b, true, 16384);
-        if (y[2 * k] == want.y0 && y[2 * k + 1] == want.y1 && cb[k] == want.cb && cr[k] == want.cr) continue;
-        ++bad;
-        ADD_FAILURE() << "pair " << k << ": got " << int(y[2 * k]) << "," << int(y[2 * k + 1]) << "," << int(cb[k])
-                      << "," << int(cr[k]) << " want " << want.y0 << "," << want.y1 << "," << want.cb << ","
-                      << want.cr;
+    for (const bool planarSource : {false, true}) {
+        SCOPED_TRACE(planarSource ? "RGBToYCbCr422_8u_P3C2R" : "BGRToYCbCr422_8u_AC4P3R");
+        std::vector<uint8_t> y(n, 0), cb(n / 2, 0), cr(n / 2, 0), packed(2 * n, 0);
+        if (planarSource) {
+            const uint8_t* planes[3] = {r.data(), g.data(), b.data()};
+            ASSERT_EQ(q4_kvriRGBToYCbCr422_8u_P3C2R(planes, kW, packed.data(), 2 * kW, {kW, kH}), StatusOk);
+            for (size_t k = 0; k < n / 2; ++k)
+                y[2 * k] = packed[4 * k], cb[k] = packed[4 * k + 1], y[2 * k + 1] = packed[4 * k + 2],
+                cr[k] = packed[4 * k + 3];
+        } else {
+            uint8_t* const dst[3] = {y.data(), cb.data(), cr.data()};
+            const int steps[3] = {kW, kW / 2, kW / 2};
+            ASSERT_EQ(q4_kvriBGRToYCbCr422_8u_AC4P3R(src.data(), 4 * kW, dst, steps, {kW, kH}), StatusOk);
+        }
+        int bad = 0;
+        for (size_t k = 0; k < n / 2 && bad < 5; ++k) {
+            const m601::Pair want = m601::plain::pair(colour(2 * k), colour(2 * k + 1), true, 0);
+            if (y[2 * k] == want.y0 && y[2 * k + 1] == want.y1 && cb[k] == want.cb && cr[k] == want.cr) continue;
+            ++bad;
+            ADD_FAILURE() << "pair " << k << ": got " << int(y[2 * k]) << "," << int(y[2 * k + 1]) << ","
+                          << int(cb[k]) << "," << int(cr[k]) << " want " << want.y0 << "," << want.y1 << ","
+                          << want.cb << "," << want.cr;
+        }
     }
 }
 
