@@ -38,8 +38,8 @@ void fwd_semi(const u8* src, int srcStep, u8* dstY, int dstYStep, u8* dstCbCr, i
 constexpr ycc::BlockForm csc_form(Form f) {
     using K = CscInv;
     const bool sub = f == Form::Subtracted;
-    return {s16(K::yOff), 128, s16(K::bY),   s16(K::bRcr), s16(sub ? K::bGcb : -K::bGcb), s16(sub ? K::bGcr : -K::bGcr),
-            s16(K::bBcb), sub, 8,  8, 8, 4};
+    const s16 gCb = s16(sub ? K::bGcb : -K::bGcb), gCr = s16(sub ? K::bGcr : -K::bGcr);
+    return {s16(K::yOff), 128, s16(K::bY), s16(K::bRcr), gCb, gCr, s16(K::bBcb), sub, 8, 8, 8, 4};
 }
 constexpr ycc::BlockForm kCscNegative = csc_form(Form::Negative), kCscSubtracted = csc_form(Form::Subtracted);
 static_assert(ycc::block_fits(kCscNegative) && ycc::block_fits(kCscSubtracted));

@@ -23,7 +23,6 @@ using kvr::load4;
 using kvr::store2;
 using kvr::store4;
 
-
 // ---------------------------------------------------------------------------
 // Shuffle masks computed from the layouts.
 

@@ -24,15 +24,16 @@ namespace {
 // the bytes are those of packing the shifted sums.
 struct PlainLanes {
     // Largest luma sum: white, each product rounded up at most.
-    static constexpr int kLumaMax =
-        (255 * 64 * 2 * LumaQ14::r + 16384) / 32768 + (255 * 64 * 2 * LumaQ14::g + 16384) / 32768 +
-        (255 * 64 * 2 * LumaQ14::b + 16384) / 32768;
+    static constexpr int kLumaMax = (255 * 64 * 2 * LumaQ14::r + 16384) / 32768 +
+                                    (255 * 64 * 2 * LumaQ14::g + 16384) / 32768 +
+                                    (255 * 64 * 2 * LumaQ14::b + 16384) / 32768;
     // Largest chroma magnitude: the positive weight times the largest pair sum.
     static constexpr int kChromaMax = (510 * 64 * ChromaQ14::cbB + 16384) / 32768 + 1;
 };
 static_assert(PlainLanes::kLumaMax <= 239 * 64 + 31);  // (v + 32) >> 6 in 0..239: Y in 16..255
 static_assert(PlainLanes::kChromaMax <= 8159 && ChromaQ14::cbB == ChromaQ14::crR &&
-              ChromaQ14::cbG + ChromaQ14::cbR <= ChromaQ14::cbB && ChromaQ14::crG + ChromaQ14::crB <= ChromaQ14::crR + 1);
+              ChromaQ14::cbG + ChromaQ14::cbR <= ChromaQ14::cbB &&
+              ChromaQ14::crG + ChromaQ14::crB <= ChromaQ14::crR + 1);
 
 // ShiftChroma: the chroma finished as (v + offset) >> 6 and an unsigned pack
 // instead, for sources that need no shuffles to split their channels: their
@@ -46,17 +47,21 @@ inline Block plain_block(const Px& p) {
     const __m128i ge = _mm_maddubs_epi16(p.g, ke), go = _mm_maddubs_epi16(p.g, ko);
     const __m128i be = _mm_maddubs_epi16(p.b, ke), bo = _mm_maddubs_epi16(p.b, ko);
     auto luma = [&](__m128i r, __m128i g, __m128i b) {
-        const __m128i s = _mm_add_epi16(_mm_add_epi16(m(r, 2 * LumaQ14::r), m(g, 2 * LumaQ14::g)), m(b, 2 * LumaQ14::b));
+        const __m128i s =
+            _mm_add_epi16(_mm_add_epi16(m(r, 2 * LumaQ14::r), m(g, 2 * LumaQ14::g)), m(b, 2 * LumaQ14::b));
         return _mm_mulhrs_epi16(s, k512);
     };
     const __m128i eo = _mm_add_epi8(_mm_packus_epi16(luma(re, ge, be), luma(ro, go, bo)), _mm_set1_epi8(16));
     const __m128i y = _mm_shuffle_epi8(eo, _mm_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15));
     const __m128i sr = _mm_add_epi16(re, ro), sg = _mm_add_epi16(ge, go), sb = _mm_add_epi16(be, bo);
-    const __m128i cb = _mm_sub_epi16(_mm_sub_epi16(m(sb, ChromaQ14::cbB), m(sg, ChromaQ14::cbG)), m(sr, ChromaQ14::cbR));
-    const __m128i cr = _mm_sub_epi16(_mm_sub_epi16(m(sr, ChromaQ14::crR), m(sg, ChromaQ14::crG)), m(sb, ChromaQ14::crB));
+    const __m128i cb =
+        _mm_sub_epi16(_mm_sub_epi16(m(sb, ChromaQ14::cbB), m(sg, ChromaQ14::cbG)), m(sr, ChromaQ14::cbR));
+    const __m128i cr =
+        _mm_sub_epi16(_mm_sub_epi16(m(sr, ChromaQ14::crR), m(sg, ChromaQ14::crG)), m(sb, ChromaQ14::crB));
     if constexpr (ShiftChroma) {
         const __m128i off = _mm_set1_epi16(ChromaQ14::offset);
-        return {y, _mm_packus_epi16(_mm_srai_epi16(_mm_add_epi16(cb, off), 6), _mm_srai_epi16(_mm_add_epi16(cr, off), 6))};
+        return {y,
+                _mm_packus_epi16(_mm_srai_epi16(_mm_add_epi16(cb, off), 6), _mm_srai_epi16(_mm_add_epi16(cr, off), 6))};
     }
     const __m128i c = _mm_packs_epi16(_mm_mulhrs_epi16(cb, k512), _mm_mulhrs_epi16(cr, k512));
     return {y, _mm_add_epi8(c, _mm_set1_epi8(char(128)))};

@@ -37,9 +37,8 @@ TEST(Bt709CscAllInputs, Inverse444MatchesModel) {
             const uint8_t* p = &d[i * c.bytes];
             if (p[0] == b && p[1] == g && p[2] == r && (c.bytes == 3 || p[3] == kAlpha)) continue;
             ++bad;
-            ADD_FAILURE() << "Y " << int(y[i]) << " Cb " << int(cb[i]) << " Cr " << int(cr[i]) << ": got "
-                          << int(p[0]) << "," << int(p[1]) << "," << int(p[2]) << " want " << b << "," << g << ","
-                          << r;
+            ADD_FAILURE() << "Y " << int(y[i]) << " Cb " << int(cb[i]) << " Cr " << int(cr[i]) << ": got " << int(p[0])
+                          << "," << int(p[1]) << "," << int(p[2]) << " want " << b << "," << g << "," << r;
         }
     }
 }

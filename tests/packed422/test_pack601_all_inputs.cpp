@@ -60,7 +60,8 @@ TEST(Pack601Lanes, PairSumsFromEvenAndOdd) {
             alignas(16) uint8_t px[16];
             for (int i = 0; i < 8; ++i) px[2 * i] = uint8_t(a), px[2 * i + 1] = uint8_t(b0 + i);
             const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(px));
-            const __m128i e = _mm_maddubs_epi16(v, _mm_set1_epi16(0x0040)), o = _mm_maddubs_epi16(v, _mm_set1_epi16(0x4000));
+            const __m128i e = _mm_maddubs_epi16(v, _mm_set1_epi16(0x0040)),
+                          o = _mm_maddubs_epi16(v, _mm_set1_epi16(0x4000));
             const __m128i sum = _mm_add_epi16(e, o), ref = _mm_maddubs_epi16(v, _mm_set1_epi8(64));
             for (int i = 0; i < 8; ++i)
                 bad += lane(sum, i) != lane(ref, i) || lane(ref, i) != 64 * (a + b0 + i) || lane(e, i) != 64 * a;
@@ -89,7 +90,7 @@ TEST(Pack601AllInputs, BlocksMatchModel) {
             ASSERT_EQ(q4_kvriRGBToYCbCr422_8u_P3C2R(planes, kW, packed.data(), 2 * kW, {kW, kH}), StatusOk);
             for (size_t k = 0; k < n / 2; ++k)
                 y[2 * k] = packed[4 * k], cb[k] = packed[4 * k + 1], y[2 * k + 1] = packed[4 * k + 2],
-                cr[k] = packed[4 * k + 3];
+                      cr[k] = packed[4 * k + 3];
         } else {
             uint8_t* const dst[3] = {y.data(), cb.data(), cr.data()};
             const int steps[3] = {kW, kW / 2, kW / 2};
@@ -100,9 +101,9 @@ TEST(Pack601AllInputs, BlocksMatchModel) {
             const m601::Pair want = m601::plain::pair(colour(2 * k), colour(2 * k + 1), true, 0);
             if (y[2 * k] == want.y0 && y[2 * k + 1] == want.y1 && cb[k] == want.cb && cr[k] == want.cr) continue;
             ++bad;
-            ADD_FAILURE() << "pair " << k << ": got " << int(y[2 * k]) << "," << int(y[2 * k + 1]) << ","
-                          << int(cb[k]) << "," << int(cr[k]) << " want " << want.y0 << "," << want.y1 << ","
-                          << want.cb << "," << want.cr;
+            ADD_FAILURE() << "pair " << k << ": got " << int(y[2 * k]) << "," << int(y[2 * k + 1]) << "," << int(cb[k])
+                          << "," << int(cr[k]) << " want " << want.y0 << "," << want.y1 << "," << want.cb << ","
+                          << want.cr;
         }
     }
 }
