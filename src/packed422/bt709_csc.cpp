@@ -2,6 +2,7 @@
 // planar 4:2:0 and 4:4:4 back to B, G, R.
 #include "packed422/bt709.h"
 #include "packed422/bt709_kernels.h"
+#include "yuv/ycbcr601_inv_simd.h"
 
 using namespace kvr;
 using namespace kvr::bt709;
@@ -28,53 +29,28 @@ void fwd_semi(const u8* src, int srcStep, u8* dstY, int dstYStep, u8* dstCbCr, i
 }
 
 // ---------------------------------------------------------------------------
-// Inverse 4:4:4: every pixel in the block arithmetic, the last ones in its
-// scalar form.
+// Inverse 4:4:4: every pixel in the Q4 block arithmetic (16- and 8-pixel vector
+// steps, then the same arithmetic per pixel), through the row engine of the
+// BT.601 inverses: the same sums of floor(v w / 512) terms, rounded by 8 and
+// shifted by 4. The 3-byte form adds the products of the negated green weights,
+// the 4-byte form subtracts the products of the weights.
 
-template <Form F>
-void csc_block_px(int Y, int Cb, int Cr, int& b, int& g, int& r) {
+constexpr ycc::BlockForm csc_form(Form f) {
     using K = CscInv;
-    const int y4 = term9(Y - K::yOff, K::bY), cb = Cb - 128, cr = Cr - 128;
-    b = sat_u8((y4 + term9(cb, K::bBcb) + 8) >> 4);
-    r = sat_u8((y4 + term9(cr, K::bRcr) + 8) >> 4);
-    if constexpr (F == Form::Negative) g = sat_u8((y4 + term9(cb, -K::bGcb) + term9(cr, -K::bGcr) + 8) >> 4);
-    else g = sat_u8((y4 - term9(cb, K::bGcb) - term9(cr, K::bGcr) + 8) >> 4);
+    const bool sub = f == Form::Subtracted;
+    const s16 gCb = s16(sub ? K::bGcb : -K::bGcb), gCr = s16(sub ? K::bGcr : -K::bGcr);
+    return {s16(K::yOff), 128, s16(K::bY), s16(K::bRcr), gCb, gCr, s16(K::bBcb), sub, 8, 8, 8, 4};
 }
+constexpr ycc::BlockForm kCscNegative = csc_form(Form::Negative), kCscSubtracted = csc_form(Form::Subtracted);
+static_assert(ycc::block_fits(kCscNegative) && ycc::block_fits(kCscSubtracted));
 
-template <Form F, class L>
-void csc444_row(const u8* y, const u8* cb, const u8* cr, u8* d, int w, u8 alpha) {
-    constexpr int P = L::size;
-    const __m128i a = _mm_set1_epi8(char(alpha));
-    int x = 0;
-    // Even and odd pixels apart: 16 a step, then one step of 8.
-    auto px = [&](__m128i Y, __m128i U, __m128i V, Bgr16& e, Bgr16& o) {
-        const EvenOdd l = CscLuma::y4eo(Y), u = centred7(U), v = centred7(V);
-        e = inv_combine_r(l.e, inv_terms7<CscInv, F>(u.e, v.e));
-        o = inv_combine_r(l.o, inv_terms7<CscInv, F>(u.o, v.o));
-    };
-    for (; x + 16 <= w; x += 16) {
-        Bgr16 e, o;
-        px(loadu(y + x), loadu(cb + x), loadu(cr + x), e, o);
-        store_pixels_eo<L, 16>(d + x * P, e, o, a);
-    }
-    if (w - x >= 8) {
-        Bgr16 e, o;
-        px(loadl(y + x), loadl(cb + x), loadl(cr + x), e, o);
-        store_pixels_eo<L, 8>(d + x * P, e, o, a);
-        x += 8;
-    }
-    for (; x < w; ++x) {
-        int b, g, r;
-        csc_block_px<F>(y[x], cb[x], cr[x], b, g, r);
-        store_pixel<L>(d + x * P, b, g, r, alpha);
-    }
-}
-
-template <Form F, class L>
+template <const ycc::BlockForm& F, int Bytes>
 void inv444(const u8* const src[3], int srcStep, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
     drive(
         roi.height,
-        [alpha](const u8* y, const u8* cb, const u8* cr, u8* d, int w) { csc444_row<F, L>(y, cb, cr, d, w, alpha); },
+        [alpha](const u8* y, const u8* cb, const u8* cr, u8* d, int w) {
+            ycc::block_span<F>(ycc::PlanarSource<1>{{y}, cb, cr}, ycc::PixelSink<BGR3, Bytes>{{d}, alpha}, 0, w);
+        },
         roi.width, rows(src[0], srcStep), rows(src[1], srcStep), rows(src[2], srcStep), rows(dst, dstStep));
 }
 
@@ -174,11 +150,11 @@ KVR_IMPL Status q4_kvriYCbCr420ToBGR_709CSC_8u_P3C3R(const u8* const pSrc[3], co
 
 KVR_IMPL void q4_ownYCbCrToBGR_709CSC_8u_P3C3R(const u8* const pSrc[3], int srcStep, u8* pDst, int dstStep,
                                                ImageSize roiSize) {
-    inv444<Form::Negative, BGR3>(pSrc, srcStep, pDst, dstStep, roiSize, 0);
+    inv444<kCscNegative, 3>(pSrc, srcStep, pDst, dstStep, roiSize, 0);
 }
 KVR_IMPL void q4_ownYCbCrToBGR_709CSC_8u_P3C4R(const u8* const pSrc[3], int srcStep, u8* pDst, int dstStep,
                                                ImageSize roiSize, u8 alpha) {
-    inv444<Form::Subtracted, BGRA4>(pSrc, srcStep, pDst, dstStep, roiSize, alpha);
+    inv444<kCscSubtracted, 4>(pSrc, srcStep, pDst, dstStep, roiSize, alpha);
 }
 
 KVR_IMPL Status q4_kvriYCbCrToBGR_709CSC_8u_P3C3R(const u8* const pSrc[3], int srcStep, u8* pDst, int dstStep,

@@ -23,7 +23,6 @@ using kvr::load4;
 using kvr::store2;
 using kvr::store4;
 
-
 // ---------------------------------------------------------------------------
 // Shuffle masks computed from the layouts.
 
@@ -263,25 +262,6 @@ inline Bgr16 inv_combine(__m128i y4, const InvTerms& t) {
             _mm_srai_epi16(_mm_add_epi16(y4, t.r), 4)};
 }
 
-// B, G, R words of eight pixels from their luma term and the chroma terms that
-// serve them: the same sums as inv_combine(y4, t) with the rounding 8 added once,
-// to the luma term, when t holds none (16-bit sums are associative).
-inline Bgr16 inv_combine_r(__m128i y4, const InvTerms& t) {
-    const __m128i y = _mm_add_epi16(y4, _mm_set1_epi16(8));
-    return {_mm_srai_epi16(_mm_add_epi16(y, t.b), 4), _mm_srai_epi16(_mm_add_epi16(y, t.g), 4),
-            _mm_srai_epi16(_mm_add_epi16(y, t.r), 4)};
-}
-// Chroma terms without the rounding, from centred samples scaled by 128.
-template <class K, Form F>
-inline InvTerms inv_terms7(__m128i cb7, __m128i cr7) {
-    InvTerms t;
-    t.b = mul_c7(cb7, K::bBcb);
-    t.r = mul_c7(cr7, K::bRcr);
-    if constexpr (F == Form::Negative) t.g = _mm_add_epi16(mul_c7(cb7, -K::bGcb), mul_c7(cr7, -K::bGcr));
-    else t.g = _mm_sub_epi16(_mm_sub_epi16(_mm_setzero_si128(), mul_c7(cb7, K::bGcb)), mul_c7(cr7, K::bGcr));
-    return t;
-}
-
 // N (8 or 16) pixels given as even (e: pixels 0, 2, ..) and odd (o: 1, 3, ..) words
 // of B, G, R, each set in lanes 0..N/2-1, to an interleaved destination.
 template <class L, int N>
@@ -301,8 +281,5 @@ inline void store_bgr8(uint8_t* d, const Bgr16& p, __m128i alpha) {
     store_pixels<L, 8, Aligned>(d, _mm_packus_epi16(p.b, p.b), _mm_packus_epi16(p.g, p.g), _mm_packus_epi16(p.r, p.r),
                                 alpha);
 }
-
-// Scalar form of the Q4 block arithmetic: floor(v w / 512).
-constexpr int term9(int v, int w) { return (v * w) >> 9; }
 
 }  // namespace kvr::bt709

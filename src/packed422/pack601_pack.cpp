@@ -7,6 +7,8 @@
 #include "frame/checks.h"
 #include "frame/drivers.h"
 
+#include <type_traits>
+
 namespace kvr::p601 {
 namespace {
 
@@ -14,20 +16,64 @@ namespace {
 // Plain packers: rounded Q14 products in the blocks, Q16 sums with the member's
 // chroma rounding constant K in the last pairs.
 
-inline __m128i chroma_q14(const Px& p) {
-    const __m128i sr = pair_sums64(p.r), sg = pair_sums64(p.g), sb = pair_sums64(p.b);
-    const __m128i off = _mm_set1_epi16(ChromaQ14::offset);
+// Luma and chroma of one block, sharing the samples scaled by 64: the even and
+// odd bytes of a channel (one multiply-add each) are its luma operands, and their
+// sum is its pair sums. Each (v + 64 c + 32) >> 6 of a final value is the rounding
+// multiply of v by 512 with c (16 for luma, 128 for chroma) added to the bytes
+// after the pack: the values stay inside the pack's range (see PlainLanes), so
+// the bytes are those of packing the shifted sums.
+struct PlainLanes {
+    // Largest luma sum: white, each product rounded up at most.
+    static constexpr int kLumaMax = (255 * 64 * 2 * LumaQ14::r + 16384) / 32768 +
+                                    (255 * 64 * 2 * LumaQ14::g + 16384) / 32768 +
+                                    (255 * 64 * 2 * LumaQ14::b + 16384) / 32768;
+    // Largest chroma magnitude: the positive weight times the largest pair sum.
+    static constexpr int kChromaMax = (510 * 64 * ChromaQ14::cbB + 16384) / 32768 + 1;
+};
+static_assert(PlainLanes::kLumaMax <= 239 * 64 + 31);  // (v + 32) >> 6 in 0..239: Y in 16..255
+static_assert(PlainLanes::kChromaMax <= 8159 && ChromaQ14::cbB == ChromaQ14::crR &&
+              ChromaQ14::cbG + ChromaQ14::cbR <= ChromaQ14::cbB &&
+              ChromaQ14::crG + ChromaQ14::crB <= ChromaQ14::crR + 1);
+
+// ShiftChroma: the chroma finished as (v + offset) >> 6 and an unsigned pack
+// instead, for sources that need no shuffles to split their channels: their
+// blocks are bound by the multiplies, and the shifts go to the other pipes.
+template <bool ShiftChroma>
+inline Block plain_block(const Px& p) {
+    static_assert(2 * LumaQ14::g <= 32767);
+    const __m128i ke = _mm_set1_epi16(0x0040), ko = _mm_set1_epi16(0x4000), k512 = _mm_set1_epi16(512);
     auto m = [](__m128i v, int16_t w) { return _mm_mulhrs_epi16(v, _mm_set1_epi16(w)); };
-    __m128i cb = _mm_sub_epi16(_mm_sub_epi16(m(sb, ChromaQ14::cbB), m(sg, ChromaQ14::cbG)), m(sr, ChromaQ14::cbR));
-    __m128i cr = _mm_sub_epi16(_mm_sub_epi16(m(sr, ChromaQ14::crR), m(sg, ChromaQ14::crG)), m(sb, ChromaQ14::crB));
-    cb = _mm_srai_epi16(_mm_add_epi16(cb, off), 6);
-    cr = _mm_srai_epi16(_mm_add_epi16(cr, off), 6);
-    return _mm_packus_epi16(cb, cr);
+    const __m128i re = _mm_maddubs_epi16(p.r, ke), ro = _mm_maddubs_epi16(p.r, ko);
+    const __m128i ge = _mm_maddubs_epi16(p.g, ke), go = _mm_maddubs_epi16(p.g, ko);
+    const __m128i be = _mm_maddubs_epi16(p.b, ke), bo = _mm_maddubs_epi16(p.b, ko);
+    auto luma = [&](__m128i r, __m128i g, __m128i b) {
+        const __m128i s =
+            _mm_add_epi16(_mm_add_epi16(m(r, 2 * LumaQ14::r), m(g, 2 * LumaQ14::g)), m(b, 2 * LumaQ14::b));
+        return _mm_mulhrs_epi16(s, k512);
+    };
+    const __m128i eo = _mm_add_epi8(_mm_packus_epi16(luma(re, ge, be), luma(ro, go, bo)), _mm_set1_epi8(16));
+    const __m128i y = _mm_shuffle_epi8(eo, _mm_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15));
+    const __m128i sr = _mm_add_epi16(re, ro), sg = _mm_add_epi16(ge, go), sb = _mm_add_epi16(be, bo);
+    const __m128i cb =
+        _mm_sub_epi16(_mm_sub_epi16(m(sb, ChromaQ14::cbB), m(sg, ChromaQ14::cbG)), m(sr, ChromaQ14::cbR));
+    const __m128i cr =
+        _mm_sub_epi16(_mm_sub_epi16(m(sr, ChromaQ14::crR), m(sg, ChromaQ14::crG)), m(sb, ChromaQ14::crB));
+    if constexpr (ShiftChroma) {
+        const __m128i off = _mm_set1_epi16(ChromaQ14::offset);
+        return {y,
+                _mm_packus_epi16(_mm_srai_epi16(_mm_add_epi16(cb, off), 6), _mm_srai_epi16(_mm_add_epi16(cr, off), 6))};
+    }
+    const __m128i c = _mm_packs_epi16(_mm_mulhrs_epi16(cb, k512), _mm_mulhrs_epi16(cr, k512));
+    return {y, _mm_add_epi8(c, _mm_set1_epi8(char(128)))};
 }
+static_assert(LumaQ14::offset == 16 * 64 + 32 && ChromaQ14::offset == 128 * 64 + 32);
+
+template <class Src>
+constexpr bool kShiftChroma = std::is_same_v<Src, Planar3>;
 
 template <int K, class Src, class Dst>
 void row_plain(const Src& s, const Dst& d, int width) {
-    const int x = block_part(s, d, width, [](const Px& p, bool) { return Block{luma_q14(p), chroma_q14(p)}; });
+    const int x = block_part(s, d, width, [](const Px& p, bool) { return plain_block<kShiftChroma<Src>>(p); });
     exact_pairs(s, d, x, width, [](int r0, int g0, int b0, int r1, int g1, int b1, int& cb, int& cr) {
         const int sr = r0 + r1, sg = g0 + g1, sb = b0 + b1;
         cb = (sum_cb(sr, sg, sb) + 16777216 + K) >> 17;
