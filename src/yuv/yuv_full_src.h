@@ -2,56 +2,17 @@
 #pragma once
 
 #include "frame/layout.h"
+#include "frame/pixel_io.h"
 #include "yuv/yuv_full_forms.h"
 
 namespace kvr::yuvf {
 
-// 16-bit lanes of 16 pixels: l = pixels 0..7, h = pixels 8..15.
-struct Lanes16 {
-    __m128i rl, rh, gl, gh, bl, bh;
-};
-// 16-bit lanes of 8 pixels.
-struct Lanes8 {
-    __m128i r, g, b;
-};
-
-// Interleaved source of order O.
+// The sources are the frame's.
+using Lanes16 = RgbLanes16;
+using Lanes8 = RgbLanes8;
 template <class O>
-struct PackedSrc {
-    const u8* p;
-    Lanes16 lanes16(int x) const {
-        const u8* q = p + ptrdiff_t(x) * O::size;
-        const auto c = [q] {
-            if constexpr (O::size == 3) return px::c3x16_lanes_blendv<1>(q);
-            else return px::load_px16<O::size, 16, false>(q);
-        }();
-        return {c[2 * O::r], c[2 * O::r + 1], c[2 * O::g], c[2 * O::g + 1], c[2 * O::b], c[2 * O::b + 1]};
-    }
-    Lanes8 lanes8(int x) const {
-        const auto c = px::load_px16<O::size, 8, false>(p + ptrdiff_t(x) * O::size);
-        return {c[O::r], c[O::g], c[O::b]};
-    }
-    void pixel(int x, int& r, int& g, int& b) const {
-        const u8* q = p + ptrdiff_t(x) * O::size;
-        r = q[O::r];
-        g = q[O::g];
-        b = q[O::b];
-    }
-};
-
-// Planar source R, G, B.
-struct PlanarSrc {
-    const u8 *r, *g, *b;
-    Lanes16 lanes16(int x) const {
-        const __m128i vr = loadu(r + x), vg = loadu(g + x), vb = loadu(b + x);
-        return {px::lo16(vr), px::hi16(vr), px::lo16(vg), px::hi16(vg), px::lo16(vb), px::hi16(vb)};
-    }
-    void pixel(int x, int& R, int& G, int& B) const {
-        R = r[x];
-        G = g[x];
-        B = b[x];
-    }
-};
+using PackedSrc = RgbSource<O>;
+using PlanarSrc = RgbPlanes;
 
 // A group of pixels read into int arrays for the scalar forms.
 template <int N>
