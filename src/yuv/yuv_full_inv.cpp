@@ -161,7 +161,7 @@ KVR_IMPL void q4_ownYUVToRGB_8u_C3C4R(const u8* src, int srcStep, u8* dst, int d
         [alpha](const u8* s, u8* dp, int w) {
             const PackedDst<RGBA4> d{dp, alpha};
             int x = 0;
-            if (aligned16(s) && aligned16(d.p)) {
+            if (aligned16(s) && aligned16(dp)) {
                 for (; x < (w & ~15); x += 16) {
                     const auto c = px::load_px16<3, 16, false>(s + 3 * ptrdiff_t(x));
                     const V3 a = inv_apply(kEighth, c[0], inv_terms(kEighth, c[2], c[4]));
