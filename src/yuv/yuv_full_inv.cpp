@@ -292,16 +292,16 @@ KVR_IMPL void q4_innerYUV422ToRGB_8u_P3C3R(const u8* y, const u8* u, const u8* v
 
 KVR_IMPL void q4_innerYUV422ToRGB_8u_P3AC4R(const u8* y, const u8* u, const u8* v, u8* dst, int w) {
     const PackedDst<RGBA4> d{dst, 0};
-    int x = 0;
-    for (; x < (w & ~7); x += 8) d.store8(x, sixteenth_pairs8(loadl(y + x), load4(u + x / 2), load4(v + x / 2)));
-    if (w & 4) {
-        store_rgb0_x4(d.pixel(x), sixteenth_pairs8(load4(y + x), load2(u + x / 2), load2(v + x / 2)));
-        x += 4;
-    }
-    for (; x < w; ++x) {
-        kExactTrunc(y[x], u[x / 2], v[x / 2], d.pixel(x));
-        d.finish(x);
-    }
+    drive_columns<8, true>(
+        0, w,
+        [&](int x, auto n) {
+            if constexpr (n == 8) d.store8(x, sixteenth_pairs8(loadl(y + x), load4(u + x / 2), load4(v + x / 2)));
+            else store_rgb0_x4(d.pixel(x), sixteenth_pairs8(load4(y + x), load2(u + x / 2), load2(v + x / 2)));
+        },
+        [&](int x) {
+            kExactTrunc(y[x], u[x / 2], v[x / 2], d.pixel(x));
+            d.finish(x);
+        });
 }
 
 // ---------------------------------------------------------------------------
