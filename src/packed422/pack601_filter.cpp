@@ -198,25 +198,20 @@ void row_gamma(const u8* src, u8* dst, int width) {
     const int pairs = width / 2;
     const int block = width & ~7;
     GammaCarry c;
-    // The blocks cover [0, block) exactly; the pairs and the lone pixel follow.
-    drive_columns<16, true>(
-        0, block,
-        [&](int x, auto n) {
-            if constexpr (n == 16) {
-                const u8* p = src + 3 * ptrdiff_t(x);
-                const Gamma8 a = gamma_block8(t, p, c);
-                const Gamma8 b = gamma_block8(t, p + 24, c);
-                d.store16(x, _mm_packus_epi16(a.y, b.y),
-                          _mm_packus_epi16(_mm_packs_epi32(a.cb, b.cb), _mm_packs_epi32(a.cr, b.cr)));
-            } else {
-                const Gamma8 a = gamma_block8(t, src + 3 * ptrdiff_t(x), c);
-                const __m128i z = _mm_setzero_si128();
-                d.store8(x, _mm_packus_epi16(a.y, z),
-                         _mm_packus_epi16(_mm_packs_epi32(a.cb, z), _mm_packs_epi32(a.cr, z)));
-            }
-        },
-        [](int) {});
-    const int x = block;
+    int x = 0;
+    for (; x + 16 <= block; x += 16) {
+        const u8* p = src + 3 * ptrdiff_t(x);
+        const Gamma8 a = gamma_block8(t, p, c);
+        const Gamma8 b = gamma_block8(t, p + 24, c);
+        d.store16(x, _mm_packus_epi16(a.y, b.y),
+                  _mm_packus_epi16(_mm_packs_epi32(a.cb, b.cb), _mm_packs_epi32(a.cr, b.cr)));
+    }
+    if (x < block) {
+        const Gamma8 a = gamma_block8(t, src + 3 * ptrdiff_t(x), c);
+        const __m128i z = _mm_setzero_si128();
+        d.store8(x, _mm_packus_epi16(a.y, z), _mm_packus_epi16(_mm_packs_epi32(a.cb, z), _mm_packs_epi32(a.cr, z)));
+        x += 8;
+    }
     int carryCb = _mm_extract_epi32(c.cb, 3), carryCr = _mm_extract_epi32(c.cr, 3);
     const GammaPixels s{src};
     for (int k = x / 2; k < pairs; ++k) {

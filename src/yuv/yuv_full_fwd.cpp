@@ -131,19 +131,16 @@ KVR_IMPL void q4_innerRGBToYUV_8u_C3P3R(const u8* src, u8* y, u8* u, u8* v, int 
 
 KVR_IMPL void q4_innerRGBToYUV_8u_P3R(const u8* r, const u8* g, const u8* b, u8* y, u8* u, u8* v, int w) {
     const __m128i z = _mm_setzero_si128();
-    drive_columns<16, false>(
-        0, w,
-        [&](int x, auto) {
-            const __m128i vr = loadu(r + x), vg = loadu(g + x), vb = loadu(b + x);
-            const V3 lo =
-                q15_direct_simd(_mm_unpacklo_epi8(z, vr), _mm_unpacklo_epi8(z, vg), _mm_unpacklo_epi8(z, vb));
-            const V3 hi =
-                q15_direct_simd(_mm_unpackhi_epi8(z, vr), _mm_unpackhi_epi8(z, vg), _mm_unpackhi_epi8(z, vb));
-            storeu(y + x, pack(lo.a, hi.a));
-            storeu(u + x, pack_chroma(lo.b, hi.b));
-            storeu(v + x, pack_chroma(lo.c, hi.c));
-        },
-        [&](int x) { q15_direct(r[x], g[x], b[x], y[x], u[x], v[x]); });
+    int x = 0;
+    for (; x < (w & ~15); x += 16) {
+        const __m128i vr = loadu(r + x), vg = loadu(g + x), vb = loadu(b + x);
+        const V3 lo = q15_direct_simd(_mm_unpacklo_epi8(z, vr), _mm_unpacklo_epi8(z, vg), _mm_unpacklo_epi8(z, vb));
+        const V3 hi = q15_direct_simd(_mm_unpackhi_epi8(z, vr), _mm_unpackhi_epi8(z, vg), _mm_unpackhi_epi8(z, vb));
+        storeu(y + x, pack(lo.a, hi.a));
+        storeu(u + x, pack_chroma(lo.b, hi.b));
+        storeu(v + x, pack_chroma(lo.c, hi.c));
+    }
+    for (; x < w; ++x) q15_direct(r[x], g[x], b[x], y[x], u[x], v[x]);
 }
 
 // Four pixels of order O as the byte pairs (R, G) in the low 8 bytes and (G, B)
@@ -200,27 +197,26 @@ KVR_IMPL void q4_myRGBToYUV_8u_AC4P4R(const u8* src, ptrdiff_t srcStep, u8* cons
     drive(
         roi.height,
         [&tail](const u8* sp, u8* y, u8* u, u8* v, u8* a, int w) {
+            int x = 0;
+            for (; x < (w & ~7); x += 8) {
+                const auto c = px::load_px<4, 8>(sp + 4 * ptrdiff_t(x));
+                const __m128i r = px::lo16(c[0]), g = px::lo16(c[1]), b = px::lo16(c[2]);
+                const __m128i y2 = _mm_add_epi16(
+                    q2_y2(_mm_slli_epi16(r, 2), _mm_slli_epi16(g, 2), _mm_slli_epi16(b, 2)), px::set16(1));
+                const __m128i yv = _mm_srai_epi16(y2, 1);
+                const __m128i uv = q15_chroma<0>(_mm_sub_epi16(_mm_slli_epi16(b, 1), y2), kQ15.ku);
+                const __m128i vv = q15_chroma<0>(_mm_sub_epi16(_mm_slli_epi16(r, 1), y2), kQ15.kv);
+                storel(y + x, pack(yv, yv));
+                storel(u + x, pack(uv, uv));
+                storel(v + x, pack(vv, vv));
+                storel(a + x, c[3]);
+            }
             const PackedSrc<RGBA4> s{sp};
-            drive_columns<8, false>(
-                0, w,
-                [&](int x, auto) {
-                    const auto c = px::load_px<4, 8>(sp + 4 * ptrdiff_t(x));
-                    const __m128i r = px::lo16(c[0]), g = px::lo16(c[1]), b = px::lo16(c[2]);
-                    const __m128i y2 = _mm_add_epi16(
-                        q2_y2(_mm_slli_epi16(r, 2), _mm_slli_epi16(g, 2), _mm_slli_epi16(b, 2)), px::set16(1));
-                    const __m128i yv = _mm_srai_epi16(y2, 1);
-                    const __m128i uv = q15_chroma<0>(_mm_sub_epi16(_mm_slli_epi16(b, 1), y2), kQ15.ku);
-                    const __m128i vv = q15_chroma<0>(_mm_sub_epi16(_mm_slli_epi16(r, 1), y2), kQ15.kv);
-                    storel(y + x, pack(yv, yv));
-                    storel(u + x, pack(uv, uv));
-                    storel(v + x, pack(vv, vv));
-                    storel(a + x, c[3]);
-                },
-                [&](int x) {
-                    const Group<1> p(s, x);
-                    tail(p.r, p.g, p.b, y + x, u[x], v[x]);
-                    a[x] = sp[4 * ptrdiff_t(x) + 3];
-                });
+            for (; x < w; ++x) {
+                const Group<1> p(s, x);
+                tail(p.r, p.g, p.b, y + x, u[x], v[x]);
+                a[x] = sp[4 * ptrdiff_t(x) + 3];
+            }
         },
         roi.width, rows(src, srcStep), rows(dst[0], dstStep), rows(dst[1], dstStep), rows(dst[2], dstStep),
         rows(dst[3], dstStep));

@@ -145,14 +145,13 @@ KVR_IMPL void q4_innerYUVToRGB_8u_P3C3R(const u8* y, const u8* u, const u8* v, u
 
 KVR_IMPL void q4_innerYUVToRGB_8u_P3R(const u8* y, const u8* u, const u8* v, u8* r, u8* g, u8* b, int w) {
     const PlanarDst d{r, g, b};
-    drive_columns<16, false>(
-        0, w,
-        [&](int x, auto) {
-            const __m128i ub = loadu(u + x), vb = loadu(v + x);
-            d.store16(x, exact_apply16(loadu(y + x), exact_terms_simd<kExactTruncB>(px::lo16(ub), px::lo16(vb)),
-                                       exact_terms_simd<kExactTruncB>(px::hi16(ub), px::hi16(vb))));
-        },
-        [&](int x) { Exact::apply(y[x], kExactTruncB.terms(u[x], v[x]), r + x, g + x, b + x); });
+    int x = 0;
+    for (; x < (w & ~15); x += 16) {
+        const __m128i ub = loadu(u + x), vb = loadu(v + x);
+        d.store16(x, exact_apply16(loadu(y + x), exact_terms_simd<kExactTruncB>(px::lo16(ub), px::lo16(vb)),
+                                   exact_terms_simd<kExactTruncB>(px::hi16(ub), px::hi16(vb))));
+    }
+    for (; x < w; ++x) Exact::apply(y[x], kExactTruncB.terms(u[x], v[x]), r + x, g + x, b + x);
 }
 
 // Rows and kernel in one: the eighth-unit form on the pixels below width & ~7, in
@@ -292,16 +291,16 @@ KVR_IMPL void q4_innerYUV422ToRGB_8u_P3C3R(const u8* y, const u8* u, const u8* v
 
 KVR_IMPL void q4_innerYUV422ToRGB_8u_P3AC4R(const u8* y, const u8* u, const u8* v, u8* dst, int w) {
     const PackedDst<RGBA4> d{dst, 0};
-    drive_columns<8, true>(
-        0, w,
-        [&](int x, auto n) {
-            if constexpr (n == 8) d.store8(x, sixteenth_pairs8(loadl(y + x), load4(u + x / 2), load4(v + x / 2)));
-            else store_rgb0_x4(d.pixel(x), sixteenth_pairs8(load4(y + x), load2(u + x / 2), load2(v + x / 2)));
-        },
-        [&](int x) {
-            kExactTrunc(y[x], u[x / 2], v[x / 2], d.pixel(x));
-            d.finish(x);
-        });
+    int x = 0;
+    for (; x < (w & ~7); x += 8) d.store8(x, sixteenth_pairs8(loadl(y + x), load4(u + x / 2), load4(v + x / 2)));
+    if (w & 4) {
+        store_rgb0_x4(d.pixel(x), sixteenth_pairs8(load4(y + x), load2(u + x / 2), load2(v + x / 2)));
+        x += 4;
+    }
+    for (; x < w; ++x) {
+        kExactTrunc(y[x], u[x / 2], v[x / 2], d.pixel(x));
+        d.finish(x);
+    }
 }
 
 // ---------------------------------------------------------------------------
