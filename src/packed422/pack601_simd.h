@@ -9,6 +9,7 @@
 #pragma once
 
 #include "frame/layout.h"
+#include "frame/pixel_io.h"
 #include "frame/simd.h"
 
 #include <algorithm>
@@ -98,77 +99,16 @@ inline int lone_cb(int r, int g, int b) { return (sum_cb(r, g, b) + kLoneRound) 
 
 using kvr::store4;
 
-// 16 pixels split into channels: byte i of r, g, b belongs to pixel i.
-struct Px {
-    __m128i r, g, b;
-};
+using Px = RgbBytes;
 
 // Channel orders: the frame's; four-byte sources do not read their fourth byte.
 using BGRX4 = BGRA4;
 
-// Three-byte pixels: byte i of channel c comes from byte 3i + at(c) of the 48,
-// i.e. from load k at 3i + at(c) - 16k.
-template <class O, int k, int c>
-inline constexpr Mask kC3 = make_mask([](int i) { return 3 * i + O::at(c) - 16 * k; });
-template <class O, int c>
-inline __m128i c3_plane(__m128i v0, __m128i v1, __m128i v2) {
-    return _mm_or_si128(_mm_or_si128(shuffle(v0, kC3<O, 0, c>), shuffle(v1, kC3<O, 1, c>)), shuffle(v2, kC3<O, 2, c>));
-}
-// Four-byte pixels: gather R, G, B of four pixels into 32-bit groups 0, 1, 2.
-template <class O>
-inline constexpr Mask kC4 = make_mask([](int i) { return i < 12 ? 4 * (i & 3) + O::at(i >> 2) : -1; });
-
-// Interleaved RGB/BGR source row (A: every 16-byte load is aligned).
+// Sources: the frame's interleaved rows (A: every 16-byte load is aligned) and
+// colour planes.
 template <class O, bool A = false>
-struct Interleaved {
-    const u8* s;
-    Px load16(int x) const {
-        const u8* p = s + ptrdiff_t(x) * O::size;
-        if constexpr (O::size == 3) {
-            return split3(loadu(p), loadu(p + 16), loadu(p + 32));
-        } else {
-            return split4(kvr::load16<A>(p), kvr::load16<A>(p + 16), kvr::load16<A>(p + 32), kvr::load16<A>(p + 48));
-        }
-    }
-    // Pixels x..x+7 in bytes 0..7 of each channel.
-    Px load8(int x) const {
-        const u8* p = s + ptrdiff_t(x) * O::size;
-        const __m128i z = _mm_setzero_si128();
-        if constexpr (O::size == 3) return split3(loadu(p), loadl(p + 16), z);
-        else return split4(kvr::load16<A>(p), kvr::load16<A>(p + 16), z, z);
-    }
-    void pixel(int x, int& r, int& g, int& b) const {
-        const u8* p = s + ptrdiff_t(x) * O::size;
-        r = p[O::r];
-        g = p[O::g];
-        b = p[O::b];
-    }
-    static Px split3(__m128i v0, __m128i v1, __m128i v2) {
-        return {c3_plane<O, 0>(v0, v1, v2), c3_plane<O, 1>(v0, v1, v2), c3_plane<O, 2>(v0, v1, v2)};
-    }
-    static Px split4(__m128i v0, __m128i v1, __m128i v2, __m128i v3) {
-        const __m128i m = kC4<O>.v();
-        const __m128i t0 = _mm_shuffle_epi8(v0, m), t1 = _mm_shuffle_epi8(v1, m);
-        const __m128i t2 = _mm_shuffle_epi8(v2, m), t3 = _mm_shuffle_epi8(v3, m);
-        const __m128i lo01 = _mm_unpacklo_epi32(t0, t1), lo23 = _mm_unpacklo_epi32(t2, t3);
-        const __m128i hi01 = _mm_unpackhi_epi32(t0, t1), hi23 = _mm_unpackhi_epi32(t2, t3);
-        return {_mm_unpacklo_epi64(lo01, lo23), _mm_unpackhi_epi64(lo01, lo23), _mm_unpacklo_epi64(hi01, hi23)};
-    }
-};
-
-// Three colour planes R, G, B.
-struct Planar3 {
-    const u8* r;
-    const u8* g;
-    const u8* b;
-    Px load16(int x) const { return {loadu(r + x), loadu(g + x), loadu(b + x)}; }
-    Px load8(int x) const { return {loadl(r + x), loadl(g + x), loadl(b + x)}; }
-    void pixel(int x, int& rr, int& gg, int& bb) const {
-        rr = r[x];
-        gg = g[x];
-        bb = b[x];
-    }
-};
+using Interleaved = RgbSource<O, A>;
+using Planar3 = RgbPlanes;
 
 // Packed 4:2:2 destination row. Vector stores take y (16 luma bytes) and c
 // (8 Cb bytes, then 8 Cr bytes); the 8-pixel store uses the low halves.
@@ -232,8 +172,8 @@ struct Planar3Dst {
 };
 
 // Channel bytes of 8 pixels as 16-bit lanes: lo = pixels 0..7, hi = 8..15.
-inline __m128i lo16(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
-inline __m128i hi16(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+using px::hi16;
+using px::lo16;
 
 // Block luma with rounded Q14 products of samples scaled by 128: 16 luma bytes.
 // The samples are taken even and odd pixels apart, each scaled by 64 with one
@@ -270,11 +210,11 @@ inline int block_part(const Src& s, const Dst& d, int width, F&& f) {
     const int end = width & ~7;
     int x = 0;
     for (; x + 16 <= end; x += 16) {
-        const Block b = f(s.load16(x), false);
+        const Block b = f(s.bytes16(x), false);
         d.store16(x, b.y, b.c);
     }
     if (x < end) {
-        const Block b = f(s.load8(x), true);
+        const Block b = f(s.bytes8(x), true);
         d.store8(x, b.y, b.c);
         x += 8;
     }

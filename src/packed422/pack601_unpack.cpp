@@ -77,16 +77,20 @@ template <bool A>
 void row_unpack(const u8* s, u8* d, int width, u8 alpha) {
     const __m128i av = _mm_set1_epi8(char(alpha));
     const int block = width & ~7;
-    int x = 0;
-    for (; x + 16 <= block; x += 16) {
-        const u8* p = s + 2 * ptrdiff_t(x);
-        store_bgra<A>(d + 4 * ptrdiff_t(x), block8(load16<A>(p)), block8(load16<A>(p + 16)), av, 4);
-    }
-    if (x < block) {
-        const Rgb16 z{_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
-        store_bgra<A>(d + 4 * ptrdiff_t(x), block8(load16<A>(s + 2 * ptrdiff_t(x))), z, av, 2);
-        x += 8;
-    }
+    // The blocks cover [0, block) exactly; the pairs and the lone pixel follow.
+    drive_columns<16, true>(
+        0, block,
+        [&](int x, auto n) {
+            if constexpr (n == 16) {
+                const u8* p = s + 2 * ptrdiff_t(x);
+                store_bgra<A>(d + 4 * ptrdiff_t(x), block8(load16<A>(p)), block8(load16<A>(p + 16)), av, 4);
+            } else {
+                const Rgb16 z{_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
+                store_bgra<A>(d + 4 * ptrdiff_t(x), block8(load16<A>(s + 2 * ptrdiff_t(x))), z, av, 2);
+            }
+        },
+        [](int) {});
+    int x = block;
     for (; x + 2 <= width; x += 2) {
         const u8* p = s + 2 * ptrdiff_t(x);
         pixel_exact(d + 4 * ptrdiff_t(x), p[1], p[0], p[2], alpha);

@@ -11,6 +11,7 @@
 
 #include "frame/drivers.h"
 #include "frame/layout.h"
+#include "frame/pixel_io.h"
 #include "frame/simd.h"
 #include "yuv/ycbcr601_inv_coeffs.h"
 #include "yuv/yuv_simd.h"
@@ -121,135 +122,13 @@ struct Block {
 };
 
 // ---------------------------------------------------------------------------
-// Four channel vectors to 64 bytes of 4-byte pixels.
-inline void store4x16(u8* p, __m128i c0, __m128i c1, __m128i c2, __m128i c3) {
-    const __m128i l01 = _mm_unpacklo_epi8(c0, c1), h01 = _mm_unpackhi_epi8(c0, c1);
-    const __m128i l23 = _mm_unpacklo_epi8(c2, c3), h23 = _mm_unpackhi_epi8(c2, c3);
-    storeu(p, _mm_unpacklo_epi16(l01, l23));
-    storeu(p + 16, _mm_unpackhi_epi16(l01, l23));
-    storeu(p + 32, _mm_unpacklo_epi16(h01, h23));
-    storeu(p + 48, _mm_unpackhi_epi16(h01, h23));
-}
-
-// 16 pixels of 3 bytes from the 16-bit lanes of channels c0, c1, c2 (pixels 0..7
-// in lo, 8..15 in hi): packed as P0 = c0 lo | c1 lo, P1 = c2 lo | c0 hi,
-// P2 = c1 hi | c2 hi, then each 16-byte output vector is gathered from two or
-// three of them with one shuffle each.
-constexpr Mask c3_pick(int out, int src) {
-    return make_mask([=](int i) {
-        const int j = 16 * out + i, p = j / 3, c = j % 3;
-        const int v = p < 8 ? (c == 2 ? 1 : 0) : (c == 0 ? 1 : 2);
-        const int at = p < 8 ? (c == 1 ? 8 + p : p) : (c == 1 ? p - 8 : p);
-        return v == src ? at : -1;
-    });
-}
-template <int Out, int Src>
-inline constexpr Mask kC3Pick = c3_pick(Out, Src);
-
-template <int Out, int Src>
-inline __m128i c3_take(__m128i v) {
-    return _mm_shuffle_epi8(v, px::mask(kC3Pick<Out, Src>));
-}
-inline void store3x16_pairs(u8* q, __m128i p0, __m128i p1, __m128i p2) {
-    storeu(q, _mm_or_si128(c3_take<0, 0>(p0), c3_take<0, 1>(p1)));
-    storeu(q + 16, _mm_or_si128(_mm_or_si128(c3_take<1, 0>(p0), c3_take<1, 1>(p1)), c3_take<1, 2>(p2)));
-    storeu(q + 32, _mm_or_si128(c3_take<2, 1>(p1), c3_take<2, 2>(p2)));
-}
-// From the 16-bit lanes (values saturated by the packs).
-inline void store3x16_lanes(u8* q, const __m128i (&lo)[3], const __m128i (&hi)[3]) {
-    store3x16_pairs(q, _mm_packus_epi16(lo[0], lo[1]), _mm_packus_epi16(lo[2], hi[0]), _mm_packus_epi16(hi[1], hi[2]));
-}
-static_assert(!px::selects(kC3Pick<0, 2>) && !px::selects(kC3Pick<2, 0>));
-
-// ---------------------------------------------------------------------------
-// Sinks: Rows destination rows of interleaved pixels, or three planes.
-
-// 3-byte pixels, or 4-byte pixels with alpha in byte 3.
+// Sinks: the frame's, Rows destination rows of interleaved pixels (3-byte pixels,
+// or 4-byte pixels with alpha in byte 3; or 4-byte pixels whose byte 3 is left as
+// it is, scalar only), or three planes.
 template <class O, int Bytes, int Rows = 1>
-struct PixelSink {
-    static constexpr int kRows = Rows;
-    u8* row[Rows];
-    u8 alpha = 0;
-    void put(int r, int x, Rgb c) const {
-        u8* q = row[r] + ptrdiff_t(x) * Bytes;
-        q[O::r] = c.r;
-        q[O::g] = c.g;
-        q[O::b] = c.b;
-        if constexpr (Bytes == 4) q[3] = alpha;
-    }
-    // 16 pixels from the 16-bit lanes of R, G, B (pixels 0..7 in lo, 8..15 in hi).
-    void store16(int r, int x, const __m128i (&lo)[3], const __m128i (&hi)[3]) const {
-        if constexpr (Bytes == 3) {
-            const __m128i l[3] = {lo[rgb_at(0)], lo[rgb_at(1)], lo[rgb_at(2)]};
-            const __m128i h[3] = {hi[rgb_at(0)], hi[rgb_at(1)], hi[rgb_at(2)]};
-            store3x16_lanes(row[r] + 3 * ptrdiff_t(x), l, h);
-        } else {
-            store<16>(r, x, _mm_packus_epi16(lo[0], hi[0]), _mm_packus_epi16(lo[1], hi[1]),
-                      _mm_packus_epi16(lo[2], hi[2]));
-        }
-    }
-    // The channel (0 R, 1 G, 2 B) stored in byte c of a pixel.
-    static constexpr int rgb_at(int c) { return c == O::r ? 0 : c == O::g ? 1 : 2; }
-    // N (16 or 8) pixels from the first N bytes of each channel vector.
-    template <int N>
-    void store(int r, int x, __m128i R, __m128i G, __m128i B) const {
-        __m128i c[3];
-        c[O::r] = R;
-        c[O::g] = G;
-        c[O::b] = B;
-        u8* q = row[r] + ptrdiff_t(x) * Bytes;
-        if constexpr (Bytes == 4) {
-            if constexpr (N == 16) {
-                store4x16(q, c[0], c[1], c[2], _mm_set1_epi8(char(alpha)));
-            } else {
-                const __m128i l01 = _mm_unpacklo_epi8(c[0], c[1]),
-                              l23 = _mm_unpacklo_epi8(c[2], _mm_set1_epi8(char(alpha)));
-                storeu(q, _mm_unpacklo_epi16(l01, l23));
-                storeu(q + 16, _mm_unpackhi_epi16(l01, l23));
-            }
-        } else {
-            px::store_px<3, N>(q, {c[0], c[1], c[2]});
-        }
-    }
-};
-
-// 4-byte pixels R, G, B, x whose byte 3 is left as it is (scalar only).
-struct KeepAlphaSink {
-    static constexpr int kRows = 1;
-    u8* row[1];
-    void put(int, int x, Rgb c) const {
-        u8* q = row[0] + ptrdiff_t(x) * 4;
-        q[0] = c.r;
-        q[1] = c.g;
-        q[2] = c.b;
-    }
-};
-
-// Planes R, G, B.
-struct PlaneSink {
-    static constexpr int kRows = 1;
-    u8 *r, *g, *b;
-    void put(int, int x, Rgb c) const {
-        r[x] = c.r;
-        g[x] = c.g;
-        b[x] = c.b;
-    }
-    void store16(int r, int x, const __m128i (&lo)[3], const __m128i (&hi)[3]) const {
-        store<16>(r, x, _mm_packus_epi16(lo[0], hi[0]), _mm_packus_epi16(lo[1], hi[1]), _mm_packus_epi16(lo[2], hi[2]));
-    }
-    template <int N>
-    void store(int, int x, __m128i R, __m128i G, __m128i B) const {
-        if constexpr (N == 16) {
-            storeu(r + x, R);
-            storeu(g + x, G);
-            storeu(b + x, B);
-        } else {
-            storel(r + x, R);
-            storel(g + x, G);
-            storel(b + x, B);
-        }
-    }
-};
+using PixelSink = RgbSink<ChannelOrder<u8, O::r, O::g, O::b, Bytes == 4 ? 3 : -1, Bytes>, Rows>;
+using KeepAlphaSink = RgbSink<RGBX4>;
+using PlaneSink = RgbPlaneSink;
 
 // ---------------------------------------------------------------------------
 // Luma operands of N pixels from their bytes. Row pairs, whose chroma work is

@@ -85,45 +85,48 @@ inline void row422_planar(const Src& s, u8* y, u8* u, u8* v, int w, Body body, P
 
 KVR_IMPL void q4_innerRGBToYUV_8u_C3R(const u8* src, u8* dst, int w) {
     const PackedSrc<RGB3> s{src};
-    int x = 0;
-    for (; x < (w & ~15); x += 16) {
-        const auto c = c3x16_widen<true>(src + 3 * ptrdiff_t(x));
-        const V3 lo = q15_direct_simd(c[0], c[2], c[4]), hi = q15_direct_simd(c[1], c[3], c[5]);
-        // U and V of pixels 0..7 share one pack, those of pixels 8..15 another.
-        c3x16_store_split(dst + 3 * ptrdiff_t(x), pack(lo.a, hi.a), pack_chroma(lo.b, lo.c), pack_chroma(hi.b, hi.c));
-    }
     const Q16Diff<1> tail{0, 0x7FFF, true};
-    for (; x < w; ++x) {
-        const Group<1> p(s, x);
-        u8* d = dst + 3 * ptrdiff_t(x);
-        tail(p.r, p.g, p.b, d, d[1], d[2]);
-    }
+    drive_columns<16, false>(
+        0, w,
+        [&](int x, auto) {
+            const auto c = c3x16_widen<true>(src + 3 * ptrdiff_t(x));
+            const V3 lo = q15_direct_simd(c[0], c[2], c[4]), hi = q15_direct_simd(c[1], c[3], c[5]);
+            // U and V of pixels 0..7 share one pack, those of pixels 8..15 another.
+            c3x16_store_split(dst + 3 * ptrdiff_t(x), pack(lo.a, hi.a), pack_chroma(lo.b, lo.c),
+                              pack_chroma(hi.b, hi.c));
+        },
+        [&](int x) {
+            const Group<1> p(s, x);
+            u8* d = dst + 3 * ptrdiff_t(x);
+            tail(p.r, p.g, p.b, d, d[1], d[2]);
+        });
 }
 
 KVR_IMPL void q4_innerRGBToYUV_8u_C3P3R(const u8* src, u8* y, u8* u, u8* v, int w) {
     const PackedSrc<RGB3> s{src};
-    const int blocks = w & ~7;
-    int x = 0;
-    // Two 8-pixel blocks per step while both fit.
-    for (; x + 16 <= blocks; x += 16) {
-        const auto c = c3x16_widen<true>(src + 3 * ptrdiff_t(x));
-        const V3 lo = q15_direct_simd(c[0], c[2], c[4]), hi = q15_direct_simd(c[1], c[3], c[5]);
-        storeu(y + x, pack(lo.a, hi.a));
-        storeu(u + x, pack_chroma(lo.b, hi.b));
-        storeu(v + x, pack_chroma(lo.c, hi.c));
-    }
-    for (; x < blocks; x += 8) {
-        const auto c = px::load_px16<3, 8, true>(src + 3 * ptrdiff_t(x));
-        const V3 o = q15_direct_simd(c[0], c[1], c[2]);
-        storel(y + x, pack(o.a, o.a));
-        storel(u + x, pack_chroma(o.b, o.b));
-        storel(v + x, pack_chroma(o.c, o.c));
-    }
     const Q16Diff<1> tail{0, 0x7FFF};
-    for (; x < w; ++x) {
-        const Group<1> p(s, x);
-        tail(p.r, p.g, p.b, y + x, u[x], v[x]);
-    }
+    // Two 8-pixel blocks per step while both fit, then one.
+    drive_columns<16, true>(
+        0, w,
+        [&](int x, auto n) {
+            if constexpr (n == 16) {
+                const auto c = c3x16_widen<true>(src + 3 * ptrdiff_t(x));
+                const V3 lo = q15_direct_simd(c[0], c[2], c[4]), hi = q15_direct_simd(c[1], c[3], c[5]);
+                storeu(y + x, pack(lo.a, hi.a));
+                storeu(u + x, pack_chroma(lo.b, hi.b));
+                storeu(v + x, pack_chroma(lo.c, hi.c));
+            } else {
+                const auto c = px::load_px16<3, 8, true>(src + 3 * ptrdiff_t(x));
+                const V3 o = q15_direct_simd(c[0], c[1], c[2]);
+                storel(y + x, pack(o.a, o.a));
+                storel(u + x, pack_chroma(o.b, o.b));
+                storel(v + x, pack_chroma(o.c, o.c));
+            }
+        },
+        [&](int x) {
+            const Group<1> p(s, x);
+            tail(p.r, p.g, p.b, y + x, u[x], v[x]);
+        });
 }
 
 KVR_IMPL void q4_innerRGBToYUV_8u_P3R(const u8* r, const u8* g, const u8* b, u8* y, u8* u, u8* v, int w) {
@@ -170,18 +173,20 @@ KVR_IMPL void q4_innerRGBToYUV_8u_AC4R(const u8* src, u8* dst, int w) {
         const __m128i yd = _mm_srli_epi16(q16_y256({pt.h, _mm_sub_epi16(pt.l, px::set16(1))}, 128), 8);
         return V3{y, _mm_mulhi_epi16(_mm_sub_epi16(b16, yd), px::set16(kQ16.ku)), q16_mul_kv(_mm_sub_epi16(r, yd))};
     };
-    int x = 0;
-    for (; x < (w & ~15); x += 16) {
-        const u8* p = src + 4 * ptrdiff_t(x);
-        const V3 lo = eight(loadu(p), loadu(p + 16)), hi = eight(loadu(p + 32), loadu(p + 48));
-        store3_keep4(dst + 4 * ptrdiff_t(x), {pack(lo.a, hi.a), pack_chroma(lo.b, hi.b), pack_chroma(lo.c, hi.c)});
-    }
     const Q16Diff<1> form{0x8000, 0x8000};
-    for (; x < w; ++x) {
-        const Group<1> p(s, x);
-        u8* d = dst + 4 * ptrdiff_t(x);
-        form(p.r, p.g, p.b, d, d[1], d[2]);
-    }
+    drive_columns<16, false>(
+        0, w,
+        [&](int x, auto) {
+            const u8* p = src + 4 * ptrdiff_t(x);
+            const V3 lo = eight(loadu(p), loadu(p + 16)), hi = eight(loadu(p + 32), loadu(p + 48));
+            store3_keep4(dst + 4 * ptrdiff_t(x),
+                         {pack(lo.a, hi.a), pack_chroma(lo.b, hi.b), pack_chroma(lo.c, hi.c)});
+        },
+        [&](int x) {
+            const Group<1> p(s, x);
+            u8* d = dst + 4 * ptrdiff_t(x);
+            form(p.r, p.g, p.b, d, d[1], d[2]);
+        });
 }
 
 // Rows and kernel in one: Q2 widened single pixels (X' = 4X) in blocks of 8,

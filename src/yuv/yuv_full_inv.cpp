@@ -80,26 +80,26 @@ void row420_half(const InvForm& f, const u8* y0, const u8* y1, const u8* u, cons
 // 4:4:4 kernels.
 
 KVR_IMPL void q4_innerYUVToRGB_8u_C3R(const u8* src, u8* dst, int w) {
-    const int blocks = w & ~7;
-    int x = 0;
     // Two 8-pixel blocks per step share one load and one store pattern.
-    for (; x + 16 <= blocks; x += 16) {
-        const auto c = c3x16_widen<false>(src + 3 * ptrdiff_t(x));
-        const V3 lo = inv_terms(kUnit, c[2], c[4]), hi = inv_terms(kUnit, c[3], c[5]);
-        const V3 a = inv_apply(kUnit, c[0], lo), b = inv_apply(kUnit, c[1], hi);
-        // G and B of pixels 0..7 share one pack, those of pixels 8..15 another.
-        c3x16_store_split(dst + 3 * ptrdiff_t(x), _mm_packus_epi16(a.a, b.a), _mm_packus_epi16(a.b, a.c),
-                          _mm_packus_epi16(b.b, b.c));
-    }
-    if (x < blocks) {
-        const auto c = px::load_px16<3, 8, false>(src + 3 * ptrdiff_t(x));
-        px::store_px<3, 8>(dst + 3 * ptrdiff_t(x), inv_apply8(kUnit, c[0], inv_terms(kUnit, c[1], c[2])));
-        x += 8;
-    }
-    for (; x < w; ++x) {
-        const u8* s = src + 3 * ptrdiff_t(x);
-        kExactRBRounded(s[0], s[1], s[2], dst + 3 * ptrdiff_t(x));
-    }
+    drive_columns<16, true>(
+        0, w,
+        [&](int x, auto n) {
+            if constexpr (n == 16) {
+                const auto c = c3x16_widen<false>(src + 3 * ptrdiff_t(x));
+                const V3 lo = inv_terms(kUnit, c[2], c[4]), hi = inv_terms(kUnit, c[3], c[5]);
+                const V3 a = inv_apply(kUnit, c[0], lo), b = inv_apply(kUnit, c[1], hi);
+                // G and B of pixels 0..7 share one pack, those of pixels 8..15 another.
+                c3x16_store_split(dst + 3 * ptrdiff_t(x), _mm_packus_epi16(a.a, b.a), _mm_packus_epi16(a.b, a.c),
+                                  _mm_packus_epi16(b.b, b.c));
+            } else {
+                const auto c = px::load_px16<3, 8, false>(src + 3 * ptrdiff_t(x));
+                px::store_px<3, 8>(dst + 3 * ptrdiff_t(x), inv_apply8(kUnit, c[0], inv_terms(kUnit, c[1], c[2])));
+            }
+        },
+        [&](int x) {
+            const u8* s = src + 3 * ptrdiff_t(x);
+            kExactRBRounded(s[0], s[1], s[2], dst + 3 * ptrdiff_t(x));
+        });
 }
 
 namespace {
@@ -114,31 +114,33 @@ inline __m128i c4_lanes(const __m128i (&v)[4]) {
 }  // namespace
 
 KVR_IMPL void q4_innerYUVToRGB_8u_AC4R(const u8* src, u8* dst, int w) {
-    int x = 0;
-    for (; x < (w & ~15); x += 16) {
-        const u8* p = src + 4 * ptrdiff_t(x);
-        const __m128i v[4] = {loadu(p), loadu(p + 16), loadu(p + 32), loadu(p + 48)};
-        const V3 lo = exact_terms_simd<kExactRBRounded>(c4_lanes<1, 0>(v), c4_lanes<2, 0>(v));
-        const V3 hi = exact_terms_simd<kExactRBRounded>(c4_lanes<1, 1>(v), c4_lanes<2, 1>(v));
-        store3_keep4(dst + 4 * ptrdiff_t(x), exact_apply16(c4_lanes<0, 0>(v), c4_lanes<0, 1>(v), lo, hi));
-    }
-    for (; x < w; ++x) {
-        const u8* s = src + 4 * ptrdiff_t(x);
-        kExactRBRounded(s[0], s[1], s[2], dst + 4 * ptrdiff_t(x));
-    }
+    drive_columns<16, false>(
+        0, w,
+        [&](int x, auto) {
+            const u8* p = src + 4 * ptrdiff_t(x);
+            const __m128i v[4] = {loadu(p), loadu(p + 16), loadu(p + 32), loadu(p + 48)};
+            const V3 lo = exact_terms_simd<kExactRBRounded>(c4_lanes<1, 0>(v), c4_lanes<2, 0>(v));
+            const V3 hi = exact_terms_simd<kExactRBRounded>(c4_lanes<1, 1>(v), c4_lanes<2, 1>(v));
+            store3_keep4(dst + 4 * ptrdiff_t(x), exact_apply16(c4_lanes<0, 0>(v), c4_lanes<0, 1>(v), lo, hi));
+        },
+        [&](int x) {
+            const u8* s = src + 4 * ptrdiff_t(x);
+            kExactRBRounded(s[0], s[1], s[2], dst + 4 * ptrdiff_t(x));
+        });
 }
 
 KVR_IMPL void q4_innerYUVToRGB_8u_P3C3R(const u8* y, const u8* u, const u8* v, u8* dst, int w) {
     const PackedDst<RGB3> d{dst};
-    int x = 0;
-    for (; x < (w & ~15); x += 16) {
-        const __m128i yb = loadu(y + x), ub = loadu(u + x), vb = loadu(v + x);
-        const V3 a = inv_apply(kHalfA, px::lo16(yb), inv_terms(kHalfA, px::lo16(ub), px::lo16(vb)));
-        const V3 b = inv_apply(kHalfA, px::hi16(yb), inv_terms(kHalfA, px::hi16(ub), px::hi16(vb)));
-        c3x16_store_split(d.pixel(x), _mm_packus_epi16(a.a, b.a), _mm_packus_epi16(a.b, a.c),
-                          _mm_packus_epi16(b.b, b.c));
-    }
-    for (; x < w; ++x) kExactTruncB(y[x], u[x], v[x], d.pixel(x));
+    drive_columns<16, false>(
+        0, w,
+        [&](int x, auto) {
+            const __m128i yb = loadu(y + x), ub = loadu(u + x), vb = loadu(v + x);
+            const V3 a = inv_apply(kHalfA, px::lo16(yb), inv_terms(kHalfA, px::lo16(ub), px::lo16(vb)));
+            const V3 b = inv_apply(kHalfA, px::hi16(yb), inv_terms(kHalfA, px::hi16(ub), px::hi16(vb)));
+            c3x16_store_split(d.pixel(x), _mm_packus_epi16(a.a, b.a), _mm_packus_epi16(a.b, a.c),
+                              _mm_packus_epi16(b.b, b.c));
+        },
+        [&](int x) { kExactTruncB(y[x], u[x], v[x], d.pixel(x)); });
 }
 
 KVR_IMPL void q4_innerYUVToRGB_8u_P3R(const u8* y, const u8* u, const u8* v, u8* r, u8* g, u8* b, int w) {
@@ -161,7 +163,7 @@ KVR_IMPL void q4_ownYUVToRGB_8u_C3C4R(const u8* src, int srcStep, u8* dst, int d
         [alpha](const u8* s, u8* dp, int w) {
             const PackedDst<RGBA4> d{dp, alpha};
             int x = 0;
-            if (aligned16(s) && aligned16(d.p)) {
+            if (aligned16(s) && aligned16(dp)) {
                 for (; x < (w & ~15); x += 16) {
                     const auto c = px::load_px16<3, 16, false>(s + 3 * ptrdiff_t(x));
                     const V3 a = inv_apply(kEighth, c[0], inv_terms(kEighth, c[2], c[4]));

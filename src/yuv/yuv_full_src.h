@@ -2,56 +2,17 @@
 #pragma once
 
 #include "frame/layout.h"
+#include "frame/pixel_io.h"
 #include "yuv/yuv_full_forms.h"
 
 namespace kvr::yuvf {
 
-// 16-bit lanes of 16 pixels: l = pixels 0..7, h = pixels 8..15.
-struct Lanes16 {
-    __m128i rl, rh, gl, gh, bl, bh;
-};
-// 16-bit lanes of 8 pixels.
-struct Lanes8 {
-    __m128i r, g, b;
-};
-
-// Interleaved source of order O.
+// The sources are the frame's.
+using Lanes16 = RgbLanes16;
+using Lanes8 = RgbLanes8;
 template <class O>
-struct PackedSrc {
-    const u8* p;
-    Lanes16 lanes16(int x) const {
-        const u8* q = p + ptrdiff_t(x) * O::size;
-        const auto c = [q] {
-            if constexpr (O::size == 3) return px::c3x16_lanes_blendv<1>(q);
-            else return px::load_px16<O::size, 16, false>(q);
-        }();
-        return {c[2 * O::r], c[2 * O::r + 1], c[2 * O::g], c[2 * O::g + 1], c[2 * O::b], c[2 * O::b + 1]};
-    }
-    Lanes8 lanes8(int x) const {
-        const auto c = px::load_px16<O::size, 8, false>(p + ptrdiff_t(x) * O::size);
-        return {c[O::r], c[O::g], c[O::b]};
-    }
-    void pixel(int x, int& r, int& g, int& b) const {
-        const u8* q = p + ptrdiff_t(x) * O::size;
-        r = q[O::r];
-        g = q[O::g];
-        b = q[O::b];
-    }
-};
-
-// Planar source R, G, B.
-struct PlanarSrc {
-    const u8 *r, *g, *b;
-    Lanes16 lanes16(int x) const {
-        const __m128i vr = loadu(r + x), vg = loadu(g + x), vb = loadu(b + x);
-        return {px::lo16(vr), px::hi16(vr), px::lo16(vg), px::hi16(vg), px::lo16(vb), px::hi16(vb)};
-    }
-    void pixel(int x, int& R, int& G, int& B) const {
-        R = r[x];
-        G = g[x];
-        B = b[x];
-    }
-};
+using PackedSrc = RgbSource<O>;
+using PlanarSrc = RgbPlanes;
 
 // A group of pixels read into int arrays for the scalar forms.
 template <int N>
@@ -72,63 +33,9 @@ struct Group {
     }
 };
 
-// Interleaved destination of order O for the inverse kernels; Size 4 writes alpha.
+// Destinations: the frame's sinks.
 template <class O>
-struct PackedDst {
-    u8* p;
-    u8 alpha = 0;
-    // N pixels (8 or 16) from the channel bytes R, G, B (and alpha).
-    template <int N>
-    void store(int x, const px::Vecs<3>& rgb) const {
-        px::Vecs<O::size> c;
-        c[O::r] = rgb[0];
-        c[O::g] = rgb[1];
-        c[O::b] = rgb[2];
-        if constexpr (O::size == 4) c[3] = _mm_set1_epi8(char(alpha));
-        px::store_px<O::size, N>(p + ptrdiff_t(x) * O::size, c);
-    }
-    void store16(int x, const px::Vecs<3>& rgb) const { store<16>(x, rgb); }
-    void store8(int x, const px::Vecs<3>& rgb) const { store<8>(x, rgb); }
-    u8* pixel(int x) const { return p + ptrdiff_t(x) * O::size; }
-    void finish(int x) const {
-        if constexpr (O::size == 4) p[ptrdiff_t(x) * 4 + 3] = alpha;
-    }
-    // Writes R, G, B from rgb[0..2] into pixel x in this order.
-    void put(int x, const u8* rgb) const {
-        u8* q = pixel(x);
-        q[O::r] = rgb[0];
-        q[O::g] = rgb[1];
-        q[O::b] = rgb[2];
-        finish(x);
-    }
-};
-
-// Sixteen 4-byte pixels from three channel byte vectors, byte 3 of each pixel
-// kept as the destination holds it (read back from the same 64 bytes).
-inline void store3_keep4(u8* p, const px::Vecs<3>& c) {
-    const __m128i z = _mm_setzero_si128(), keep = _mm_set1_epi32(int(0xFF000000u));
-    auto put = [&](int i, __m128i v) { storeu(p + 16 * i, _mm_or_si128(v, _mm_and_si128(loadu(p + 16 * i), keep))); };
-    const __m128i ab0 = _mm_unpacklo_epi8(c[0], c[1]), c0 = _mm_unpacklo_epi8(c[2], z);
-    put(0, _mm_unpacklo_epi16(ab0, c0));
-    put(1, _mm_unpackhi_epi16(ab0, c0));
-    const __m128i ab1 = _mm_unpackhi_epi8(c[0], c[1]), c1 = _mm_unpackhi_epi8(c[2], z);
-    put(2, _mm_unpacklo_epi16(ab1, c1));
-    put(3, _mm_unpackhi_epi16(ab1, c1));
-}
-
-// Planar destination R, G, B.
-struct PlanarDst {
-    u8 *r, *g, *b;
-    void store16(int x, const px::Vecs<3>& rgb) const {
-        storeu(r + x, rgb[0]);
-        storeu(g + x, rgb[1]);
-        storeu(b + x, rgb[2]);
-    }
-    void put(int x, const u8* rgb) const {
-        r[x] = rgb[0];
-        g[x] = rgb[1];
-        b[x] = rgb[2];
-    }
-};
+using PackedDst = RgbSink<O>;
+using PlanarDst = RgbPlaneSink;
 
 }  // namespace kvr::yuvf
