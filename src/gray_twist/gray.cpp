@@ -4,6 +4,7 @@
 #include "frame/checks.h"
 #include "frame/drivers.h"
 #include "gray_twist/gray_shuffle.h"
+#include "models/lanes_wide.h"
 
 #include <bit>
 #include <cmath>
@@ -128,22 +129,34 @@ inline uint16_t round16(float t) {
     return uint16_t(r < 0 ? 0 : r);  // NaN and negative results convert to <= 0
 }
 
-template <class T, int C>
+template <class T, int C, bool Clamp>
 void gray16_row(const T* s, T* d, int width, const float* w) {
     constexpr bool kSigned = std::is_signed_v<T>;
     const __m128i bias = _mm_set1_epi16(kSigned ? int16_t(0x8000) : 0);
     const __m128 w0 = _mm_set1_ps(w[0]), w1 = _mm_set1_ps(w[1]), w2 = _mm_set1_ps(w[2]);
     const __m128 lim = _mm_set1_ps(kMax16);
-    const int nb = width & ~3;
+    // four pixels of unsigned-scale codes in 32-bit lanes to four 32-bit results
+    auto gray4 = [&](const __m128i& c0, const __m128i& c1, const __m128i& c2) {
+        __m128 t = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(c0), w0), _mm_mul_ps(_mm_cvtepi32_ps(c1), w1));
+        t = _mm_add_ps(t, _mm_mul_ps(_mm_cvtepi32_ps(c2), w2));
+        return _mm_cvtps_epi32(Clamp ? _mm_min_ps(lim, t) : t);
+    };
     int x = 0;
+    if constexpr (C == 3) {
+        for (; x + 8 <= width; x += 8) {
+            models::I3 lo, hi;
+            models::load16x8_c3(s + x * C, lo, hi);
+            const __m128i r = _mm_packus_epi32(gray4(lo.a, lo.b, lo.c), gray4(hi.a, hi.b, hi.c));
+            storeu(d + x, _mm_xor_si128(r, bias));
+        }
+    }
+    const int nb = width & ~3;
     for (; x < nb; x += 4) {
         __m128i in[vectors(8 * C)], c[3];
         load_exact<8 * C>(s + x * C, in);
         for (auto& v : in) v = _mm_xor_si128(v, bias);
         gather3<2, C, 4, false>(in, c);
-        __m128 t = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(c[0]), w0), _mm_mul_ps(_mm_cvtepi32_ps(c[1]), w1));
-        t = _mm_add_ps(t, _mm_mul_ps(_mm_cvtepi32_ps(c[2]), w2));
-        __m128i r = _mm_cvtps_epi32(_mm_min_ps(lim, t));
+        __m128i r = gray4(c[0], c[1], c[2]);
         r = _mm_packus_epi32(r, r);
         storel(d + x, _mm_xor_si128(r, bias));
     }
@@ -159,6 +172,17 @@ void gray16_row(const T* s, T* d, int width, const float* w) {
     }
 }
 
+// Whether every block result stays below 2^30 (the positive weights times 65535),
+// so that the conversion to integers needs no limit before the saturating pack:
+// results from 65535 up pack to 65535, negative ones and NaN (converted to
+// 0x80000000) to 0, as after the limit.
+inline bool below_2pow30(const float* w) {
+    double p = 0;
+    for (int k = 0; k < 3; ++k)
+        if (!(w[k] <= 0)) p += double(w[k]);  // a NaN weight counts as unbounded
+    return p * 65535.0 < 1073741824.0;
+}
+
 // Steps in bytes to element-unit steps (an arithmetic shift), back in bytes.
 template <class T>
 ptrdiff_t element_step(int step) {
@@ -170,7 +194,8 @@ template <class T, int C>
 void gray16(const T* src, int srcStep, T* dst, int dstStep, ImageSize roi, const float* coeffs) {
     const float* w = coeffs ? coeffs : kDefault;
     const float wc[3] = {w[0], w[1], w[2]};
-    drive(roi.height, [&](const T* s, T* d, int n) { gray16_row<T, C>(s, d, n, wc); }, roi.width,
+    auto row = below_2pow30(wc) ? &gray16_row<T, C, false> : &gray16_row<T, C, true>;
+    drive(roi.height, [&](const T* s, T* d, int n) { row(s, d, n, wc); }, roi.width,
           rows(src, element_step<T>(srcStep)), rows(dst, element_step<T>(dstStep)));
 }
 

@@ -430,3 +430,45 @@ TEST(Gray, RowOffsetsAreSixtyFourBit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A unit weight copies one channel exactly, so these rows show where every
+// element of a three-channel row lands: widths around the 4- and 8-pixel blocks
+// in every layout, then a row on which each channel of each of the 8 pixel
+// positions of a block takes all 65536 codes.
+template <class T>
+void unit_weights_copy_each_channel(ColorFn<T> fn) {
+    auto code = [](int i, int k) { return uint16_t((i >> 3) + 4099 * (i & 7) + 13 * k); };
+    auto run = [&](int width, const Layout& ls, const Layout& ld) {
+        Plane src(width * 3 * int(sizeof(T)), 2, ls);
+        Plane dst(width * int(sizeof(T)), 2, ld);
+        for (int y = 0; y < 2; ++y)
+            for (int i = 0; i < width * 3; ++i) tgray::put<T>(src, y, i, T(code(i / 3 + y, i % 3)));
+        for (int k = 0; k < 3; ++k) {
+            float w[3] = {0, 0, 0};
+            w[k] = 1;
+            dst.fill(0x5A);
+            ASSERT_EQ(fn(src.as<T>(), src.step(), dst.as<T>(), dst.step(), {width, 2}, w), StatusOk);
+            for (int y = 0; y < 2; ++y) {
+                const auto got = tgray::row<T>(dst, y, width);
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(uint16_t(got[x]), code(x + y, k)) << "width " << width << " row " << y << " pixel " << x
+                                                                 << " channel " << k;
+            }
+            ASSERT_TRUE(dst.guards_intact());
+            ASSERT_TRUE(src.guards_intact());
+        }
+    };
+    const auto layouts = tgray::layouts(sizeof(T));
+    for (size_t li = 0; li < layouts.size(); ++li)
+        for (int width = 1; width <= 67; ++width) run(width, layouts[li], layouts[(li + 1) % layouts.size()]);
+    run(8 * 65536 + 5, layouts[0], layouts[0]);
+}
+
+TEST(Gray, SixteenBitThreeChannelRowsGatherEveryElement) {
+    unit_weights_copy_each_channel<uint16_t>(q4_kvriColorToGray_16u_C3C1R);
+    unit_weights_copy_each_channel<int16_t>(q4_kvriColorToGray_16s_C3C1R);
+}
+
+}  // namespace
