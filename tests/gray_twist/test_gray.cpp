@@ -471,4 +471,13 @@ TEST(Gray, SixteenBitThreeChannelRowsGatherEveryElement) {
     unit_weights_copy_each_channel<int16_t>(q4_kvriColorToGray_16s_C3C1R);
 }
 
+// Weights on both sides of the point where a white result would no longer
+// convert to a 32-bit integer: the large ones must still saturate to 65535.
+TEST(Gray, SixteenBitLargeWeightsSaturate) {
+    const std::vector<std::vector<float>> w = {
+        {16384, 0, 0}, {16385, 0, 0}, {32767, 0, 0}, {32769, 0, 0}, {40000, 0, 0}, {16000, 0.3f, -2}, {8000, 8000, 8000}};
+    sweep(k16u, w);
+    sweep(k16s, w);
+}
+
 }  // namespace
