@@ -7,6 +7,7 @@
 #include <string>
 
 #include "yuv/model_ycbcr601_inv.h"
+#include "yuv/ycbcr601_semi_inv_exports.h"
 #include <gtest/gtest.h>
 #include <kvrcc/types.h>
 #include <kvrcc_impl.h>
@@ -89,25 +90,8 @@ struct Case {
 
 const ImageSize kRoi{kW, kH};
 
-// The semi-planar functions: 3-byte ones take no alpha.
-using Semi3 = Status (*)(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize);
-using Semi4 = Status (*)(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize, uint8_t);
-struct Semi {
-    const char* name;
-    Semi3 fn3;
-    Semi4 fn4;
-    bool crFirst, bgr;
-};
-const Semi kSemi[] = {
-    {"YCbCr420ToBGR_8u_P2C3R", q4_kvriYCbCr420ToBGR_8u_P2C3R, nullptr, false, true},
-    {"YCbCr420ToBGR_8u_P2C4R", nullptr, q4_kvriYCbCr420ToBGR_8u_P2C4R, false, true},
-    {"YCbCr420ToRGB_8u_P2C3R", q4_kvriYCbCr420ToRGB_8u_P2C3R, nullptr, false, false},
-    {"YCbCr420ToRGB_8u_P2C4R", nullptr, q4_kvriYCbCr420ToRGB_8u_P2C4R, false, false},
-    {"YCrCb420ToBGR_8u_P2C3R", q4_kvriYCrCb420ToBGR_8u_P2C3R, nullptr, true, true},
-    {"YCrCb420ToBGR_8u_P2C4R", nullptr, q4_kvriYCrCb420ToBGR_8u_P2C4R, true, true},
-    {"YCrCb420ToRGB_8u_P2C3R", q4_kvriYCrCb420ToRGB_8u_P2C3R, nullptr, true, false},
-    {"YCrCb420ToRGB_8u_P2C4R", nullptr, q4_kvriYCrCb420ToRGB_8u_P2C4R, true, false},
-};
+using tsemi::kSemi;
+using tsemi::Semi;
 
 std::vector<Case> cases() {
     static const int st420[3] = {kW, kW / 2, kW / 2};

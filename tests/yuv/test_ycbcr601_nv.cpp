@@ -1,6 +1,7 @@
 // Semi-planar BT.601 YCbCr 4:2:0 both ways: the folded inverse sets against the
 // documented values, the library against the models, a round trip, status tables.
 #include "yuv/model_ycbcr601_fwd_sweep.h"
+#include "yuv/ycbcr601_semi_inv_exports.h"
 
 #include <kvrcc/types.h>
 
@@ -15,8 +16,6 @@ using mycf::Image;
 using mycf::Rgb;
 
 using FwdFn = Status (*)(const uint8_t*, int, uint8_t*, int, uint8_t*, int, ImageSize);
-using Inv3 = Status (*)(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize);
-using Inv4 = Status (*)(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, ImageSize, uint8_t);
 
 const std::vector<int> kWidths = kvt::widths(70, {8, 16, 32}, 100);
 
@@ -118,29 +117,15 @@ TEST(SemiPlanarFoldedSets, DocumentedValues) {
     }
 }
 
-struct Inv {
-    const char* name;
-    Inv3 fn3;
-    Inv4 fn4;
-    bool crFirst, bgr;
-};
-const Inv kInv[] = {
-    {"YCbCr420ToBGR_P2C3R", q4_kvriYCbCr420ToBGR_8u_P2C3R, nullptr, false, true},
-    {"YCbCr420ToBGR_P2C4R", nullptr, q4_kvriYCbCr420ToBGR_8u_P2C4R, false, true},
-    {"YCbCr420ToRGB_P2C3R", q4_kvriYCbCr420ToRGB_8u_P2C3R, nullptr, false, false},
-    {"YCbCr420ToRGB_P2C4R", nullptr, q4_kvriYCbCr420ToRGB_8u_P2C4R, false, false},
-    {"YCrCb420ToBGR_P2C3R", q4_kvriYCrCb420ToBGR_8u_P2C3R, nullptr, true, true},
-    {"YCrCb420ToBGR_P2C4R", nullptr, q4_kvriYCrCb420ToBGR_8u_P2C4R, true, true},
-    {"YCrCb420ToRGB_P2C3R", q4_kvriYCrCb420ToRGB_8u_P2C3R, nullptr, true, false},
-    {"YCrCb420ToRGB_P2C4R", nullptr, q4_kvriYCrCb420ToRGB_8u_P2C4R, true, false},
-};
+using Inv = tsemi::Semi;
+using tsemi::kSemi;
 
 Status call(const Inv& f, const uint8_t* y, int ys, const uint8_t* c, int cs, uint8_t* d, int ds, ImageSize roi, uint8_t a) {
     return f.fn3 ? f.fn3(y, ys, c, cs, d, ds, roi) : f.fn4(y, ys, c, cs, d, ds, roi, a);
 }
 
 TEST(SemiPlanarToRGB, MatchesModel) {
-    for (const Inv& f : kInv) {
+    for (const Inv& f : kSemi) {
         SCOPED_TRACE(f.name);
         const int bpp = f.fn3 ? 3 : 4;
         const uint8_t alpha = 0xC3;
@@ -174,7 +159,7 @@ TEST(SemiPlanarToRGB, StatusTable) {
     std::vector<uint8_t> mem(256);
     uint8_t* const b = mem.data();
     std::vector<kvt::StatusCase> cases;
-    for (const Inv& f : kInv) {
+    for (const Inv& f : kSemi) {
         const bool sizesFirst = f.crFirst && f.fn4;
         const std::string n = f.name;
         auto c = [=](const uint8_t* y, const uint8_t* cc, uint8_t* d, ImageSize roi) {
