@@ -1,15 +1,15 @@
 // AHD demosaicing: the per-pixel rules and the geometry that the 8- and 16-bit
 // row pipelines share: the kernel rectangle, the source policies, the sites of
 // a phase code, the work buffer's rows, the pipeline of row stages, luma and
-// chroma, and the homogeneity map value. The widths
-// differ only in the type of the chroma distances and in which candidate index
-// is the horizontal one, the parameters of map_value. (The green candidate is
-// one rule too, but each form keeps its own expression of it: the compiler
-// schedules the two forms' kernels differently around them.)
+// chroma, and the homogeneity map value. The widths differ only in the type of
+// the chroma distances and in which candidate index is the horizontal one, the
+// parameters of map_value and Work. (The green candidate is one rule too, but
+// each form keeps its own expression of it: the compiler schedules the two
+// forms' kernels differently around them.)
 #pragma once
 
-#include "frame/drivers.h"
 #include "frame/base.h"
+#include "frame/drivers.h"
 
 #include <algorithm>
 #include <cstdint>
