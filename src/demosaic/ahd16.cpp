@@ -4,16 +4,12 @@
 // reflected at the image edges for the strips and read directly for the
 // interior, so both compute identical values for the same pixel.
 //
-// Pipeline step r (source rows y-3 .. y+h+2 of a kernel rectangle (x, y, w, h)):
-// green candidates of row r (stage a), red and blue of row r-1 (stage b), the
-// homogeneity map of row r-2, the output of row r-3. The work buffer holds 30
-// rows: five green pairs (rows 2p: G_V, 2p+1: G_H) and four colour slots (rows
-// 10+5s+q, q = 0..4: R_V, R_H, B_V, B_H, map). Image row r uses pair
-// (r-y+3) mod 5 and slot (r-y+2) mod 4; the map of row r lies in the slot of
-// row r+1. Window column j is image column x-3+j, j = 0..w+5.
+// The pipeline steps and the work buffer's rows are those of ahd_rules.h
+// (pipeline, Work): green candidates (stage a), red and blue (stage b), the
+// homogeneity map and the output. Window column j is image column x-3+j of a
+// kernel rectangle (x, y, w, h), j = 0..w+5.
 #include "demosaic/ahd16_rows.h"
 #include "demosaic/ahd_driver.h"
-#include "demosaic/window.h"
 
 #include <kvrcc_impl.h>
 

@@ -8,7 +8,6 @@
 #pragma once
 
 #include "demosaic/ahd_rules.h"
-#include "demosaic/window.h"
 #include "frame/base.h"
 
 #include <algorithm>
@@ -32,13 +31,11 @@ inline void st(char* p, int v) {
 }
 inline int sat16(int v) { return std::clamp(v, 0, 65535); }
 
-using Rect = ahd::Rect;
+using namespace ahd;
 using Direct = ahd::Direct<char>;
 using Reflected = ahd::Reflected<char>;
-using ahd::kPhaseCell;
-using ahd::Sites;
-using ahd::Ycc;
-using ahd::ycc;
+// Candidate 1 horizontal, 0 vertical.
+using Work = ahd::Work<char, char, 1>;
 
 // Green candidate at a red or blue site from the two greens a, b beside it and
 // the same-colour samples cm, cp two away along the same direction.
@@ -50,21 +47,6 @@ inline int green_candidate(int C, int a, int b, int cm, int cp) {
 // Map value with candidate 1 horizontal (0 vertical); squared chroma distances
 // of saturated colours pass 2^31.
 inline int map_value(const Ycc (&w)[3][3][2]) { return ahd::map_value<int64_t, 1>(w); }
-
-// The work buffer of one kernel call: 30 rows of `step` bytes (even).
-struct Work {
-    char* base;
-    ptrdiff_t step;
-    int64_t y0;  // the rectangle's top row
-    char* row(int k) const { return base + ptrdiff_t(k) * step; }
-    static int mod(int64_t v, int m) { return int(((v % m) + m) % m); }
-    int pair(int64_t r) const { return mod(r - y0 + 3, 5); }
-    int slot(int64_t r) const { return mod(r - y0 + 2, 4); }
-    char* green(int64_t r, int d) const { return row(2 * pair(r) + d); }             // d 0 V, 1 H
-    char* colour(int64_t r, int q) const { return row(10 + 5 * slot(r) + q); }       // q 0..4
-    char* plane(int64_t r, int col, int d) const { return colour(r, col * 2 + d); }  // col 0 red, 1 blue
-    char* map(int64_t r) const { return colour(r + 1, 4); }
-};
 
 // Stage a of row r: the green candidates of both directions and the raw sample
 // in both native-colour planes, window columns 0..n-1.
@@ -394,16 +376,15 @@ inline void output_row(const Work& wk, int64_t w, int64_t r, char* out) {
 template <class Src>
 void run_rows(const Src& src, const Rect& rc, int phase, char* dst, ptrdiff_t dstStep, char* tmp,
               ptrdiff_t tmpStep) {
-    const Work wk{tmp, tmpStep, rc.y};
-    const Sites sites{phase, rc.y};
-    const int64_t n = rc.w + 6;
-    for (int64_t r = rc.y - 3; r <= rc.y + rc.h + 2; ++r) {
-        if constexpr (std::is_same_v<Src, Direct>) stage_a_direct(src, wk, sites, rc.x, n, r);
-        else stage_a(src, wk, sites, rc.x, 0, n, r);
-        if (r - 1 >= rc.y - 2) stage_b(wk, sites, 1, n - 2, r - 1);
-        if (r - 2 >= rc.y - 1) map_row(wk, n, r - 2);
-        if (r - 3 >= rc.y) output_row(wk, rc.w, r - 3, dst + ptrdiff_t(r - 3 - rc.y) * dstStep);
-    }
+    ahd::pipeline<Work>(
+        rc, phase, dst, dstStep, tmp, tmpStep,
+        [&](const auto& s, int64_t r) {
+            if constexpr (std::is_same_v<Src, Direct>) stage_a_direct(src, s.wk, s.ss, s.x0, s.n, r);
+            else stage_a(src, s.wk, s.ss, s.x0, 0, s.n, r);
+        },
+        [](const auto& s, int64_t r) { stage_b(s.wk, s.ss, 1, s.n - 2, r); },
+        [](const auto& s, int64_t r) { map_row(s.wk, s.n, r); },
+        [](const auto& s, int64_t r, char* out) { output_row(s.wk, s.w, r, out); });
 }
 
 template <class Src>

@@ -318,33 +318,30 @@ void vote_row_v(const Work& wk, int64_t w, int64_t r, uint8_t* out) {
 
 // One kernel call over rectangle rc whose origin has phase code `phase`.
 template <class Src>
-void pipeline(const Src& src, const Rect& rc, int phase, uint8_t* pDst, ptrdiff_t dstStep, uint8_t* pTmpBuf,
-              ptrdiff_t tmpStep) {
-    const Work wk{pTmpBuf, tmpStep, rc.y};
-    const Sites ss{phase, rc.y};
-    const int64_t n = rc.w + 6;
-    for (int64_t r = rc.y - 3; r <= rc.y + rc.h + 2; ++r) {
-        green_row_v(src, wk, ss, rc.x, n, r);
-        if (r - 1 >= rc.y - 2) {
-            for (int d = 0; d < 2; ++d) own_colour_v(wk, ss, d, n, r - 1);
-            for (int d = 0; d < 2; ++d) other_colour_v(wk, ss, d, n, r - 1);
-        }
-        if (r - 2 >= rc.y - 1) map_row_v(wk, rc.w, r - 2);
-        if (r - 3 >= rc.y) vote_row_v(wk, rc.w, r - 3, pDst + ptrdiff_t(r - 3 - rc.y) * dstStep);
-    }
+void vector_rows(const Src& src, const Rect& rc, int phase, uint8_t* pDst, ptrdiff_t dstStep, uint8_t* pTmpBuf,
+                 ptrdiff_t tmpStep) {
+    ahd::pipeline<Work>(
+        rc, phase, pDst, dstStep, pTmpBuf, tmpStep,
+        [&](const auto& s, int64_t r) { green_row_v(src, s.wk, s.ss, s.x0, s.n, r); },
+        [](const auto& s, int64_t r) {
+            for (int d = 0; d < 2; ++d) own_colour_v(s.wk, s.ss, d, s.n, r);
+            for (int d = 0; d < 2; ++d) other_colour_v(s.wk, s.ss, d, s.n, r);
+        },
+        [](const auto& s, int64_t r) { map_row_v(s.wk, s.w, r); },
+        [](const auto& s, int64_t r, uint8_t* out) { vote_row_v(s.wk, s.w, r, out); });
 }
 
 }  // namespace
 
 void q4_localIntAHD_8u(const uint8_t* pSrc, ptrdiff_t srcStep, const Rect& rc, uint8_t* pDst, ptrdiff_t dstStep,
                        uint8_t* pTmpBuf, ptrdiff_t tmpStep) {
-    pipeline(Direct{pSrc, srcStep}, rc, 0, pDst, dstStep, pTmpBuf, tmpStep);
+    vector_rows(Direct{pSrc, srcStep}, rc, 0, pDst, dstStep, pTmpBuf, tmpStep);
 }
 
 void q4_localAHD_8u(const uint8_t* pSrc, ptrdiff_t srcStep, const Rect& rc, uint8_t* pDst, ptrdiff_t dstStep,
                     uint8_t* pTmpBuf, ptrdiff_t tmpStep, int phase, int64_t W, int64_t H) {
     if (phase < 0 || phase > 3) return;
-    pipeline(Reflected{pSrc, srcStep, W, H}, rc, phase, pDst, dstStep, pTmpBuf, tmpStep);
+    vector_rows(Reflected{pSrc, srcStep, W, H}, rc, phase, pDst, dstStep, pTmpBuf, tmpStep);
 }
 
 }  // namespace kvr::ahd8

@@ -3,18 +3,12 @@
 // and these scalar ones for the columns the vector blocks leave; run_rows is
 // the whole pipeline in scalar form, the reference the kernels are tested by.
 //
-// Pipeline step r (rows y-3 .. y+h+2 of a kernel rectangle (x, y, w, h)): the
-// greens of row r, red and blue of row r-1, the homogeneity map of row r-2, the
-// output of row r-3. The work buffer holds 30 rows: five green slots (row 2s:
-// vertical green, 2s+1: horizontal green) and four colour groups (rows 10+5g+q,
-// q = 0..4: vertical red, horizontal red, vertical blue, horizontal blue, map).
-// Image row r uses slot (r-y+3) mod 5 and group (r-y+2) mod 4; the map of row r
-// lies in the group of row r+1. Working column j is image column x-3+j,
-// j = 0..w+5; map column m is working column m+2.
+// The pipeline steps and the work buffer's rows are those of ahd_rules.h
+// (pipeline, Work). Working column j is image column x-3+j of a kernel rectangle
+// (x, y, w, h), j = 0..w+5; map column m is working column m+2.
 #pragma once
 
 #include "demosaic/ahd_rules.h"
-#include "demosaic/window.h"
 #include "frame/base.h"
 
 #include <algorithm>
@@ -23,13 +17,11 @@
 
 namespace kvr::ahd8 {
 
-using Rect = ahd::Rect;
+using namespace ahd;
 using Direct = ahd::Direct<uint8_t>;
 using Reflected = ahd::Reflected<uint8_t>;
-using ahd::kPhaseCell;
-using ahd::Sites;
-using ahd::Ycc;
-using ahd::ycc;
+// Candidate 0 horizontal, 1 vertical; map values in signed bytes.
+using Work = ahd::Work<uint8_t, int8_t, 0>;
 
 // Green at a red or blue site C from the greens a, b beside it and the samples
 // cm, cp of its own colour two away: both terms shifted apart, clamped between
@@ -42,21 +34,6 @@ inline int sat8(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
 // Map value with candidate 0 horizontal; 8-bit chroma distances fit an int.
 inline int map_value(const Ycc (&w)[3][3][2]) { return ahd::map_value<int, 0>(w); }
-
-// The work buffer of one kernel call: 30 rows of `step` bytes.
-struct Work {
-    uint8_t* base;
-    ptrdiff_t step;
-    int64_t y0;  // the rectangle's top row
-    uint8_t* row(int k) const { return base + ptrdiff_t(k) * step; }
-    static int mod(int64_t v, int m) { return int(((v % m) + m) % m); }
-    int slot(int64_t r) const { return mod(r - y0 + 3, 5); }
-    int group(int64_t r) const { return mod(r - y0 + 2, 4); }
-    uint8_t* green(int64_t r, int d) const { return row(2 * slot(r) + 1 - d); }  // d 0 horizontal, 1 vertical
-    // col 0 red, 1 blue; d 0 horizontal, 1 vertical
-    uint8_t* plane(int64_t r, int col, int d) const { return row(10 + 5 * group(r) + 2 * col + 1 - d); }
-    int8_t* map(int64_t r) const { return reinterpret_cast<int8_t*>(row(10 + 5 * group(r + 1) + 4)); }
-};
 
 // Greens of row r, both candidates, and both sample copies; working columns ja..jb-1.
 // The rows of the green stage of row r: both green rows, both sample copies and
@@ -202,18 +179,15 @@ inline void vote_row(const Work& wk, int64_t i0, int64_t i1, int64_t r, uint8_t*
 template <class Src>
 void run_rows(const Src& src, const Rect& rc, int phase, uint8_t* dst, ptrdiff_t dstStep, uint8_t* tmp,
               ptrdiff_t tmpStep) {
-    const Work wk{tmp, tmpStep, rc.y};
-    const Sites sites{phase, rc.y};
-    const int64_t n = rc.w + 6;
-    for (int64_t r = rc.y - 3; r <= rc.y + rc.h + 2; ++r) {
-        green_row(src, wk, sites, rc.x, 0, n, r);
-        if (r - 1 >= rc.y - 2) colour_row(wk, sites, 1, n - 2, r - 1);
-        if (r - 2 >= rc.y - 1) map_row(wk, 0, rc.w + 2, r - 2);
-        if (r - 3 >= rc.y) {
+    ahd::pipeline<Work>(
+        rc, phase, dst, dstStep, tmp, tmpStep,
+        [&](const auto& s, int64_t r) { green_row(src, s.wk, s.ss, s.x0, 0, s.n, r); },
+        [](const auto& s, int64_t r) { colour_row(s.wk, s.ss, 1, s.n - 2, r); },
+        [](const auto& s, int64_t r) { map_row(s.wk, 0, s.w + 2, r); },
+        [](const auto& s, int64_t r, uint8_t* out) {
             int carried = 1;  // afresh at every output row
-            vote_row(wk, 0, rc.w, r - 3, dst + ptrdiff_t(r - 3 - rc.y) * dstStep, carried);
-        }
-    }
+            vote_row(s.wk, 0, s.w, r, out, carried);
+        });
 }
 
 // The kernels. Both take pSrc at sample (0, 0) of the image, the rectangle in

@@ -2,7 +2,8 @@
 // interior kernel. The interior kernel takes the pattern of the cell at its first
 // pixel and needs two samples of neighbourhood on every side.
 #include "demosaic/bayer.h"
-#include "demosaic/window.h"
+#include "demosaic/lanes.h"
+#include "frame/drivers.h"
 #include "frame/simd.h"
 
 #include <smmintrin.h>
@@ -75,13 +76,11 @@ inline void frame_px(const std::array<const T*, 3>& w, int grid, ptrdiff_t cl, p
 template <class T>
 void frame_pass(const T* src, ptrdiff_t srcStep, int W, int H, int x, int y, int w, int h, T* dst,
                 ptrdiff_t dstStep, int grid) {
-    const Window<const T, 1, border::Mirror> img{src, srcStep, H, W};
-    auto col = [&](ptrdiff_t c) { return border::Mirror::map(c, W); };
+    auto col = [&](ptrdiff_t c) { return BorderMirror::at(c, W); };
     auto is_frame_col = [&](int c) { return c < 2 || c >= W - 2; };
-    for (int r = y; r < y + h; ++r) {
+    auto frame_row = [&](ptrdiff_t r, const std::array<const T*, 3>& around) {
         T* out = row_at(dst, dstStep, r - y);
-        const auto rows = img.at(r);
-        auto px = [&](int c) { frame_px(rows, grid, col(c - 1), c, col(c + 1), r, out + 3 * ptrdiff_t(c - x)); };
+        auto px = [&](int c) { frame_px(around, grid, col(c - 1), c, col(c + 1), r, out + 3 * ptrdiff_t(c - x)); };
         if (r < 2 || r >= H - 2) {
             for (int c = x; c < x + w; ++c) px(c);
         } else {
@@ -93,7 +92,8 @@ void frame_pass(const T* src, ptrdiff_t srcStep, int W, int H, int x, int y, int
                 px(c);
             }
         }
-    }
+    };
+    drive_window_rows<1, BorderMirror>(y, y + h, H, rows(src, srcStep), frame_row);
 }
 
 // ---- SIMD blocks ----
@@ -138,44 +138,20 @@ struct Rgb {
     __m128i r, g, b;
 };
 
-struct Lanes8 {
-    using T = u8;
+struct Lanes8 : demosaic::Wide<u8> {
     static constexpr int N = 16;
     static __m128i load(const T* p) { return loadu(p); }
-    template <int P>
-    static __m128i wide(__m128i v) {  // the lanes of parity P, widened
-        if constexpr (P == 0) return _mm_and_si128(v, _mm_set1_epi16(0x00FF));
-        else return _mm_srli_epi16(v, 8);
-    }
-    static __m128i add(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
-    static __m128i absdiff(__m128i a, __m128i b) { return _mm_abs_epi16(_mm_sub_epi16(a, b)); }
-    static __m128i lt(__m128i a, __m128i b) { return _mm_cmplt_epi16(a, b); }
-    static __m128i ones() { return _mm_set1_epi16(1); }
-    static __m128i shr(__m128i s, int n) { return _mm_srli_epi16(s, n); }
     // The R, G, B words of the pixels at even (first) and odd (second) columns.
     static void store(T* out, const Rgb& f, const Rgb& s) {
-        auto pair = [](__m128i lo, __m128i hi) { return _mm_or_si128(lo, _mm_slli_epi16(hi, 8)); };
-        store_words3(out, pair(f.r, f.g), pair(f.b, s.r), pair(s.g, s.b));
+        store_words3(out, join(f.r, f.g), join(f.b, s.r), join(s.g, s.b));
     }
 };
 
-struct Lanes16 {
-    using T = u16;
+struct Lanes16 : demosaic::Wide<u16> {
     static constexpr int N = 8;
     static __m128i load(const T* p) { return loadu(p); }
-    template <int P>
-    static __m128i wide(__m128i v) {
-        if constexpr (P == 0) return _mm_and_si128(v, _mm_set1_epi32(0xFFFF));
-        else return _mm_srli_epi32(v, 16);
-    }
-    static __m128i add(__m128i a, __m128i b) { return _mm_add_epi32(a, b); }
-    static __m128i absdiff(__m128i a, __m128i b) { return _mm_abs_epi32(_mm_sub_epi32(a, b)); }
-    static __m128i lt(__m128i a, __m128i b) { return _mm_cmplt_epi32(a, b); }
-    static __m128i ones() { return _mm_set1_epi32(1); }
-    static __m128i shr(__m128i s, int n) { return _mm_srli_epi32(s, n); }
     static void store(T* out, const Rgb& f, const Rgb& s) {
-        auto pixels = [](__m128i e, __m128i o) { return _mm_or_si128(e, _mm_slli_epi32(o, 16)); };
-        store_words3(out, pixels(f.r, s.r), pixels(f.g, s.g), pixels(f.b, s.b));
+        store_words3(out, join(f.r, s.r), join(f.g, s.g), join(f.b, s.b));
     }
 };
 
@@ -185,9 +161,9 @@ template <class L, int NG, bool RowR>
     const auto* m1 = w[1] + c;
     const auto* z = w[2] + c;
     const auto* p1 = w[3] + c;
-    auto E = [](__m128i v) { return L::template wide<NG>(v); };    // red or blue site q
-    auto O = [](__m128i v) { return L::template wide<GP>(v); };    // the other lanes
-    const __m128i one = L::ones(), two = L::add(one, one);
+    auto E = [](__m128i v) { return L::template parity<NG>(v); };  // red or blue site q
+    auto O = [](__m128i v) { return L::template parity<GP>(v); };  // the other lanes
+    const __m128i one = L::one(), two = L::add(one, one);
     // Samples at the red or blue site q, and its neighbours in the row.
     const __m128i zl2 = E(L::load(z - 2)), z0 = L::load(z), own = E(z0), zr2 = E(L::load(z + 2));
     const __m128i hsum = L::add(E(L::load(z - 1)), E(L::load(z + 1)));
@@ -216,7 +192,7 @@ template <class L, int NG, bool RowR>
 template <class L, int NG, bool RowR>
 [[gnu::flatten]] void row_of(const std::array<const typename L::T*, 5>& rows, ptrdiff_t width, typename L::T* out) {
     const std::array<const typename L::T*, 5> w = rows;  // in registers, apart from the stores
-    walk_blocks<L::N>(
+    drive_columns_back<L::N>(
         width,
         [&](ptrdiff_t c) {
             if ((c & 1) == 0) block<L, NG, RowR>(w, c, out + 3 * c);
@@ -237,11 +213,11 @@ void rect(int code, const typename L::T* src, ptrdiff_t srcStep, int width, int 
     using RowFn = void (*)(const std::array<const T*, 5>&, ptrdiff_t, T*);
     static constexpr RowFn kRows[2][2] = {{row_of<L, 0, false>, row_of<L, 0, true>},
                                           {row_of<L, 1, false>, row_of<L, 1, true>}};
-    drive_rows(Window<const T, 2>{src, srcStep, height, width}, dst, dstStep, height,
-               [&](const std::array<const T*, 5>& w, ptrdiff_t r, T* out) {
-                   const int ng = colour_at(code, 0, r) == bayer::G ? 1 : 0;
-                   kRows[ng][colour_at(code, ng, r) == bayer::R](w, width, out);
-               });
+    drive_window_rows<2, BorderNone>(
+        0, height, height, rows(src, srcStep), [&](ptrdiff_t r, const std::array<const T*, 5>& w) {
+            const int ng = colour_at(code, 0, r) == bayer::G ? 1 : 0;
+            kRows[ng][colour_at(code, ng, r) == bayer::R](w, width, row_at(dst, dstStep, r));
+        });
 }
 
 // Steps of the 16-bit form arrive in bytes and are used in whole elements.

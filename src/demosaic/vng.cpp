@@ -9,7 +9,8 @@
 // divided in single precision and rounded in the current rounding mode. The
 // channel factors apply last.
 #include "demosaic/bayer.h"
-#include "demosaic/window.h"
+#include "demosaic/lanes.h"
+#include "frame/drivers.h"
 #include "frame/primitives.h"
 #include "frame/simd.h"
 
@@ -127,21 +128,11 @@ void vng_px(const std::array<const T*, 5>& w, ptrdiff_t c, bool green, bool rowR
 // split into its even and odd columns, two groups of lanes of one kind of site
 // each (16-bit lanes for 8-bit data, 32-bit lanes for 16-bit data).
 
-struct Lanes8 {
-    using T = u8;
+struct Lanes8 : demosaic::Wide<u8> {
     static constexpr int N = 16;
     struct Div { __m128 lo, hi; };  // 2n as floats
-    static __m128i even(const T* p) { return _mm_and_si128(loadu(p), _mm_set1_epi16(0x00FF)); }
-    static __m128i odd(const T* p) { return _mm_srli_epi16(loadu(p), 8); }
-    static __m128i add(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
-    static __m128i mul(__m128i a, __m128i b) { return _mm_mullo_epi16(a, b); }
-    static __m128i sub(__m128i a, __m128i b) { return _mm_sub_epi16(a, b); }
-    static __m128i absdiff(__m128i a, __m128i b) { return _mm_abs_epi16(_mm_sub_epi16(a, b)); }
-    static __m128i min(__m128i a, __m128i b) { return _mm_min_epi16(a, b); }
-    static __m128i max(__m128i a, __m128i b) { return _mm_max_epi16(a, b); }
-    static __m128i lt(__m128i a, __m128i b) { return _mm_cmplt_epi16(a, b); }
-    static __m128i half(__m128i a) { return _mm_srai_epi16(a, 1); }
-    static __m128i one() { return _mm_set1_epi16(1); }
+    static __m128i even(const T* p) { return parity<0>(loadu(p)); }
+    static __m128i odd(const T* p) { return parity<1>(loadu(p)); }
     static Div div_of(__m128i n2) {
         return {_mm_cvtepi32_ps(_mm_cvtepi16_epi32(n2)), _mm_cvtepi32_ps(_mm_cvtepi16_epi32(_mm_srli_si128(n2, 8)))};
     }
@@ -159,36 +150,14 @@ struct Lanes8 {
         };
         return _mm_packs_epi32(one_half(_mm_cvtepi16_epi32(v)), one_half(_mm_cvtepi16_epi32(_mm_srli_si128(v, 8))));
     }
-    // Channels of the even and odd columns -> 16 pixels, fourth bytes kept.
-    static void store(T* out, const __m128i (&b)[2], const __m128i (&g)[2], const __m128i (&r)[2]) {
-        const __m128i B = _mm_or_si128(b[0], _mm_slli_epi16(b[1], 8));
-        const __m128i G = _mm_or_si128(g[0], _mm_slli_epi16(g[1], 8));
-        const __m128i R = _mm_or_si128(r[0], _mm_slli_epi16(r[1], 8));
-        const __m128i z = _mm_setzero_si128();
-        const __m128i bg[2] = {_mm_unpacklo_epi8(B, G), _mm_unpackhi_epi8(B, G)};
-        const __m128i r0[2] = {_mm_unpacklo_epi8(R, z), _mm_unpackhi_epi8(R, z)};
-        const __m128i px[4] = {_mm_unpacklo_epi16(bg[0], r0[0]), _mm_unpackhi_epi16(bg[0], r0[0]),
-                               _mm_unpacklo_epi16(bg[1], r0[1]), _mm_unpackhi_epi16(bg[1], r0[1])};
-        const __m128i keep = _mm_set1_epi32(int(0xFF000000u));
-        for (int i = 0; i < 4; ++i) storeu(out + 16 * i, _mm_blendv_epi8(px[i], loadu(out + 16 * i), keep));
-    }
+    static __m128i fourth() { return _mm_set1_epi32(int(0xFF000000u)); }  // the fourth byte of each pixel
 };
 
-struct Lanes16 {
-    using T = u16;
+struct Lanes16 : demosaic::Wide<u16> {
     static constexpr int N = 8;
     struct Div { __m128 v; };
-    static __m128i even(const T* p) { return _mm_and_si128(loadu(p), _mm_set1_epi32(0xFFFF)); }
-    static __m128i odd(const T* p) { return _mm_srli_epi32(loadu(p), 16); }
-    static __m128i add(__m128i a, __m128i b) { return _mm_add_epi32(a, b); }
-    static __m128i mul(__m128i a, __m128i b) { return _mm_mullo_epi32(a, b); }
-    static __m128i sub(__m128i a, __m128i b) { return _mm_sub_epi32(a, b); }
-    static __m128i absdiff(__m128i a, __m128i b) { return _mm_abs_epi32(_mm_sub_epi32(a, b)); }
-    static __m128i min(__m128i a, __m128i b) { return _mm_min_epi32(a, b); }
-    static __m128i max(__m128i a, __m128i b) { return _mm_max_epi32(a, b); }
-    static __m128i lt(__m128i a, __m128i b) { return _mm_cmplt_epi32(a, b); }
-    static __m128i half(__m128i a) { return _mm_srai_epi32(a, 1); }
-    static __m128i one() { return _mm_set1_epi32(1); }
+    static __m128i even(const T* p) { return parity<0>(loadu(p)); }
+    static __m128i odd(const T* p) { return parity<1>(loadu(p)); }
     static Div div_of(__m128i n2) { return {_mm_cvtepi32_ps(n2)}; }
     static __m128i plus_quotient(__m128i p0, __m128i d, const Div& n2) {
         const __m128i v = _mm_add_epi32(p0, _mm_cvtps_epi32(_mm_div_ps(_mm_cvtepi32_ps(d), n2.v)));
@@ -198,20 +167,22 @@ struct Lanes16 {
         const __m128 x = _mm_mul_ps(_mm_cvtepi32_ps(v), f);
         return _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(x, _mm_setzero_ps()), _mm_set1_ps(65535.0f)));
     }
-    // Channels of the even and odd columns -> 8 pixels, fourth channels kept.
-    static void store(T* out, const __m128i (&b)[2], const __m128i (&g)[2], const __m128i (&r)[2]) {
-        const __m128i B = _mm_or_si128(b[0], _mm_slli_epi32(b[1], 16));
-        const __m128i G = _mm_or_si128(g[0], _mm_slli_epi32(g[1], 16));
-        const __m128i R = _mm_or_si128(r[0], _mm_slli_epi32(r[1], 16));
-        const __m128i z = _mm_setzero_si128();
-        const __m128i bg[2] = {_mm_unpacklo_epi16(B, G), _mm_unpackhi_epi16(B, G)};
-        const __m128i r0[2] = {_mm_unpacklo_epi16(R, z), _mm_unpackhi_epi16(R, z)};
-        const __m128i px[4] = {_mm_unpacklo_epi32(bg[0], r0[0]), _mm_unpackhi_epi32(bg[0], r0[0]),
-                               _mm_unpacklo_epi32(bg[1], r0[1]), _mm_unpackhi_epi32(bg[1], r0[1])};
-        const __m128i keep = _mm_set1_epi64x(int64_t(0xFFFF000000000000ull));
-        for (int i = 0; i < 4; ++i) storeu(out + 8 * i, _mm_blendv_epi8(px[i], loadu(out + 8 * i), keep));
-    }
+    static __m128i fourth() { return _mm_set1_epi64x(int64_t(0xFFFF000000000000ull)); }  // the fourth channel
 };
+
+// Channels of the even and odd columns -> the N pixels of a block, B, G, R, the
+// fourth channels kept.
+template <class L>
+inline void store(typename L::T* out, const __m128i (&b)[2], const __m128i (&g)[2], const __m128i (&r)[2]) {
+    const __m128i B = L::join(b[0], b[1]), G = L::join(g[0], g[1]), R = L::join(r[0], r[1]);
+    const __m128i z = _mm_setzero_si128();
+    const __m128i bg[2] = {L::lo(B, G), L::hi(B, G)};
+    const __m128i r0[2] = {L::lo(R, z), L::hi(R, z)};
+    const __m128i px[4] = {L::lo2(bg[0], r0[0]), L::hi2(bg[0], r0[0]), L::lo2(bg[1], r0[1]), L::hi2(bg[1], r0[1])};
+    constexpr ptrdiff_t kVector = 16 / sizeof(typename L::T);
+    for (int i = 0; i < 4; ++i)
+        storeu(out + kVector * i, _mm_blendv_epi8(px[i], loadu(out + kVector * i), L::fourth()));
+}
 
 // Row colour, green and cross colour of one group of lanes.
 struct Colours {
@@ -327,7 +298,7 @@ template <class L, bool Green0, bool RowR, bool Unit>
             r[i] = L::scaled(r[i], _mm_set1_ps(k.f[2]));
         }
     }
-    L::store(out, b, g, r);
+    store<L>(out, b, g, r);
 }
 
 template <class L, bool Green0>
@@ -350,19 +321,20 @@ void kernel(const typename L::T* src, ptrdiff_t srcStep, ptrdiff_t width, ptrdif
     using T = typename L::T;
     const int code = phase == 0 || phase == 2 || phase == 3 ? int(phase) : 1;
     const Factors k = factors_of(scale);
-    drive_rows(Window<const T, 2>{src, srcStep, height, width}, dst, dstStep, height,
-               [&](const std::array<const T*, 5>& w, ptrdiff_t r, T* out) {
-                   const int ng = colour_at(code, 0, r) == bayer::G ? 1 : 0;
-                   const bool rowR = colour_at(code, ng, r) == bayer::R;
-                   auto green = [&](ptrdiff_t c) { return (c & 1) != ng; };
-                   walk_blocks<L::N>(
-                       width,
-                       [&](ptrdiff_t c) {
-                           if (green(c)) block<L, true>(w, c, rowR, k, out + 4 * c);
-                           else block<L, false>(w, c, rowR, k, out + 4 * c);
-                       },
-                       [&](ptrdiff_t c) { vng_px(w, c, green(c), rowR, k, out + 4 * c); });
-               });
+    auto row = [&](ptrdiff_t r, const std::array<const T*, 5>& w) {
+        T* out = row_at(dst, dstStep, r);
+        const int ng = colour_at(code, 0, r) == bayer::G ? 1 : 0;
+        const bool rowR = colour_at(code, ng, r) == bayer::R;
+        auto green = [&](ptrdiff_t c) { return (c & 1) != ng; };
+        drive_columns_back<L::N>(
+            width,
+            [&](ptrdiff_t c) {
+                if (green(c)) block<L, true>(w, c, rowR, k, out + 4 * c);
+                else block<L, false>(w, c, rowR, k, out + 4 * c);
+            },
+            [&](ptrdiff_t c) { vng_px(w, c, green(c), rowR, k, out + 4 * c); });
+    };
+    drive_window_rows<2, BorderNone>(0, height, height, rows(src, srcStep), row);
 }
 
 constexpr int64_t kMax31 = 2147483647;

@@ -16,6 +16,7 @@
 #include "frame/base.h"
 #include "frame/layout.h"
 
+#include <array>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -169,6 +170,16 @@ struct BorderClamp {
 struct BorderClampBottom {
     static constexpr ptrdiff_t at(ptrdiff_t i, ptrdiff_t n) { return i >= n ? n - 1 : i; }
 };
+// Mirror across the edge without repeating it: -1 reads 1, n reads n-2; indices
+// farther out reflect again until they are inside. An image of one row reads
+// that one. The rule serves columns as well (n the width).
+struct BorderMirror {
+    static constexpr ptrdiff_t at(ptrdiff_t i, ptrdiff_t n) {
+        if (n <= 1) return 0;
+        while (i < 0 || i >= n) i = i < 0 ? -i : 2 * (n - 1) - i;
+        return i;
+    }
+};
 
 template <int R, class Border, class Kernel, size_t... K>
 inline void window_row(ptrdiff_t y, ptrdiff_t n, Kernel& kernel, std::index_sequence<K...>) {
@@ -189,6 +200,14 @@ inline void drive_span(ptrdiff_t first, ptrdiff_t end, ptrdiff_t n, Kernel&& ker
 template <int R, class Border, class Kernel>
 inline void drive_window(ptrdiff_t first, ptrdiff_t end, ptrdiff_t n, Kernel&& kernel) {
     for (ptrdiff_t y = first; y < end; ++y) window_row<R, Border>(y, n, kernel, std::make_index_sequence<2 * R + 1>{});
+}
+// drive_window_rows<R, Border>(first, end, n, plane, kernel): the same window as
+// row pointers of one plane, kernel(y, w) with w[0] the row used for y - R and
+// w[2R] the one for y + R.
+template <int R, class Border, class T, class Kernel>
+inline void drive_window_rows(ptrdiff_t first, ptrdiff_t end, ptrdiff_t n, Rows<T> plane, Kernel&& kernel) {
+    drive_window<R, Border>(first, end, n,
+                            [&](ptrdiff_t y, auto... i) { kernel(y, std::array<T*, 2 * R + 1>{plane.row(i)...}); });
 }
 
 // ---------------------------------------------------------------------------
@@ -211,6 +230,22 @@ template <int B, bool HalfStep, class Block, class One>
         }
     }
     for (; x < x1; ++x) one(x);
+}
+
+// Column plan of a kernel whose value at a column does not depend on the block
+// that converts it: the columns [0, width) as blocks of B columns, the last one
+// moved back to end at the row's end (overlapping the one before it), or one(x)
+// for each column of a row narrower than B.
+template <int B, class Block, class One>
+[[gnu::always_inline]] inline void drive_columns_back(ptrdiff_t width, Block&& block, One&& one) {
+    static_assert(B > 0);
+    if (width < B) {
+        for (ptrdiff_t x = 0; x < width; ++x) one(x);
+        return;
+    }
+    ptrdiff_t x = 0;
+    for (; x + B <= width; x += B) block(x);
+    if (x < width) block(width - B);
 }
 
 }  // namespace kvr

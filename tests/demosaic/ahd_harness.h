@@ -226,15 +226,41 @@ void check_bad_phase(Strip strip, int tail = 0) {
 }
 
 // Status cases: buffers of 64 x 64 samples, source and destination steps of 64
-// and 192 samples; call(...) returns the call as a status-table thunk.
+// and 192 samples; rig(src, dst, work buffer, roi, size, grid, work step)
+// returns the call as a status-table thunk.
 template <class T>
 struct StatusRig {
     std::vector<T> src = std::vector<T>(64 * 64, 1), dst = std::vector<T>(64 * 64 * 3), tmp = std::vector<T>(30 * 64);
     T *S = src.data(), *D = dst.data(), *Tmp = tmp.data();
-    std::function<Status()> call(const T* s, T* d, T* t, ImageRect roi, ImageSize sz, int grid, int tstep) const {
+    std::function<Status()> operator()(const T* s, T* d, T* t, ImageRect roi, ImageSize sz, int grid, int tstep) const {
         return
             [=] { return demosaic_ahd<T>(s, roi, sz, 64 * int(sizeof(T)), d, 192 * int(sizeof(T)), grid, t, tstep); };
     }
 };
+
+// The status cases of both forms on the rig's 20x20 image, with the minimum
+// work step of the whole region; each form adds the cases where they differ.
+template <class T>
+std::vector<kvt::StatusCase> shared_statuses(const StatusRig<T>& call) {
+    const ImageRect r{0, 0, 20, 20};
+    const ImageSize z{20, 20};
+    const int ws = work_step<T>(20);
+    T *S = call.S, *D = call.D, *Tm = call.Tmp;
+    return {
+        {"ok", call(S, D, Tm, r, z, 1, ws), StatusOk},
+        {"null src", call(nullptr, D, Tm, r, z, 1, ws), StatusNullPointer},
+        {"null dst", call(S, nullptr, Tm, r, z, 1, ws), StatusNullPointer},
+        {"width 4", call(S, D, Tm, r, {4, 20}, 1, ws), StatusSizeError},
+        {"height 4", call(S, D, Tm, r, {20, 4}, 1, ws), StatusSizeError},
+        {"grid 4", call(S, D, Tm, r, z, 4, ws), StatusBadArgument},
+        {"grid -1", call(S, D, Tm, r, z, -1, ws), StatusBadArgument},
+        {"5x5", call(S, D, Tm, {0, 0, 5, 5}, {5, 5}, 3, work_step<T>(5)), StatusOk},
+        {"work step one below", call(S, D, Tm, r, z, 1, ws - 1), StatusStepError},
+        {"work step of the clipped width", call(S, D, Tm, {14, 0, 20, 20}, z, 1, work_step<T>(6)), StatusOk},
+        {"work step negative", call(S, D, Tm, r, z, 1, -ws), StatusStepError},
+        {"empty region, any work step", call(S, D, Tm, {0, 0, 0, 20}, z, 1, 0), StatusOk},
+        {"region past the edge", call(S, D, Tm, {20, 0, 4, 4}, z, 1, 0), StatusOk},
+    };
+}
 
 }  // namespace mdm::ahd

@@ -6,6 +6,7 @@
 #include "support/harness.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
 
@@ -67,6 +68,36 @@ std::vector<kvt::Layout> layouts_for() {
             L.offset &= ~1;
         }
     return v;
+}
+
+// matches(m, Ls, Ld) for every pair of source and destination layouts of T and
+// every W x H of the given sizes, each on a new random mosaic.
+template <class T, class Matches>
+void sweep_layout_pairs(std::mt19937& rng, std::initializer_list<int> widths, std::initializer_list<int> heights,
+                        Matches&& matches) {
+    for (const auto& Ls : layouts_for<T>())
+        for (const auto& Ld : layouts_for<T>())
+            for (int W : widths)
+                for (int H : heights) {
+                    const Mosaic m = make_mosaic<T>(W, H, Fill::Random, rng);
+                    ASSERT_TRUE(matches(m, Ls, Ld)) << Ls.name() << " / " << Ld.name() << " " << W << "x" << H;
+                }
+}
+
+// matches(m, grid, region) for every grid, on a new random W x H mosaic each, at
+// every region of the origins xs by ys and the sizes ws by hs.
+template <class T, class Matches>
+void sweep_regions(std::mt19937& rng, int W, int H, std::initializer_list<int> xs, std::initializer_list<int> ys,
+                   std::initializer_list<int> ws, std::initializer_list<int> hs, Matches&& matches) {
+    for (int grid = 0; grid < 4; ++grid) {
+        const Mosaic m = make_mosaic<T>(W, H, Fill::Random, rng);
+        for (int x : xs)
+            for (int y : ys)
+                for (int w : ws)
+                    for (int h : hs)
+                        ASSERT_TRUE(matches(m, grid, ImageRect{x, y, w, h}))
+                            << "grid " << grid << " region " << x << "," << y << " " << w << "x" << h;
+    }
 }
 
 inline std::string where(int c, int r, int ch) {

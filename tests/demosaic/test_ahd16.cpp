@@ -171,32 +171,18 @@ TEST(Ahd16, StripBadPhase) {
 }
 
 TEST(Ahd16, Statuses) {
-    ma::StatusRig<uint16_t> rig;
-    auto call = [&](const uint16_t* s, uint16_t* d, uint16_t* t, ImageRect roi, ImageSize sz, int grid, int tstep) {
-        return rig.call(s, d, t, roi, sz, grid, tstep);
-    };
+    ma::StatusRig<uint16_t> call;
     const ImageRect r{0, 0, 20, 20};
     const ImageSize z{20, 20};
-    uint16_t *S = rig.S, *D = rig.D, *T = rig.Tmp;
-    kvt::expect_statuses({
-        {"ok", call(S, D, T, r, z, 1, 52), StatusOk},
-        {"null src", call(nullptr, D, T, r, z, 1, 52), StatusNullPointer},
-        {"null dst", call(S, nullptr, T, r, z, 1, 52), StatusNullPointer},
-        {"null work buffer", call(S, D, nullptr, r, z, 1, 52), StatusNullPointer},
-        {"null before size", call(S, D, nullptr, r, {4, 20}, 1, 52), StatusNullPointer},
-        {"width 4", call(S, D, T, r, {4, 20}, 1, 52), StatusSizeError},
-        {"height 4", call(S, D, T, r, {20, 4}, 1, 52), StatusSizeError},
-        {"size before grid", call(S, D, T, r, {4, 20}, 7, 52), StatusSizeError},
-        {"grid 4", call(S, D, T, r, z, 4, 52), StatusBadArgument},
-        {"grid -1", call(S, D, T, r, z, -1, 52), StatusBadArgument},
-        {"5x5", call(S, D, T, {0, 0, 5, 5}, {5, 5}, 3, 22), StatusOk},
-        {"work step one below", call(S, D, T, r, z, 1, 51), StatusStepError},
-        {"work step odd minimum", call(S, D, T, r, z, 1, 53), StatusOk},
-        {"work step of the clipped width", call(S, D, T, {14, 0, 20, 20}, z, 1, 24), StatusOk},
-        {"work step negative", call(S, D, T, r, z, 1, -52), StatusStepError},
-        {"empty region, any work step", call(S, D, T, {0, 0, 0, 20}, z, 1, 0), StatusOk},
-        {"region past the edge", call(S, D, T, {20, 0, 4, 4}, z, 1, 0), StatusOk},
-    });
+    uint16_t *S = call.S, *D = call.D, *T = call.Tmp;
+    std::vector<kvt::StatusCase> cases = ma::shared_statuses(call);
+    cases.insert(cases.end(), {
+                                  {"null work buffer", call(S, D, nullptr, r, z, 1, 52), StatusNullPointer},
+                                  {"null before size", call(S, D, nullptr, r, {4, 20}, 1, 52), StatusNullPointer},
+                                  {"size before grid", call(S, D, T, r, {4, 20}, 7, 52), StatusSizeError},
+                                  {"work step odd minimum", call(S, D, T, r, z, 1, 53), StatusOk},
+                              });
+    kvt::expect_statuses(cases);
 }
 
 }  // namespace

@@ -152,36 +152,23 @@ TEST(Ahd8, StripBadPhase) {
 }
 
 TEST(Ahd8, Statuses) {
-    ma::StatusRig<uint8_t> rig;
-    auto call = [&](const uint8_t* s, uint8_t* d, uint8_t* t, ImageRect roi, ImageSize sz, int grid, int tstep) {
-        return rig.call(s, d, t, roi, sz, grid, tstep);
-    };
+    ma::StatusRig<uint8_t> call;
     const ImageRect r{0, 0, 20, 20};
     const ImageSize z{20, 20};
-    uint8_t *S = rig.S, *D = rig.D, *T = rig.Tmp;
-    std::vector<uint8_t>&dst = rig.dst, &tmp = rig.tmp;
-    kvt::expect_statuses({
-        {"ok", call(S, D, T, r, z, 1, 26), StatusOk},
-        {"null src", call(nullptr, D, T, r, z, 1, 26), StatusNullPointer},
-        {"null dst", call(S, nullptr, T, r, z, 1, 26), StatusNullPointer},
-        {"null src before size and grid", call(nullptr, D, T, r, {4, 4}, 7, 26), StatusNullPointer},
-        {"width 4", call(S, D, T, r, {4, 20}, 1, 26), StatusSizeError},
-        {"height 4", call(S, D, T, r, {20, 4}, 1, 26), StatusSizeError},
-        {"width 0", call(S, D, T, r, {0, 9}, 1, 26), StatusSizeError},
-        {"width -1", call(S, D, T, r, {-1, 9}, 1, 26), StatusSizeError},
-        {"size before grid", call(S, D, T, r, {4, 100}, 7, 26), StatusSizeError},
-        {"grid 4", call(S, D, T, r, z, 4, 26), StatusBadArgument},
-        {"grid -1", call(S, D, T, r, z, -1, 26), StatusBadArgument},
-        {"5x5", call(S, D, T, {0, 0, 5, 5}, {5, 5}, 3, 11), StatusOk},
-        {"null work buffer", call(S, D, nullptr, r, z, 1, 26), StatusNullPointer},
-        {"null work buffer, empty region", call(S, D, nullptr, {0, 0, 0, 20}, z, 1, 26), StatusOk},
-        {"work step one below", call(S, D, T, r, z, 1, 25), StatusStepError},
-        {"work step of the clipped width", call(S, D, T, {14, 0, 20, 20}, z, 1, 12), StatusOk},
-        {"work step negative", call(S, D, T, r, z, 1, -26), StatusStepError},
-        {"empty region, any work step", call(S, D, T, {0, 0, 0, 20}, z, 1, 0), StatusOk},
-        {"region past the edge", call(S, D, T, {20, 0, 4, 4}, z, 1, 0), StatusOk},
-        {"region past the bottom", call(S, D, T, {0, 20, 4, 4}, z, 1, 0), StatusOk},
-    });
+    uint8_t *S = call.S, *D = call.D, *T = call.Tmp;
+    std::vector<uint8_t>&dst = call.dst, &tmp = call.tmp;
+    std::vector<kvt::StatusCase> cases = ma::shared_statuses(call);
+    cases.insert(cases.end(),
+                 {
+                     {"null src before size and grid", call(nullptr, D, T, r, {4, 4}, 7, 26), StatusNullPointer},
+                     {"width 0", call(S, D, T, r, {0, 9}, 1, 26), StatusSizeError},
+                     {"width -1", call(S, D, T, r, {-1, 9}, 1, 26), StatusSizeError},
+                     {"size before grid", call(S, D, T, r, {4, 100}, 7, 26), StatusSizeError},
+                     {"null work buffer", call(S, D, nullptr, r, z, 1, 26), StatusNullPointer},
+                     {"null work buffer, empty region", call(S, D, nullptr, {0, 0, 0, 20}, z, 1, 26), StatusOk},
+                     {"region past the bottom", call(S, D, T, {0, 20, 4, 4}, z, 1, 0), StatusOk},
+                 });
+    kvt::expect_statuses(cases);
     // A failed check or an empty region leaves the destination and the buffer alone.
     std::fill(dst.begin(), dst.end(), uint8_t(0x77));
     std::fill(tmp.begin(), tmp.end(), uint8_t(0x66));

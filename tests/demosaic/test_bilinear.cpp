@@ -90,15 +90,10 @@ TYPED_TEST(Bilinear, WholeImagesMatchModel) {
 
 TYPED_TEST(Bilinear, LayoutsAndSteps) {
     kvt::Seeded seed(2502);
-    for (const auto& Ls : mdm::layouts_for<TypeParam>())
-        for (const auto& Ld : mdm::layouts_for<TypeParam>())
-            for (int W : {5, 18, 21, 37})
-                for (int H : {5, 8}) {
-                    const Mosaic m = mdm::make_mosaic<TypeParam>(W, H, Fill::Random, seed.rng);
-                    const int grid = int(seed.rng() % 4);
-                    ASSERT_TRUE(region_matches<TypeParam>(m, grid, {0, 0, W, H}, seed.rng, Ls, Ld))
-                        << Ls.name() << " / " << Ld.name() << " " << W << "x" << H;
-                }
+    mdm::sweep_layout_pairs<TypeParam>(seed.rng, {5, 18, 21, 37}, {5, 8}, [&](const Mosaic& m, auto& Ls, auto& Ld) {
+        const int grid = int(seed.rng() % 4);
+        return region_matches<TypeParam>(m, grid, {0, 0, m.W, m.H}, seed.rng, Ls, Ld);
+    });
     if constexpr (sizeof(TypeParam) == 2) {
         // An odd byte step is used rounded down to whole elements.
         const Mosaic m = mdm::make_mosaic<TypeParam>(20, 7, Fill::Random, seed.rng);
@@ -109,17 +104,12 @@ TYPED_TEST(Bilinear, LayoutsAndSteps) {
 TYPED_TEST(Bilinear, RegionsAtEveryEdge) {
     kvt::Seeded seed(2503);
     const int W = 26, H = 15;
-    for (int grid = 0; grid < 4; ++grid) {
-        const Mosaic m = mdm::make_mosaic<TypeParam>(W, H, Fill::Random, seed.rng);
-        // Origins in the frame, at the interior's first column and row, and
-        // at odd and even offsets; sizes that stop in the frame or run past it.
-        for (int x : {0, 1, 2, 3, 4, 9, W - 5, W - 4, W - 3, W - 2, W - 1})
-            for (int y : {0, 1, 2, 3, 4, H - 4, H - 3, H - 2, H - 1})
-                for (int w : {1, 2, 3, 17, 40})
-                    for (int h : {1, 2, 5, 20})
-                        ASSERT_TRUE(region_matches<TypeParam>(m, grid, {x, y, w, h}, seed.rng))
-                            << "grid " << grid << " region " << x << "," << y << " " << w << "x" << h;
-    }
+    // Origins in the frame, at the interior's first column and row, and at odd
+    // and even offsets; sizes that stop in the frame or run past it.
+    mdm::sweep_regions<TypeParam>(
+        seed.rng, W, H, {0, 1, 2, 3, 4, 9, W - 5, W - 4, W - 3, W - 2, W - 1},
+        {0, 1, 2, 3, 4, H - 4, H - 3, H - 2, H - 1}, {1, 2, 3, 17, 40}, {1, 2, 5, 20},
+        [&](const Mosaic& m, int grid, ImageRect roi) { return region_matches<TypeParam>(m, grid, roi, seed.rng); });
 }
 
 TYPED_TEST(Bilinear, Statuses) {

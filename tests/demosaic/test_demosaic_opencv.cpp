@@ -117,52 +117,55 @@ double psnr(const cv::Mat& bgr, const cv::Mat& rgb, int margin) {
     return se == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / (se / double(n)));
 }
 
-TEST(DemosaicOpenCV, BilinearMatchesWhereTheRulesAgree) {
+// check(grid, ours, theirs) for every picture and grid: our bilinear or VNG
+// result beside OpenCV's form of the same kind.
+template <class Check>
+void beside_opencv(bool vng, Check&& check) {
     for (const auto& pic : pictures())
         for (int grid = 0; grid < 4; ++grid) {
             SCOPED_TRACE(pic.name + " grid " + std::to_string(grid));
             const cv::Mat m = mosaic_of(pic.rgb, grid);
-            const cv::Mat ours = ours_bilinear(m, grid);
+            const cv::Mat ours = vng ? ours_vng(m, grid) : ours_bilinear(m, grid);
             cv::Mat theirs;
-            cv::cvtColor(m, theirs, cv_code(grid, false));
-            int bad = 0, checked = 0;
-            for (int y = 1; y < kH - 1; ++y)
-                for (int x = 1; x < kW - 1; ++x) {
-                    const bool ring = y == 1 || y == kH - 2 || x == 1 || x == kW - 2;
-                    const bool greenSite = mdm::letter(grid, x, y) == 'G';
-                    for (int c = 0; c < 3; ++c) {
-                        // In the interior, green at red and blue sites follows the
-                        // edge-directed rule, which OpenCV does not have.
-                        if (!ring && c == 1 && !greenSite) continue;
-                        ++checked;
-                        if (ours.at<cv::Vec3b>(y, x)[c] != theirs.at<cv::Vec3b>(y, x)[2 - c] && ++bad <= 5)
-                            ADD_FAILURE() << "pixel (" << x << ", " << y << ") channel " << c << ": "
-                                          << int(ours.at<cv::Vec3b>(y, x)[c]) << " vs "
-                                          << int(theirs.at<cv::Vec3b>(y, x)[2 - c]);
-                    }
-                }
-            EXPECT_EQ(bad, 0) << "of " << checked;
+            cv::cvtColor(m, theirs, cv_code(grid, vng));
+            check(grid, ours, theirs);
         }
 }
 
+TEST(DemosaicOpenCV, BilinearMatchesWhereTheRulesAgree) {
+    beside_opencv(false, [](int grid, const cv::Mat& ours, const cv::Mat& theirs) {
+        int bad = 0, checked = 0;
+        for (int y = 1; y < kH - 1; ++y)
+            for (int x = 1; x < kW - 1; ++x) {
+                const bool ring = y == 1 || y == kH - 2 || x == 1 || x == kW - 2;
+                const bool greenSite = mdm::letter(grid, x, y) == 'G';
+                for (int c = 0; c < 3; ++c) {
+                    // In the interior, green at red and blue sites follows the
+                    // edge-directed rule, which OpenCV does not have.
+                    if (!ring && c == 1 && !greenSite) continue;
+                    ++checked;
+                    if (ours.at<cv::Vec3b>(y, x)[c] != theirs.at<cv::Vec3b>(y, x)[2 - c] && ++bad <= 5)
+                        ADD_FAILURE() << "pixel (" << x << ", " << y << ") channel " << c << ": "
+                                      << int(ours.at<cv::Vec3b>(y, x)[c]) << " vs "
+                                      << int(theirs.at<cv::Vec3b>(y, x)[2 - c]);
+                }
+            }
+        EXPECT_EQ(bad, 0) << "of " << checked;
+    });
+}
+
 TEST(DemosaicOpenCV, VngWithinOneOfOpenCV) {
-    for (const auto& pic : pictures())
-        for (int grid = 0; grid < 4; ++grid) {
-            SCOPED_TRACE(pic.name + " grid " + std::to_string(grid));
-            const cv::Mat m = mosaic_of(pic.rgb, grid);
-            const cv::Mat ours = ours_vng(m, grid);
-            cv::Mat theirs;
-            cv::cvtColor(m, theirs, cv_code(grid, true));
-            // OpenCV's VNG rows are two rows off ours: its row y - 2 stands beside our row y.
-            int64_t close = 0, n = 0;
-            for (int y = 4; y < kH - 2; ++y)
-                for (int x = 2; x < kW - 2; ++x)
-                    for (int c = 0; c < 3; ++c) {
-                        ++n;
-                        close += std::abs(int(ours.at<cv::Vec4b>(y, x)[c]) - int(theirs.at<cv::Vec3b>(y - 2, x)[c])) <= 1;
-                    }
-            EXPECT_GE(double(close) / double(n), 0.995) << close << " of " << n;
-        }
+    beside_opencv(true, [](int, const cv::Mat& ours, const cv::Mat& theirs) {
+        // OpenCV's VNG rows are two rows off ours: its row y - 2 stands beside our row y.
+        int64_t close = 0, n = 0;
+        for (int y = 4; y < kH - 2; ++y)
+            for (int x = 2; x < kW - 2; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    ++n;
+                    close += std::abs(int(ours.at<cv::Vec4b>(y, x)[c]) - int(theirs.at<cv::Vec3b>(y - 2, x)[c])) <= 1;
+                }
+        EXPECT_GE(double(close) / double(n), 0.995) << close << " of " << n;
+    });
 }
 
 TEST(DemosaicOpenCV, PsnrReport) {

@@ -185,33 +185,24 @@ TYPED_TEST(Vng, ChannelFactors) {
 
 TYPED_TEST(Vng, LayoutsAndSteps) {
     kvt::Seeded seed(2514);
-    for (const auto& Ls : mdm::layouts_for<TypeParam>())
-        for (const auto& Ld : mdm::layouts_for<TypeParam>())
-            for (int W : {5, 13, 22, 41})
-                for (int H : {5, 8}) {
-                    const Mosaic m = mdm::make_mosaic<TypeParam>(W, H, Fill::Random, seed.rng);
-                    Run run;
-                    run.src = Ls, run.dst = Ld;
-                    ASSERT_TRUE(region_matches<TypeParam>(m, int(seed.rng() % 4), {0, 0, W, H}, seed.rng, run))
-                        << Ls.name() << " / " << Ld.name() << " " << W << "x" << H;
-                }
+    mdm::sweep_layout_pairs<TypeParam>(seed.rng, {5, 13, 22, 41}, {5, 8}, [&](const Mosaic& m, auto& Ls, auto& Ld) {
+        Run run;
+        run.src = Ls, run.dst = Ld;
+        return region_matches<TypeParam>(m, int(seed.rng() % 4), {0, 0, m.W, m.H}, seed.rng, run);
+    });
 }
 
 TYPED_TEST(Vng, RegionsAtEveryEdge) {
     kvt::Seeded seed(2515);
     const int W = 27, H = 14;
-    for (int grid = 0; grid < 4; ++grid) {
-        const Mosaic m = mdm::make_mosaic<TypeParam>(W, H, Fill::Random, seed.rng);
-        for (int x : {0, 1, 2, 3, 8, W - 4, W - 3})
-            for (int y : {0, 1, 2, 3, H - 4, H - 3})
-                for (int w : {1, 2, 3, 4, 18, 40})
-                    for (int h : {1, 2, 3, 5, 20}) {
-                        ImageRect64 roi{x, y, std::min(w, W - x), std::min(h, H - y)};
-                        if (roi.x + roi.width < 3 || roi.y + roi.height < 3) continue;  // no interior pixel
-                        ASSERT_TRUE(region_matches<TypeParam>(m, grid, roi, seed.rng))
-                            << "grid " << grid << " region " << x << "," << y << " " << w << "x" << h;
-                    }
-    }
+    mdm::sweep_regions<TypeParam>(
+        seed.rng, W, H, {0, 1, 2, 3, 8, W - 4, W - 3}, {0, 1, 2, 3, H - 4, H - 3}, {1, 2, 3, 4, 18, 40},
+        {1, 2, 3, 5, 20}, [&](const Mosaic& m, int grid, ImageRect r) {
+            ImageRect64 roi{r.x, r.y, std::min(r.width, W - r.x), std::min(r.height, H - r.y)};
+            if (roi.x + roi.width < 3 || roi.y + roi.height < 3)
+                return ::testing::AssertionSuccess();  // no interior pixel
+            return region_matches<TypeParam>(m, grid, roi, seed.rng);
+        });
 }
 
 // Regions past the right or bottom edge are cut there; beyond it nothing changes.
