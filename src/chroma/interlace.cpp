@@ -30,11 +30,11 @@ struct Same {
     static __m128i v(__m128i a, __m128i) { return a; }
 };
 
-constexpr int kMinW = 2, kMinH = 4;
+// Every pointer and plane before the size, which must be at least 2 x 4.
+constexpr CheckRule kInterlacedRule{2, 4, PlanesAt::WithPointers};
 
 // Working size: width rounded down to even, height to a multiple of 4.
 ImageSize working(ImageSize r) { return {r.width & ~1, r.height & ~3}; }
-Status size_status(ImageSize r) { return (r.width < kMinW || r.height < kMinH) ? StatusSizeError : StatusOk; }
 
 // 16 packed Cb, Y0, Cr, Y1 pixels: 16 luma bytes, and 8 Cb then 8 Cr bytes.
 inline void split_cbycr(const u8* p, __m128i& y, __m128i& c) {
@@ -247,34 +247,35 @@ KVR_IMPL void q4_myYCbCr420ToCbYCr422_Interlace_P3C2R(const u8* const pSrc[3], c
 
 KVR_IMPL Status q4_kvriCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
                                                              const int dstStep[3], ImageSize roi) {
-    if (!pSrc || !pDst || !dstStep || any_plane_null<3>(pDst)) return StatusNullPointer;
-    if (Status st = size_status(roi)) return st;
+    if (Status st = check(kInterlacedRule, roi, {pSrc, pDst, dstStep}, {planes(pDst, 3)})) return st;
     q4_myCbYCr422ToYCbCr420_Interlace_C2P3R(pSrc, srcStep, pDst, dstStep, roi);
     return odd_interlaced_status(roi);
 }
 
-KVR_IMPL Status q4_kvriYCbCr422To420_Interlace_8u_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
-                                                      const int dstStep[3], ImageSize roi) {
-    if (!pSrc || !srcStep || !pDst || !dstStep || any_plane_null<3>(pSrc) || any_plane_null<3>(pDst))
-        return StatusNullPointer;
-    if (Status st = size_status(roi)) return st;
-    q4_myYCbCr422To420_Interlace_P3R(pSrc, srcStep, pDst, dstStep, roi);
+namespace {
+// Planar to planar, in either direction.
+template <void (*Walk)(const u8* const*, const int*, u8* const*, const int*, ImageSize)>
+Status planar_to_planar(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3], const int dstStep[3],
+                        ImageSize roi) {
+    if (Status st = check(kInterlacedRule, roi, {pSrc, srcStep, pDst, dstStep}, {planes(pSrc, 3), planes(pDst, 3)}))
+        return st;
+    Walk(pSrc, srcStep, pDst, dstStep, roi);
     return odd_interlaced_status(roi);
 }
+}  // namespace
 
+KVR_IMPL Status q4_kvriYCbCr422To420_Interlace_8u_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
+                                                      const int dstStep[3], ImageSize roi) {
+    return planar_to_planar<q4_myYCbCr422To420_Interlace_P3R>(pSrc, srcStep, pDst, dstStep, roi);
+}
 KVR_IMPL Status q4_kvriYCbCr420To422_Interlace_8u_P3R(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3],
                                                       const int dstStep[3], ImageSize roi) {
-    if (!pSrc || !srcStep || !pDst || !dstStep || any_plane_null<3>(pSrc) || any_plane_null<3>(pDst))
-        return StatusNullPointer;
-    if (Status st = size_status(roi)) return st;
-    q4_myYCbCr420To422_Interlace_P3R(pSrc, srcStep, pDst, dstStep, roi);
-    return odd_interlaced_status(roi);
+    return planar_to_planar<q4_myYCbCr420To422_Interlace_P3R>(pSrc, srcStep, pDst, dstStep, roi);
 }
 
 KVR_IMPL Status q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,
                                                              int dstStep, ImageSize roi) {
-    if (!pSrc || !srcStep || !pDst || any_plane_null<3>(pSrc)) return StatusNullPointer;
-    if (Status st = size_status(roi)) return st;
+    if (Status st = check(kInterlacedRule, roi, {pSrc, srcStep, pDst}, {planes(pSrc, 3)})) return st;
     q4_myYCbCr420ToCbYCr422_Interlace_P3C2R(pSrc, srcStep, pDst, dstStep, roi);
     return odd_interlaced_status(roi);
 }

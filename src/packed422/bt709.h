@@ -1,22 +1,10 @@
-// Internal entry points of the BT.709 and v210 conversions: implementations,
-// row drivers and row kernels.
+// Internal entry points of the BT.709 conversions: row drivers and row kernels
+// (the implementations q4_kvri* are declared from the export list, through base.h).
 #pragma once
 
 #include "frame/base.h"
 
 // Studio range: B, G, R to 4:2:0.
-KVR_IMPL Status q4_kvriBGRToYCbCr420_709CSC_8u_AC4P2R(const uint8_t* pSrc, int srcStep, uint8_t* pDstY, int dstYStep,
-                                                      uint8_t* pDstCbCr, int dstCbCrStep, ImageSize roiSize);
-KVR_IMPL Status q4_kvriBGRToYCbCr420_709CSC_8u_C3P2R(const uint8_t* pSrc, int srcStep, uint8_t* pDstY, int dstYStep,
-                                                     uint8_t* pDstCbCr, int dstCbCrStep, ImageSize roiSize);
-KVR_IMPL Status q4_kvriBGRToYCbCr420_709CSC_8u_AC4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
-                                                      const int dstStep[3], ImageSize roiSize);
-KVR_IMPL Status q4_kvriBGRToYCbCr420_709CSC_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
-                                                     const int dstStep[3], ImageSize roiSize);
-KVR_IMPL Status q4_kvriBGRToYCrCb420_709CSC_8u_AC4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
-                                                      const int dstStep[3], ImageSize roiSize);
-KVR_IMPL Status q4_kvriBGRToYCrCb420_709CSC_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
-                                                     const int dstStep[3], ImageSize roiSize);
 KVR_IMPL void q4_ownBGRToYCbCr420_709CSC_8u_AC4P2R(const uint8_t* pSrc, int srcStep, uint8_t* pDstY, int dstYStep,
                                                    uint8_t* pDstCbCr, int dstCbCrStep, ImageSize roiSize);
 KVR_IMPL void q4_ownBGRToYCbCr420_709CSC_8u_C3P2R(const uint8_t* pSrc, int srcStep, uint8_t* pDstY, int dstYStep,
@@ -27,60 +15,34 @@ KVR_IMPL void q4_ownBGRToYCbCr420_709CSC_8u_C3P3R(const uint8_t* pSrc, int srcSt
                                                   const int dstStep[3], ImageSize roiSize);
 
 // Studio range: planar 4:2:0 and 4:4:4 to B, G, R.
-KVR_IMPL Status q4_kvriYCbCr420ToBGR_709CSC_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3], uint8_t* pDst,
-                                                     int dstStep, ImageSize roiSize);
 KVR_IMPL void q4_myYCbCr420ToBGR_709CSC_8u_P3C3R(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* dst,
                                                  int n, int m, int yStep, int cbStep, int crStep, int dstStep);
 KVR_IMPL void q4_innerYCbCr420ToBGR_709CSC_8u_P3C3R(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb,
                                                     const uint8_t* cr, uint8_t* d0, uint8_t* d1, int n);
-KVR_IMPL Status q4_kvriYCbCrToBGR_709CSC_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
-                                                  ImageSize roiSize);
-KVR_IMPL Status q4_kvriYCbCrToBGR_709CSC_8u_P3C4R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
-                                                  ImageSize roiSize, uint8_t alpha);
 KVR_IMPL void q4_ownYCbCrToBGR_709CSC_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
                                                ImageSize roiSize);
 KVR_IMPL void q4_ownYCbCrToBGR_709CSC_8u_P3C4R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
                                                ImageSize roiSize, uint8_t alpha);
 
 // Full-range luma: B, G, R to Cb, Y0, Cr, Y1 and to planar 4:2:0.
-KVR_IMPL Status q4_kvriBGRToCbYCr422_709HDTV_8u_AC4C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
-                                                       ImageSize roiSize);
-KVR_IMPL Status q4_kvriBGRToCbYCr422_709HDTV_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
-                                                      ImageSize roiSize);
 KVR_IMPL void q4_myAlBGRToCbYCr422_709HDTV_8u_AC4C2R(const uint8_t* pSrc, uint8_t* pDst, int width, int height,
                                                      int srcStep, int dstStep);
 KVR_IMPL void q4_myBGRToCbYCr422_709HDTV_8u_AC4C2R(const uint8_t* pSrc, uint8_t* pDst, int width, int height,
                                                    int srcStep, int dstStep);
 KVR_IMPL void q4_myBGRToCbYCr422_709HDTV_8u_C3C2R(const uint8_t* pSrc, uint8_t* pDst, int width, int height,
                                                   int srcStep, int dstStep);
-KVR_IMPL Status q4_kvriBGRToYCbCr420_709HDTV_8u_AC4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
-                                                       const int dstStep[3], ImageSize roiSize);
 KVR_IMPL void q4_ownBGRToYCbCr420_709HDTV_8u_AC4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
                                                     const int dstStep[3], ImageSize roiSize);
 
 // Full-range luma: Cb, Y0, Cr, Y1 and planar 4:2:0 to B, G, R.
-KVR_IMPL Status q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
-                                                      ImageSize roiSize);
-KVR_IMPL Status q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
-                                                      ImageSize roiSize, uint8_t alpha);
 KVR_IMPL void q4_myCbYCr422ToBGR_709HDTV_8u_C2C3R(const uint8_t* pSrc, uint8_t* pDst, int width, int height,
                                                   int srcStep, int dstStep);
 KVR_IMPL void q4_myAlCbYCr422ToBGR_709HDTV_8u_C2C4R(const uint8_t* pSrc, uint8_t* pDst, int width, int height,
                                                     int srcStep, int dstStep, uint8_t alpha);
 KVR_IMPL void q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R(const uint8_t* pSrc, uint8_t* pDst, int width, int height,
                                                   int srcStep, int dstStep, uint8_t alpha);
-KVR_IMPL Status q4_kvriYCbCr420ToBGR_709HDTV_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3], uint8_t* pDst,
-                                                      int dstStep, ImageSize roiSize, uint8_t alpha);
 KVR_IMPL void q4_myYCbCr420ToBGR_709HDTV_8u_P3C4R(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* dst,
                                                   int n, int m, int yStep, int cbStep, int crStep, int dstStep,
                                                   uint8_t alpha);
 KVR_IMPL void q4_innerYCbCr420ToBGR_709HDTV_8u_P3C4R(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb,
                                                      const uint8_t* cr, uint8_t* d0, uint8_t* d1, int n, uint8_t alpha);
-
-// 10-bit v210 to 5-6-5 colour and gray.
-KVR_IMPL Status q4_kvriYUV422v210ToBGR_709HDTV_32u16u_C3(const uint32_t* pSrc, int srcStep, uint16_t* pDst, int dstStep,
-                                                         ImageSize roiSize);
-KVR_IMPL Status q4_kvriYUV422v210ToRGB_709HDTV_32u16u_C3(const uint32_t* pSrc, int srcStep, uint16_t* pDst, int dstStep,
-                                                         ImageSize roiSize);
-KVR_IMPL Status q4_kvriYUV422v210ToGray_709HDTV_32u16u_C3C1(const uint32_t* pSrc, int srcStep, uint16_t* pDst,
-                                                            int dstStep, ImageSize roiSize);

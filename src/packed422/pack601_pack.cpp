@@ -174,34 +174,29 @@ void row_bgr_cbycr(const u8* src, u8* dst, int width) {
 using namespace kvr;
 using namespace kvr::p601;
 
-KVR_IMPL Status q4_kvriBGRToYCbCr422_8u_AC4C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
-                                               ImageSize roiSize) {
-    return packed_to_packed<BGRX4, kYCbCr422, kEighth>(pSrc, srcStep, pDst, dstStep, roiSize, 2);
-}
-KVR_IMPL Status q4_kvriBGRToYCbCr422_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
-                                              ImageSize roiSize) {
-    return packed_to_packed<BGR3, kYCbCr422, kEighth>(pSrc, srcStep, pDst, dstStep, roiSize, 2);
-}
-KVR_IMPL Status q4_kvriRGBToYCbCr422_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
-                                              ImageSize roiSize) {
-    return packed_to_packed<RGB3, kYCbCr422, kHalf>(pSrc, srcStep, pDst, dstStep, roiSize, 1);
-}
-KVR_IMPL Status q4_kvriRGBToYCrCb422_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
-                                              ImageSize roiSize) {
-    return packed_to_packed<RGB3, kYCrCb422, kHalf>(pSrc, srcStep, pDst, dstStep, roiSize, 1);
-}
-KVR_IMPL Status q4_kvriBGRToYCbCr422_8u_AC4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
-                                               const int dstStep[3], ImageSize roiSize) {
-    return packed_to_planar<BGRX4, kEighth>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriBGRToYCbCr422_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
-                                              const int dstStep[3], ImageSize roiSize) {
-    return packed_to_planar<BGR3, kEighth>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriRGBToYCbCr422_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
-                                              const int dstStep[3], ImageSize roiSize) {
-    return packed_to_planar<RGB3, kEighth>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
+// Packed destinations: each export with its source order, byte order, chroma
+// rounding and smallest width.
+#define KVR_TO_PACKED(name, O, P, K, minWidth)                                                                       \
+    KVR_IMPL Status q4_kvri##name(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize) { \
+        return packed_to_packed<O, P, K>(pSrc, srcStep, pDst, dstStep, roiSize, minWidth);                           \
+    }
+KVR_TO_PACKED(BGRToYCbCr422_8u_AC4C2R, BGRX4, kYCbCr422, kEighth, 2)
+KVR_TO_PACKED(BGRToYCbCr422_8u_C3C2R, BGR3, kYCbCr422, kEighth, 2)
+KVR_TO_PACKED(RGBToYCbCr422_8u_C3C2R, RGB3, kYCbCr422, kHalf, 1)
+KVR_TO_PACKED(RGBToYCrCb422_8u_C3C2R, RGB3, kYCrCb422, kHalf, 1)
+#undef KVR_TO_PACKED
+
+// Planar destinations: each export with its source order and chroma rounding.
+#define KVR_TO_PLANAR(name, O, K)                                                                                 \
+    KVR_IMPL Status q4_kvri##name(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], const int dstStep[3], \
+                                  ImageSize roiSize) {                                                            \
+        return packed_to_planar<O, K>(pSrc, srcStep, pDst, dstStep, roiSize);                                     \
+    }
+KVR_TO_PLANAR(BGRToYCbCr422_8u_AC4P3R, BGRX4, kEighth)
+KVR_TO_PLANAR(BGRToYCbCr422_8u_C3P3R, BGR3, kEighth)
+KVR_TO_PLANAR(RGBToYCbCr422_8u_C3P3R, RGB3, kEighth)
+#undef KVR_TO_PLANAR
+
 KVR_IMPL Status q4_kvriRGBToYCbCr422_8u_P3C2R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
                                               ImageSize roiSize) {
     return planar_to_packed<kYCbCr422>(pSrc, srcStep, pDst, dstStep, roiSize);

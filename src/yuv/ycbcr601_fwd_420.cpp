@@ -8,7 +8,6 @@
 namespace kvr::ycf {
 namespace {
 
-
 template <class Ord, class Form, bool TwoBlockStep>
 void drive_420_planar(const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
     drive_420<Ord, Form, TwoBlockStep>(
@@ -29,7 +28,6 @@ void swapped_chroma(Driver drv, const u8* src, int srcStep, u8* const* dst, cons
     const int planeSteps[3] = {steps[0], steps[2], steps[1]};
     drv(src, srcStep, planes, planeSteps, roi);
 }
-
 
 }  // namespace
 }  // namespace kvr::ycf
@@ -88,24 +86,18 @@ Status convert(PlanarDriver drv, bool swapChroma, bool is411, const u8* src, int
 }
 }  // namespace
 
-KVR_IMPL Status q4_kvriBGRToYCbCr420_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], ImageSize roi) {
-    return convert(q4_ownBGRToYCbCr420_8u_C3P3R, false, false, src, srcStep, dst, dstSteps, roi);
-}
-KVR_IMPL Status q4_kvriBGRToYCrCb420_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], ImageSize roi) {
-    return convert(q4_ownBGRToYCbCr420_8u_C3P3R, true, false, src, srcStep, dst, dstSteps, roi);
-}
-KVR_IMPL Status q4_kvriBGRToYCbCr420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], ImageSize roi) {
-    return convert(q4_ownBGRToYCbCr420_8u_AC4P3R, false, false, src, srcStep, dst, dstSteps, roi);
-}
-KVR_IMPL Status q4_kvriBGRToYCrCb420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], ImageSize roi) {
-    return convert(q4_ownBGRToYCbCr420_8u_AC4P3R, true, false, src, srcStep, dst, dstSteps, roi);
-}
-KVR_IMPL Status q4_kvriRGBToYCrCb420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], ImageSize roi) {
-    return convert(q4_ownRGBToYCrCb420_8u_AC4P3R, true, false, src, srcStep, dst, dstSteps, roi);
-}
-KVR_IMPL Status q4_kvriBGRToYCbCr411_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], ImageSize roi) {
-    return convert(q4_ownBGRToYCbCr411_8u_AC4P3R, false, true, src, srcStep, dst, dstSteps, roi);
-}
-KVR_IMPL Status q4_kvriBGRToYCbCr411_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], ImageSize roi) {
-    return convert(q4_ownBGRToYCbCr411_8u_C3P3R, false, true, src, srcStep, dst, dstSteps, roi);
-}
+// Each export with its driver, whether its destination is Y,Cr,Cb and whether it
+// is 4:1:1.
+#define KVR_FWD_PLANAR(name, drv, swapChroma, is411)                                                   \
+    KVR_IMPL Status q4_kvri##name(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], \
+                                  ImageSize roi) {                                                     \
+        return convert(drv, swapChroma, is411, src, srcStep, dst, dstSteps, roi);                      \
+    }
+KVR_FWD_PLANAR(BGRToYCbCr420_8u_C3P3R, q4_ownBGRToYCbCr420_8u_C3P3R, false, false)
+KVR_FWD_PLANAR(BGRToYCrCb420_8u_C3P3R, q4_ownBGRToYCbCr420_8u_C3P3R, true, false)
+KVR_FWD_PLANAR(BGRToYCbCr420_8u_AC4P3R, q4_ownBGRToYCbCr420_8u_AC4P3R, false, false)
+KVR_FWD_PLANAR(BGRToYCrCb420_8u_AC4P3R, q4_ownBGRToYCbCr420_8u_AC4P3R, true, false)
+KVR_FWD_PLANAR(RGBToYCrCb420_8u_AC4P3R, q4_ownRGBToYCrCb420_8u_AC4P3R, true, false)
+KVR_FWD_PLANAR(BGRToYCbCr411_8u_AC4P3R, q4_ownBGRToYCbCr411_8u_AC4P3R, false, true)
+KVR_FWD_PLANAR(BGRToYCbCr411_8u_C3P3R, q4_ownBGRToYCbCr411_8u_C3P3R, false, true)
+#undef KVR_FWD_PLANAR

@@ -27,32 +27,18 @@ Status convert_nv(NvDriver drv, const u8* src, int srcStep, u8* y, int yStep, u8
 using namespace kvr;
 using namespace kvr::ycf;
 
-KVR_IMPL void q4_ownBGRToYCbCr420_8u_AC4P2R(const u8* s, int ss, u8* y, int ys, u8* c, int cs, ImageSize roi) {
-    drive_nv<BGR4>(s, ss, y, ys, c, cs, roi);
-}
-KVR_IMPL void q4_ownBGRToYCbCr420_8u_C3P2R(const u8* s, int ss, u8* y, int ys, u8* c, int cs, ImageSize roi) {
-    drive_nv<BGR3>(s, ss, y, ys, c, cs, roi);
-}
-KVR_IMPL void q4_ownRGBToYCbCr420_8u_C3P2R(const u8* s, int ss, u8* y, int ys, u8* c, int cs, ImageSize roi) {
-    drive_nv<RGB3>(s, ss, y, ys, c, cs, roi);
-}
-KVR_IMPL void q4_ownRGBToYCbCr420_8u_C4P2R(const u8* s, int ss, u8* y, int ys, u8* c, int cs, ImageSize roi) {
-    drive_nv<RGB4>(s, ss, y, ys, c, cs, roi);
-}
-
-KVR_IMPL Status q4_kvriBGRToYCbCr420_8u_AC4P2R(const u8* src, int srcStep, u8* dstY, int dstYStep, u8* dstCbCr,
-                                               int dstCbCrStep, ImageSize roi) {
-    return convert_nv(q4_ownBGRToYCbCr420_8u_AC4P2R, src, srcStep, dstY, dstYStep, dstCbCr, dstCbCrStep, roi);
-}
-KVR_IMPL Status q4_kvriBGRToYCbCr420_8u_C3P2R(const u8* src, int srcStep, u8* dstY, int dstYStep, u8* dstCbCr,
-                                              int dstCbCrStep, ImageSize roi) {
-    return convert_nv(q4_ownBGRToYCbCr420_8u_C3P2R, src, srcStep, dstY, dstYStep, dstCbCr, dstCbCrStep, roi);
-}
-KVR_IMPL Status q4_kvriRGBToYCbCr420_8u_C3P2R(const u8* src, int srcStep, u8* dstY, int dstYStep, u8* dstCbCr,
-                                              int dstCbCrStep, ImageSize roi) {
-    return convert_nv(q4_ownRGBToYCbCr420_8u_C3P2R, src, srcStep, dstY, dstYStep, dstCbCr, dstCbCrStep, roi);
-}
-KVR_IMPL Status q4_kvriRGBToYCbCr420_8u_C4P2R(const u8* src, int srcStep, u8* dstY, int dstYStep, u8* dstCbCr,
-                                              int dstCbCrStep, ImageSize roi) {
-    return convert_nv(q4_ownRGBToYCbCr420_8u_C4P2R, src, srcStep, dstY, dstYStep, dstCbCr, dstCbCrStep, roi);
-}
+// Each export with its source channel order: q4_own<name> walks the image,
+// q4_kvri<name> checks the arguments and calls it.
+#define KVR_NV_FWD(name, Ord)                                                                                       \
+    KVR_IMPL void q4_own##name(const u8* s, int ss, u8* y, int ys, u8* c, int cs, ImageSize roi) {                  \
+        drive_nv<Ord>(s, ss, y, ys, c, cs, roi);                                                                    \
+    }                                                                                                               \
+    KVR_IMPL Status q4_kvri##name(const u8* src, int srcStep, u8* dstY, int dstYStep, u8* dstCbCr, int dstCbCrStep, \
+                                  ImageSize roi) {                                                                  \
+        return convert_nv(q4_own##name, src, srcStep, dstY, dstYStep, dstCbCr, dstCbCrStep, roi);                   \
+    }
+KVR_NV_FWD(BGRToYCbCr420_8u_AC4P2R, BGR4)
+KVR_NV_FWD(BGRToYCbCr420_8u_C3P2R, BGR3)
+KVR_NV_FWD(RGBToYCbCr420_8u_C3P2R, RGB3)
+KVR_NV_FWD(RGBToYCbCr420_8u_C4P2R, RGB4)
+#undef KVR_NV_FWD

@@ -67,32 +67,6 @@ Status convert(PairKernel k, const u8* y, int yStep, const u8* c, int cStep, u8*
 using namespace kvr;
 using namespace kvr::ycc;
 
-// Row-pair kernels: luma rows, chroma row, destination rows, pairs (, alpha).
-KVR_IMPL void q4_innerYCbCr420ToBGR_8u_P2C3R(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs) {
-    pair_row<kFolded12, false, OrderBGR, 3>(y0, y1, c, d0, d1, pairs, 0);
-}
-KVR_IMPL void q4_innerYCbCr420ToBGR_8u_P2C4R(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs, u8 a) {
-    pair_row<kFolded12, false, OrderBGR, 4>(y0, y1, c, d0, d1, pairs, a);
-}
-KVR_IMPL void q4_innerYCbCr420ToRGB_8u_P2C3R(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs) {
-    pair_row<kFolded12, false, OrderRGB, 3>(y0, y1, c, d0, d1, pairs, 0);
-}
-KVR_IMPL void q4_innerYCbCr420ToRGB_8u_P2C4R(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs, u8 a) {
-    pair_row<kFolded12, false, OrderRGB, 4>(y0, y1, c, d0, d1, pairs, a);
-}
-KVR_IMPL void q4_innerYCrCb420ToBGR_8u_P2C3R(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs) {
-    pair_row<kFolded12_CrCbPairs, true, OrderBGR, 3>(y0, y1, c, d0, d1, pairs, 0);
-}
-KVR_IMPL void q4_innerYCrCb420ToBGR_8u_P2C4R(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs, u8 a) {
-    pair_row<kFolded12_CrCbPairs, true, OrderBGR, 4>(y0, y1, c, d0, d1, pairs, a);
-}
-KVR_IMPL void q4_innerYCrCb420ToRGB_8u_P2C3R(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs) {
-    pair_row<kFolded12_CrCbPairs, true, OrderRGB, 3>(y0, y1, c, d0, d1, pairs, 0);
-}
-KVR_IMPL void q4_innerYCrCb420ToRGB_8u_P2C4R(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs, u8 a) {
-    pair_row<kFolded12_CrCbPairs, true, OrderRGB, 4>(y0, y1, c, d0, d1, pairs, a);
-}
-
 namespace {
 // The three-byte kernels take no alpha.
 template <void (*K)(const u8*, const u8*, const u8*, u8*, u8*, int)>
@@ -101,43 +75,34 @@ void no_alpha(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs
 }
 }  // namespace
 
-KVR_IMPL Status q4_kvriYCbCr420ToBGR_8u_P2C3R(const u8* srcY, int srcYStep, const u8* srcCbCr, int srcCbCrStep, u8* dst,
-                                              int dstStep, ImageSize roi) {
-    return convert<false>(no_alpha<q4_innerYCbCr420ToBGR_8u_P2C3R>, srcY, srcYStep, srcCbCr, srcCbCrStep, dst, dstStep,
-                          roi, 0);
-}
-KVR_IMPL Status q4_kvriYCbCr420ToBGR_8u_P2C4R(const u8* srcY, int srcYStep, const u8* srcCbCr, int srcCbCrStep, u8* dst,
-                                              int dstStep, ImageSize roi, u8 alpha) {
-    return convert<false>(q4_innerYCbCr420ToBGR_8u_P2C4R, srcY, srcYStep, srcCbCr, srcCbCrStep, dst, dstStep, roi,
-                          alpha);
-}
-KVR_IMPL Status q4_kvriYCbCr420ToRGB_8u_P2C3R(const u8* srcY, int srcYStep, const u8* srcCbCr, int srcCbCrStep, u8* dst,
-                                              int dstStep, ImageSize roi) {
-    return convert<false>(no_alpha<q4_innerYCbCr420ToRGB_8u_P2C3R>, srcY, srcYStep, srcCbCr, srcCbCrStep, dst, dstStep,
-                          roi, 0);
-}
-KVR_IMPL Status q4_kvriYCbCr420ToRGB_8u_P2C4R(const u8* srcY, int srcYStep, const u8* srcCbCr, int srcCbCrStep, u8* dst,
-                                              int dstStep, ImageSize roi, u8 alpha) {
-    return convert<false>(q4_innerYCbCr420ToRGB_8u_P2C4R, srcY, srcYStep, srcCbCr, srcCbCrStep, dst, dstStep, roi,
-                          alpha);
-}
-KVR_IMPL Status q4_kvriYCrCb420ToBGR_8u_P2C3R(const u8* srcY, int srcYStep, const u8* srcCrCb, int srcCrCbStep, u8* dst,
-                                              int dstStep, ImageSize roi) {
-    return convert<false>(no_alpha<q4_innerYCrCb420ToBGR_8u_P2C3R>, srcY, srcYStep, srcCrCb, srcCrCbStep, dst, dstStep,
-                          roi, 0);
-}
-KVR_IMPL Status q4_kvriYCrCb420ToBGR_8u_P2C4R(const u8* srcY, int srcYStep, const u8* srcCrCb, int srcCrCbStep, u8* dst,
-                                              int dstStep, ImageSize roi, u8 alpha) {
-    return convert<true>(q4_innerYCrCb420ToBGR_8u_P2C4R, srcY, srcYStep, srcCrCb, srcCrCbStep, dst, dstStep, roi,
-                         alpha);
-}
-KVR_IMPL Status q4_kvriYCrCb420ToRGB_8u_P2C3R(const u8* srcY, int srcYStep, const u8* srcCrCb, int srcCrCbStep, u8* dst,
-                                              int dstStep, ImageSize roi) {
-    return convert<false>(no_alpha<q4_innerYCrCb420ToRGB_8u_P2C3R>, srcY, srcYStep, srcCrCb, srcCrCbStep, dst, dstStep,
-                          roi, 0);
-}
-KVR_IMPL Status q4_kvriYCrCb420ToRGB_8u_P2C4R(const u8* srcY, int srcYStep, const u8* srcCrCb, int srcCrCbStep, u8* dst,
-                                              int dstStep, ImageSize roi, u8 alpha) {
-    return convert<true>(q4_innerYCrCb420ToRGB_8u_P2C4R, srcY, srcYStep, srcCrCb, srcCrCbStep, dst, dstStep, roi,
-                         alpha);
-}
+// Each export with its folded set, its chroma pair order (Cr first or not) and its
+// destination order, the four-byte ones also with their check order (the size
+// first or the pointers first): q4_inner<name> converts a row pair (luma rows,
+// chroma row, destination rows, pairs, alpha), q4_kvri<name> checks the arguments
+// and walks the row pairs.
+#define KVR_NV_INV_C3(name, F, CrFirst, O)                                                                          \
+    KVR_IMPL void q4_inner##name(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs) {              \
+        pair_row<F, CrFirst, O, 3>(y0, y1, c, d0, d1, pairs, 0);                                                    \
+    }                                                                                                               \
+    KVR_IMPL Status q4_kvri##name(const u8* srcY, int srcYStep, const u8* srcC, int srcCStep, u8* dst, int dstStep, \
+                                  ImageSize roi) {                                                                  \
+        return convert<false>(no_alpha<q4_inner##name>, srcY, srcYStep, srcC, srcCStep, dst, dstStep, roi, 0);      \
+    }
+#define KVR_NV_INV_C4(name, F, CrFirst, O, SizesFirst)                                                              \
+    KVR_IMPL void q4_inner##name(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs, u8 a) {        \
+        pair_row<F, CrFirst, O, 4>(y0, y1, c, d0, d1, pairs, a);                                                    \
+    }                                                                                                               \
+    KVR_IMPL Status q4_kvri##name(const u8* srcY, int srcYStep, const u8* srcC, int srcCStep, u8* dst, int dstStep, \
+                                  ImageSize roi, u8 alpha) {                                                        \
+        return convert<SizesFirst>(q4_inner##name, srcY, srcYStep, srcC, srcCStep, dst, dstStep, roi, alpha);       \
+    }
+KVR_NV_INV_C3(YCbCr420ToBGR_8u_P2C3R, kFolded12, false, OrderBGR)
+KVR_NV_INV_C4(YCbCr420ToBGR_8u_P2C4R, kFolded12, false, OrderBGR, false)
+KVR_NV_INV_C3(YCbCr420ToRGB_8u_P2C3R, kFolded12, false, OrderRGB)
+KVR_NV_INV_C4(YCbCr420ToRGB_8u_P2C4R, kFolded12, false, OrderRGB, false)
+KVR_NV_INV_C3(YCrCb420ToBGR_8u_P2C3R, kFolded12_CrCbPairs, true, OrderBGR)
+KVR_NV_INV_C4(YCrCb420ToBGR_8u_P2C4R, kFolded12_CrCbPairs, true, OrderBGR, true)
+KVR_NV_INV_C3(YCrCb420ToRGB_8u_P2C3R, kFolded12_CrCbPairs, true, OrderRGB)
+KVR_NV_INV_C4(YCrCb420ToRGB_8u_P2C4R, kFolded12_CrCbPairs, true, OrderRGB, true)
+#undef KVR_NV_INV_C3
+#undef KVR_NV_INV_C4

@@ -492,34 +492,24 @@ KVR_IMPL void q4_myRGBToYUV420_8u_P3R(const u8* const src[3], ptrdiff_t srcStep,
 // Implementations.
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst})) return st;
-    q4_myRGBToYUV_8u_C3R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked_walk<q4_myRGBToYUV_8u_C3R>(src, srcStep, dst, dstStep, roi);
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_AC4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst})) return st;
-    q4_myRGBToYUV_8u_AC4R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked_walk<q4_myRGBToYUV_8u_AC4R>(src, srcStep, dst, dstStep, roi);
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], int dstStep, ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3)})) return st;
-    q4_myRGBToYUV_8u_C3P3R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked_walk<q4_myRGBToYUV_8u_C3P3R>(src, srcStep, dst, dstStep, roi, {planes(dst, 3)});
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], int dstStep,
                                        ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)})) return st;
-    q4_myRGBToYUV_8u_P3R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked_walk<q4_myRGBToYUV_8u_P3R>(src, srcStep, dst, dstStep, roi, {planes(src, 3), planes(dst, 3)});
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV_8u_AC4P4R(const u8* src, int srcStep, u8* const dst[4], int dstStep, ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 4)})) return st;
-    q4_myRGBToYUV_8u_AC4P4R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked_walk<q4_myRGBToYUV_8u_AC4P4R>(src, srcStep, dst, dstStep, roi, {planes(dst, 4)});
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3C2R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
@@ -530,9 +520,8 @@ KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3C2R(const u8* src, int srcStep, u8* dst,
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
                                             ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3)}, {dstSteps})) return st;
-    q4_myRGBToYUV422_8u_C3P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
-    return StatusOk;
+    return checked_walk_to_planes<q4_myRGBToYUV422_8u_C3P3R, converted_all>(src, srcStep, dst, dstSteps, roi,
+                                                                            {planes(dst, 3)});
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3P3(const u8* src, u8* const dst[3], ImageSize roi) {
@@ -547,10 +536,8 @@ KVR_IMPL Status q4_kvriRGBToYUV422_8u_C3P3(const u8* src, u8* const dst[3], Imag
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], const int dstSteps[3],
                                           ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)}, {dstSteps}))
-        return st;
-    q4_myRGBToYUV422_8u_P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
-    return StatusOk;
+    return checked_walk_to_planes<q4_myRGBToYUV422_8u_P3R, converted_all>(src, srcStep, dst, dstSteps, roi,
+                                                                          {planes(src, 3), planes(dst, 3)});
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV422_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
@@ -565,29 +552,24 @@ KVR_IMPL Status q4_kvriRGBToYUV422_8u_P3(const u8* const src[3], u8* const dst[3
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
                                             ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3)}, {dstSteps})) return st;
-    q4_myRGBToYUV420_8u_C3P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
-    return odd420_status(roi);
+    return checked_walk_to_planes<q4_myRGBToYUV420_8u_C3P3R, odd420_status>(src, srcStep, dst, dstSteps, roi,
+                                                                            {planes(dst, 3)});
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_C3P3(const u8* src, u8* const dst[3], ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(dst, 3)})) return st;
-    q4_myRGBToYUV420_8u_C3P3R(src, 3 * ptrdiff_t(roi.width), dst, derived(roi.width, roi.width / 2).s, roi);
-    return odd420_status(roi);
+    return checked_walk<q4_myRGBToYUV420_8u_C3P3R, odd420_status>(
+        src, 3 * ptrdiff_t(roi.width), dst, derived(roi.width, roi.width / 2).s, roi, {planes(dst, 3)});
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], const int dstSteps[3],
                                           ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)}, {dstSteps}))
-        return st;
-    q4_myRGBToYUV420_8u_P3R(src, srcStep, dst, steps64(dstSteps).s, roi);
-    return odd420_status(roi);
+    return checked_walk_to_planes<q4_myRGBToYUV420_8u_P3R, odd420_status>(src, srcStep, dst, dstSteps, roi,
+                                                                          {planes(src, 3), planes(dst, 3)});
 }
 
 KVR_IMPL Status q4_kvriRGBToYUV420_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)})) return st;
-    q4_myRGBToYUV420_8u_P3R(src, roi.width, dst, derived(roi.width, roi.width / 2).s, roi);
-    return odd420_status(roi);
+    return checked_walk<q4_myRGBToYUV420_8u_P3R, odd420_status>(
+        src, roi.width, dst, derived(roi.width, roi.width / 2).s, roi, {planes(src, 3), planes(dst, 3)});
 }
 
 KVR_IMPL Status q4_kvriBGRToYUV420_8u_AC4P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],

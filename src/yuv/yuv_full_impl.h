@@ -69,4 +69,38 @@ inline bool one_run_422(ImageSize roi) {
     return (roi.width & 1) == 0 && n >= 256 && n <= INT32_MAX;
 }
 
+// The status of a call that converts every pixel of its region.
+constexpr Status converted_all(ImageSize) { return StatusOk; }
+
+// A call whose steps need no check (one step for every plane, or steps derived
+// from the size): pointers, then the size, then the planes of its plane arrays;
+// then the whole-image walk, and the status Done gives for the size.
+template <auto Walk, Status (*Done)(ImageSize) = converted_all, class S, class SS, class D, class DS>
+Status checked_walk(S src, SS srcStep, D dst, DS dstStep, ImageSize roi, std::initializer_list<PlaneList> lists = {}) {
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, lists)) return st;
+    Walk(src, srcStep, dst, dstStep, roi);
+    return Done(roi);
+}
+
+// A call from three source planes with steps of their own to an image of one
+// step: pointers, then the size, then the planes, then the step array; then the
+// walk with the steps widened.
+template <auto Walk, Status (*Done)(ImageSize), class D>
+Status checked_walk_from_planes(const u8* const src[3], const int srcSteps[3], D dst, int dstStep, ImageSize roi,
+                                std::initializer_list<PlaneList> lists) {
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, lists, {srcSteps})) return st;
+    Walk(src, steps64(srcSteps).s, dst, dstStep, roi);
+    return Done(roi);
+}
+
+// The same from an image of one step to three destination planes with steps of
+// their own.
+template <auto Walk, Status (*Done)(ImageSize), class S>
+Status checked_walk_to_planes(S src, int srcStep, u8* const dst[3], const int dstSteps[3], ImageSize roi,
+                              std::initializer_list<PlaneList> lists) {
+    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, lists, {dstSteps})) return st;
+    Walk(src, srcStep, dst, steps64(dstSteps).s, roi);
+    return Done(roi);
+}
+
 }  // namespace kvr::yuvf

@@ -390,61 +390,48 @@ KVR_IMPL void q4_myYUV422ToRGB_8u_P3C3(const u8* const src[3], u8* dst, int n) {
 // Implementations.
 
 KVR_IMPL Status q4_kvriYUVToRGB_8u_C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst})) return st;
-    q4_myYUVToRGB_8u_C3R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked_walk<q4_myYUVToRGB_8u_C3R>(src, srcStep, dst, dstStep, roi);
 }
 
 KVR_IMPL Status q4_kvriYUVToRGB_8u_AC4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst})) return st;
-    q4_myYUVToRGB_8u_AC4R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked_walk<q4_myYUVToRGB_8u_AC4R>(src, srcStep, dst, dstStep, roi);
 }
 
-KVR_IMPL Status q4_kvriYUVToRGB_8u_C3C4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi,
-                                         u8 alpha) {
+KVR_IMPL Status q4_kvriYUVToRGB_8u_C3C4R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
     if (const Status st = check(kPtrsSizePlanes, roi, {src, dst})) return st;
     q4_ownYUVToRGB_8u_C3C4R(src, srcStep, dst, dstStep, roi, alpha);
     return StatusOk;
 }
 
 KVR_IMPL Status q4_kvriYUVToRGB_8u_P3C3R(const u8* const src[3], int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3)})) return st;
-    q4_myYUVToRGB_8u_P3C3R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked_walk<q4_myYUVToRGB_8u_P3C3R>(src, srcStep, dst, dstStep, roi, {planes(src, 3)});
 }
 
 KVR_IMPL Status q4_kvriYUVToRGB_8u_P3R(const u8* const src[3], int srcStep, u8* const dst[3], int dstStep,
                                        ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)})) return st;
-    q4_myYUVToRGB_8u_P3R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked_walk<q4_myYUVToRGB_8u_P3R>(src, srcStep, dst, dstStep, roi, {planes(src, 3), planes(dst, 3)});
 }
 
-KVR_IMPL Status q4_kvriYUV420ToRGB_8u_P3R(const u8* const src[3], const int srcSteps[3], u8* const dst[3],
-                                          int dstStep, ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)}, {srcSteps})) return st;
-    q4_myYUV420ToRGB_8u_P3R(src, steps64(srcSteps).s, dst, dstStep, roi);
-    return odd420_status(roi);
+KVR_IMPL Status q4_kvriYUV420ToRGB_8u_P3R(const u8* const src[3], const int srcSteps[3], u8* const dst[3], int dstStep,
+                                          ImageSize roi) {
+    return checked_walk_from_planes<q4_myYUV420ToRGB_8u_P3R, odd420_status>(src, srcSteps, dst, dstStep, roi,
+                                                                            {planes(src, 3), planes(dst, 3)});
 }
 
 KVR_IMPL Status q4_kvriYUV420ToRGB_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)})) return st;
-    q4_myYUV420ToRGB_8u_P3R(src, derived(roi.width, roi.width / 2).s, dst, roi.width, roi);
-    return odd420_status(roi);
+    return checked_walk<q4_myYUV420ToRGB_8u_P3R, odd420_status>(src, derived(roi.width, roi.width / 2).s, dst,
+                                                                roi.width, roi, {planes(src, 3), planes(dst, 3)});
 }
 
 KVR_IMPL Status q4_kvriYUV420ToRGB_8u_P3C3R(const u8* const src[3], const int srcSteps[3], u8* dst, int dstStep,
                                             ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3)}, {srcSteps})) return st;
-    q4_myYUV420ToRGB_8u_P3C3R(src, steps64(srcSteps).s, dst, dstStep, roi);
-    return odd420_status(roi);
+    return checked_walk_from_planes<q4_myYUV420ToRGB_8u_P3C3R, odd420_status>(src, srcSteps, dst, dstStep, roi,
+                                                                              {planes(src, 3)});
 }
 
 KVR_IMPL Status q4_kvriYUV420ToRGB_8u_P3C3(const u8* const src[3], u8* dst, ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3)})) return st;
-    q4_myYUV420ToRGB_8u_P3C3R(src, derived(roi.width, roi.width / 2).s, dst, 3 * ptrdiff_t(roi.width), roi);
-    return odd420_status(roi);
+    return checked_walk<q4_myYUV420ToRGB_8u_P3C3R, odd420_status>(src, derived(roi.width, roi.width / 2).s, dst,
+                                                                  3 * ptrdiff_t(roi.width), roi, {planes(src, 3)});
 }
 
 KVR_IMPL Status q4_kvriYUV420ToBGR_8u_P3C3R(const u8* const src[3], const int srcSteps[3], u8* dst, int dstStep,
@@ -458,21 +445,18 @@ KVR_IMPL Status q4_kvriYUV420ToRGB_8u_P3AC4R(const u8* const src[3], const int s
                                              ImageSize roi) {
     if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3)}, {srcSteps})) return st;
     drive(roi.height / 2, q4_innerYUV420ToRGB_8u_P3AC4R, roi.width / 2, pairs(src[0], srcSteps[0]),
-    rows(src[1], srcSteps[1]), rows(src[2], srcSteps[2]), pairs(dst, dstStep));
+          rows(src[1], srcSteps[1]), rows(src[2], srcSteps[2]), pairs(dst, dstStep));
     return odd420_status(roi);
 }
 
 KVR_IMPL Status q4_kvriYUV422ToRGB_8u_C2C3R(const u8* src, int srcStep, u8* dst, int dstStep, ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst})) return st;
-    q4_myYUV422ToRGB_8u_C2C3R(src, srcStep, dst, dstStep, roi);
-    return StatusOk;
+    return checked_walk<q4_myYUV422ToRGB_8u_C2C3R>(src, srcStep, dst, dstStep, roi);
 }
 
-KVR_IMPL Status q4_kvriYUV422ToRGB_8u_P3R(const u8* const src[3], const int srcSteps[3], u8* const dst[3],
-                                          int dstStep, ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3), planes(dst, 3)}, {srcSteps})) return st;
-    q4_myYUV422ToRGB_8u_P3R(src, steps64(srcSteps).s, dst, dstStep, roi);
-    return StatusOk;
+KVR_IMPL Status q4_kvriYUV422ToRGB_8u_P3R(const u8* const src[3], const int srcSteps[3], u8* const dst[3], int dstStep,
+                                          ImageSize roi) {
+    return checked_walk_from_planes<q4_myYUV422ToRGB_8u_P3R, converted_all>(src, srcSteps, dst, dstStep, roi,
+                                                                            {planes(src, 3), planes(dst, 3)});
 }
 
 KVR_IMPL Status q4_kvriYUV422ToRGB_8u_P3(const u8* const src[3], u8* const dst[3], ImageSize roi) {
@@ -487,9 +471,8 @@ KVR_IMPL Status q4_kvriYUV422ToRGB_8u_P3(const u8* const src[3], u8* const dst[3
 
 KVR_IMPL Status q4_kvriYUV422ToRGB_8u_P3C3R(const u8* const src[3], const int srcSteps[3], u8* dst, int dstStep,
                                             ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3)}, {srcSteps})) return st;
-    q4_myYUV422ToRGB_8u_P3C3R(src, steps64(srcSteps).s, dst, dstStep, roi);
-    return StatusOk;
+    return checked_walk_from_planes<q4_myYUV422ToRGB_8u_P3C3R, converted_all>(src, srcSteps, dst, dstStep, roi,
+                                                                              {planes(src, 3)});
 }
 
 KVR_IMPL Status q4_kvriYUV422ToRGB_8u_P3C3(const u8* const src[3], u8* dst, ImageSize roi) {
@@ -504,7 +487,6 @@ KVR_IMPL Status q4_kvriYUV422ToRGB_8u_P3C3(const u8* const src[3], u8* dst, Imag
 
 KVR_IMPL Status q4_kvriYUV422ToRGB_8u_P3AC4R(const u8* const src[3], const int srcSteps[3], u8* dst, int dstStep,
                                              ImageSize roi) {
-    if (const Status st = check(kPtrsSizePlanes, roi, {src, dst}, {planes(src, 3)}, {srcSteps})) return st;
-    q4_myYUV422ToRGB_8u_P3AC4R(src, steps64(srcSteps).s, dst, dstStep, roi);
-    return StatusOk;
+    return checked_walk_from_planes<q4_myYUV422ToRGB_8u_P3AC4R, converted_all>(src, srcSteps, dst, dstStep, roi,
+                                                                               {planes(src, 3)});
 }
