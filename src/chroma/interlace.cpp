@@ -30,9 +30,6 @@ struct Same {
     static __m128i v(__m128i a, __m128i) { return a; }
 };
 
-// Every pointer and plane before the size, which must be at least 2 x 4.
-constexpr CheckRule kInterlacedRule{2, 4, PlanesAt::WithPointers};
-
 // Working size: width rounded down to even, height to a multiple of 4.
 ImageSize working(ImageSize r) { return {r.width & ~1, r.height & ~3}; }
 
@@ -247,7 +244,7 @@ KVR_IMPL void q4_myYCbCr420ToCbYCr422_Interlace_P3C2R(const u8* const pSrc[3], c
 
 KVR_IMPL Status q4_kvriCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const u8* pSrc, int srcStep, u8* const pDst[3],
                                                              const int dstStep[3], ImageSize roi) {
-    if (Status st = check(kInterlacedRule, roi, {pSrc, pDst, dstStep}, {planes(pDst, 3)})) return st;
+    if (Status st = check(kPtrsPlanesSize2x4, roi, {pSrc, pDst, dstStep}, {planes(pDst, 3)})) return st;
     q4_myCbYCr422ToYCbCr420_Interlace_C2P3R(pSrc, srcStep, pDst, dstStep, roi);
     return odd_interlaced_status(roi);
 }
@@ -257,7 +254,7 @@ namespace {
 template <void (*Walk)(const u8* const*, const int*, u8* const*, const int*, ImageSize)>
 Status planar_to_planar(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3], const int dstStep[3],
                         ImageSize roi) {
-    if (Status st = check(kInterlacedRule, roi, {pSrc, srcStep, pDst, dstStep}, {planes(pSrc, 3), planes(pDst, 3)}))
+    if (Status st = check(kPtrsPlanesSize2x4, roi, {pSrc, srcStep, pDst, dstStep}, {planes(pSrc, 3), planes(pDst, 3)}))
         return st;
     Walk(pSrc, srcStep, pDst, dstStep, roi);
     return odd_interlaced_status(roi);
@@ -275,7 +272,7 @@ KVR_IMPL Status q4_kvriYCbCr420To422_Interlace_8u_P3R(const u8* const pSrc[3], c
 
 KVR_IMPL Status q4_kvriYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const u8* const pSrc[3], const int srcStep[3], u8* pDst,
                                                              int dstStep, ImageSize roi) {
-    if (Status st = check(kInterlacedRule, roi, {pSrc, srcStep, pDst}, {planes(pSrc, 3)})) return st;
+    if (Status st = check(kPtrsPlanesSize2x4, roi, {pSrc, srcStep, pDst}, {planes(pSrc, 3)})) return st;
     q4_myYCbCr420ToCbYCr422_Interlace_P3C2R(pSrc, srcStep, pDst, dstStep, roi);
     return odd_interlaced_status(roi);
 }

@@ -67,6 +67,7 @@ inline constexpr CheckRule kPtrsSizePlanes2x2{2, 2, PlanesAt::AfterSize};  // th
 inline constexpr CheckRule kPtrsPlanesSize{1, 1, PlanesAt::WithPointers};  // pointers and planes, size
 inline constexpr CheckRule kPtrsPlanesSize2x2{2, 2, PlanesAt::WithPointers};
 inline constexpr CheckRule kPtrsPlanesSize4x1{4, 1, PlanesAt::WithPointers};  // 4:1:1: width at least 4
+inline constexpr CheckRule kPtrsPlanesSize2x4{2, 4, PlanesAt::WithPointers};  // interlaced 4:2:0: 2 x 4
 
 // StatusNullPointer for a null outer pointer; then, by the rule, a null plane
 // before or after StatusSizeError for a size below the minimum; then
