@@ -174,8 +174,7 @@ TEST(RGBToYCbCr444, RowOffsetsBeyondTwoGiB) {
     mycf::HugeMapping m(4);
     ASSERT_TRUE(m.ok());
     const int step = mycf::HugeMapping::kHugeStep, w = 20;
-    for (int r = 0; r < 4; ++r)
-        for (int x = 0; x < w; ++x) m.row(r)[3 * x + 2] = 255;  // blue
+    m.fill_third_channel(w);  // blue
     ASSERT_EQ(q4_kvriRGBToYCbCr_8u_C3R(m.row(0), step, m.row(0, 4096), step, {w, 4}), StatusOk);
     uint8_t* planes[3] = {m.row(0, 8192), m.row(0, 8192 + 64), m.row(0, 8192 + 128)};
     ASSERT_EQ(q4_kvriRGBToYCbCr_8u_C3P3R(m.row(0), step, planes, step, {w, 4}), StatusOk);
