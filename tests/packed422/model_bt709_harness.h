@@ -140,6 +140,10 @@ inline void expect_inverse_values(InvForm exact, InvBlockForm block, std::span<c
     }
 }
 
+// Sizes one pixel wide or high, which 4:2:0 cannot pair.
+inline constexpr ImageSize kThinSizes[] = {{1, 2}, {1, 4}, {2, 1}, {4, 1}};
+inline std::string size_name(ImageSize r) { return std::to_string(r.width) + "x" + std::to_string(r.height); }
+
 // B, G, R, unused to planar 4:2:0: the source, the plane array, each plane and
 // the steps before the sizes; width and height at least 2, odd sizes warned.
 using Planar420Fwd = Status (*)(const uint8_t*, int, uint8_t* const[3], const int[3], ImageSize);
@@ -151,21 +155,18 @@ inline std::vector<kvt::StatusCase> planar420_statuses(const std::string& n, Pla
     const uint8_t* src = b->packed.data();
     uint8_t* const* planes = b->planes;
     const int* steps = b->steps.data();
-    return {
+    std::vector<kvt::StatusCase> v = {
         {n + " null src", c(nullptr, planes, steps, {4, 4}), StatusNullPointer},
         {n + " null array", c(src, nullptr, steps, {4, 4}), StatusNullPointer},
-        {n + " null plane 0", c(src, b->holed[0], steps, {4, 4}), StatusNullPointer},
-        {n + " null plane 1", c(src, b->holed[1], steps, {4, 4}), StatusNullPointer},
-        {n + " null plane 2", c(src, b->holed[2], steps, {4, 4}), StatusNullPointer},
         {n + " null steps", c(src, planes, nullptr, {4, 4}), StatusNullPointer},
         {n + " null before size", c(src, b->holed[2], steps, {1, 1}), StatusNullPointer},
-        {n + " width 1", c(src, planes, steps, {1, 2}), StatusSizeError},
-        {n + " width 1, height 4", c(src, planes, steps, {1, 4}), StatusSizeError},
-        {n + " height 1", c(src, planes, steps, {2, 1}), StatusSizeError},
-        {n + " height 1, width 4", c(src, planes, steps, {4, 1}), StatusSizeError},
         {n + " 3x3", c(src, planes, steps, {3, 3}), WarningOddSize},
         {n + " 4x4", c(src, planes, steps, {4, 4}), StatusOk},
     };
+    for (int k = 0; k < 3; ++k)
+        v.push_back({n + " null plane " + std::to_string(k), c(src, b->holed[k], steps, {4, 4}), StatusNullPointer});
+    for (ImageSize r : kThinSizes) v.push_back({n + " " + size_name(r), c(src, planes, steps, r), StatusSizeError});
+    return v;
 }
 
 // Planar 4:2:0 to B, G, R: the plane array and the destination, then the sizes
@@ -180,23 +181,20 @@ inline std::vector<kvt::StatusCase> planar420_inverse_statuses(const std::string
     const uint8_t* const* planes = b->cplanes;
     const int* steps = b->steps.data();
     uint8_t* d = b->packed.data();
-    return {
+    std::vector<kvt::StatusCase> v = {
         {n + " null array", c(nullptr, steps, d, {4, 4}), StatusNullPointer},
         {n + " null dst", c(planes, steps, nullptr, {4, 4}), StatusNullPointer},
         {n + " size before planes", c(b->choled[0], steps, d, {0, 4}), StatusSizeError},
         {n + " height 0", c(planes, steps, d, {4, 0}), StatusSizeError},
-        {n + " null plane 0", c(b->choled[0], steps, d, {4, 4}), StatusNullPointer},
-        {n + " null plane 1", c(b->choled[1], steps, d, {4, 4}), StatusNullPointer},
-        {n + " null plane 2", c(b->choled[2], steps, d, {4, 4}), StatusNullPointer},
         {n + " null steps", c(planes, nullptr, d, {4, 4}), StatusNullPointer},
-        {n + " width 1", c(planes, steps, d, {1, 2}), WarningOddSize},
-        {n + " width 1, height 4", c(planes, steps, d, {1, 4}), WarningOddSize},
-        {n + " height 1", c(planes, steps, d, {2, 1}), WarningOddSize},
-        {n + " height 1, width 4", c(planes, steps, d, {4, 1}), WarningOddSize},
         {n + " 3x2", c(planes, steps, d, {3, 2}), WarningOddSize},
         {n + " 2x2", c(planes, steps, d, {2, 2}), StatusOk},
         {n + " 4x4", c(planes, steps, d, {4, 4}), StatusOk},
     };
+    for (int k = 0; k < 3; ++k)
+        v.push_back({n + " null plane " + std::to_string(k), c(b->choled[k], steps, d, {4, 4}), StatusNullPointer});
+    for (ImageSize r : kThinSizes) v.push_back({n + " " + size_name(r), c(planes, steps, d, r), WarningOddSize});
+    return v;
 }
 
 // `rows` rows of `rowBytes` at a step of 1 GiB.
