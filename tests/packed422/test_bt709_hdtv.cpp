@@ -226,24 +226,13 @@ TEST(Bt709HdtvForward, GreenBlocksAndNoExtremes) {
 }
 
 TEST(Bt709HdtvForward, Statuses) {
-    uint8_t src[256] = {}, d[256];
-    auto p422 = [&](Fwd422Fn f, const uint8_t* s, uint8_t* dst, ImageSize r) {
-        return [=] { return f(s, 16, dst, 8, r); };
-    };
-    const Fwd422Fn ac4 = q4_kvriBGRToCbYCr422_709HDTV_8u_AC4C2R, c3 = q4_kvriBGRToCbYCr422_709HDTV_8u_C3C2R;
-    std::vector<kvt::StatusCase> cases = {
-        {"AC4C2R null src", p422(ac4, nullptr, d, {4, 4}), StatusNullPointer},
-        {"AC4C2R null dst", p422(ac4, src, nullptr, {4, 4}), StatusNullPointer},
-        {"AC4C2R null before size", p422(ac4, src, nullptr, {0, 0}), StatusNullPointer},
-        {"AC4C2R width 0", p422(ac4, src, d, {0, 4}), StatusSizeError},
-        {"AC4C2R height 0", p422(ac4, src, d, {4, 0}), StatusSizeError},
-        {"AC4C2R 1x1", p422(ac4, src, d, {1, 1}), StatusOk},
-        {"AC4C2R 3x3", p422(ac4, src, d, {3, 3}), StatusOk},
-        {"C3C2R null src", p422(c3, nullptr, d, {4, 4}), StatusNullPointer},
-        {"C3C2R null dst", p422(c3, src, nullptr, {4, 4}), StatusNullPointer},
-        {"C3C2R height -1", p422(c3, src, d, {4, -1}), StatusSizeError},
-        {"C3C2R 3x1", p422(c3, src, d, {3, 1}), StatusOk},
-    };
+    std::vector<kvt::StatusCase> cases;
+    for (const Fwd422Export& e : kFwd422) {
+        const auto v = kvt::pointers_then_size(
+            e.name, [&e](const uint8_t* s, uint8_t* d, ImageSize r) { return e.fn(s, 16, d, 8, r); },
+            {{4, 4}, {1, 1}, {3, 1}, {3, 3}});
+        cases.insert(cases.end(), v.begin(), v.end());
+    }
     const auto p420 = t709::planar420_statuses("420", q4_kvriBGRToYCbCr420_709HDTV_8u_AC4P3R);
     cases.insert(cases.end(), p420.begin(), p420.end());
     kvt::expect_statuses(cases);
@@ -347,22 +336,16 @@ TEST(Bt709HdtvInverse, Planar420MatchesModel) {
 }
 
 TEST(Bt709HdtvInverse, Statuses) {
-    uint8_t s[256] = {}, d[256];
-    auto p422 = [&](bool four, const uint8_t* src, uint8_t* dst, ImageSize r) {
-        return [=]() -> Status {
-            return four ? q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(src, 8, dst, 16, r, 0)
-                        : q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(src, 8, dst, 12, r);
-        };
-    };
-    std::vector<kvt::StatusCase> cases = {
-        {"C2C3R null src", p422(false, nullptr, d, {4, 4}), StatusNullPointer},
-        {"C2C3R null dst", p422(false, s, nullptr, {4, 4}), StatusNullPointer},
-        {"C2C3R width 0", p422(false, s, d, {0, 4}), StatusSizeError},
-        {"C2C4R null src", p422(true, nullptr, d, {4, 4}), StatusNullPointer},
-        {"C2C4R null before size", p422(true, s, nullptr, {0, 4}), StatusNullPointer},
-        {"C2C4R height 0", p422(true, s, d, {4, 0}), StatusSizeError},
-        {"C2C4R 1x1", p422(true, s, d, {1, 1}), StatusOk},
-    };
+    auto cases = kvt::pointers_then_size(
+        "C2C3R",
+        [](const uint8_t* s, uint8_t* d, ImageSize r) { return q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(s, 8, d, 12, r); },
+        {{4, 4}, {1, 1}});
+    const auto c4 = kvt::pointers_then_size("C2C4R",
+                                            [](const uint8_t* s, uint8_t* d, ImageSize r) {
+                                                return q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(s, 8, d, 16, r, 0);
+                                            },
+                                            {{4, 4}, {1, 1}});
+    cases.insert(cases.end(), c4.begin(), c4.end());
     const auto p420 =
         t709::planar420_inverse_statuses("420", [](const uint8_t* const* p, const int* st, uint8_t* dst, ImageSize r) {
             return q4_kvriYCbCr420ToBGR_709HDTV_8u_P3C4R(p, st, dst, 16, r, 0);
