@@ -115,6 +115,27 @@ struct Colour {
     }
 };
 
+// A set's forward forms on the documented colours: each luma form of one pixel,
+// each chroma form (Cb and Cr from the sums of `n` equal pixels).
+using LumaForm = int (*)(int r, int g, int b);
+struct ChromaForm {
+    std::function<int(int sb, int sg, int sr)> cb, cr;
+    int n;
+};
+inline void expect_forward_values(std::span<const Colour> colours, std::initializer_list<LumaForm> luma,
+                                  std::initializer_list<ChromaForm> chroma) {
+    for (const Colour& c : colours) {
+        SCOPED_TRACE(c.name);
+        int k = 0;
+        for (LumaForm f : luma) EXPECT_EQ(f(c.r, c.g, c.b), c.y) << "luma form " << k++;
+        k = 0;
+        for (const ChromaForm& f : chroma) {
+            EXPECT_EQ(f.cb(f.n * c.b, f.n * c.g, f.n * c.r), c.cb) << "chroma form " << k;
+            EXPECT_EQ(f.cr(f.n * c.b, f.n * c.g, f.n * c.r), c.cr) << "chroma form " << k++;
+        }
+    }
+}
+
 // A Y, Cb, Cr sample and the B, G, R documented for it; gSub is the green of the
 // subtracted block form.
 struct InvValue {

@@ -31,15 +31,8 @@ const t709::InvValue kInverse[] = {
 };
 
 TEST(Bt709CscModel, ForwardColours) {
-    for (const t709::Colour& c : kColours) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(csc::ey(c.r, c.g, c.b), c.y);
-        EXPECT_EQ(csc::by(c.r, c.g, c.b), c.y);
-        EXPECT_EQ(csc::ecb(4 * c.b, 4 * c.g, 4 * c.r), c.cb);
-        EXPECT_EQ(csc::bcb(4 * c.b, 4 * c.g, 4 * c.r), c.cb);
-        EXPECT_EQ(csc::ecr(4 * c.b, 4 * c.g, 4 * c.r), c.cr);
-        EXPECT_EQ(csc::bcr(4 * c.b, 4 * c.g, 4 * c.r), c.cr);
-    }
+    // Exact and block forms; chroma from 2 x 2 blocks.
+    t709::expect_forward_values(kColours, {csc::ey, csc::by}, {{csc::ecb, csc::ecr, 4}, {csc::bcb, csc::bcr, 4}});
     // Which columns take the block form.
     EXPECT_EQ(cols_planar420(28), 20);
     EXPECT_EQ(cols_semi420(28), 24);

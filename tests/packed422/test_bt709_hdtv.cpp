@@ -21,21 +21,18 @@ const t709::Colour kColours[] = {
 };
 
 TEST(Bt709HdtvModel, ForwardValues) {
-    for (const t709::Colour& c : kColours) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(hdtv::ey(c.r, c.g, c.b), c.y);
-        EXPECT_EQ(hdtv::by(c.r, c.g, c.b), c.y);
-        EXPECT_EQ(hdtv::ecb2(2 * c.b, 2 * c.g, 2 * c.r), c.cb);
-        EXPECT_EQ(hdtv::ecr2(2 * c.b, 2 * c.g, 2 * c.r), c.cr);
-        EXPECT_EQ(hdtv::ecb4(4 * c.b, 4 * c.g, 4 * c.r), c.cb);
-        EXPECT_EQ(hdtv::ecr4(4 * c.b, 4 * c.g, 4 * c.r), c.cr);
-        for (G f : {G::Neg, G::Sub}) {
-            EXPECT_EQ(hdtv::bcb(f, 1024, 2 * c.b, 2 * c.g, 2 * c.r), c.cb);
-            EXPECT_EQ(hdtv::bcr(f, 1024, 2 * c.b, 2 * c.g, 2 * c.r), c.cr);
-        }
-        EXPECT_EQ(hdtv::bcb(G::Sub, 2048, 4 * c.b, 4 * c.g, 4 * c.r), c.cb);
-        EXPECT_EQ(hdtv::bcr(G::Sub, 2048, 4 * c.b, 4 * c.g, 4 * c.r), c.cr);
-    }
+    // The block form's chroma over pairs (divisor 1024) in both combinations, and
+    // over 2 x 2 blocks (2048) subtracted.
+    auto block = [](G f, int d) {
+        return t709::ChromaForm{[=](int b, int g, int r) { return hdtv::bcb(f, d, b, g, r); },
+                                [=](int b, int g, int r) { return hdtv::bcr(f, d, b, g, r); }, d / 512};
+    };
+    t709::expect_forward_values(kColours, {hdtv::ey, hdtv::by},
+                                {{hdtv::ecb2, hdtv::ecr2, 2},
+                                 {hdtv::ecb4, hdtv::ecr4, 4},
+                                 block(G::Neg, 1024),
+                                 block(G::Sub, 1024),
+                                 block(G::Sub, 2048)});
     // The Cr offset of the pairs is 2 below that of Cb.
     EXPECT_EQ(hdtv::ecr2(296, 192, 0), 76);
     // Green 4:2:0 blocks: exact and block arithmetic differ by one.
