@@ -275,14 +275,12 @@ void expect_statuses(const std::vector<StatusCase>& cases) {
 
 std::vector<StatusCase> pointers_then_size(const std::string& name, const ImageCall& call,
                                            std::initializer_list<ImageSize> ok) {
-    struct Buffers {
-        uint8_t src[4096] = {}, dst[4096] = {};
-    };
-    const auto b = std::make_shared<Buffers>();
-    // Each case holds the buffers it points into.
+    // Planes 0 and 1 are the source and the destination; each case holds them.
+    const auto b = std::make_shared<StatusBuffers>(4096, 0, std::array{0, 0, 0});
     auto c = [b, call](bool nullSrc, bool nullDst, ImageSize r) {
-        return
-            [b, call, nullSrc, nullDst, r] { return call(nullSrc ? nullptr : b->src, nullDst ? nullptr : b->dst, r); };
+        return [b, call, nullSrc, nullDst, r] {
+            return call(nullSrc ? nullptr : b->cplanes[0], nullDst ? nullptr : b->planes[1], r);
+        };
     };
     const int w = ok.begin()->width, h = ok.begin()->height;
     std::vector<StatusCase> v;

@@ -144,15 +144,6 @@ struct StatusCase {
 };
 void expect_statuses(const std::vector<StatusCase>& cases);
 
-// The status cases of a call from one image to another whose pointers are
-// checked before its size: each pointer null, at the first size of `ok` and with
-// its width or height 0; that size with its width or height 0 or -1, and 0 x 0;
-// then every size of `ok`, which must convert. `call(src, dst, size)` passes the
-// 4 KiB buffers it is given with the steps of its choice.
-using ImageCall = std::function<Status(const uint8_t* src, uint8_t* dst, ImageSize size)>;
-std::vector<StatusCase> pointers_then_size(const std::string& name, const ImageCall& call,
-                                           std::initializer_list<ImageSize> ok = {{1, 1}});
-
 // Buffers for the calls of a status table: three planes and one interleaved
 // image, zero-filled, with the plane arrays whole and with plane k null
 // (holed[k]), in mutable and const forms, and the planes' steps. The calls of a
@@ -181,6 +172,15 @@ struct StatusBuffers {
     const uint8_t* choled[3][3];
     std::array<int, 3> steps;
 };
+
+// The status cases of a call from one image to another whose pointers are
+// checked before its size: each pointer null, at the first size of `ok` and with
+// its width or height 0; that size with its width or height 0 or -1, and 0 x 0;
+// then every size of `ok`, which must convert. `call(src, dst, size)` passes the
+// 4 KiB buffers it is given with the steps of its choice.
+using ImageCall = std::function<Status(const uint8_t* src, uint8_t* dst, ImageSize size)>;
+std::vector<StatusCase> pointers_then_size(const std::string& name, const ImageCall& call,
+                                           std::initializer_list<ImageSize> ok = {{1, 1}});
 
 // Compare two byte vectors and report the first differing index.
 ::testing::AssertionResult same_bytes(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want);
