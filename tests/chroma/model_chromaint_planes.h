@@ -9,6 +9,7 @@
 #include "support/runner.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,5 +63,50 @@ struct Expects {
         return p.guards_intact();
     }
 };
+
+// The status cases of a three-planes-to-three-planes call: each pointer array,
+// plane and step array null in turn (a null destination plane at `nullPlaneSize`,
+// to show it is found before the sizes), then the size cases given.
+using PlanesFn = Status (*)(const uint8_t* const*, const int*, uint8_t* const*, const int*, ImageSize);
+struct SizeCase {
+    std::string name;
+    ImageSize size;
+    Status want;
+};
+inline std::vector<kvt::StatusCase> planes_statuses(const std::string& n, PlanesFn f, ImageSize ok,
+                                                    ImageSize nullPlaneSize, const std::vector<SizeCase>& sizes) {
+    const auto b = std::make_shared<kvt::StatusBuffers>(1024, 0, std::array{32, 16, 16});
+    // Each call holds the buffers it points into.
+    auto c = [f, b](const uint8_t* const* s, const int* ss, uint8_t* const* d, const int* ds, ImageSize r) {
+        return [f, b, s, ss, d, ds, r] { return f(s, ss, d, ds, r); };
+    };
+    const int* st = b->steps.data();
+    std::vector<kvt::StatusCase> v = {
+        {n + " ok", c(b->cplanes, st, b->planes, st, ok), StatusOk},
+        {n + " null src", c(nullptr, st, b->planes, st, ok), StatusNullPointer},
+        {n + " null dst", c(b->cplanes, st, nullptr, st, ok), StatusNullPointer},
+        {n + " null src steps", c(b->cplanes, nullptr, b->planes, st, ok), StatusNullPointer},
+        {n + " null dst steps", c(b->cplanes, st, b->planes, nullptr, ok), StatusNullPointer},
+    };
+    for (int k = 0; k < 3; ++k) {
+        const std::string plane = " plane " + std::to_string(k);
+        v.push_back({n + " null src" + plane, c(b->choled[k], st, b->planes, st, ok), StatusNullPointer});
+        v.push_back({n + " null dst" + plane, c(b->cplanes, st, b->holed[k], st, nullPlaneSize), StatusNullPointer});
+    }
+    for (const SizeCase& sc : sizes)
+        v.push_back({n + " " + sc.name, c(b->cplanes, st, b->planes, st, sc.size), sc.want});
+    return v;
+}
+// The same for several functions of one check order.
+inline std::vector<kvt::StatusCase> planes_statuses(const std::vector<std::pair<std::string, PlanesFn>>& fns,
+                                                    ImageSize ok, ImageSize nullPlaneSize,
+                                                    const std::vector<SizeCase>& sizes) {
+    std::vector<kvt::StatusCase> v;
+    for (const auto& [n, f] : fns) {
+        const auto one = planes_statuses(n, f, ok, nullPlaneSize, sizes);
+        v.insert(v.end(), one.begin(), one.end());
+    }
+    return v;
+}
 
 }  // namespace mci

@@ -96,37 +96,46 @@ struct Frame {
     }
 };
 
-TEST(Deint, WholeFrameMatchesModel) {
-    kvt::Seeded seed(106);
-    const auto ws = kvt::widths(4, {8, 16, 32, 64}, 64);
+// Both destinations in every standard layout at widths from 2 to n and around the
+// 8- to 64-pixel blocks: f(packed, layout, width) under a trace naming them.
+template <class F>
+void each_frame_kind(int n, F f) {
+    const auto ws = kvt::widths(n, {8, 16, 32, 64}, 64);
     for (bool packed : {true, false})
         for (const auto& L : kvt::standard_layouts())
-            for (int w : ws)
-                for (int h = 2; h <= 20; ++h) {
-                    if (w < 2) continue;
-                    SCOPED_TRACE(std::string(packed ? "packed " : "planar ") + L.name() + " w=" + std::to_string(w) +
-                                 " h=" + std::to_string(h));
-                    const int cw = (w + 1) / 2, W = w & ~1, H = h & ~1;
-                    const mci::Geoms dst = packed ? mci::Geoms{{2 * w, h}}
-                                                  : mci::Geoms{{w, h}, {cw, (h + 1) / 2}, {cw, (h + 1) / 2}};
-                    mci::run(
-                        {{w, h}, {W, h / 2}}, dst, L, seed.rng,
-                        [&](const std::vector<mci::In>& s, const std::vector<mci::Out>& d) {
-                            if (packed) mci::deint_packed(Call::Whole, W, H, s[0], s[1], d[0]);
-                            else mci::deint_planar(Call::Whole, false, W, H, s[0], s[1], d[0], d[1], d[2]);
-                        },
-                        [&](kvt::Planes& s, kvt::Planes& d) {
-                            if (packed)
-                                return q4_kvriYCbCr420ToYCbCr422_Filter_8u_P2C2R(s.ptrs[0], s.steps[0], s.ptrs[1],
-                                                                                 s.steps[1], d.ptrs[0], d.steps[0],
-                                                                                 {w, h}, 21);
-                            return q4_kvriYCbCr420ToYCrCb420_Filter_8u_P2P3R(s.ptrs[0], s.steps[0], s.ptrs[1],
-                                                                             s.steps[1], d.mptrs(), d.steps.data(),
-                                                                             {w, h}, 21);
-                        },
-                        StatusOk, "whole frame");
-                    if (HasFatalFailure()) return;
-                }
+            for (int w : ws) {
+                if (w < 2) continue;
+                SCOPED_TRACE(std::string(packed ? "packed " : "planar ") + L.name() + " w=" + std::to_string(w));
+                f(packed, L, w);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+}
+
+TEST(Deint, WholeFrameMatchesModel) {
+    kvt::Seeded seed(106);
+    each_frame_kind(4, [&](bool packed, const kvt::Layout& L, int w) {
+        for (int h = 2; h <= 20; ++h) {
+            SCOPED_TRACE("h=" + std::to_string(h));
+            const int cw = (w + 1) / 2, W = w & ~1, H = h & ~1;
+            const mci::Geoms dst =
+                packed ? mci::Geoms{{2 * w, h}} : mci::Geoms{{w, h}, {cw, (h + 1) / 2}, {cw, (h + 1) / 2}};
+            mci::run(
+                {{w, h}, {W, h / 2}}, dst, L, seed.rng,
+                [&](const std::vector<mci::In>& s, const std::vector<mci::Out>& d) {
+                    if (packed) mci::deint_packed(Call::Whole, W, H, s[0], s[1], d[0]);
+                    else mci::deint_planar(Call::Whole, false, W, H, s[0], s[1], d[0], d[1], d[2]);
+                },
+                [&](kvt::Planes& s, kvt::Planes& d) {
+                    if (packed)
+                        return q4_kvriYCbCr420ToYCbCr422_Filter_8u_P2C2R(s.ptrs[0], s.steps[0], s.ptrs[1], s.steps[1],
+                                                                         d.ptrs[0], d.steps[0], {w, h}, 21);
+                    return q4_kvriYCbCr420ToYCrCb420_Filter_8u_P2P3R(s.ptrs[0], s.steps[0], s.ptrs[1], s.steps[1],
+                                                                     d.mptrs(), d.steps.data(), {w, h}, 21);
+                },
+                StatusOk, "whole frame");
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    });
 }
 
 // A frame of the sum of the slice heights, converted slice by slice: after every
@@ -163,15 +172,9 @@ const std::vector<std::vector<int>> kSequences = {
 
 TEST(Deint, SliceSequencesMatchModel) {
     kvt::Seeded seed(1061);
-    const auto ws = kvt::widths(3, {8, 16, 32, 64}, 64);
-    for (bool packed : {true, false})
-        for (const auto& L : kvt::standard_layouts())
-            for (int w : ws)
-                for (const auto& hs : kSequences) {
-                    if (w < 2) continue;
-                    SCOPED_TRACE(std::string(packed ? "packed " : "planar ") + L.name() + " w=" + std::to_string(w));
-                    run_sequence(packed, w, hs, L, false, seed.rng);
-                }
+    each_frame_kind(3, [&](bool packed, const kvt::Layout& L, int w) {
+        for (const auto& hs : kSequences) run_sequence(packed, w, hs, L, false, seed.rng);
+    });
 }
 
 // Narrow frames take the exact filters in every kernel: the slice sequence then

@@ -133,22 +133,12 @@ TEST(Interlace, Statuses) {
     u8* pn[3] = {buf[0], buf[1], nullptr};       // null Cr plane
     const u8* cpn[3] = {nullptr, buf[1], buf[2]};  // null luma plane
     const ImageSize ok{4, 4};
-    using F = Status (*)(const u8* const*, const int*, u8* const*, const int*, ImageSize);
-    std::vector<kvt::StatusCase> cases;
-    for (auto [name, f] : {std::pair<const char*, F>{"422To420", q4_kvriYCbCr422To420_Interlace_8u_P3R},
-                           std::pair<const char*, F>{"420To422", q4_kvriYCbCr420To422_Interlace_8u_P3R}}) {
-        const std::string n = name;
-        cases.push_back({n + " ok", [=] { return f(cp, st, p, st, ok); }, StatusOk});
-        cases.push_back({n + " null src", [=] { return f(nullptr, st, p, st, ok); }, StatusNullPointer});
-        cases.push_back({n + " null dst", [=] { return f(cp, st, nullptr, st, ok); }, StatusNullPointer});
-        cases.push_back({n + " null src plane", [=] { return f(cpn, st, p, st, ok); }, StatusNullPointer});
-        cases.push_back({n + " null dst Cr, width 0", [=] { return f(cp, st, pn, st, {0, 4}); }, StatusNullPointer});
-        cases.push_back({n + " null src steps", [=] { return f(cp, nullptr, p, st, ok); }, StatusNullPointer});
-        cases.push_back({n + " null dst steps", [=] { return f(cp, st, p, nullptr, ok); }, StatusNullPointer});
-        cases.push_back({n + " width 1", [=] { return f(cp, st, p, st, {1, 4}); }, StatusSizeError});
-        cases.push_back({n + " height 3", [=] { return f(cp, st, p, st, {4, 3}); }, StatusSizeError});
-        cases.push_back({n + " 3 x 5", [=] { return f(cp, st, p, st, {3, 5}); }, WarningOddSize});
-    }
+    std::vector<kvt::StatusCase> cases = mci::planes_statuses(
+        {{"422To420", q4_kvriYCbCr422To420_Interlace_8u_P3R}, {"420To422", q4_kvriYCbCr420To422_Interlace_8u_P3R}}, ok,
+        {0, 4},
+        {{"width 1", {1, 4}, StatusSizeError},
+         {"height 3", {4, 3}, StatusSizeError},
+         {"3 x 5", {3, 5}, WarningOddSize}});
     cases.push_back({"C2P3R ok", [&] { return q4_kvriCbYCr422ToYCbCr420_Interlace_8u_C2P3R(buf[3], 16, p, st, ok); },
                      StatusOk});
     cases.push_back({"C2P3R null src",

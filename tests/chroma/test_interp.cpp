@@ -79,9 +79,7 @@ TEST(Interp, AllExportsMatchModel) {
 TEST(Interp, Statuses) {
     u8 buf[4][1024] = {};
     u8* p[3] = {buf[0], buf[1], buf[2]};
-    const u8* cp[3] = {buf[0], buf[1], buf[2]};
     u8* pn[3] = {buf[0], nullptr, buf[2]};
-    const u8* cpn[3] = {buf[0], buf[1], nullptr};
     int st[3] = {32, 16, 16};
     const ImageSize ok{4, 8};
     auto sp = [&](const u8* y, const u8* c, u8* const* d, const int* s, ImageSize r) {
@@ -98,21 +96,11 @@ TEST(Interp, Statuses) {
         {"P2P3R width 1", sp(buf[0], buf[3], p, st, {1, 8}), StatusSizeError},
         {"P2P3R height 7", sp(buf[0], buf[3], p, st, {4, 7}), StatusSizeError},
     };
-    using F = Status (*)(const u8* const*, const int*, u8* const*, const int*, ImageSize);
-    for (auto [name, f] : {std::pair<const char*, F>{"P3R", q4_kvriYCbCr420ToYCbCr422_Filter_8u_P3R},
-                           std::pair<const char*, F>{"CrCb P3R", q4_kvriYCrCb420ToYCbCr422_Filter_8u_P3R}}) {
-        const std::string n = name;
-        cases.push_back({n + " ok", [=] { return f(cp, st, p, st, ok); }, StatusOk});
-        cases.push_back({n + " null src", [=] { return f(nullptr, st, p, st, ok); }, StatusNullPointer});
-        cases.push_back({n + " null dst", [=] { return f(cp, st, nullptr, st, ok); }, StatusNullPointer});
-        cases.push_back({n + " null src plane", [=] { return f(cpn, st, p, st, ok); }, StatusNullPointer});
-        cases.push_back({n + " null dst plane", [=] { return f(cp, st, pn, st, {0, 0}); }, StatusNullPointer});
-        cases.push_back({n + " null src steps", [=] { return f(cp, nullptr, p, st, ok); }, StatusNullPointer});
-        cases.push_back({n + " null dst steps", [=] { return f(cp, st, p, nullptr, ok); }, StatusNullPointer});
-        cases.push_back({n + " width 1", [=] { return f(cp, st, p, st, {1, 8}); }, StatusSizeError});
-        cases.push_back({n + " height 7", [=] { return f(cp, st, p, st, {4, 7}); }, StatusSizeError});
-        cases.push_back({n + " 3 x 15", [=] { return f(cp, st, p, st, {3, 15}); }, StatusOk});
-    }
+    const auto p3 = mci::planes_statuses(
+        {{"P3R", q4_kvriYCbCr420ToYCbCr422_Filter_8u_P3R}, {"CrCb P3R", q4_kvriYCrCb420ToYCbCr422_Filter_8u_P3R}}, ok,
+        {0, 0},
+        {{"width 1", {1, 8}, StatusSizeError}, {"height 7", {4, 7}, StatusSizeError}, {"3 x 15", {3, 15}, StatusOk}});
+    cases.insert(cases.end(), p3.begin(), p3.end());
     kvt::expect_statuses(cases);
 }
 

@@ -3,6 +3,7 @@
 #include "frame/cpu.h"
 #include "frame/primitives.h"
 #include "support/harness.h"
+#include "support/x87.h"
 
 #include <cpuid.h>
 #include <cstring>
@@ -258,28 +259,9 @@ TEST(Mxcsr, ControlHelpers) {
 
 // ---- x87 control and status words ----
 
-uint16_t cw_now() {
-    uint16_t c;
-    __asm__ volatile("fnstcw %0" : "=m"(c));
-    return c;
-}
-void cw_set(uint16_t c) { __asm__ volatile("fldcw %0" : : "m"(c)); }
-uint16_t sw_now() {
-    uint16_t s;
-    __asm__ volatile("fnstsw %0" : "=m"(s));
-    return s;
-}
-void divide_by_zero() {
-    __asm__ volatile("fld1\n\tfldz\n\tfdivrp\n\tfstp %%st(0)" ::: "memory", "st");
-}
-
-struct SaveX87 {
-    uint16_t saved = cw_now();
-    ~SaveX87() {
-        __asm__ volatile("fnclex");
-        cw_set(saved);
-    }
-};
+using kvt::x87_cw;
+using kvt::x87_load_cw;
+using kvt::x87_sw;
 
 TEST(X87, AbstractControlValue) {
     struct Case {
@@ -302,43 +284,43 @@ TEST(X87, AbstractControlValue) {
 }
 
 TEST(X87, Control87) {
-    SaveX87 keep;
-    cw_set(0x007F);  // 24-bit precision
+    kvt::X87Restore keep;
+    x87_load_cw(0x007F);  // 24-bit precision
     const uint32_t v = kvr_control87(0, 0);
     EXPECT_TRUE(v & 0x20000);
-    EXPECT_EQ(cw_now() & 0x0300, 0x0000);
-    cw_set(0x027F);  // 53-bit
+    EXPECT_EQ(x87_cw() & 0x0300, 0x0000);
+    x87_load_cw(0x027F);  // 53-bit
     EXPECT_TRUE(kvr_control87(0, 0) & 0x10000);
-    EXPECT_EQ(cw_now() & 0x0300, 0x0200);
+    EXPECT_EQ(x87_cw() & 0x0300, 0x0200);
     // Set toward zero through the abstract value.
     const uint32_t r = kvr_control87(0x300, 0x300);
     EXPECT_EQ(r & 0x300, 0x300u);
-    EXPECT_EQ(cw_now() & 0x0C00, 0x0C00);
-    EXPECT_EQ(ps_get_cw_fpu(), uint32_t(cw_now()));
-    const uint16_t before = cw_now();
+    EXPECT_EQ(x87_cw() & 0x0C00, 0x0C00);
+    EXPECT_EQ(ps_get_cw_fpu(), uint32_t(x87_cw()));
+    const uint16_t before = x87_cw();
     EXPECT_EQ(ps_set_cw_fpu(0x0000, 0x0C00), before);
-    EXPECT_EQ(cw_now(), before & ~0x0C00);
+    EXPECT_EQ(x87_cw(), before & ~0x0C00);
     kvr_set_cw_fpu(0x1037F);
-    EXPECT_EQ(cw_now(), 0x037F);
+    EXPECT_EQ(x87_cw(), 0x037F);
     kvr_set_rcpc_fpu(0x0200, 0x0300);  // precision to 53-bit
-    EXPECT_EQ(cw_now(), 0x027F);
+    EXPECT_EQ(x87_cw(), 0x027F);
     kvr_set_rcpc_fpu(0x0200, 0x0300);  // already so: nothing loaded
-    EXPECT_EQ(cw_now(), 0x027F);
+    EXPECT_EQ(x87_cw(), 0x027F);
 }
 
 TEST(X87, StatusFlags) {
-    SaveX87 keep;
-    __asm__ volatile("fnclex");
+    kvt::X87Restore keep;
+    kvt::x87_clear();
     EXPECT_EQ(kvr_status87(), 0u);
-    divide_by_zero();
-    EXPECT_TRUE(sw_now() & 0x04);
+    kvt::x87_raise_zero_divide();
+    EXPECT_TRUE(x87_sw() & 0x04);
     EXPECT_EQ(kvr_status87() & 0x08, 0x08u);
-    EXPECT_EQ(ps_get_sw_fpu() & 0x3F, uint32_t(sw_now() & 0x3F));
+    EXPECT_EQ(ps_get_sw_fpu() & 0x3F, uint32_t(x87_sw() & 0x3F));
     EXPECT_EQ(kvr_clear87() & 0x08, 0x08u);
-    EXPECT_EQ(sw_now() & 0x3F, 0);
-    divide_by_zero();
+    EXPECT_EQ(x87_sw() & 0x3F, 0);
+    kvt::x87_raise_zero_divide();
     EXPECT_EQ(ps_clear_fpu() & 0x04, 0x04u);
-    EXPECT_EQ(sw_now() & 0x3F, 0);
+    EXPECT_EQ(x87_sw() & 0x3F, 0);
     EXPECT_EQ(kvr::x87_flags_to_abstract(0x3F), 0x8001Fu);
 }
 

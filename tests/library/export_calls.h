@@ -138,21 +138,18 @@ private:
         const Param* p = param(i);
         return p && p->count > 0 ? p->count : kPlanes;
     }
-    // The k-th drawn integer of this call (drawn on first use).
-    int64_t pick(const std::vector<int64_t>& choices) {
-        if (slot_ < draw_.ints.size()) return draw_.ints[slot_++];
-        int64_t v = choices[arena_.rng()() % choices.size()];
-        draw_.ints.push_back(v);
-        ++slot_;
+    // The next drawn value of this call from `drawn` (drawn on first use; `slot`
+    // counts the values this call has taken).
+    template <class T>
+    T pick_from(std::vector<T>& drawn, size_t& slot, const std::vector<T>& choices) {
+        if (slot < drawn.size()) return drawn[slot++];
+        const T v = choices[arena_.rng()() % choices.size()];
+        drawn.push_back(v);
+        ++slot;
         return v;
     }
-    double pick_real(const std::vector<double>& choices) {
-        if (rslot_ < draw_.reals.size()) return draw_.reals[rslot_++];
-        double v = choices[arena_.rng()() % choices.size()];
-        draw_.reals.push_back(v);
-        ++rslot_;
-        return v;
-    }
+    int64_t pick(const std::vector<int64_t>& choices) { return pick_from(draw_.ints, slot_, choices); }
+    double pick_real(const std::vector<double>& choices) { return pick_from(draw_.reals, rslot_, choices); }
     int64_t step() {
         if (choice_.kind == Choice::Plain) return kStep / stepUnit_;
         return pick({kStep, kStep, kStep, -kStep, 0, 1, 3, 64, 257, kStep - 1}) / stepUnit_;

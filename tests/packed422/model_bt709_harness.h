@@ -6,8 +6,11 @@
 #include "packed422/model_bt709.h"
 #include "support/runner.h"
 
+#include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,122 @@ inline m709::Img image(const kvt::Plane& p, int ch) {
     m709::Img m(p.row_bytes() / ch, p.rows(), ch);
     m.px = p.bytes();
     return m;
+}
+
+// A uniform colour and the Y, Cb, Cr documented for it.
+struct Colour {
+    const char* name;
+    int b, g, r, y, cb, cr;
+    // `n` pixels of `ch` bytes, B, G, R (and a fourth byte 0).
+    std::vector<uint8_t> pixels(int n, int ch) const {
+        std::vector<uint8_t> v(size_t(n) * size_t(ch), 0);
+        for (size_t i = 0; i < v.size(); i += size_t(ch))
+            v[i] = uint8_t(b), v[i + 1] = uint8_t(g), v[i + 2] = uint8_t(r);
+        return v;
+    }
+};
+
+// A set's forward forms on the documented colours: each luma form of one pixel,
+// each chroma form (Cb and Cr from the sums of `n` equal pixels).
+using LumaForm = int (*)(int r, int g, int b);
+struct ChromaForm {
+    std::function<int(int sb, int sg, int sr)> cb, cr;
+    int n;
+};
+inline void expect_forward_values(std::span<const Colour> colours, std::initializer_list<LumaForm> luma,
+                                  std::initializer_list<ChromaForm> chroma) {
+    for (const Colour& c : colours) {
+        SCOPED_TRACE(c.name);
+        int k = 0;
+        for (LumaForm f : luma) EXPECT_EQ(f(c.r, c.g, c.b), c.y) << "luma form " << k++;
+        k = 0;
+        for (const ChromaForm& f : chroma) {
+            EXPECT_EQ(f.cb(f.n * c.b, f.n * c.g, f.n * c.r), c.cb) << "chroma form " << k;
+            EXPECT_EQ(f.cr(f.n * c.b, f.n * c.g, f.n * c.r), c.cr) << "chroma form " << k++;
+        }
+    }
+}
+
+// A Y, Cb, Cr sample and the B, G, R documented for it; gSub is the green of the
+// subtracted block form.
+struct InvValue {
+    int Y, Cb, Cr, b, g, r, gSub;
+    std::string name() const {
+        return "Y " + std::to_string(Y) + " Cb " + std::to_string(Cb) + " Cr " + std::to_string(Cr);
+    }
+};
+
+// An inverse set's exact form and both block forms against the documented values.
+using InvForm = void (*)(int Y, int Cb, int Cr, int& b, int& g, int& r);
+using InvBlockForm = void (*)(m709::G form, int Y, int Cb, int Cr, int& b, int& g, int& r);
+inline void expect_inverse_values(InvForm exact, InvBlockForm block, std::span<const InvValue> table) {
+    for (const InvValue& c : table) {
+        SCOPED_TRACE(c.name());
+        int b, g, r;
+        exact(c.Y, c.Cb, c.Cr, b, g, r);
+        EXPECT_EQ((std::array{b, g, r}), (std::array{c.b, c.g, c.r}));
+        block(m709::G::Neg, c.Y, c.Cb, c.Cr, b, g, r);
+        EXPECT_EQ((std::array{b, g, r}), (std::array{c.b, c.g, c.r}));
+        block(m709::G::Sub, c.Y, c.Cb, c.Cr, b, g, r);
+        EXPECT_EQ((std::array{b, g, r}), (std::array{c.b, c.gSub, c.r}));
+    }
+}
+
+// Sizes one pixel wide or high, which 4:2:0 cannot pair.
+inline constexpr ImageSize kThinSizes[] = {{1, 2}, {1, 4}, {2, 1}, {4, 1}};
+inline std::string size_name(ImageSize r) { return std::to_string(r.width) + "x" + std::to_string(r.height); }
+
+// B, G, R, unused to planar 4:2:0: the source, the plane array, each plane and
+// the steps before the sizes; width and height at least 2, odd sizes warned.
+using Planar420Fwd = Status (*)(const uint8_t*, int, uint8_t* const[3], const int[3], ImageSize);
+inline std::vector<kvt::StatusCase> planar420_statuses(const std::string& n, Planar420Fwd f) {
+    const auto b = std::make_shared<kvt::StatusBuffers>(64, 64, std::array{8, 4, 4});
+    auto c = [f, b](const uint8_t* s, uint8_t* const* p, const int* st, ImageSize r) {
+        return [f, b, s, p, st, r] { return f(s, 16, p, st, r); };
+    };
+    const uint8_t* src = b->packed.data();
+    uint8_t* const* planes = b->planes;
+    const int* steps = b->steps.data();
+    std::vector<kvt::StatusCase> v = {
+        {n + " null src", c(nullptr, planes, steps, {4, 4}), StatusNullPointer},
+        {n + " null array", c(src, nullptr, steps, {4, 4}), StatusNullPointer},
+        {n + " null steps", c(src, planes, nullptr, {4, 4}), StatusNullPointer},
+        {n + " null before size", c(src, b->holed[2], steps, {1, 1}), StatusNullPointer},
+        {n + " 3x3", c(src, planes, steps, {3, 3}), WarningOddSize},
+        {n + " 4x4", c(src, planes, steps, {4, 4}), StatusOk},
+    };
+    for (int k = 0; k < 3; ++k)
+        v.push_back({n + " null plane " + std::to_string(k), c(src, b->holed[k], steps, {4, 4}), StatusNullPointer});
+    for (ImageSize r : kThinSizes) v.push_back({n + " " + size_name(r), c(src, planes, steps, r), StatusSizeError});
+    return v;
+}
+
+// Planar 4:2:0 to B, G, R: the plane array and the destination, then the sizes
+// (positive), then each plane and the steps; odd sizes warned. `f` makes the call
+// with a destination step of four pixels.
+using Planar420Inv = std::function<Status(const uint8_t* const*, const int*, uint8_t*, ImageSize)>;
+inline std::vector<kvt::StatusCase> planar420_inverse_statuses(const std::string& n, const Planar420Inv& f) {
+    const auto b = std::make_shared<kvt::StatusBuffers>(64, 256, std::array{8, 4, 4});
+    auto c = [f, b](const uint8_t* const* p, const int* st, uint8_t* d, ImageSize r) {
+        return [f, b, p, st, d, r] { return f(p, st, d, r); };
+    };
+    const uint8_t* const* planes = b->cplanes;
+    const int* steps = b->steps.data();
+    uint8_t* d = b->packed.data();
+    std::vector<kvt::StatusCase> v = {
+        {n + " null array", c(nullptr, steps, d, {4, 4}), StatusNullPointer},
+        {n + " null dst", c(planes, steps, nullptr, {4, 4}), StatusNullPointer},
+        {n + " size before planes", c(b->choled[0], steps, d, {0, 4}), StatusSizeError},
+        {n + " height 0", c(planes, steps, d, {4, 0}), StatusSizeError},
+        {n + " null steps", c(planes, nullptr, d, {4, 4}), StatusNullPointer},
+        {n + " 3x2", c(planes, steps, d, {3, 2}), WarningOddSize},
+        {n + " 2x2", c(planes, steps, d, {2, 2}), StatusOk},
+        {n + " 4x4", c(planes, steps, d, {4, 4}), StatusOk},
+    };
+    for (int k = 0; k < 3; ++k)
+        v.push_back({n + " null plane " + std::to_string(k), c(b->choled[k], steps, d, {4, 4}), StatusNullPointer});
+    for (ImageSize r : kThinSizes) v.push_back({n + " " + size_name(r), c(planes, steps, d, r), WarningOddSize});
+    return v;
 }
 
 // `rows` rows of `rowBytes` at a step of 1 GiB.

@@ -18,52 +18,27 @@ namespace {
 // ---------------------------------------------------------------------------
 // The model against the documented values.
 
+// Uniform colours and their documented Y, Cb, Cr.
+const t709::Colour kColours[] = {
+    {"black", 0, 0, 0, 16, 128, 128}, {"white", 255, 255, 255, 235, 128, 128}, {"blue", 255, 0, 0, 32, 240, 117},
+    {"red", 0, 0, 255, 63, 102, 240}, {"green", 0, 255, 0, 173, 41, 26},
+};
+
+// Samples and their documented B, G, R.
+const t709::InvValue kInverse[] = {
+    {16, 128, 128, 0, 0, 0, 0}, {235, 128, 128, 255, 255, 255, 255}, {128, 128, 128, 130, 130, 130, 130},
+    {0, 0, 0, 0, 77, 0, 77},    {16, 121, 128, 0, 1, 0, 2},
+};
+
 TEST(Bt709CscModel, ForwardColours) {
-    struct C {
-        const char* name;
-        int b, g, r, y, cb, cr;
-    };
-    const C table[] = {
-        {"black", 0, 0, 0, 16, 128, 128},   {"white", 255, 255, 255, 235, 128, 128},
-        {"blue", 255, 0, 0, 32, 240, 117},  {"red", 0, 0, 255, 63, 102, 240},
-        {"green", 0, 255, 0, 173, 41, 26},
-    };
-    for (const C& c : table) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(csc::ey(c.r, c.g, c.b), c.y);
-        EXPECT_EQ(csc::by(c.r, c.g, c.b), c.y);
-        EXPECT_EQ(csc::ecb(4 * c.b, 4 * c.g, 4 * c.r), c.cb);
-        EXPECT_EQ(csc::bcb(4 * c.b, 4 * c.g, 4 * c.r), c.cb);
-        EXPECT_EQ(csc::ecr(4 * c.b, 4 * c.g, 4 * c.r), c.cr);
-        EXPECT_EQ(csc::bcr(4 * c.b, 4 * c.g, 4 * c.r), c.cr);
-    }
+    // Exact and block forms; chroma from 2 x 2 blocks.
+    t709::expect_forward_values(kColours, {csc::ey, csc::by}, {{csc::ecb, csc::ecr, 4}, {csc::bcb, csc::bcr, 4}});
     // Which columns take the block form.
     EXPECT_EQ(cols_planar420(28), 20);
     EXPECT_EQ(cols_semi420(28), 24);
 }
 
-TEST(Bt709CscModel, InverseValues) {
-    struct C {
-        const char* name;
-        int Y, Cb, Cr, b, g, r;
-        int gSub;  // green of the subtracted block form
-    };
-    const C table[] = {
-        {"black", 16, 128, 128, 0, 0, 0, 0},       {"white", 235, 128, 128, 255, 255, 255, 255},
-        {"grey", 128, 128, 128, 130, 130, 130, 130}, {"zero", 0, 0, 0, 0, 77, 0, 77},
-        {"g1", 16, 121, 128, 0, 1, 0, 2},
-    };
-    for (const C& c : table) {
-        SCOPED_TRACE(c.name);
-        int b, g, r;
-        csci::exact(c.Y, c.Cb, c.Cr, b, g, r);
-        EXPECT_EQ((std::array{b, g, r}), (std::array{c.b, c.g, c.r}));
-        csci::block(G::Neg, c.Y, c.Cb, c.Cr, b, g, r);
-        EXPECT_EQ((std::array{b, g, r}), (std::array{c.b, c.g, c.r}));
-        csci::block(G::Sub, c.Y, c.Cb, c.Cr, b, g, r);
-        EXPECT_EQ((std::array{b, g, r}), (std::array{c.b, c.gSub, c.r}));
-    }
-}
+TEST(Bt709CscModel, InverseValues) { t709::expect_inverse_values(csci::exact, csci::block, kInverse); }
 
 // ---------------------------------------------------------------------------
 // Forward: six exports against the model.
@@ -124,39 +99,27 @@ TEST(Bt709CscForward, MatchesModel) {
 
 // Uniform colours through both arithmetics of the library (2x2 exact; 16x2 block).
 TEST(Bt709CscForward, UniformColours) {
-    const std::array<std::array<int, 6>, 5> table = {{
-        {0, 0, 0, 16, 128, 128}, {255, 255, 255, 235, 128, 128}, {255, 0, 0, 32, 240, 117},
-        {0, 0, 255, 63, 102, 240}, {0, 255, 0, 173, 41, 26},
-    }};
-    for (const auto& c : table)
+    for (const t709::Colour& c : kColours)
         for (int w : {2, 16}) {
-            std::vector<uint8_t> src(size_t(w) * 2 * 3);
-            for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(c[i % 3]);
+            SCOPED_TRACE(std::string(c.name) + " w " + std::to_string(w));
+            const std::vector<uint8_t> src = c.pixels(2 * w, 3);
             std::vector<uint8_t> y(size_t(w) * 2), u(size_t(w / 2)), v(size_t(w / 2));
             uint8_t* planes[3] = {y.data(), u.data(), v.data()};
             const int steps[3] = {w, w / 2, w / 2};
             ASSERT_EQ(q4_kvriBGRToYCbCr420_709CSC_8u_C3P3R(src.data(), w * 3, planes, steps, {w, 2}), StatusOk);
-            for (uint8_t b : y) EXPECT_EQ(b, c[3]) << "w " << w;
-            for (uint8_t b : u) EXPECT_EQ(b, c[4]) << "w " << w;
-            for (uint8_t b : v) EXPECT_EQ(b, c[5]) << "w " << w;
+            for (uint8_t b : y) EXPECT_EQ(b, c.y);
+            for (uint8_t b : u) EXPECT_EQ(b, c.cb);
+            for (uint8_t b : v) EXPECT_EQ(b, c.cr);
         }
 }
 
 TEST(Bt709CscForward, Statuses) {
-    uint8_t src[64] = {}, y[64], c[64], cr[64];
-    uint8_t* planes[3] = {y, c, cr};
-    uint8_t* nullY[3] = {nullptr, c, cr};
-    uint8_t* nullCb[3] = {y, nullptr, cr};
-    uint8_t* nullCr[3] = {y, c, nullptr};
-    const int steps[3] = {8, 4, 4};
+    uint8_t src[64] = {}, y[64], c[64];
     const ImageSize ok{4, 4};
     auto semi = [&](const uint8_t* s, uint8_t* py, uint8_t* pc, ImageSize r) {
         return [=] { return q4_kvriBGRToYCbCr420_709CSC_8u_C3P2R(s, 12, py, 4, pc, 4, r); };
     };
-    auto planar = [&](const uint8_t* s, uint8_t* const* p, const int* st, ImageSize r) {
-        return [=] { return q4_kvriBGRToYCrCb420_709CSC_8u_AC4P3R(s, 16, p, st, r); };
-    };
-    kvt::expect_statuses({
+    std::vector<kvt::StatusCase> cases = {
         {"semi null src", semi(nullptr, y, c, ok), StatusNullPointer},
         {"semi null Y", semi(src, nullptr, c, ok), StatusNullPointer},
         {"semi null CbCr", semi(src, y, nullptr, ok), StatusNullPointer},
@@ -167,18 +130,10 @@ TEST(Bt709CscForward, Statuses) {
         {"semi 2x2", semi(src, y, c, {2, 2}), StatusOk},
         {"semi 3x2", semi(src, y, c, {3, 2}), WarningOddSize},
         {"semi 2x3", semi(src, y, c, {2, 3}), WarningOddSize},
-        {"planar null src", planar(nullptr, planes, steps, ok), StatusNullPointer},
-        {"planar null array", planar(src, nullptr, steps, ok), StatusNullPointer},
-        {"planar null plane 0", planar(src, nullY, steps, ok), StatusNullPointer},
-        {"planar null plane 1", planar(src, nullCb, steps, ok), StatusNullPointer},
-        {"planar null plane 2", planar(src, nullCr, steps, ok), StatusNullPointer},
-        {"planar null steps", planar(src, planes, nullptr, ok), StatusNullPointer},
-        {"planar null before size", planar(src, nullCr, steps, {1, 1}), StatusNullPointer},
-        {"planar width 1", planar(src, planes, steps, {1, 2}), StatusSizeError},
-        {"planar height 1", planar(src, planes, steps, {2, 1}), StatusSizeError},
-        {"planar 3x3", planar(src, planes, steps, {3, 3}), WarningOddSize},
-        {"planar 4x4", planar(src, planes, steps, ok), StatusOk},
-    });
+    };
+    const auto planar = t709::planar420_statuses("planar", q4_kvriBGRToYCrCb420_709CSC_8u_AC4P3R);
+    cases.insert(cases.end(), planar.begin(), planar.end());
+    kvt::expect_statuses(cases);
 }
 
 // ---------------------------------------------------------------------------
@@ -221,15 +176,9 @@ TEST(Bt709CscInverse, MatchesModel) {
 // The documented pixels, through the exact columns (4:2:0 width 2) and the block
 // columns (4:2:0 width 8, negative form; 4:4:4 C3 negative, C4 subtracted).
 TEST(Bt709CscInverse, DocumentedPixels) {
-    struct C {
-        int Y, Cb, Cr, b, g, r, gSub;
-    };
-    const C table[] = {{16, 128, 128, 0, 0, 0, 0},      {235, 128, 128, 255, 255, 255, 255},
-                       {128, 128, 128, 130, 130, 130, 130}, {0, 0, 0, 0, 77, 0, 77},
-                       {16, 121, 128, 0, 1, 0, 2}};
-    for (const C& c : table)
+    for (const t709::InvValue& c : kInverse)
         for (int w : {2, 8, 16}) {
-            SCOPED_TRACE("Y " + std::to_string(c.Y) + " Cb " + std::to_string(c.Cb) + " w " + std::to_string(w));
+            SCOPED_TRACE(c.name() + " w " + std::to_string(w));
             std::vector<uint8_t> y(size_t(2 * w), uint8_t(c.Y)), u(size_t(w), uint8_t(c.Cb)), v(size_t(w), uint8_t(c.Cr));
             const uint8_t* src[3] = {y.data(), u.data(), v.data()};
             const int steps[3] = {w, w / 2, w / 2};
@@ -253,26 +202,10 @@ TEST(Bt709CscInverse, Statuses) {
     const uint8_t* nullY[3] = {nullptr, u, v};
     const uint8_t* nullCb[3] = {y, nullptr, v};
     const uint8_t* nullCr[3] = {y, u, nullptr};
-    const int steps[3] = {4, 2, 2};
-    auto p420 = [&](const uint8_t* const* p, const int* st, uint8_t* dst, ImageSize r) {
-        return [=] { return q4_kvriYCbCr420ToBGR_709CSC_8u_P3C3R(p, st, dst, 12, r); };
-    };
     auto p444 = [&](const uint8_t* const* p, uint8_t* dst, ImageSize r) {
         return [=] { return q4_kvriYCbCrToBGR_709CSC_8u_P3C4R(p, 4, dst, 16, r, 0); };
     };
-    kvt::expect_statuses({
-        {"420 null array", p420(nullptr, steps, d, {4, 4}), StatusNullPointer},
-        {"420 null dst", p420(planes, steps, nullptr, {4, 4}), StatusNullPointer},
-        {"420 size before planes", p420(nullY, steps, d, {0, 4}), StatusSizeError},
-        {"420 height 0", p420(planes, steps, d, {4, 0}), StatusSizeError},
-        {"420 null plane 0", p420(nullY, steps, d, {4, 4}), StatusNullPointer},
-        {"420 null plane 1", p420(nullCb, steps, d, {4, 4}), StatusNullPointer},
-        {"420 null plane 2", p420(nullCr, steps, d, {4, 4}), StatusNullPointer},
-        {"420 null steps", p420(planes, nullptr, d, {4, 4}), StatusNullPointer},
-        {"420 width 1", p420(planes, steps, d, {1, 4}), WarningOddSize},
-        {"420 height 1", p420(planes, steps, d, {4, 1}), WarningOddSize},
-        {"420 3x2", p420(planes, steps, d, {3, 2}), WarningOddSize},
-        {"420 4x4", p420(planes, steps, d, {4, 4}), StatusOk},
+    std::vector<kvt::StatusCase> cases = {
         {"444 null array", p444(nullptr, d, {4, 4}), StatusNullPointer},
         {"444 null dst", p444(planes, nullptr, {4, 4}), StatusNullPointer},
         {"444 planes before size", p444(nullY, d, {0, 4}), StatusNullPointer},
@@ -281,9 +214,18 @@ TEST(Bt709CscInverse, Statuses) {
         {"444 height 0", p444(planes, d, {4, 0}), StatusSizeError},
         {"444 width 0", p444(planes, d, {0, 4}), StatusSizeError},
         {"444 1x1", p444(planes, d, {1, 1}), StatusOk},
-        {"444 C3 null plane", [&] { return q4_kvriYCbCrToBGR_709CSC_8u_P3C3R(nullCr, 4, d, 12, {4, 4}); },
+        {"444 C3 null plane",
+         [&] {
+             return q4_kvriYCbCrToBGR_709CSC_8u_P3C3R(nullCr, 4, d, 12, {4, 4});
+         },
          StatusNullPointer},
-    });
+    };
+    const auto p420 =
+        t709::planar420_inverse_statuses("420", [](const uint8_t* const* p, const int* st, uint8_t* dst, ImageSize r) {
+            return q4_kvriYCbCr420ToBGR_709CSC_8u_P3C3R(p, st, dst, 12, r);
+        });
+    cases.insert(cases.end(), p420.begin(), p420.end());
+    kvt::expect_statuses(cases);
 }
 
 // Rows 2 GiB and more from the base: offsets are 64-bit products of row and step.

@@ -4,6 +4,7 @@
 #include "packed422/model_bt709_harness.h"
 
 #include <array>
+#include <functional>
 
 using namespace m709;
 using t709::Case;
@@ -13,31 +14,25 @@ namespace {
 // ---------------------------------------------------------------------------
 // The model against the documented values.
 
+// Uniform colours and their documented Y, Cb, Cr.
+const t709::Colour kColours[] = {
+    {"black", 0, 0, 0, 1, 128, 128},   {"white", 255, 255, 255, 254, 128, 128}, {"grey", 128, 128, 128, 128, 128, 128},
+    {"blue", 255, 0, 0, 18, 254, 116}, {"red", 0, 0, 255, 54, 98, 254},         {"yellow", 0, 255, 255, 237, 1, 140},
+};
+
 TEST(Bt709HdtvModel, ForwardValues) {
-    struct C {
-        const char* name;
-        int b, g, r, y, cb, cr;
+    // The block form's chroma over pairs (divisor 1024) in both combinations, and
+    // over 2 x 2 blocks (2048) subtracted.
+    auto block = [](G f, int d) {
+        return t709::ChromaForm{[=](int b, int g, int r) { return hdtv::bcb(f, d, b, g, r); },
+                                [=](int b, int g, int r) { return hdtv::bcr(f, d, b, g, r); }, d / 512};
     };
-    const C pairs[] = {
-        {"black", 0, 0, 0, 1, 128, 128},        {"white", 255, 255, 255, 254, 128, 128},
-        {"grey", 128, 128, 128, 128, 128, 128}, {"blue", 255, 0, 0, 18, 254, 116},
-        {"red", 0, 0, 255, 54, 98, 254},        {"yellow", 0, 255, 255, 237, 1, 140},
-    };
-    for (const C& c : pairs) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(hdtv::ey(c.r, c.g, c.b), c.y);
-        EXPECT_EQ(hdtv::by(c.r, c.g, c.b), c.y);
-        EXPECT_EQ(hdtv::ecb2(2 * c.b, 2 * c.g, 2 * c.r), c.cb);
-        EXPECT_EQ(hdtv::ecr2(2 * c.b, 2 * c.g, 2 * c.r), c.cr);
-        EXPECT_EQ(hdtv::ecb4(4 * c.b, 4 * c.g, 4 * c.r), c.cb);
-        EXPECT_EQ(hdtv::ecr4(4 * c.b, 4 * c.g, 4 * c.r), c.cr);
-        for (G f : {G::Neg, G::Sub}) {
-            EXPECT_EQ(hdtv::bcb(f, 1024, 2 * c.b, 2 * c.g, 2 * c.r), c.cb);
-            EXPECT_EQ(hdtv::bcr(f, 1024, 2 * c.b, 2 * c.g, 2 * c.r), c.cr);
-        }
-        EXPECT_EQ(hdtv::bcb(G::Sub, 2048, 4 * c.b, 4 * c.g, 4 * c.r), c.cb);
-        EXPECT_EQ(hdtv::bcr(G::Sub, 2048, 4 * c.b, 4 * c.g, 4 * c.r), c.cr);
-    }
+    t709::expect_forward_values(kColours, {hdtv::ey, hdtv::by},
+                                {{hdtv::ecb2, hdtv::ecr2, 2},
+                                 {hdtv::ecb4, hdtv::ecr4, 4},
+                                 block(G::Neg, 1024),
+                                 block(G::Sub, 1024),
+                                 block(G::Sub, 2048)});
     // The Cr offset of the pairs is 2 below that of Cb.
     EXPECT_EQ(hdtv::ecr2(296, 192, 0), 76);
     // Green 4:2:0 blocks: exact and block arithmetic differ by one.
@@ -48,21 +43,39 @@ TEST(Bt709HdtvModel, ForwardValues) {
 }
 
 TEST(Bt709HdtvModel, InverseValues) {
-    struct C {
-        int Y, Cb, Cr, b, g, r, gSub;
-    };
-    const C table[] = {{16, 128, 128, 16, 16, 16, 16},      {235, 128, 128, 235, 235, 235, 235},
-                       {128, 128, 128, 128, 128, 128, 128}, {0, 0, 0, 0, 82, 0, 82},
-                       {255, 255, 255, 255, 173, 255, 174}, {0, 120, 128, 0, 1, 0, 2}};
-    for (const C& c : table) {
-        SCOPED_TRACE("Y " + std::to_string(c.Y) + " Cb " + std::to_string(c.Cb));
-        int b, g, r;
-        hdtvi::exact(c.Y, c.Cb, c.Cr, b, g, r);
-        EXPECT_EQ((std::array{b, g, r}), (std::array{c.b, c.g, c.r}));
-        hdtvi::block(G::Neg, c.Y, c.Cb, c.Cr, b, g, r);
-        EXPECT_EQ((std::array{b, g, r}), (std::array{c.b, c.g, c.r}));
-        hdtvi::block(G::Sub, c.Y, c.Cb, c.Cr, b, g, r);
-        EXPECT_EQ((std::array{b, g, r}), (std::array{c.b, c.gSub, c.r}));
+    t709::expect_inverse_values(hdtvi::exact, hdtvi::block,
+                                {{{16, 128, 128, 16, 16, 16, 16},
+                                  {235, 128, 128, 235, 235, 235, 235},
+                                  {128, 128, 128, 128, 128, 128, 128},
+                                  {0, 0, 0, 0, 82, 0, 82},
+                                  {255, 255, 255, 255, 173, 255, 174},
+                                  {0, 120, 128, 0, 1, 0, 2}}});
+}
+
+// The standard cases through `check` for every export, then, for the export with
+// an aligned driver, pointers and steps all multiples of 16.
+template <class Exports, class E, class Check>
+void sweep_packed422(const Exports& exports, const E& aligned, std::mt19937& rng, Check check) {
+    for (const Case& c : t709::cases())
+        for (const E& e : exports) check(e, c.w, c.h, c.src, c.dst, c.pattern, false, rng, c.name());
+    for (int w : kvt::widths(40, {16}, 130, 1))
+        for (int h : {1, 3})
+            check(aligned, w, h, kvt::Layout{}, kvt::Layout{}, kvt::Pattern::Random, true, rng,
+                  "aligned w=" + std::to_string(w) + " h=" + std::to_string(h));
+}
+
+// The aligned and the plain driver of an export give the same bytes on the same
+// aligned image of `w` pixels by 3 rows.
+using DriverFn = std::function<void(const uint8_t* src, uint8_t* dst, int w, int h, int srcStep, int dstStep)>;
+void expect_drivers_agree(uint32_t seed, int srcCh, int dstCh, const DriverFn& aligned, const DriverFn& plain) {
+    kvt::Seeded sd(seed);
+    for (int w : {8, 16, 24, 33, 64, 130}) {
+        kvt::Plane src(srcCh * w, 3, kvt::aligned_layout(srcCh * w));
+        src.fill_random(sd.rng);
+        kvt::Plane a(dstCh * w, 3, kvt::aligned_layout(dstCh * w)), b(dstCh * w, 3, kvt::aligned_layout(dstCh * w));
+        aligned(src.base(), a.base(), w, 3, src.step(), a.step());
+        plain(src.base(), b.base(), w, 3, src.step(), b.step());
+        EXPECT_TRUE(kvt::same_bytes(a.bytes(), b.bytes())) << "w " << w;
     }
 }
 
@@ -97,29 +110,13 @@ void check_fwd422(const Fwd422Export& e, int w, int h, const kvt::Layout& ls, co
 
 TEST(Bt709HdtvForward, Packed422MatchesModel) {
     kvt::Seeded seed(422);
-    for (const Case& c : t709::cases())
-        for (const Fwd422Export& e : kFwd422) {
-            check_fwd422(e, c.w, c.h, c.src, c.dst, c.pattern, false, seed.rng, c.name());
-        }
     // Pointers and steps all multiples of 16 take the aligned driver of AC4C2R.
-    for (int w : kvt::widths(40, {16}, 130, 1))
-        for (int h : {1, 3}) {
-            check_fwd422(kFwd422[0], w, h, {}, {}, kvt::Pattern::Random, true, seed.rng,
-                         "aligned w=" + std::to_string(w) + " h=" + std::to_string(h));
-        }
+    sweep_packed422(kFwd422, kFwd422[0], seed.rng, check_fwd422);
 }
 
 // Both AC4C2R drivers give the same bytes on the same aligned image.
 TEST(Bt709HdtvForward, AlignedAndPlainDriversAgree) {
-    kvt::Seeded seed(4221);
-    for (int w : {8, 16, 24, 33, 64, 130}) {
-        kvt::Plane src(4 * w, 3, kvt::aligned_layout(4 * w));
-        src.fill_random(seed.rng);
-        kvt::Plane a(2 * w, 3, kvt::aligned_layout(2 * w)), b(2 * w, 3, kvt::aligned_layout(2 * w));
-        q4_myAlBGRToCbYCr422_709HDTV_8u_AC4C2R(src.base(), a.base(), w, 3, src.step(), a.step());
-        q4_myBGRToCbYCr422_709HDTV_8u_AC4C2R(src.base(), b.base(), w, 3, src.step(), b.step());
-        EXPECT_TRUE(kvt::same_bytes(a.bytes(), b.bytes())) << "w " << w;
-    }
+    expect_drivers_agree(4221, 4, 2, q4_myAlBGRToCbYCr422_709HDTV_8u_AC4C2R, q4_myBGRToCbYCr422_709HDTV_8u_AC4C2R);
 }
 
 // The three-byte driver's split read literally: W = 48 converts columns 32..47
@@ -151,23 +148,16 @@ TEST(Bt709HdtvForward, ThreeByteSplitAt48And56) {
 // Uniform pairs through the exact pairs (width 2) and the blocks (width 8, 16) of
 // both exports; the odd pixel at width 1 and 3.
 TEST(Bt709HdtvForward, DocumentedPairs) {
-    const std::array<std::array<int, 6>, 6> table = {{{0, 0, 0, 1, 128, 128},
-                                                      {255, 255, 255, 254, 128, 128},
-                                                      {128, 128, 128, 128, 128, 128},
-                                                      {255, 0, 0, 18, 254, 116},
-                                                      {0, 0, 255, 54, 98, 254},
-                                                      {0, 255, 255, 237, 1, 140}}};
     for (const Fwd422Export& e : kFwd422)
-        for (const auto& c : table)
+        for (const t709::Colour& c : kColours)
             for (int w : {2, 8, 16}) {
-                SCOPED_TRACE(std::string(e.name) + " B " + std::to_string(c[0]) + " w " + std::to_string(w));
-                std::vector<uint8_t> src(size_t(w) * e.ch), dst(size_t(2 * w));
-                for (int x = 0; x < w; ++x)
-                    for (int k = 0; k < 3; ++k) src[size_t(x * e.ch + k)] = uint8_t(c[k]);
+                SCOPED_TRACE(std::string(e.name) + " " + c.name + " w " + std::to_string(w));
+                const std::vector<uint8_t> src = c.pixels(w, e.ch);
+                std::vector<uint8_t> dst(size_t(2 * w));
                 ASSERT_EQ(e.fn(src.data(), w * e.ch, dst.data(), 2 * w, {w, 1}), StatusOk);
                 for (int x = 0; x < 2 * w; x += 4)
                     EXPECT_EQ((std::array<int, 4>{dst[x], dst[x + 1], dst[x + 2], dst[x + 3]}),
-                              (std::array{c[4], c[3], c[5], c[3]}));
+                              (std::array{c.cb, c.y, c.cr, c.y}));
             }
     // B 148, G 96, R 0: Cr 76 from the exact pair in both exports.
     for (const Fwd422Export& e : kFwd422) {
@@ -233,41 +223,16 @@ TEST(Bt709HdtvForward, GreenBlocksAndNoExtremes) {
 }
 
 TEST(Bt709HdtvForward, Statuses) {
-    uint8_t src[256] = {}, d[256], y[64], u[64], v[64];
-    uint8_t* planes[3] = {y, u, v};
-    uint8_t* nullU[3] = {y, nullptr, v};
-    uint8_t* nullV[3] = {y, u, nullptr};
-    const int steps[3] = {4, 2, 2};
-    auto p422 = [&](Fwd422Fn f, const uint8_t* s, uint8_t* dst, ImageSize r) {
-        return [=] { return f(s, 16, dst, 8, r); };
-    };
-    auto p420 = [&](const uint8_t* s, uint8_t* const* p, const int* st, ImageSize r) {
-        return [=] { return q4_kvriBGRToYCbCr420_709HDTV_8u_AC4P3R(s, 16, p, st, r); };
-    };
-    const Fwd422Fn ac4 = q4_kvriBGRToCbYCr422_709HDTV_8u_AC4C2R, c3 = q4_kvriBGRToCbYCr422_709HDTV_8u_C3C2R;
-    kvt::expect_statuses({
-        {"AC4C2R null src", p422(ac4, nullptr, d, {4, 4}), StatusNullPointer},
-        {"AC4C2R null dst", p422(ac4, src, nullptr, {4, 4}), StatusNullPointer},
-        {"AC4C2R null before size", p422(ac4, src, nullptr, {0, 0}), StatusNullPointer},
-        {"AC4C2R width 0", p422(ac4, src, d, {0, 4}), StatusSizeError},
-        {"AC4C2R height 0", p422(ac4, src, d, {4, 0}), StatusSizeError},
-        {"AC4C2R 1x1", p422(ac4, src, d, {1, 1}), StatusOk},
-        {"AC4C2R 3x3", p422(ac4, src, d, {3, 3}), StatusOk},
-        {"C3C2R null src", p422(c3, nullptr, d, {4, 4}), StatusNullPointer},
-        {"C3C2R null dst", p422(c3, src, nullptr, {4, 4}), StatusNullPointer},
-        {"C3C2R height -1", p422(c3, src, d, {4, -1}), StatusSizeError},
-        {"C3C2R 3x1", p422(c3, src, d, {3, 1}), StatusOk},
-        {"420 null src", p420(nullptr, planes, steps, {4, 4}), StatusNullPointer},
-        {"420 null array", p420(src, nullptr, steps, {4, 4}), StatusNullPointer},
-        {"420 null plane 1", p420(src, nullU, steps, {4, 4}), StatusNullPointer},
-        {"420 null plane 2", p420(src, nullV, steps, {4, 4}), StatusNullPointer},
-        {"420 null steps", p420(src, planes, nullptr, {4, 4}), StatusNullPointer},
-        {"420 null before size", p420(src, nullV, steps, {1, 1}), StatusNullPointer},
-        {"420 width 1", p420(src, planes, steps, {1, 4}), StatusSizeError},
-        {"420 height 1", p420(src, planes, steps, {4, 1}), StatusSizeError},
-        {"420 3x3", p420(src, planes, steps, {3, 3}), WarningOddSize},
-        {"420 4x4", p420(src, planes, steps, {4, 4}), StatusOk},
-    });
+    std::vector<kvt::StatusCase> cases;
+    for (const Fwd422Export& e : kFwd422) {
+        const auto v = kvt::pointers_then_size(
+            e.name, [&e](const uint8_t* s, uint8_t* d, ImageSize r) { return e.fn(s, 16, d, 8, r); },
+            {{4, 4}, {1, 1}, {3, 1}, {3, 3}});
+        cases.insert(cases.end(), v.begin(), v.end());
+    }
+    const auto p420 = t709::planar420_statuses("420", q4_kvriBGRToYCbCr420_709HDTV_8u_AC4P3R);
+    cases.insert(cases.end(), p420.begin(), p420.end());
+    kvt::expect_statuses(cases);
 }
 
 // ---------------------------------------------------------------------------
@@ -293,27 +258,15 @@ void check_inv422(bool four, int w, int h, const kvt::Layout& ls, const kvt::Lay
 
 TEST(Bt709HdtvInverse, Packed422MatchesModel) {
     kvt::Seeded seed(2422);
-    for (const Case& c : t709::cases())
-        for (bool four : {false, true}) {
-            check_inv422(four, c.w, c.h, c.src, c.dst, c.pattern, false, seed.rng, c.name());
-        }
-    for (int w : kvt::widths(40, {16}, 130, 1))
-        for (int h : {1, 3}) {
-            check_inv422(true, w, h, {}, {}, kvt::Pattern::Random, true, seed.rng,
-                         "aligned w=" + std::to_string(w) + " h=" + std::to_string(h));
-        }
+    sweep_packed422(std::array{false, true}, true, seed.rng, check_inv422);
 }
 
 TEST(Bt709HdtvInverse, AlignedAndPlainDriversAgree) {
-    kvt::Seeded seed(24221);
-    for (int w : {8, 16, 24, 33, 64, 130}) {
-        kvt::Plane src(2 * w, 3, kvt::aligned_layout(2 * w));
-        src.fill_random(seed.rng);
-        kvt::Plane a(4 * w, 3, kvt::aligned_layout(4 * w)), b(4 * w, 3, kvt::aligned_layout(4 * w));
-        q4_myAlCbYCr422ToBGR_709HDTV_8u_C2C4R(src.base(), a.base(), w, 3, src.step(), a.step(), 7);
-        q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R(src.base(), b.base(), w, 3, src.step(), b.step(), 7);
-        EXPECT_TRUE(kvt::same_bytes(a.bytes(), b.bytes())) << "w " << w;
-    }
+    auto withAlpha = [](auto fn) {
+        return [fn](const uint8_t* s, uint8_t* d, int w, int h, int ss, int ds) { fn(s, d, w, h, ss, ds, 7); };
+    };
+    expect_drivers_agree(24221, 2, 4, withAlpha(q4_myAlCbYCr422ToBGR_709HDTV_8u_C2C4R),
+                         withAlpha(q4_myCbYCr422ToBGR_709HDTV_8u_C2C4R));
 }
 
 // Width 1 takes the pair's own Cr; width 3 ends with the Cr of the first pair.
@@ -380,38 +333,22 @@ TEST(Bt709HdtvInverse, Planar420MatchesModel) {
 }
 
 TEST(Bt709HdtvInverse, Statuses) {
-    uint8_t s[256] = {}, d[256];
-    const uint8_t* planes[3] = {s, s, s};
-    const uint8_t* nullY[3] = {nullptr, s, s};
-    const uint8_t* nullV[3] = {s, s, nullptr};
-    const int steps[3] = {8, 4, 4};
-    auto p422 = [&](bool four, const uint8_t* src, uint8_t* dst, ImageSize r) {
-        return [=]() -> Status {
-            return four ? q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(src, 8, dst, 16, r, 0)
-                        : q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(src, 8, dst, 12, r);
-        };
-    };
-    auto p420 = [&](const uint8_t* const* p, const int* st, uint8_t* dst, ImageSize r) {
-        return [=] { return q4_kvriYCbCr420ToBGR_709HDTV_8u_P3C4R(p, st, dst, 16, r, 0); };
-    };
-    kvt::expect_statuses({
-        {"C2C3R null src", p422(false, nullptr, d, {4, 4}), StatusNullPointer},
-        {"C2C3R null dst", p422(false, s, nullptr, {4, 4}), StatusNullPointer},
-        {"C2C3R width 0", p422(false, s, d, {0, 4}), StatusSizeError},
-        {"C2C4R null src", p422(true, nullptr, d, {4, 4}), StatusNullPointer},
-        {"C2C4R null before size", p422(true, s, nullptr, {0, 4}), StatusNullPointer},
-        {"C2C4R height 0", p422(true, s, d, {4, 0}), StatusSizeError},
-        {"C2C4R 1x1", p422(true, s, d, {1, 1}), StatusOk},
-        {"420 null array", p420(nullptr, steps, d, {4, 4}), StatusNullPointer},
-        {"420 null dst", p420(planes, steps, nullptr, {4, 4}), StatusNullPointer},
-        {"420 size before planes", p420(nullY, steps, d, {0, 4}), StatusSizeError},
-        {"420 null plane 0", p420(nullY, steps, d, {4, 4}), StatusNullPointer},
-        {"420 null plane 2", p420(nullV, steps, d, {4, 4}), StatusNullPointer},
-        {"420 null steps", p420(planes, nullptr, d, {4, 4}), StatusNullPointer},
-        {"420 width 1", p420(planes, steps, d, {1, 2}), WarningOddSize},
-        {"420 height 1", p420(planes, steps, d, {2, 1}), WarningOddSize},
-        {"420 2x2", p420(planes, steps, d, {2, 2}), StatusOk},
-    });
+    auto cases = kvt::pointers_then_size(
+        "C2C3R",
+        [](const uint8_t* s, uint8_t* d, ImageSize r) { return q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C3R(s, 8, d, 12, r); },
+        {{4, 4}, {1, 1}});
+    const auto c4 = kvt::pointers_then_size("C2C4R",
+                                            [](const uint8_t* s, uint8_t* d, ImageSize r) {
+                                                return q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(s, 8, d, 16, r, 0);
+                                            },
+                                            {{4, 4}, {1, 1}});
+    cases.insert(cases.end(), c4.begin(), c4.end());
+    const auto p420 =
+        t709::planar420_inverse_statuses("420", [](const uint8_t* const* p, const int* st, uint8_t* dst, ImageSize r) {
+            return q4_kvriYCbCr420ToBGR_709HDTV_8u_P3C4R(p, st, dst, 16, r, 0);
+        });
+    cases.insert(cases.end(), p420.begin(), p420.end());
+    kvt::expect_statuses(cases);
 }
 
 }  // namespace

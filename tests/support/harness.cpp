@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -270,6 +271,33 @@ std::vector<int> widths(int n, std::initializer_list<int> blocks, int maxWidth, 
 
 void expect_statuses(const std::vector<StatusCase>& cases) {
     for (const auto& c : cases) EXPECT_EQ(c.call(), c.expected) << c.name;
+}
+
+std::vector<StatusCase> pointers_then_size(const std::string& name, const ImageCall& call,
+                                           std::initializer_list<ImageSize> ok) {
+    // Planes 0 and 1 are the source and the destination; each case holds them.
+    const auto b = std::make_shared<StatusBuffers>(4096, 0, std::array{0, 0, 0});
+    auto c = [b, call](bool nullSrc, bool nullDst, ImageSize r) {
+        return [b, call, nullSrc, nullDst, r] {
+            return call(nullSrc ? nullptr : b->cplanes[0], nullDst ? nullptr : b->planes[1], r);
+        };
+    };
+    const int w = ok.begin()->width, h = ok.begin()->height;
+    std::vector<StatusCase> v;
+    for (bool src : {true, false}) {
+        const std::string n = name + (src ? " null src" : " null dst");
+        v.push_back({n, c(src, !src, {w, h}), StatusNullPointer});
+        v.push_back({n + ", width 0", c(src, !src, {0, h}), StatusNullPointer});
+        v.push_back({n + ", height 0", c(src, !src, {w, 0}), StatusNullPointer});
+    }
+    for (auto [what, r] : {std::pair{" width 0", ImageSize{0, h}}, std::pair{" height 0", ImageSize{w, 0}},
+                           std::pair{" width -1", ImageSize{-1, h}}, std::pair{" height -1", ImageSize{w, -1}},
+                           std::pair{" 0x0", ImageSize{0, 0}}})
+        v.push_back({name + what, c(false, false, r), StatusSizeError});
+    for (ImageSize r : ok)
+        v.push_back(
+            {name + " " + std::to_string(r.width) + "x" + std::to_string(r.height), c(false, false, r), StatusOk});
+    return v;
 }
 
 ::testing::AssertionResult same_bytes(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {

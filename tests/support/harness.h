@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -142,6 +143,44 @@ struct StatusCase {
     Status expected;
 };
 void expect_statuses(const std::vector<StatusCase>& cases);
+
+// Buffers for the calls of a status table: three planes and one interleaved
+// image, zero-filled, with the plane arrays whole and with plane k null
+// (holed[k]), in mutable and const forms, and the planes' steps. The calls of a
+// table share one through a shared_ptr, so that it lives as long as they do.
+struct StatusBuffers {
+    StatusBuffers(size_t planeBytes, size_t packedBytes, std::array<int, 3> planeSteps)
+        : packed(packedBytes, 0), steps(planeSteps) {
+        for (int i = 0; i < 3; ++i) {
+            plane[i].assign(planeBytes, 0);
+            planes[i] = plane[i].data();
+            cplanes[i] = plane[i].data();
+        }
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < 3; ++i) {
+                holed[k][i] = i == k ? nullptr : planes[i];
+                choled[k][i] = i == k ? nullptr : cplanes[i];
+            }
+    }
+    StatusBuffers(const StatusBuffers&) = delete;
+    StatusBuffers& operator=(const StatusBuffers&) = delete;
+
+    std::vector<uint8_t> plane[3], packed;
+    uint8_t* planes[3];
+    const uint8_t* cplanes[3];
+    uint8_t* holed[3][3];
+    const uint8_t* choled[3][3];
+    std::array<int, 3> steps;
+};
+
+// The status cases of a call from one image to another whose pointers are
+// checked before its size: each pointer null, at the first size of `ok` and with
+// its width or height 0; that size with its width or height 0 or -1, and 0 x 0;
+// then every size of `ok`, which must convert. `call(src, dst, size)` passes the
+// 4 KiB buffers it is given with the steps of its choice.
+using ImageCall = std::function<Status(const uint8_t* src, uint8_t* dst, ImageSize size)>;
+std::vector<StatusCase> pointers_then_size(const std::string& name, const ImageCall& call,
+                                           std::initializer_list<ImageSize> ok = {{1, 1}});
 
 // Compare two byte vectors and report the first differing index.
 ::testing::AssertionResult same_bytes(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want);

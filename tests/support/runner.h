@@ -133,4 +133,27 @@ inline void sweep_case(const RunCase& f, uint32_t seed, const std::vector<int>& 
     }
 }
 
+// One parameterised test per case of a list, each swept with its own seed
+// (SeedBase plus the case's index) and named after its case:
+//     class FwdSweep : public kvt::CaseSweep<forward_functions, 1000> {};
+//     TEST_P(FwdSweep, MatchesModel) { run(); }
+//     INSTANTIATE_TEST_SUITE_P(All, FwdSweep, FwdSweep::all(), FwdSweep::name);
+template <std::vector<RunCase> (*List)(), uint32_t SeedBase>
+class CaseSweep : public ::testing::TestWithParam<size_t> {
+public:
+    static const std::vector<RunCase>& cases() {
+        static const std::vector<RunCase> v = List();
+        return v;
+    }
+    static auto all() { return ::testing::Range<size_t>(0, cases().size()); }
+    static std::string name(const ::testing::TestParamInfo<size_t>& i) { return cases()[i.param].name; }
+
+protected:
+    void run() const {
+        const RunCase& f = cases()[GetParam()];
+        SCOPED_TRACE(f.name);
+        sweep_case(f, SeedBase + uint32_t(GetParam()));
+    }
+};
+
 }  // namespace kvt

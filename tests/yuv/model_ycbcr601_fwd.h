@@ -64,26 +64,28 @@ inline int luma(Form f, int r, int g, int b) {
     }
     return -1;
 }
-inline int cb(Form f, int sr, int sg, int sb) {
+// A colour difference: the weight of its own channel and of the two subtracted,
+// on the 8-bit scale in Q16 and at 1/64 unit in Q15 (the rounded-term forms).
+struct DiffWeights {
+    int own, sub1, sub2;
+    int own64, sub1_64, sub2_64;
+};
+constexpr DiffWeights kCbWeights{28770, 9699, 19071, 7193, 2425, 4768};  // B less R, G
+constexpr DiffWeights kCrWeights{28770, 24117, 4653, 7193, 6029, 1163};  // R less G, B
+
+// The difference of block sums: `so` of its own channel, `s1`, `s2` subtracted.
+inline int diff(Form f, const DiffWeights& k, int so, int s1, int s2) {
     switch (f) {
-    case Form::BlockSum: return fl(28770LL * sb - 9699LL * sr - 19071LL * sg + 33587200, 18);
+    case Form::BlockSum: return fl(1LL * k.own * so - 1LL * k.sub1 * s1 - 1LL * k.sub2 * s2 + 33587200, 18);
     case Form::Rounded1026:
-    case Form::Rounded1056: return fl(u(sb, 7193) - u(sr, 2425) - u(sg, 4768) + 8194, 6);
-    case Form::LateOffset: return fl(u(sb, 7193) - u(sr, 2425) - u(sg, 4768), 6) + 128;
-    case Form::FloorTerm: return fl(w(sb, 28770) - w(sr, 9699) - w(sg, 19071) + 16400, 7);
+    case Form::Rounded1056: return fl(u(so, k.own64) - u(s1, k.sub1_64) - u(s2, k.sub2_64) + 8194, 6);
+    case Form::LateOffset: return fl(u(so, k.own64) - u(s1, k.sub1_64) - u(s2, k.sub2_64), 6) + 128;
+    case Form::FloorTerm: return fl(w(so, k.own) - w(s1, k.sub1) - w(s2, k.sub2) + 16400, 7);
     }
     return -1;
 }
-inline int cr(Form f, int sr, int sg, int sb) {
-    switch (f) {
-    case Form::BlockSum: return fl(28770LL * sr - 24117LL * sg - 4653LL * sb + 33587200, 18);
-    case Form::Rounded1026:
-    case Form::Rounded1056: return fl(u(sr, 7193) - u(sb, 1163) - u(sg, 6029) + 8194, 6);
-    case Form::LateOffset: return fl(u(sr, 7193) - u(sb, 1163) - u(sg, 6029), 6) + 128;
-    case Form::FloorTerm: return fl(w(sr, 28770) - w(sg, 24117) - w(sb, 4653) + 16400, 7);
-    }
-    return -1;
-}
+inline int cb(Form f, int sr, int sg, int sb) { return diff(f, kCbWeights, sb, sr, sg); }
+inline int cr(Form f, int sr, int sg, int sb) { return diff(f, kCrWeights, sr, sg, sb); }
 // A uniform block of one colour.
 inline Ycc uniform(Form f, int r, int g, int b) {
     return {luma(f, r, g, b), cb(f, 4 * r, 4 * g, 4 * b), cr(f, 4 * r, 4 * g, 4 * b)};

@@ -74,8 +74,15 @@ inline void sweep(const std::vector<int>& widths, const std::vector<int>& height
 // beyond 2^31 bytes: rows `kHugeStep` apart.
 struct HugeMapping : kvt::FarRows {
     static constexpr int kHugeStep = 1 << 30;
-    explicit HugeMapping(size_t rows) : kvt::FarRows(int(rows), kHugeStep, size_t(kHugeStep)) {}
+    explicit HugeMapping(size_t rows) : kvt::FarRows(int(rows), kHugeStep, size_t(kHugeStep)), rows(int(rows)) {}
     uint8_t* row(int r, size_t offset = 0) const { return kvt::FarRows::row(r) + offset; }
+    // Starts every row with `w` three-byte pixels 0, 0, 255 (blue in RGB order,
+    // red in BGR).
+    void fill_third_channel(int w) const {
+        for (int r = 0; r < rows; ++r)
+            for (int x = 0; x < w; ++x) row(r)[3 * x + 2] = 255;
+    }
+    int rows;
 };
 
 }  // namespace mycf

@@ -174,8 +174,7 @@ TEST(RGBToYCbCr444, RowOffsetsBeyondTwoGiB) {
     mycf::HugeMapping m(4);
     ASSERT_TRUE(m.ok());
     const int step = mycf::HugeMapping::kHugeStep, w = 20;
-    for (int r = 0; r < 4; ++r)
-        for (int x = 0; x < w; ++x) m.row(r)[3 * x + 2] = 255;  // blue
+    m.fill_third_channel(w);  // blue
     ASSERT_EQ(q4_kvriRGBToYCbCr_8u_C3R(m.row(0), step, m.row(0, 4096), step, {w, 4}), StatusOk);
     uint8_t* planes[3] = {m.row(0, 8192), m.row(0, 8192 + 64), m.row(0, 8192 + 128)};
     ASSERT_EQ(q4_kvriRGBToYCbCr_8u_C3P3R(m.row(0), step, planes, step, {w, 4}), StatusOk);
@@ -197,16 +196,14 @@ TEST(RGBToYCbCr444, StatusTable) {
     uint8_t* holed[3] = {p0, nullptr, p2};
     const uint8_t* srcPlanes[3] = {p0, p1, p2};
     const uint8_t* srcHoled[3] = {p0, p1, nullptr};
-    const ImageSize one{1, 1}, w0{0, 1}, h0{1, 0}, neg{-1, 1};
+    const ImageSize one{1, 1}, w0{0, 1}, h0{1, 0};
+    using Interleaved = Status (*)(const uint8_t*, int, uint8_t*, int, ImageSize);
     std::vector<kvt::StatusCase> cases;
-    for (auto fn : {q4_kvriRGBToYCbCr_8u_C3R, q4_kvriRGBToYCbCr_8u_AC4R}) {
-        cases.push_back({"interleaved ok", [=] { return fn(px, 4, px + 8, 4, one); }, StatusOk});
-        cases.push_back({"null src", [=] { return fn(nullptr, 4, px, 4, one); }, StatusNullPointer});
-        cases.push_back({"null dst", [=] { return fn(px, 4, nullptr, 4, one); }, StatusNullPointer});
-        cases.push_back({"null dst, width 0", [=] { return fn(px, 4, nullptr, 4, w0); }, StatusNullPointer});
-        cases.push_back({"width 0", [=] { return fn(px, 4, px, 4, w0); }, StatusSizeError});
-        cases.push_back({"height 0", [=] { return fn(px, 4, px, 4, h0); }, StatusSizeError});
-        cases.push_back({"width -1", [=] { return fn(px, 4, px, 4, neg); }, StatusSizeError});
+    for (auto [name, fn] : {std::pair<const char*, Interleaved>{"C3R", q4_kvriRGBToYCbCr_8u_C3R},
+                            std::pair<const char*, Interleaved>{"AC4R", q4_kvriRGBToYCbCr_8u_AC4R}}) {
+        const auto v = kvt::pointers_then_size(
+            name, [fn](const uint8_t* s, uint8_t* d, ImageSize r) { return fn(s, 4, d, 4, r); });
+        cases.insert(cases.end(), v.begin(), v.end());
     }
     for (auto fn : {q4_kvriRGBToYCbCr_8u_C3P3R, q4_kvriRGBToYCbCr_8u_AC4P3R}) {
         cases.push_back({"planar ok", [=] { return fn(px + 48, 4, planes, 4, one); }, StatusOk});

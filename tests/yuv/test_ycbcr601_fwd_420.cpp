@@ -16,19 +16,23 @@ using Fn = Status (*)(const uint8_t*, int, uint8_t* const[3], const int[3], Imag
 
 TEST(SubsampledForms, DocumentedValues) {
     // Red, green, blue, black, white in every form.
-    EXPECT_EQ(mycf::uniform(Form::Rounded1026, 255, 0, 0), (Ycc{81, 90, 239}));
-    EXPECT_EQ(mycf::uniform(Form::Rounded1056, 255, 0, 0), (Ycc{82, 90, 239}));
-    EXPECT_EQ(mycf::uniform(Form::BlockSum, 255, 0, 0), (Ycc{82, 90, 240}));
-    EXPECT_EQ(mycf::uniform(Form::FloorTerm, 255, 0, 0), (Ycc{82, 90, 240}));
-    EXPECT_EQ(mycf::uniform(Form::LateOffset, 255, 0, 0), (Ycc{81, 90, 239}));
-    EXPECT_EQ(mycf::uniform(Form::Rounded1026, 0, 255, 0), (Ycc{144, 53, 34}));
-    EXPECT_EQ(mycf::uniform(Form::BlockSum, 0, 255, 0), (Ycc{145, 53, 34}));
-    EXPECT_EQ(mycf::uniform(Form::Rounded1026, 0, 0, 255), (Ycc{41, 239, 109}));
-    EXPECT_EQ(mycf::uniform(Form::BlockSum, 0, 0, 255), (Ycc{41, 240, 110}));
-    EXPECT_EQ(mycf::uniform(Form::LateOffset, 4, 4, 4), (Ycc{19, 127, 128}));
-    EXPECT_EQ(mycf::uniform(Form::BlockSum, 4, 4, 4), (Ycc{19, 128, 128}));
-    EXPECT_EQ(mycf::uniform(Form::LateOffset, 1, 1, 1), (Ycc{16, 128, 127}));
-    EXPECT_EQ(mycf::uniform(Form::BlockSum, 1, 1, 1), (Ycc{17, 128, 128}));
+    struct C {
+        Form f;
+        int r, g, b;
+        Ycc want;
+    };
+    const C table[] = {
+        {Form::Rounded1026, 255, 0, 0, {81, 90, 239}}, {Form::Rounded1056, 255, 0, 0, {82, 90, 239}},
+        {Form::BlockSum, 255, 0, 0, {82, 90, 240}},    {Form::FloorTerm, 255, 0, 0, {82, 90, 240}},
+        {Form::LateOffset, 255, 0, 0, {81, 90, 239}},  {Form::Rounded1026, 0, 255, 0, {144, 53, 34}},
+        {Form::BlockSum, 0, 255, 0, {145, 53, 34}},    {Form::Rounded1026, 0, 0, 255, {41, 239, 109}},
+        {Form::BlockSum, 0, 0, 255, {41, 240, 110}},   {Form::LateOffset, 4, 4, 4, {19, 127, 128}},
+        {Form::BlockSum, 4, 4, 4, {19, 128, 128}},     {Form::LateOffset, 1, 1, 1, {16, 128, 127}},
+        {Form::BlockSum, 1, 1, 1, {17, 128, 128}},
+    };
+    for (const C& c : table)
+        EXPECT_EQ(mycf::uniform(c.f, c.r, c.g, c.b), c.want)
+            << "form " << int(c.f) << " rgb " << c.r << "," << c.g << "," << c.b;
     for (Form f : {Form::BlockSum, Form::Rounded1026, Form::Rounded1056, Form::LateOffset, Form::FloorTerm}) {
         EXPECT_EQ(mycf::uniform(f, 0, 0, 0), (Ycc{16, 128, 128}));
         EXPECT_EQ(mycf::uniform(f, 255, 255, 255), (Ycc{235, 128, 128}));
@@ -170,8 +174,7 @@ TEST(RGBToYCbCrSubsampled, RowOffsetsBeyondTwoGiB) {
     mycf::HugeMapping m(4);
     ASSERT_TRUE(m.ok());
     const int step = mycf::HugeMapping::kHugeStep, w = 32;
-    for (int r = 0; r < 4; ++r)
-        for (int x = 0; x < w; ++x) m.row(r)[3 * x + 2] = 255;  // BGR red
+    m.fill_third_channel(w);  // BGR red
     const int steps[3] = {step, step, step};
     for (bool is411 : {false, true}) {
         SCOPED_TRACE(is411 ? "411" : "420");

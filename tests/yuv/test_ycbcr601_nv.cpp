@@ -183,8 +183,7 @@ TEST(SemiPlanar, RowOffsetsBeyondTwoGiB) {
     mycf::HugeMapping m(4);
     ASSERT_TRUE(m.ok());
     const int step = mycf::HugeMapping::kHugeStep, w = 16;
-    for (int r = 0; r < 4; ++r)
-        for (int x = 0; x < w; ++x) m.row(r)[3 * x + 2] = 255;  // BGR red
+    m.fill_third_channel(w);  // BGR red
     uint8_t* y = m.row(0, 4096);
     uint8_t* c = m.row(0, 8192);
     ASSERT_EQ(q4_kvriBGRToYCbCr420_8u_C3P2R(m.row(0), step, y, step, c, step, {w, 4}), StatusOk);

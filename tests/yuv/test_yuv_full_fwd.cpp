@@ -404,17 +404,9 @@ TEST(YuvFullFwd, AlphaBytes) {
 // ---------------------------------------------------------------------------
 // Every function against the model.
 
-class YuvFullFwdSweep : public ::testing::TestWithParam<size_t> {};
-
-TEST_P(YuvFullFwdSweep, MatchesModel) {
-    const auto fns = forward_functions();
-    const Fn& f = fns[GetParam()];
-    SCOPED_TRACE(f.name);
-    sweep(f, 1000 + uint32_t(GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(All, YuvFullFwdSweep, ::testing::Range<size_t>(0, 15),
-                         [](const ::testing::TestParamInfo<size_t>& i) { return forward_functions()[i.param].name; });
+class YuvFullFwdSweep : public kvt::CaseSweep<forward_functions, 1000> {};
+TEST_P(YuvFullFwdSweep, MatchesModel) { run(); }
+INSTANTIATE_TEST_SUITE_P(All, YuvFullFwdSweep, YuvFullFwdSweep::all(), YuvFullFwdSweep::name);
 
 // Kernels on their own, so that a failure points at body, tail or driver.
 TEST(YuvFullFwdKernels, AlignedAndPlain420KernelsDifferOnlyInTheTailLuma) {

@@ -382,17 +382,9 @@ TEST(YuvFullInv, OneRunWholeImage) {
 // ---------------------------------------------------------------------------
 // Every function against the model.
 
-class YuvFullInvSweep : public ::testing::TestWithParam<size_t> {};
-
-TEST_P(YuvFullInvSweep, MatchesModel) {
-    const auto fns = inverse_functions();
-    const Fn& f = fns[GetParam()];
-    SCOPED_TRACE(f.name);
-    sweep(f, 2000 + uint32_t(GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(All, YuvFullInvSweep, ::testing::Range<size_t>(0, 17),
-                         [](const ::testing::TestParamInfo<size_t>& i) { return inverse_functions()[i.param].name; });
+class YuvFullInvSweep : public kvt::CaseSweep<inverse_functions, 2000> {};
+TEST_P(YuvFullInvSweep, MatchesModel) { run(); }
+INSTANTIATE_TEST_SUITE_P(All, YuvFullInvSweep, YuvFullInvSweep::all(), YuvFullInvSweep::name);
 
 TEST(YuvFullInvKernels, C3C4RBlockSizeByAlignmentNeverChangesAResult) {
     // Rows whose source and destination are 16-byte aligned take 16-pixel blocks.
