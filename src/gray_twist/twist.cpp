@@ -106,9 +106,9 @@ void with_rounding(Rows&& rows) {
 
 Status check_steps(int a, int b) { return a < 1 || b < 1 ? StatusStepError : StatusOk; }
 
-template <class T, Lay L>
-Status interleaved_export(const T* src, int srcStep, T* dst, int dstStep, ImageSize roi, const float twist[3][4],
-                          RowKernel<T> kernel) {
+// The export forms, over the element type, the layout and the row kernel.
+template <class T, Lay L, RowKernel<T> kernel>
+Status interleaved_export(const T* src, int srcStep, T* dst, int dstStep, ImageSize roi, const float twist[3][4]) {
     if (Status s = kvr::check_ptrs_size(roi, 1, 1, src, dst, twist)) return s;
     if (Status s = check_steps(srcStep, dstStep)) return s;
     float block[16];
@@ -125,9 +125,14 @@ int64_t distance(const void* from, const void* to) {
     return int64_t(reinterpret_cast<uintptr_t>(to) - reinterpret_cast<uintptr_t>(from));
 }
 
-template <class T>
+template <class T, Lay L, RowKernel<T> kernel>
+Status interleaved_inplace(T* srcDst, int step, ImageSize roi, const float twist[3][4]) {
+    return interleaved_export<T, L, kernel>(srcDst, step, srcDst, step, roi, twist);
+}
+
+template <class T, PlaneKernel<T> kernel>
 Status planar_export(const T* const* src, int srcStep, T* const* dst, int dstStep, ImageSize roi,
-                     const float twist[3][4], PlaneKernel<T> kernel) {
+                     const float twist[3][4]) {
     if (kvr::any_null(src, dst, twist)) return StatusNullPointer;
     if (kvr::any_plane_null<3>(src) || kvr::any_plane_null<3>(dst)) return StatusNullPointer;
     if (kvr::size_below(roi, 1, 1)) return StatusSizeError;
@@ -145,14 +150,18 @@ Status planar_export(const T* const* src, int srcStep, T* const* dst, int dstSte
 }
 
 // The in-place planar form: the array checked before the matrix, then its planes.
-template <class T>
-Status planar_inplace_export(T* const* srcDst, int step, ImageSize roi, const float twist[3][4],
-                             PlaneKernel<T> kernel) {
+template <class T, PlaneKernel<T> kernel>
+Status planar_inplace(T* const* srcDst, int step, ImageSize roi, const float twist[3][4]) {
     if (kvr::any_null(srcDst, twist) || kvr::any_plane_null<3>(srcDst)) return StatusNullPointer;
-    return planar_export<T>(srcDst, step, srcDst, step, roi, twist, kernel);
+    return planar_export<T, kernel>(srcDst, step, srcDst, step, roi, twist);
 }
 
 }  // namespace
+
+using kvr::s16;
+using kvr::u16;
+using kvr::u8;
+#include "bind/gray_twist/exports_twist.inc"
 
 // 32f C3: a contiguous region is one run; a call that writes past the cache is
 // written non-temporally.
@@ -172,87 +181,4 @@ KVR_IMPL Status q4_kvriColorTwist_32f_C3R(const float* src, int srcStep, float* 
             kernel(kvr::row_at(src, srcStep, y), kvr::row_at(dst, dstStep, y), rowCount, block);
     }
     return StatusOk;
-}
-
-KVR_IMPL Status q4_kvriColorTwist_32f_C3IR(float* sd, int step, ImageSize roi, const float twist[3][4]) {
-    return interleaved_export<float, Lay::C3>(sd, step, sd, step, roi, twist, q4_owniTwist_32f_C3I_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist_32f_AC4R(const float* src, int srcStep, float* dst, int dstStep, ImageSize roi,
-                                           const float twist[3][4]) {
-    return interleaved_export<float, Lay::AC4>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist_32f_AC4_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist_32f_AC4IR(float* sd, int step, ImageSize roi, const float twist[3][4]) {
-    return interleaved_export<float, Lay::AC4>(sd, step, sd, step, roi, twist, q4_owniTwist_32f_AC4_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist_32f_P3R(const float* const src[3], int srcStep, float* const dst[3], int dstStep,
-                                          ImageSize roi, const float twist[3][4]) {
-    return planar_export<float>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist_32f_P3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist_32f_IP3R(float* const sd[3], int step, ImageSize roi, const float twist[3][4]) {
-    return planar_inplace_export<float>(sd, step, roi, twist, q4_owniTwist_32f_P3_R2);
-}
-
-// The integer forms.
-KVR_IMPL Status q4_kvriColorTwist32f_8u_C3R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-                                             const float twist[3][4]) {
-    return interleaved_export<uint8_t, Lay::C3>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_8u_C3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_8u_C3IR(uint8_t* sd, int step, ImageSize roi, const float twist[3][4]) {
-    return interleaved_export<uint8_t, Lay::C3>(sd, step, sd, step, roi, twist, q4_owniTwist32f_8u_C3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-                                              const float twist[3][4]) {
-    return interleaved_export<uint8_t, Lay::AC4>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_8u_AC4_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_8u_AC4IR(uint8_t* sd, int step, ImageSize roi, const float twist[3][4]) {
-    return interleaved_export<uint8_t, Lay::AC4>(sd, step, sd, step, roi, twist, q4_owniTwist32f_8u_AC4_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_8u_P3R(const uint8_t* const src[3], int srcStep, uint8_t* const dst[3], int dstStep,
-                                             ImageSize roi, const float twist[3][4]) {
-    return planar_export<uint8_t>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_8u_P3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_8u_IP3R(uint8_t* const sd[3], int step, ImageSize roi, const float twist[3][4]) {
-    return planar_inplace_export<uint8_t>(sd, step, roi, twist, q4_owniTwist32f_8u_P3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16u_C3R(const uint16_t* src, int srcStep, uint16_t* dst, int dstStep, ImageSize roi,
-                                             const float twist[3][4]) {
-    return interleaved_export<uint16_t, Lay::C3>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16u_C3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16u_C3IR(uint16_t* sd, int step, ImageSize roi, const float twist[3][4]) {
-    return interleaved_export<uint16_t, Lay::C3>(sd, step, sd, step, roi, twist, q4_owniTwist32f_16u_C3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16u_AC4R(const uint16_t* src, int srcStep, uint16_t* dst, int dstStep, ImageSize roi,
-                                              const float twist[3][4]) {
-    return interleaved_export<uint16_t, Lay::AC4>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16u_AC4_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16u_AC4IR(uint16_t* sd, int step, ImageSize roi, const float twist[3][4]) {
-    return interleaved_export<uint16_t, Lay::AC4>(sd, step, sd, step, roi, twist, q4_owniTwist32f_16u_AC4_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16u_P3R(const uint16_t* const src[3], int srcStep, uint16_t* const dst[3], int dstStep,
-                                             ImageSize roi, const float twist[3][4]) {
-    return planar_export<uint16_t>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16u_P3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16u_IP3R(uint16_t* const sd[3], int step, ImageSize roi, const float twist[3][4]) {
-    return planar_inplace_export<uint16_t>(sd, step, roi, twist, q4_owniTwist32f_16u_P3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16s_C3R(const int16_t* src, int srcStep, int16_t* dst, int dstStep, ImageSize roi,
-                                             const float twist[3][4]) {
-    return interleaved_export<int16_t, Lay::C3>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16s_C3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16s_C3IR(int16_t* sd, int step, ImageSize roi, const float twist[3][4]) {
-    return interleaved_export<int16_t, Lay::C3>(sd, step, sd, step, roi, twist, q4_owniTwist32f_16s_C3I_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16s_AC4R(const int16_t* src, int srcStep, int16_t* dst, int dstStep, ImageSize roi,
-                                              const float twist[3][4]) {
-    return interleaved_export<int16_t, Lay::AC4>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16s_AC4_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16s_AC4IR(int16_t* sd, int step, ImageSize roi, const float twist[3][4]) {
-    return interleaved_export<int16_t, Lay::AC4>(sd, step, sd, step, roi, twist, q4_owniTwist32f_16s_AC4_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16s_P3R(const int16_t* const src[3], int srcStep, int16_t* const dst[3], int dstStep,
-                                             ImageSize roi, const float twist[3][4]) {
-    return planar_export<int16_t>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16s_P3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16s_IP3R(int16_t* const sd[3], int step, ImageSize roi, const float twist[3][4]) {
-    return planar_inplace_export<int16_t>(sd, step, roi, twist, q4_owniTwist32f_16s_P3_R2);
 }

@@ -145,6 +145,17 @@ struct Range<int16_t> {
     static constexpr double in = 32768.0;
 };
 
+// The three channel vectors of four results, clamped to the range of T and
+// converted (clamp_cvt).
+struct Ints3 {
+    __m128i r, g, b;
+};
+template <class T, bool Clamp>
+inline Ints3 to_ints(const __m128 d[3]) {
+    const __m128 lo = _mm_set1_ps(Range<T>::lo), hi = _mm_set1_ps(Range<T>::hi);
+    return {clamp_cvt<Clamp>(d[0], lo, hi), clamp_cvt<Clamp>(d[1], lo, hi), clamp_cvt<Clamp>(d[2], lo, hi)};
+}
+
 // ---- Four pixels in, three channel vectors out ----
 
 // Plane addressing: element x of channel k of the block at p is at
@@ -250,9 +261,7 @@ struct IO<uint8_t, L> {
     // r0..r3 g0..g3 b0..b3 b0..b3 as bytes.
     template <bool Clamp>
     static __m128i narrow(const __m128 d[3]) {
-        const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(255.0f);
-        const __m128i r = clamp_cvt<Clamp>(d[0], lo, hi), g = clamp_cvt<Clamp>(d[1], lo, hi),
-                      b = clamp_cvt<Clamp>(d[2], lo, hi);
+        const auto [r, g, b] = to_ints<uint8_t, Clamp>(d);
         return _mm_packus_epi16(_mm_packs_epi32(r, g), _mm_packs_epi32(b, b));
     }
     template <bool Clamp = true>
@@ -301,9 +310,7 @@ struct IO16 {
     }
     template <bool Clamp = true>
     static void store(T* p, ptrdiff_t o1, ptrdiff_t o2, const __m128 d[3]) {
-        const __m128 lo = _mm_set1_ps(Range<T>::lo), hi = _mm_set1_ps(Range<T>::hi);
-        const __m128i r = clamp_cvt<Clamp>(d[0], lo, hi), g = clamp_cvt<Clamp>(d[1], lo, hi),
-                      b = clamp_cvt<Clamp>(d[2], lo, hi);
+        const auto [r, g, b] = to_ints<T, Clamp>(d);
         const __m128i rg = pack(r, g), bb = pack(b, b);  // r0..r3 g0..g3, b0..b3 b0..b3
         if constexpr (L == Lay::P3) {
             storel(p, rg);

@@ -378,14 +378,7 @@ TEST(Gray, StatusesPointersThenSize) {
     uint8_t* b = store;
     const float w[3] = {0.3f, 0.3f, 0.3f};
     const double wd[3] = {0.3, 0.3, 0.3};
-    auto add = [&](std::string name, auto call) {
-        cases.push_back({name + " ok", [=] { return call(b, b + 32, ImageSize{1, 1}); }, StatusOk});
-        cases.push_back({name + " null src", [=] { return call(nullptr, b + 32, ImageSize{1, 1}); }, StatusNullPointer});
-        cases.push_back({name + " null dst", [=] { return call(b, nullptr, ImageSize{1, 1}); }, StatusNullPointer});
-        cases.push_back({name + " width 0", [=] { return call(b, b + 32, ImageSize{0, 1}); }, StatusSizeError});
-        cases.push_back({name + " height -5", [=] { return call(b, b + 32, ImageSize{1, -5}); }, StatusSizeError});
-        cases.push_back({name + " null and width 0", [=] { return call(nullptr, b + 32, ImageSize{0, 1}); }, StatusNullPointer});
-    };
+    auto add = [&](const std::string& name, auto call) { tgray::add_ptrs_then_size(cases, name, b, b + 32, {1, 1}, call); };
 #define GRAY_CASES(T, SUF)                                                                                       \
     add("ColorToGray_" #SUF, [=](uint8_t* s, uint8_t* d, ImageSize r) {                                        \
         return q4_kvriColorToGray_##SUF(reinterpret_cast<const T*>(s), 16, reinterpret_cast<T*>(d), 16, r, w); \
