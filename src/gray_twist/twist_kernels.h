@@ -13,6 +13,7 @@
 #pragma once
 
 #include "frame/base.h"
+#include "frame/layout.h"
 #include "frame/simd.h"
 
 #include <cmath>
@@ -165,6 +166,16 @@ inline T* plane(T* p, ptrdiff_t off) {
     return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(p) + uintptr_t(off));
 }
 
+// Four elements of each of the three planes (plane 0 at p, planes 1 and 2 at the
+// byte distances o1 and o2), widened to 32-bit lanes by ext and converted.
+template <class T, class Ext>
+inline void load_planes(const T* p, ptrdiff_t o1, ptrdiff_t o2, __m128 s[3], Ext ext) {
+    constexpr int n = 4 * sizeof(T);
+    s[0] = _mm_cvtepi32_ps(ext(load_bytes<n>(p)));
+    s[1] = _mm_cvtepi32_ps(ext(load_bytes<n>(plane(p, o1))));
+    s[2] = _mm_cvtepi32_ps(ext(load_bytes<n>(plane(p, o2))));
+}
+
 template <class T, Lay L>
 struct IO;
 
@@ -236,9 +247,7 @@ template <Lay L>
 struct IO<uint8_t, L> {
     static void load(const uint8_t* p, ptrdiff_t o1, ptrdiff_t o2, __m128 s[3]) {
         if constexpr (L == Lay::P3) {
-            s[0] = _mm_cvtepi32_ps(_mm_cvtepu8_epi32(load4(p)));
-            s[1] = _mm_cvtepi32_ps(_mm_cvtepu8_epi32(load4(plane(p, o1))));
-            s[2] = _mm_cvtepi32_ps(_mm_cvtepu8_epi32(load4(plane(p, o2))));
+            load_planes(p, o1, o2, s, [](__m128i v) { return _mm_cvtepu8_epi32(v); });
         } else {
             __m128i v;
             if constexpr (L == Lay::C3) {
@@ -292,9 +301,7 @@ struct IO16 {
 
     static void load(const T* p, ptrdiff_t o1, ptrdiff_t o2, __m128 s[3]) {
         if constexpr (L == Lay::P3) {
-            s[0] = _mm_cvtepi32_ps(ext(loadl(p)));
-            s[1] = _mm_cvtepi32_ps(ext(loadl(plane(p, o1))));
-            s[2] = _mm_cvtepi32_ps(ext(loadl(plane(p, o2))));
+            load_planes(p, o1, o2, s, [](__m128i v) { return ext(v); });
         } else {
             constexpr int st = kStride<L>;
             const __m128i v0 = loadu(p);
