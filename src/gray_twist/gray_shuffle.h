@@ -37,12 +37,6 @@ constexpr Mask scatter_mask(int ch, int vec) {
 // Number of 16-byte vectors holding `bytes` bytes.
 constexpr int vectors(int bytes) { return (bytes + 15) / 16; }
 
-inline int32_t ld_i32(const void* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
 // Channels 0..2 of the pixels held in `in` (nv vectors) into out[0..2].
 template <int Ein, int C, int Eout, bool Hi, int NV>
 inline void gather3(const __m128i (&in)[NV], __m128i out[3]) {
