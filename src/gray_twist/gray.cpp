@@ -264,72 +264,14 @@ Status to_gray(const T* src, int srcStep, T* dst, int dstStep, ImageSize roi, co
     return StatusOk;
 }
 
+// The default weights.
+template <class T, int C>
+Status default_gray(const T* src, int srcStep, T* dst, int dstStep, ImageSize roi) {
+    return to_gray<T, C>(src, srcStep, dst, dstStep, roi, static_cast<const float*>(nullptr));
+}
+
 }  // namespace
+
+#include "bind/gray_twist/exports_gray.inc"
+
 }  // namespace kvr::gray
-
-using kvr::gray::to_gray;
-
-KVR_IMPL Status q4_kvriColorToGray_8u_C3C1R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize,
-                                             const float* coeffs) {
-    return to_gray<uint8_t, 3>(pSrc, srcStep, pDst, dstStep, roiSize, coeffs);
-}
-KVR_IMPL Status q4_kvriRGBToGray_8u_C3C1R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize) {
-    return to_gray<uint8_t, 3>(pSrc, srcStep, pDst, dstStep, roiSize, static_cast<const float*>(nullptr));
-}
-KVR_IMPL Status q4_kvriColorToGray_8u_AC4C1R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize,
-                                             const float* coeffs) {
-    return to_gray<uint8_t, 4>(pSrc, srcStep, pDst, dstStep, roiSize, coeffs);
-}
-KVR_IMPL Status q4_kvriRGBToGray_8u_AC4C1R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize) {
-    return to_gray<uint8_t, 4>(pSrc, srcStep, pDst, dstStep, roiSize, static_cast<const float*>(nullptr));
-}
-KVR_IMPL Status q4_kvriColorToGray_16u_C3C1R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize,
-                                             const float* coeffs) {
-    return to_gray<uint16_t, 3>(pSrc, srcStep, pDst, dstStep, roiSize, coeffs);
-}
-KVR_IMPL Status q4_kvriRGBToGray_16u_C3C1R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize) {
-    return to_gray<uint16_t, 3>(pSrc, srcStep, pDst, dstStep, roiSize, static_cast<const float*>(nullptr));
-}
-KVR_IMPL Status q4_kvriColorToGray_16u_AC4C1R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize,
-                                             const float* coeffs) {
-    return to_gray<uint16_t, 4>(pSrc, srcStep, pDst, dstStep, roiSize, coeffs);
-}
-KVR_IMPL Status q4_kvriRGBToGray_16u_AC4C1R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize) {
-    return to_gray<uint16_t, 4>(pSrc, srcStep, pDst, dstStep, roiSize, static_cast<const float*>(nullptr));
-}
-KVR_IMPL Status q4_kvriColorToGray_16s_C3C1R(const int16_t* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize,
-                                             const float* coeffs) {
-    return to_gray<int16_t, 3>(pSrc, srcStep, pDst, dstStep, roiSize, coeffs);
-}
-KVR_IMPL Status q4_kvriRGBToGray_16s_C3C1R(const int16_t* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize) {
-    return to_gray<int16_t, 3>(pSrc, srcStep, pDst, dstStep, roiSize, static_cast<const float*>(nullptr));
-}
-KVR_IMPL Status q4_kvriColorToGray_16s_AC4C1R(const int16_t* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize,
-                                             const float* coeffs) {
-    return to_gray<int16_t, 4>(pSrc, srcStep, pDst, dstStep, roiSize, coeffs);
-}
-KVR_IMPL Status q4_kvriRGBToGray_16s_AC4C1R(const int16_t* pSrc, int srcStep, int16_t* pDst, int dstStep, ImageSize roiSize) {
-    return to_gray<int16_t, 4>(pSrc, srcStep, pDst, dstStep, roiSize, static_cast<const float*>(nullptr));
-}
-KVR_IMPL Status q4_kvriColorToGray_32f_C3C1R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize,
-                                             const float* coeffs) {
-    return to_gray<float, 3>(pSrc, srcStep, pDst, dstStep, roiSize, coeffs);
-}
-KVR_IMPL Status q4_kvriRGBToGray_32f_C3C1R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize) {
-    return to_gray<float, 3>(pSrc, srcStep, pDst, dstStep, roiSize, static_cast<const float*>(nullptr));
-}
-KVR_IMPL Status q4_kvriColorToGray_32f_AC4C1R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize,
-                                             const float* coeffs) {
-    return to_gray<float, 4>(pSrc, srcStep, pDst, dstStep, roiSize, coeffs);
-}
-KVR_IMPL Status q4_kvriRGBToGray_32f_AC4C1R(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize) {
-    return to_gray<float, 4>(pSrc, srcStep, pDst, dstStep, roiSize, static_cast<const float*>(nullptr));
-}
-KVR_IMPL Status q4_kvriColorToGray_64f_C3C1R(const double* pSrc, int srcStep, double* pDst, int dstStep, ImageSize roiSize,
-                                           const double* coeffs) {
-    return to_gray<double, 3>(pSrc, srcStep, pDst, dstStep, roiSize, coeffs);
-}
-KVR_IMPL Status q4_kvriColorToGray_64f_AC4C1R(const double* pSrc, int srcStep, double* pDst, int dstStep, ImageSize roiSize,
-                                           const double* coeffs) {
-    return to_gray<double, 4>(pSrc, srcStep, pDst, dstStep, roiSize, coeffs);
-}

@@ -13,12 +13,10 @@ namespace {
 // bytes into C-element pixels; bytes of channel 3 are left zero.
 template <int E, int C>
 constexpr Mask expand_mask(int v) {
-    Mask m{};
-    for (int j = 0; j < 16; ++j) {
+    return make_mask([=](int j) {
         const int p = 16 * v + j, i = p / (C * E), ch = (p / E) % C, b = p % E;
-        m.b[j] = ch < 3 ? uint8_t(i * E + b) : 0x80;
-    }
-    return m;
+        return ch < 3 ? i * E + b : -1;
+    });
 }
 
 template <class T, int C>
@@ -67,7 +65,7 @@ struct Expand {
 };
 
 template <class T, int C>
-Status to_colour(const T* src, int srcStep, T* dst, int dstStep, ImageSize roi, T alpha = T{}) {
+Status to_colour(const T* src, int srcStep, T* dst, int dstStep, ImageSize roi, T alpha) {
     if (const Status st = check_ptrs_size(roi, 1, 1, src, dst); st != StatusOk) return st;
     drive(
         roi.height,
@@ -84,32 +82,14 @@ Status to_colour(const T* src, int srcStep, T* dst, int dstStep, ImageSize roi, 
     return StatusOk;
 }
 
+// Three channels: no alpha argument.
+template <class T>
+Status to_colour3(const T* src, int srcStep, T* dst, int dstStep, ImageSize roi) {
+    return to_colour<T, 3>(src, srcStep, dst, dstStep, roi, T{});
+}
+
 }  // namespace
+
+#include "bind/gray_twist/exports_gray_expand.inc"
+
 }  // namespace kvr::gray
-
-using kvr::gray::to_colour;
-
-KVR_IMPL Status q4_kvriGrayToRGB_8u_C1C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
-                                          ImageSize roiSize) {
-    return to_colour<uint8_t, 3>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriGrayToRGB_8u_C1C4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
-                                          ImageSize roiSize, uint8_t alpha) {
-    return to_colour<uint8_t, 4>(pSrc, srcStep, pDst, dstStep, roiSize, alpha);
-}
-KVR_IMPL Status q4_kvriGrayToRGB_16u_C1C3R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep,
-                                           ImageSize roiSize) {
-    return to_colour<uint16_t, 3>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriGrayToRGB_16u_C1C4R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep,
-                                           ImageSize roiSize, uint16_t alpha) {
-    return to_colour<uint16_t, 4>(pSrc, srcStep, pDst, dstStep, roiSize, alpha);
-}
-KVR_IMPL Status q4_kvriGrayToRGB_32f_C1C3R(const float* pSrc, int srcStep, float* pDst, int dstStep,
-                                           ImageSize roiSize) {
-    return to_colour<float, 3>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriGrayToRGB_32f_C1C4R(const float* pSrc, int srcStep, float* pDst, int dstStep,
-                                           ImageSize roiSize, float alpha) {
-    return to_colour<float, 4>(pSrc, srcStep, pDst, dstStep, roiSize, alpha);
-}

@@ -17,43 +17,25 @@
 
 namespace kvr::gray {
 
-struct Mask {
-    alignas(16) uint8_t b[16];
-    __m128i v() const { return _mm_load_si128(reinterpret_cast<const __m128i*>(b)); }
-};
-
 template <int Ein, int C, int Eout, bool Hi = false>
 constexpr Mask gather_mask(int ch, int vec) {
-    Mask m{};
-    for (int j = 0; j < 16; ++j) {
+    return make_mask([=](int j) {
         const int i = j / Eout, b = j % Eout - (Hi ? Eout - Ein : 0);
-        m.b[j] = 0x80;
-        if (b < 0 || b >= Ein) continue;
-        const int s = (i * C + ch) * Ein + b - 16 * vec;
-        if (s >= 0 && s < 16) m.b[j] = uint8_t(s);
-    }
-    return m;
+        return b < 0 || b >= Ein ? -1 : (i * C + ch) * Ein + b - 16 * vec;
+    });
 }
 
 template <int Ein, int C, int Eout>
 constexpr Mask scatter_mask(int ch, int vec) {
-    Mask m{};
-    for (int j = 0; j < 16; ++j) {
+    return make_mask([=](int j) {
         const int p = 16 * vec + j;
         const int i = p / (C * Eout), c = (p / Eout) % C, b = p % Eout;
-        m.b[j] = c == ch ? uint8_t(i * Ein + b) : 0x80;
-    }
-    return m;
+        return c == ch ? i * Ein + b : -1;
+    });
 }
 
 // Number of 16-byte vectors holding `bytes` bytes.
 constexpr int vectors(int bytes) { return (bytes + 15) / 16; }
-
-inline int32_t ld_i32(const void* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
 
 // Channels 0..2 of the pixels held in `in` (nv vectors) into out[0..2].
 template <int Ein, int C, int Eout, bool Hi, int NV>

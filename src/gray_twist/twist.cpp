@@ -8,88 +8,54 @@
 #include "gray_twist/twist_kernels.h"
 
 using namespace kvr::twist;
+using kvr::s16;
+using kvr::u16;
+using kvr::u8;
 
 // ---- Row kernels ----
 // Interleaved: count elements of one row (3 or 4 per pixel). Planar: width pixels
-// of plane 0, planes 1 and 2 of each side at the byte distances in offsets.
+// of plane 0, planes 1 and 2 of each side at the byte distances in offsets. Each
+// is an out-of-line function, called once a row.
 
 namespace {
 
 template <class T, Lay L>
-void interleaved(const T* src, T* dst, size_t count, const float* block) {
+[[gnu::noinline]] void interleaved(const T* src, T* dst, size_t count, const float* block) {
     row<T, L>(src, dst, count / kStride<L>, Dist{}, block);
 }
 
+[[gnu::noinline]] void interleaved_nt(const float* src, float* dst, size_t count, const float* block) {
+    row_c3_nt(src, dst, count / 3, block);
+}
+
 template <class T>
-void planar(const T* src0, T* dst0, const int64_t offsets[4], size_t width, const float* block) {
+[[gnu::noinline]] void planar(const T* src0, T* dst0, const int64_t offsets[4], size_t width, const float* block) {
     row<T, Lay::P3>(src0, dst0, width, Dist{offsets[0], offsets[1], offsets[2], offsets[3]}, block);
 }
 
 }  // namespace
 
-KVR_IMPL void q4_owniTwist_32f_C3_R2(const float* src, float* dst, size_t count, const float* block) {
-    interleaved<float, Lay::C3>(src, dst, count, block);
-}
-KVR_IMPL void q4_owniTwist_32f_C3_Nt_R2(const float* src, float* dst, size_t count, const float* block) {
-    row_c3_nt(src, dst, count / 3, block);
-}
-KVR_IMPL void q4_owniTwist_32f_C3I_R2(const float* src, float* dst, size_t count, const float* block) {
-    interleaved<float, Lay::C3>(src, dst, count, block);
-}
-KVR_IMPL void q4_owniTwist_32f_AC4_R2(const float* src, float* dst, size_t count, const float* block) {
-    interleaved<float, Lay::AC4>(src, dst, count, block);
-}
-KVR_IMPL void q4_owniTwist_32f_P3_R2(const float* src0, float* dst0, const int64_t offsets[4], size_t width,
-                                     const float* block) {
-    planar(src0, dst0, offsets, width, block);
-}
-
-KVR_IMPL void q4_owniTwist32f_8u_C3_R2(const uint8_t* src, uint8_t* dst, size_t count, const float* block) {
-    interleaved<uint8_t, Lay::C3>(src, dst, count, block);
-}
-KVR_IMPL void q4_owniTwist32f_8u_AC4_R2(const uint8_t* src, uint8_t* dst, size_t count, const float* block) {
-    interleaved<uint8_t, Lay::AC4>(src, dst, count, block);
-}
-KVR_IMPL void q4_owniTwist32f_8u_P3_R2(const uint8_t* src0, uint8_t* dst0, const int64_t offsets[4], size_t width,
-                                       const float* block) {
-    planar(src0, dst0, offsets, width, block);
-}
-
-KVR_IMPL void q4_owniTwist32f_16u_C3_R2(const uint16_t* src, uint16_t* dst, size_t count, const float* block) {
-    interleaved<uint16_t, Lay::C3>(src, dst, count, block);
-}
-KVR_IMPL void q4_owniTwist32f_16u_AC4_R2(const uint16_t* src, uint16_t* dst, size_t count, const float* block) {
-    interleaved<uint16_t, Lay::AC4>(src, dst, count, block);
-}
-KVR_IMPL void q4_owniTwist32f_16u_P3_R2(const uint16_t* src0, uint16_t* dst0, const int64_t offsets[4],
-                                        size_t width, const float* block) {
-    planar(src0, dst0, offsets, width, block);
-}
-
-KVR_IMPL void q4_owniTwist32f_16s_C3_R2(const int16_t* src, int16_t* dst, size_t count, const float* block) {
-    interleaved<int16_t, Lay::C3>(src, dst, count, block);
-}
-// In place: every block of pixels is read completely before it is written, so the
-// separate-destination kernel serves; kept as its own entry for the in-place form.
-KVR_IMPL void q4_owniTwist32f_16s_C3I_R2(const int16_t* src, int16_t* dst, size_t count, const float* block) {
-    interleaved<int16_t, Lay::C3>(src, dst, count, block);
-}
-KVR_IMPL void q4_owniTwist32f_16s_AC4_R2(const int16_t* src, int16_t* dst, size_t count, const float* block) {
-    interleaved<int16_t, Lay::AC4>(src, dst, count, block);
-}
-KVR_IMPL void q4_owniTwist32f_16s_P3_R2(const int16_t* src0, int16_t* dst0, const int64_t offsets[4], size_t width,
-                                        const float* block) {
-    planar(src0, dst0, offsets, width, block);
-}
+// The named kernels. In place, every block of pixels is read completely before it
+// is written, so the separate-destination kernel serves the C3I entries.
+KVR_IMPL constinit const RowKernel<float> q4_owniTwist_32f_C3_R2 = interleaved<float, Lay::C3>;
+KVR_IMPL constinit const RowKernel<float> q4_owniTwist_32f_C3_Nt_R2 = interleaved_nt;
+KVR_IMPL constinit const RowKernel<float> q4_owniTwist_32f_C3I_R2 = interleaved<float, Lay::C3>;
+KVR_IMPL constinit const RowKernel<float> q4_owniTwist_32f_AC4_R2 = interleaved<float, Lay::AC4>;
+KVR_IMPL constinit const PlaneKernel<float> q4_owniTwist_32f_P3_R2 = planar<float>;
+KVR_IMPL constinit const RowKernel<u8> q4_owniTwist32f_8u_C3_R2 = interleaved<u8, Lay::C3>;
+KVR_IMPL constinit const RowKernel<u8> q4_owniTwist32f_8u_AC4_R2 = interleaved<u8, Lay::AC4>;
+KVR_IMPL constinit const PlaneKernel<u8> q4_owniTwist32f_8u_P3_R2 = planar<u8>;
+KVR_IMPL constinit const RowKernel<u16> q4_owniTwist32f_16u_C3_R2 = interleaved<u16, Lay::C3>;
+KVR_IMPL constinit const RowKernel<u16> q4_owniTwist32f_16u_AC4_R2 = interleaved<u16, Lay::AC4>;
+KVR_IMPL constinit const PlaneKernel<u16> q4_owniTwist32f_16u_P3_R2 = planar<u16>;
+KVR_IMPL constinit const RowKernel<s16> q4_owniTwist32f_16s_C3_R2 = interleaved<s16, Lay::C3>;
+KVR_IMPL constinit const RowKernel<s16> q4_owniTwist32f_16s_C3I_R2 = interleaved<s16, Lay::C3>;
+KVR_IMPL constinit const RowKernel<s16> q4_owniTwist32f_16s_AC4_R2 = interleaved<s16, Lay::AC4>;
+KVR_IMPL constinit const PlaneKernel<s16> q4_owniTwist32f_16s_P3_R2 = planar<s16>;
 
 // ---- Exports ----
 
 namespace {
-
-template <class T>
-using RowKernel = void (*)(const T*, T*, size_t, const float*);
-template <class T>
-using PlaneKernel = void (*)(const T*, T*, const int64_t*, size_t, const float*);
 
 // Integer data: round-to-nearest for the rows, then the caller's register back
 // when its rounding mode was another.
@@ -106,9 +72,9 @@ void with_rounding(Rows&& rows) {
 
 Status check_steps(int a, int b) { return a < 1 || b < 1 ? StatusStepError : StatusOk; }
 
-template <class T, Lay L>
-Status interleaved_export(const T* src, int srcStep, T* dst, int dstStep, ImageSize roi, const float twist[3][4],
-                          RowKernel<T> kernel) {
+// The export forms, over the element type, the layout and the row kernel.
+template <class T, Lay L, const RowKernel<T>& kernel>
+Status interleaved_export(const T* src, int srcStep, T* dst, int dstStep, ImageSize roi, const float twist[3][4]) {
     if (Status s = kvr::check_ptrs_size(roi, 1, 1, src, dst, twist)) return s;
     if (Status s = check_steps(srcStep, dstStep)) return s;
     float block[16];
@@ -125,9 +91,14 @@ int64_t distance(const void* from, const void* to) {
     return int64_t(reinterpret_cast<uintptr_t>(to) - reinterpret_cast<uintptr_t>(from));
 }
 
-template <class T>
+template <class T, Lay L, const RowKernel<T>& kernel>
+Status interleaved_inplace(T* srcDst, int step, ImageSize roi, const float twist[3][4]) {
+    return interleaved_export<T, L, kernel>(srcDst, step, srcDst, step, roi, twist);
+}
+
+template <class T, const PlaneKernel<T>& kernel>
 Status planar_export(const T* const* src, int srcStep, T* const* dst, int dstStep, ImageSize roi,
-                     const float twist[3][4], PlaneKernel<T> kernel) {
+                     const float twist[3][4]) {
     if (kvr::any_null(src, dst, twist)) return StatusNullPointer;
     if (kvr::any_plane_null<3>(src) || kvr::any_plane_null<3>(dst)) return StatusNullPointer;
     if (kvr::size_below(roi, 1, 1)) return StatusSizeError;
@@ -145,14 +116,15 @@ Status planar_export(const T* const* src, int srcStep, T* const* dst, int dstSte
 }
 
 // The in-place planar form: the array checked before the matrix, then its planes.
-template <class T>
-Status planar_inplace_export(T* const* srcDst, int step, ImageSize roi, const float twist[3][4],
-                             PlaneKernel<T> kernel) {
+template <class T, const PlaneKernel<T>& kernel>
+Status planar_inplace(T* const* srcDst, int step, ImageSize roi, const float twist[3][4]) {
     if (kvr::any_null(srcDst, twist) || kvr::any_plane_null<3>(srcDst)) return StatusNullPointer;
-    return planar_export<T>(srcDst, step, srcDst, step, roi, twist, kernel);
+    return planar_export<T, kernel>(srcDst, step, srcDst, step, roi, twist);
 }
 
 }  // namespace
+
+#include "bind/gray_twist/exports_twist.inc"
 
 // 32f C3: a contiguous region is one run; a call that writes past the cache is
 // written non-temporally.
@@ -172,87 +144,4 @@ KVR_IMPL Status q4_kvriColorTwist_32f_C3R(const float* src, int srcStep, float* 
             kernel(kvr::row_at(src, srcStep, y), kvr::row_at(dst, dstStep, y), rowCount, block);
     }
     return StatusOk;
-}
-
-KVR_IMPL Status q4_kvriColorTwist_32f_C3IR(float* sd, int step, ImageSize roi, const float twist[3][4]) {
-    return interleaved_export<float, Lay::C3>(sd, step, sd, step, roi, twist, q4_owniTwist_32f_C3I_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist_32f_AC4R(const float* src, int srcStep, float* dst, int dstStep, ImageSize roi,
-                                           const float twist[3][4]) {
-    return interleaved_export<float, Lay::AC4>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist_32f_AC4_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist_32f_AC4IR(float* sd, int step, ImageSize roi, const float twist[3][4]) {
-    return interleaved_export<float, Lay::AC4>(sd, step, sd, step, roi, twist, q4_owniTwist_32f_AC4_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist_32f_P3R(const float* const src[3], int srcStep, float* const dst[3], int dstStep,
-                                          ImageSize roi, const float twist[3][4]) {
-    return planar_export<float>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist_32f_P3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist_32f_IP3R(float* const sd[3], int step, ImageSize roi, const float twist[3][4]) {
-    return planar_inplace_export<float>(sd, step, roi, twist, q4_owniTwist_32f_P3_R2);
-}
-
-// The integer forms.
-KVR_IMPL Status q4_kvriColorTwist32f_8u_C3R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-                                             const float twist[3][4]) {
-    return interleaved_export<uint8_t, Lay::C3>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_8u_C3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_8u_C3IR(uint8_t* sd, int step, ImageSize roi, const float twist[3][4]) {
-    return interleaved_export<uint8_t, Lay::C3>(sd, step, sd, step, roi, twist, q4_owniTwist32f_8u_C3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-                                              const float twist[3][4]) {
-    return interleaved_export<uint8_t, Lay::AC4>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_8u_AC4_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_8u_AC4IR(uint8_t* sd, int step, ImageSize roi, const float twist[3][4]) {
-    return interleaved_export<uint8_t, Lay::AC4>(sd, step, sd, step, roi, twist, q4_owniTwist32f_8u_AC4_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_8u_P3R(const uint8_t* const src[3], int srcStep, uint8_t* const dst[3], int dstStep,
-                                             ImageSize roi, const float twist[3][4]) {
-    return planar_export<uint8_t>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_8u_P3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_8u_IP3R(uint8_t* const sd[3], int step, ImageSize roi, const float twist[3][4]) {
-    return planar_inplace_export<uint8_t>(sd, step, roi, twist, q4_owniTwist32f_8u_P3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16u_C3R(const uint16_t* src, int srcStep, uint16_t* dst, int dstStep, ImageSize roi,
-                                             const float twist[3][4]) {
-    return interleaved_export<uint16_t, Lay::C3>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16u_C3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16u_C3IR(uint16_t* sd, int step, ImageSize roi, const float twist[3][4]) {
-    return interleaved_export<uint16_t, Lay::C3>(sd, step, sd, step, roi, twist, q4_owniTwist32f_16u_C3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16u_AC4R(const uint16_t* src, int srcStep, uint16_t* dst, int dstStep, ImageSize roi,
-                                              const float twist[3][4]) {
-    return interleaved_export<uint16_t, Lay::AC4>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16u_AC4_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16u_AC4IR(uint16_t* sd, int step, ImageSize roi, const float twist[3][4]) {
-    return interleaved_export<uint16_t, Lay::AC4>(sd, step, sd, step, roi, twist, q4_owniTwist32f_16u_AC4_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16u_P3R(const uint16_t* const src[3], int srcStep, uint16_t* const dst[3], int dstStep,
-                                             ImageSize roi, const float twist[3][4]) {
-    return planar_export<uint16_t>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16u_P3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16u_IP3R(uint16_t* const sd[3], int step, ImageSize roi, const float twist[3][4]) {
-    return planar_inplace_export<uint16_t>(sd, step, roi, twist, q4_owniTwist32f_16u_P3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16s_C3R(const int16_t* src, int srcStep, int16_t* dst, int dstStep, ImageSize roi,
-                                             const float twist[3][4]) {
-    return interleaved_export<int16_t, Lay::C3>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16s_C3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16s_C3IR(int16_t* sd, int step, ImageSize roi, const float twist[3][4]) {
-    return interleaved_export<int16_t, Lay::C3>(sd, step, sd, step, roi, twist, q4_owniTwist32f_16s_C3I_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16s_AC4R(const int16_t* src, int srcStep, int16_t* dst, int dstStep, ImageSize roi,
-                                              const float twist[3][4]) {
-    return interleaved_export<int16_t, Lay::AC4>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16s_AC4_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16s_AC4IR(int16_t* sd, int step, ImageSize roi, const float twist[3][4]) {
-    return interleaved_export<int16_t, Lay::AC4>(sd, step, sd, step, roi, twist, q4_owniTwist32f_16s_AC4_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16s_P3R(const int16_t* const src[3], int srcStep, int16_t* const dst[3], int dstStep,
-                                             ImageSize roi, const float twist[3][4]) {
-    return planar_export<int16_t>(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist32f_16s_P3_R2);
-}
-KVR_IMPL Status q4_kvriColorTwist32f_16s_IP3R(int16_t* const sd[3], int step, ImageSize roi, const float twist[3][4]) {
-    return planar_inplace_export<int16_t>(sd, step, roi, twist, q4_owniTwist32f_16s_P3_R2);
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "frame/base.h"
+#include "frame/layout.h"
 #include "frame/simd.h"
 
 #include <cmath>
@@ -145,6 +146,17 @@ struct Range<int16_t> {
     static constexpr double in = 32768.0;
 };
 
+// The three channel vectors of four results, clamped to the range of T and
+// converted (clamp_cvt).
+struct Ints3 {
+    __m128i r, g, b;
+};
+template <class T, bool Clamp>
+inline Ints3 to_ints(const __m128 d[3]) {
+    const __m128 lo = _mm_set1_ps(Range<T>::lo), hi = _mm_set1_ps(Range<T>::hi);
+    return {clamp_cvt<Clamp>(d[0], lo, hi), clamp_cvt<Clamp>(d[1], lo, hi), clamp_cvt<Clamp>(d[2], lo, hi)};
+}
+
 // ---- Four pixels in, three channel vectors out ----
 
 // Plane addressing: element x of channel k of the block at p is at
@@ -152,6 +164,16 @@ struct Range<int16_t> {
 template <class T>
 inline T* plane(T* p, ptrdiff_t off) {
     return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(p) + uintptr_t(off));
+}
+
+// Four elements of each of the three planes (plane 0 at p, planes 1 and 2 at the
+// byte distances o1 and o2), widened to 32-bit lanes by ext and converted.
+template <class T, class Ext>
+inline void load_planes(const T* p, ptrdiff_t o1, ptrdiff_t o2, __m128 s[3], Ext ext) {
+    constexpr int n = 4 * sizeof(T);
+    s[0] = _mm_cvtepi32_ps(ext(load_bytes<n>(p)));
+    s[1] = _mm_cvtepi32_ps(ext(load_bytes<n>(plane(p, o1))));
+    s[2] = _mm_cvtepi32_ps(ext(load_bytes<n>(plane(p, o2))));
 }
 
 template <class T, Lay L>
@@ -225,9 +247,7 @@ template <Lay L>
 struct IO<uint8_t, L> {
     static void load(const uint8_t* p, ptrdiff_t o1, ptrdiff_t o2, __m128 s[3]) {
         if constexpr (L == Lay::P3) {
-            s[0] = _mm_cvtepi32_ps(_mm_cvtepu8_epi32(load4(p)));
-            s[1] = _mm_cvtepi32_ps(_mm_cvtepu8_epi32(load4(plane(p, o1))));
-            s[2] = _mm_cvtepi32_ps(_mm_cvtepu8_epi32(load4(plane(p, o2))));
+            load_planes(p, o1, o2, s, [](__m128i v) { return _mm_cvtepu8_epi32(v); });
         } else {
             __m128i v;
             if constexpr (L == Lay::C3) {
@@ -250,9 +270,7 @@ struct IO<uint8_t, L> {
     // r0..r3 g0..g3 b0..b3 b0..b3 as bytes.
     template <bool Clamp>
     static __m128i narrow(const __m128 d[3]) {
-        const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(255.0f);
-        const __m128i r = clamp_cvt<Clamp>(d[0], lo, hi), g = clamp_cvt<Clamp>(d[1], lo, hi),
-                      b = clamp_cvt<Clamp>(d[2], lo, hi);
+        const auto [r, g, b] = to_ints<uint8_t, Clamp>(d);
         return _mm_packus_epi16(_mm_packs_epi32(r, g), _mm_packs_epi32(b, b));
     }
     template <bool Clamp = true>
@@ -283,9 +301,7 @@ struct IO16 {
 
     static void load(const T* p, ptrdiff_t o1, ptrdiff_t o2, __m128 s[3]) {
         if constexpr (L == Lay::P3) {
-            s[0] = _mm_cvtepi32_ps(ext(loadl(p)));
-            s[1] = _mm_cvtepi32_ps(ext(loadl(plane(p, o1))));
-            s[2] = _mm_cvtepi32_ps(ext(loadl(plane(p, o2))));
+            load_planes(p, o1, o2, s, [](__m128i v) { return ext(v); });
         } else {
             constexpr int st = kStride<L>;
             const __m128i v0 = loadu(p);
@@ -301,9 +317,7 @@ struct IO16 {
     }
     template <bool Clamp = true>
     static void store(T* p, ptrdiff_t o1, ptrdiff_t o2, const __m128 d[3]) {
-        const __m128 lo = _mm_set1_ps(Range<T>::lo), hi = _mm_set1_ps(Range<T>::hi);
-        const __m128i r = clamp_cvt<Clamp>(d[0], lo, hi), g = clamp_cvt<Clamp>(d[1], lo, hi),
-                      b = clamp_cvt<Clamp>(d[2], lo, hi);
+        const auto [r, g, b] = to_ints<T, Clamp>(d);
         const __m128i rg = pack(r, g), bb = pack(b, b);  // r0..r3 g0..g3, b0..b3 b0..b3
         if constexpr (L == Lay::P3) {
             storel(p, rg);

@@ -65,45 +65,40 @@ struct V3 {
     __m128i a, b, c;  // Y, Co, Cg or B, G, R
 };
 
-inline V3 fwd_vec16(Xf xf, __m128i b, __m128i g, __m128i r) {
+// The lane operations of the vector forms: 16-bit or 32-bit lanes.
+struct Lanes16 {
+    static __m128i add(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
+    static __m128i sub(__m128i a, __m128i b) { return _mm_sub_epi16(a, b); }
+    static __m128i sra(__m128i a, int n) { return _mm_srai_epi16(a, n); }
+    static __m128i set1(int16_t v) { return _mm_set1_epi16(v); }
+};
+struct Lanes32 {
+    static __m128i add(__m128i a, __m128i b) { return _mm_add_epi32(a, b); }
+    static __m128i sub(__m128i a, __m128i b) { return _mm_sub_epi32(a, b); }
+    static __m128i sra(__m128i a, int n) { return _mm_srai_epi32(a, n); }
+    static __m128i set1(int32_t v) { return _mm_set1_epi32(v); }
+};
+
+template <class L>
+inline V3 fwd_vec(Xf xf, __m128i b, __m128i g, __m128i r) {
     if (xf == Xf::YCoCg) {
-        const __m128i two = _mm_set1_epi16(2), g2 = _mm_add_epi16(g, g), rb = _mm_add_epi16(r, b);
-        return {_mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(rb, g2), two), 2),
-                _mm_srai_epi16(_mm_add_epi16(_mm_sub_epi16(r, b), _mm_set1_epi16(1)), 1),
-                _mm_srai_epi16(_mm_add_epi16(_mm_sub_epi16(g2, rb), two), 2)};
+        const __m128i two = L::set1(2), g2 = L::add(g, g), rb = L::add(r, b);
+        return {L::sra(L::add(L::add(rb, g2), two), 2), L::sra(L::add(L::sub(r, b), L::set1(1)), 1),
+                L::sra(L::add(L::sub(g2, rb), two), 2)};
     }
-    const __m128i co = _mm_sub_epi16(r, b), t = _mm_add_epi16(b, _mm_srai_epi16(co, 1));
-    const __m128i cg = _mm_sub_epi16(g, t);
-    return {_mm_add_epi16(t, _mm_srai_epi16(cg, 1)), co, cg};
+    const __m128i co = L::sub(r, b), t = L::add(b, L::sra(co, 1));
+    const __m128i cg = L::sub(g, t);
+    return {L::add(t, L::sra(cg, 1)), co, cg};
 }
-inline V3 fwd_vec32(Xf xf, __m128i b, __m128i g, __m128i r) {
+template <class L>
+inline V3 inv_vec(Xf xf, __m128i y, __m128i co, __m128i cg) {
     if (xf == Xf::YCoCg) {
-        const __m128i two = _mm_set1_epi32(2), g2 = _mm_add_epi32(g, g), rb = _mm_add_epi32(r, b);
-        return {_mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(rb, g2), two), 2),
-                _mm_srai_epi32(_mm_add_epi32(_mm_sub_epi32(r, b), _mm_set1_epi32(1)), 1),
-                _mm_srai_epi32(_mm_add_epi32(_mm_sub_epi32(g2, rb), two), 2)};
+        const __m128i t = L::sub(y, cg);
+        return {L::sub(t, co), L::add(y, cg), L::add(t, co)};
     }
-    const __m128i co = _mm_sub_epi32(r, b), t = _mm_add_epi32(b, _mm_srai_epi32(co, 1));
-    const __m128i cg = _mm_sub_epi32(g, t);
-    return {_mm_add_epi32(t, _mm_srai_epi32(cg, 1)), co, cg};
-}
-inline V3 inv_vec16(Xf xf, __m128i y, __m128i co, __m128i cg) {
-    if (xf == Xf::YCoCg) {
-        const __m128i t = _mm_sub_epi16(y, cg);
-        return {_mm_sub_epi16(t, co), _mm_add_epi16(y, cg), _mm_add_epi16(t, co)};
-    }
-    const __m128i t = _mm_sub_epi16(y, _mm_srai_epi16(cg, 1)), g = _mm_add_epi16(cg, t);
-    const __m128i b = _mm_sub_epi16(t, _mm_srai_epi16(co, 1));
-    return {b, g, _mm_add_epi16(b, co)};
-}
-inline V3 inv_vec32(Xf xf, __m128i y, __m128i co, __m128i cg) {
-    if (xf == Xf::YCoCg) {
-        const __m128i t = _mm_sub_epi32(y, cg);
-        return {_mm_sub_epi32(t, co), _mm_add_epi32(y, cg), _mm_add_epi32(t, co)};
-    }
-    const __m128i t = _mm_sub_epi32(y, _mm_srai_epi32(cg, 1)), g = _mm_add_epi32(cg, t);
-    const __m128i b = _mm_sub_epi32(t, _mm_srai_epi32(co, 1));
-    return {b, g, _mm_add_epi32(b, co)};
+    const __m128i t = L::sub(y, L::sra(cg, 1)), g = L::add(cg, t);
+    const __m128i b = L::sub(t, L::sra(co, 1));
+    return {b, g, L::add(b, co)};
 }
 
 // The low 16 bits of the 32-bit lanes of lo (pixels 0..3) and hi (4..7).
@@ -145,14 +140,14 @@ struct Forward {
         load_exact<8 * C * sizeof(S)>(s, in);
         gather3<sizeof(S), C, 2, false>(in, ch);
         if constexpr (!k32) {
-            const V3 o = fwd_vec16(X, ch[0], ch[1], ch[2]);
+            const V3 o = fwd_vec<Lanes16>(X, ch[0], ch[1], ch[2]);
             storeu(y, o.a);
             storeu(co, o.b);
             storeu(cg, o.c);
         } else {
             const auto hi = [](__m128i v) { return _mm_cvtepi16_epi32(_mm_srli_si128(v, 8)); };
-            const V3 lo = fwd_vec32(X, _mm_cvtepi16_epi32(ch[0]), _mm_cvtepi16_epi32(ch[1]), _mm_cvtepi16_epi32(ch[2]));
-            const V3 up = fwd_vec32(X, hi(ch[0]), hi(ch[1]), hi(ch[2]));
+            const V3 lo = fwd_vec<Lanes32>(X, _mm_cvtepi16_epi32(ch[0]), _mm_cvtepi16_epi32(ch[1]), _mm_cvtepi16_epi32(ch[2]));
+            const V3 up = fwd_vec<Lanes32>(X, hi(ch[0]), hi(ch[1]), hi(ch[2]));
             if constexpr (sizeof(D) == 2) {
                 storeu(y, _mm_packs_epi32(lo.a, up.a));
                 storeu(co, _mm_packs_epi32(lo.b, up.b));
@@ -198,13 +193,13 @@ struct Inverse {
 
     // Y, Co, Cg of 8 pixels as signed 16-bit lanes of B, G, R.
     static V3 bgr16(const P* y, const P* co, const P* cg) {
-        if constexpr (sizeof(P) == 2) return inv_vec16(X, loadu(y), loadu(co), loadu(cg));
+        if constexpr (sizeof(P) == 2) return inv_vec<Lanes16>(X, loadu(y), loadu(co), loadu(cg));
         else if constexpr (X == Xf::YCoCg)  // sums only: the low 16 bits of the inputs decide
-            return inv_vec16(X, low16(loadu(y), loadu(y + 4)), low16(loadu(co), loadu(co + 4)),
+            return inv_vec<Lanes16>(X, low16(loadu(y), loadu(y + 4)), low16(loadu(co), loadu(co + 4)),
                              low16(loadu(cg), loadu(cg + 4)));
         else {
-            const V3 lo = inv_vec32(X, loadu(y), loadu(co), loadu(cg));
-            const V3 hi = inv_vec32(X, loadu(y + 4), loadu(co + 4), loadu(cg + 4));
+            const V3 lo = inv_vec<Lanes32>(X, loadu(y), loadu(co), loadu(cg));
+            const V3 hi = inv_vec<Lanes32>(X, loadu(y + 4), loadu(co + 4), loadu(cg + 4));
             return {low16(lo.a, hi.a), low16(lo.b, hi.b), low16(lo.c, hi.c)};
         }
     }
@@ -262,7 +257,7 @@ Status forward(const S* src, int srcStep, D* const dst[3], int dstStep, ImageSiz
 }
 
 template <class P, class D, int C, Xf X, Size Z>
-Status inverse(const P* const src[3], int srcStep, D* dst, int dstStep, ImageSize roi, D alpha = D{}) {
+Status inverse(const P* const src[3], int srcStep, D* dst, int dstStep, ImageSize roi, D alpha) {
     if (src == nullptr || dst == nullptr || any_plane_null<3>(src)) return StatusNullPointer;
     if (size_below(roi, 1, 1)) return Z == Size::Checked ? StatusSizeError : StatusOk;
     bool streamed = false;
@@ -277,92 +272,14 @@ Status inverse(const P* const src[3], int srcStep, D* dst, int dstStep, ImageSiz
     return StatusOk;
 }
 
+// Three channels: no alpha argument.
+template <class P, class D, Xf X, Size Z>
+Status inverse3(const P* const src[3], int srcStep, D* dst, int dstStep, ImageSize roi) {
+    return inverse<P, D, 3, X, Z>(src, srcStep, dst, dstStep, roi, D{});
+}
+
 }  // namespace
+
+#include "bind/gray_twist/exports_ycocg.inc"
+
 }  // namespace kvr::gray
-
-using kvr::gray::forward;
-using kvr::gray::inverse;
-using kvr::gray::Size;
-using kvr::gray::Xf;
-using s16 = int16_t;
-using s32 = int32_t;
-using u8 = uint8_t;
-
-KVR_IMPL Status q4_kvriBGRToYCoCg_8u16s_C3P3R(const u8* pSrc, int srcStep, s16* const pDst[3], int dstStep, ImageSize roiSize) {
-    return forward<u8, 3, s16, Xf::YCoCg, Size::Checked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriBGRToYCoCg_8u16s_C4P3R(const u8* pSrc, int srcStep, s16* const pDst[3], int dstStep, ImageSize roiSize) {
-    return forward<u8, 4, s16, Xf::YCoCg, Size::Checked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriBGRToYCoCg_Rev_8u16s_C3P3R(const u8* pSrc, int srcStep, s16* const pDst[3], int dstStep, ImageSize roiSize) {
-    return forward<u8, 3, s16, Xf::Rev, Size::Checked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriBGRToYCoCg_Rev_8u16s_C4P3R(const u8* pSrc, int srcStep, s16* const pDst[3], int dstStep, ImageSize roiSize) {
-    return forward<u8, 4, s16, Xf::Rev, Size::Checked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriSBGRToYCoCg_16s32s_C3P3R(const s16* pSrc, int srcStep, s32* const pDst[3], int dstStep, ImageSize roiSize) {
-    return forward<s16, 3, s32, Xf::YCoCg, Size::Checked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriSBGRToYCoCg_16s32s_C4P3R(const s16* pSrc, int srcStep, s32* const pDst[3], int dstStep, ImageSize roiSize) {
-    return forward<s16, 4, s32, Xf::YCoCg, Size::Unchecked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriSBGRToYCoCg_16s_C3P3R(const s16* pSrc, int srcStep, s16* const pDst[3], int dstStep, ImageSize roiSize) {
-    return forward<s16, 3, s16, Xf::YCoCg, Size::Checked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriSBGRToYCoCg_16s_C4P3R(const s16* pSrc, int srcStep, s16* const pDst[3], int dstStep, ImageSize roiSize) {
-    return forward<s16, 4, s16, Xf::YCoCg, Size::Checked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriSBGRToYCoCg_Rev_16s32s_C3P3R(const s16* pSrc, int srcStep, s32* const pDst[3], int dstStep, ImageSize roiSize) {
-    return forward<s16, 3, s32, Xf::Rev, Size::Checked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriSBGRToYCoCg_Rev_16s32s_C4P3R(const s16* pSrc, int srcStep, s32* const pDst[3], int dstStep, ImageSize roiSize) {
-    return forward<s16, 4, s32, Xf::Rev, Size::Unchecked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriSBGRToYCoCg_Rev_16s_C3P3R(const s16* pSrc, int srcStep, s16* const pDst[3], int dstStep, ImageSize roiSize) {
-    return forward<s16, 3, s16, Xf::Rev, Size::Unchecked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriSBGRToYCoCg_Rev_16s_C4P3R(const s16* pSrc, int srcStep, s16* const pDst[3], int dstStep, ImageSize roiSize) {
-    return forward<s16, 4, s16, Xf::Rev, Size::Unchecked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriYCoCgToBGR_16s8u_P3C3R(const s16* const pSrc[3], int srcStep, u8* pDst, int dstStep, ImageSize roiSize) {
-    return inverse<s16, u8, 3, Xf::YCoCg, Size::Unchecked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriYCoCgToBGR_16s8u_P3C4R(const s16* const pSrc[3], int srcStep, u8* pDst, int dstStep, ImageSize roiSize,
-                       u8 alpha) {
-    return inverse<s16, u8, 4, Xf::YCoCg, Size::Unchecked>(pSrc, srcStep, pDst, dstStep, roiSize, alpha);
-}
-KVR_IMPL Status q4_kvriYCoCgToBGR_Rev_16s8u_P3C3R(const s16* const pSrc[3], int srcStep, u8* pDst, int dstStep, ImageSize roiSize) {
-    return inverse<s16, u8, 3, Xf::Rev, Size::Unchecked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriYCoCgToBGR_Rev_16s8u_P3C4R(const s16* const pSrc[3], int srcStep, u8* pDst, int dstStep, ImageSize roiSize,
-                       u8 alpha) {
-    return inverse<s16, u8, 4, Xf::Rev, Size::Unchecked>(pSrc, srcStep, pDst, dstStep, roiSize, alpha);
-}
-KVR_IMPL Status q4_kvriYCoCgToSBGR_16s_P3C3R(const s16* const pSrc[3], int srcStep, s16* pDst, int dstStep, ImageSize roiSize) {
-    return inverse<s16, s16, 3, Xf::YCoCg, Size::Unchecked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriYCoCgToSBGR_16s_P3C4R(const s16* const pSrc[3], int srcStep, s16* pDst, int dstStep, ImageSize roiSize,
-                       s16 alpha) {
-    return inverse<s16, s16, 4, Xf::YCoCg, Size::Checked>(pSrc, srcStep, pDst, dstStep, roiSize, alpha);
-}
-KVR_IMPL Status q4_kvriYCoCgToSBGR_32s16s_P3C3R(const s32* const pSrc[3], int srcStep, s16* pDst, int dstStep, ImageSize roiSize) {
-    return inverse<s32, s16, 3, Xf::YCoCg, Size::Checked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriYCoCgToSBGR_32s16s_P3C4R(const s32* const pSrc[3], int srcStep, s16* pDst, int dstStep, ImageSize roiSize,
-                       s16 alpha) {
-    return inverse<s32, s16, 4, Xf::YCoCg, Size::Checked>(pSrc, srcStep, pDst, dstStep, roiSize, alpha);
-}
-KVR_IMPL Status q4_kvriYCoCgToSBGR_Rev_16s_P3C3R(const s16* const pSrc[3], int srcStep, s16* pDst, int dstStep, ImageSize roiSize) {
-    return inverse<s16, s16, 3, Xf::Rev, Size::Unchecked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriYCoCgToSBGR_Rev_16s_P3C4R(const s16* const pSrc[3], int srcStep, s16* pDst, int dstStep, ImageSize roiSize,
-                       s16 alpha) {
-    return inverse<s16, s16, 4, Xf::Rev, Size::Unchecked>(pSrc, srcStep, pDst, dstStep, roiSize, alpha);
-}
-KVR_IMPL Status q4_kvriYCoCgToSBGR_Rev_32s16s_P3C3R(const s32* const pSrc[3], int srcStep, s16* pDst, int dstStep, ImageSize roiSize) {
-    return inverse<s32, s16, 3, Xf::Rev, Size::Unchecked>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriYCoCgToSBGR_Rev_32s16s_P3C4R(const s32* const pSrc[3], int srcStep, s16* pDst, int dstStep, ImageSize roiSize,
-                       s16 alpha) {
-    return inverse<s32, s16, 4, Xf::Rev, Size::Unchecked>(pSrc, srcStep, pDst, dstStep, roiSize, alpha);
-}

@@ -1,5 +1,6 @@
-// Typed access to the harness's byte planes for the gray and YCoCg tests, and
-// the element-aligned layouts the typed forms are swept over.
+// Typed access to the harness's byte planes for the gray and YCoCg tests, the
+// element-aligned layouts the typed forms are swept over, and the status rows of
+// the one-source, one-destination exports.
 #pragma once
 
 #include "support/harness.h"
@@ -35,6 +36,21 @@ inline std::vector<kvt::Layout> layouts(int elem) {
             {elem, 16 - elem, true, false},
             {0, 0, false, true},
             {2 * elem, 0, true, true}};
+}
+
+// The status rows of an export on one source and one destination that checks
+// its pointers before the size: call(src, dst, size), valid at size ok.
+template <class Call>
+void add_ptrs_then_size(std::vector<kvt::StatusCase>& cases, const std::string& name, uint8_t* src, uint8_t* dst,
+                        ImageSize ok, Call call) {
+    const ImageSize noWidth{0, ok.height}, negHeight{ok.width, -5}, noHeight{ok.width, 0};
+    cases.push_back({name + " ok", [=] { return call(src, dst, ok); }, StatusOk});
+    cases.push_back({name + " null src", [=] { return call(nullptr, dst, ok); }, StatusNullPointer});
+    cases.push_back({name + " null dst", [=] { return call(src, nullptr, ok); }, StatusNullPointer});
+    cases.push_back({name + " width 0", [=] { return call(src, dst, noWidth); }, StatusSizeError});
+    cases.push_back({name + " height -5", [=] { return call(src, dst, negHeight); }, StatusSizeError});
+    cases.push_back({name + " null src and width 0", [=] { return call(nullptr, dst, noWidth); }, StatusNullPointer});
+    cases.push_back({name + " null dst and height 0", [=] { return call(src, nullptr, noHeight); }, StatusNullPointer});
 }
 
 }  // namespace tgray

@@ -23,6 +23,7 @@ using FixedFn = Status (*)(const T*, int, T*, int, ImageSize);
 
 template <class T>
 struct GrayExport {
+    using Elem = T;
     const char* name;
     int channels;
     ColorFn<T> color;
@@ -378,25 +379,22 @@ TEST(Gray, StatusesPointersThenSize) {
     uint8_t* b = store;
     const float w[3] = {0.3f, 0.3f, 0.3f};
     const double wd[3] = {0.3, 0.3, 0.3};
-    auto add = [&](std::string name, auto call) {
-        cases.push_back({name + " ok", [=] { return call(b, b + 32, ImageSize{1, 1}); }, StatusOk});
-        cases.push_back({name + " null src", [=] { return call(nullptr, b + 32, ImageSize{1, 1}); }, StatusNullPointer});
-        cases.push_back({name + " null dst", [=] { return call(b, nullptr, ImageSize{1, 1}); }, StatusNullPointer});
-        cases.push_back({name + " width 0", [=] { return call(b, b + 32, ImageSize{0, 1}); }, StatusSizeError});
-        cases.push_back({name + " height -5", [=] { return call(b, b + 32, ImageSize{1, -5}); }, StatusSizeError});
-        cases.push_back({name + " null and width 0", [=] { return call(nullptr, b + 32, ImageSize{0, 1}); }, StatusNullPointer});
+    auto add = [&](const std::string& name, auto call) { tgray::add_ptrs_then_size(cases, name, b, b + 32, {1, 1}, call); };
+    auto add_exports = [&](const auto& table) {
+        for (const auto& f : table) {
+            using T = typename std::decay_t<decltype(f)>::Elem;
+            add(std::string("ColorToGray_") + f.name, [=, fn = f.color](uint8_t* s, uint8_t* d, ImageSize r) {
+                return fn(reinterpret_cast<const T*>(s), 16, reinterpret_cast<T*>(d), 16, r, w);
+            });
+            add(std::string("RGBToGray_") + f.name, [fn = f.fixed](uint8_t* s, uint8_t* d, ImageSize r) {
+                return fn(reinterpret_cast<const T*>(s), 16, reinterpret_cast<T*>(d), 16, r);
+            });
+        }
     };
-#define GRAY_CASES(T, SUF)                                                                                       \
-    add("ColorToGray_" #SUF, [=](uint8_t* s, uint8_t* d, ImageSize r) {                                        \
-        return q4_kvriColorToGray_##SUF(reinterpret_cast<const T*>(s), 16, reinterpret_cast<T*>(d), 16, r, w); \
-    });                                                                                                          \
-    add("RGBToGray_" #SUF, [=](uint8_t* s, uint8_t* d, ImageSize r) {                                          \
-        return q4_kvriRGBToGray_##SUF(reinterpret_cast<const T*>(s), 16, reinterpret_cast<T*>(d), 16, r);      \
-    });
-    GRAY_CASES(uint8_t, 8u_C3C1R) GRAY_CASES(uint8_t, 8u_AC4C1R) GRAY_CASES(uint16_t, 16u_C3C1R)
-    GRAY_CASES(uint16_t, 16u_AC4C1R) GRAY_CASES(int16_t, 16s_C3C1R) GRAY_CASES(int16_t, 16s_AC4C1R)
-    GRAY_CASES(float, 32f_C3C1R) GRAY_CASES(float, 32f_AC4C1R)
-#undef GRAY_CASES
+    add_exports(k8u);
+    add_exports(k16u);
+    add_exports(k16s);
+    add_exports(k32f);
     add("ColorToGray_64f_C3C1R", [=](uint8_t* s, uint8_t* d, ImageSize r) {
         return q4_kvriColorToGray_64f_C3C1R(reinterpret_cast<const double*>(s), 16, reinterpret_cast<double*>(d), 16, r, wd);
     });

@@ -93,14 +93,7 @@ TEST(GrayToColour, StatusesPointersThenSize) {
     alignas(16) static uint8_t store[256];
     uint8_t* b = store;
     std::vector<kvt::StatusCase> cases;
-    auto add = [&](std::string name, auto call) {
-        cases.push_back({name + " ok", [=] { return call(b, b + 64, ImageSize{2, 2}); }, StatusOk});
-        cases.push_back({name + " null src", [=] { return call(nullptr, b + 64, ImageSize{2, 2}); }, StatusNullPointer});
-        cases.push_back({name + " null dst", [=] { return call(b, nullptr, ImageSize{2, 2}); }, StatusNullPointer});
-        cases.push_back({name + " width 0", [=] { return call(b, b + 64, ImageSize{0, 2}); }, StatusSizeError});
-        cases.push_back({name + " height -5", [=] { return call(b, b + 64, ImageSize{2, -5}); }, StatusSizeError});
-        cases.push_back({name + " null and height 0", [=] { return call(b, nullptr, ImageSize{2, 0}); }, StatusNullPointer});
-    };
+    auto add = [&](const std::string& name, auto call) { tgray::add_ptrs_then_size(cases, name, b, b + 64, {2, 2}, call); };
     add("8u_C1C3R", [](uint8_t* s, uint8_t* d, ImageSize r) { return q4_kvriGrayToRGB_8u_C1C3R(s, 8, d, 32, r); });
     add("8u_C1C4R", [](uint8_t* s, uint8_t* d, ImageSize r) { return q4_kvriGrayToRGB_8u_C1C4R(s, 8, d, 32, r, 1); });
     add("16u_C1C3R", [](uint8_t* s, uint8_t* d, ImageSize r) {

@@ -48,40 +48,38 @@ TEST(TwistOpenCV, EightBitC3WithinOne) {
     return ::testing::AssertionFailure() << got << " vs " << ref << " (tolerance " << tol << ")";
 }
 
+using TwistFn = Status (*)(const float*, int, float*, int, ImageSize, const float (*)[4]);
+
+// The float forms: 3x4 with offsets on three channels, 4x4 on four without.
+struct FloatForm {
+    const char* name;
+    int channels;
+    float offsetRange;
+    TwistFn fn;
+};
+const FloatForm kFloatForms[] = {{"3x4", 3, 500.0f, q4_kvriColorTwist_32f_C3R},
+                                 {"4x4", 4, 0.0f, q4_kvriColorTwist_32f_C4R}};
+
 TEST(TwistOpenCV, FloatWithinTwoEpsilons) {
     cv::setNumThreads(1);
     kvt::Seeded sd(182);
-    for (int w : {1, 6, 33, 128}) {
-        // 3x4 with offsets on three channels.
-        cv::Mat src(9, w, CV_32FC3), ref, got(9, w, CV_32FC3);
-        cv::randu(src, -1000.0f, 1000.0f);
-        const cv::Mat m = random_matrix(sd.rng, 3, 4, 500.0f);
-        cv::transform(src, ref, m);
-        ASSERT_EQ(q4_kvriColorTwist_32f_C3R(src.ptr<float>(), int(src.step), got.ptr<float>(), int(got.step), {w, 9},
-                                            reinterpret_cast<const float(*)[4]>(m.ptr<float>())),
-                  StatusOk);
-        for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < w; ++x)
-                for (int k = 0; k < 3; ++k)
-                    ASSERT_TRUE(close(got.ptr<float>(y)[3 * x + k], ref.ptr<float>(y)[3 * x + k], m.ptr<float>(k),
-                                      src.ptr<float>(y) + 3 * x, 3, true))
-                        << "3x4 width " << w << " row " << y << " pixel " << x << " channel " << k;
-
-        // 4x4 on four channels, no offsets.
-        cv::Mat src4(9, w, CV_32FC4), ref4, got4(9, w, CV_32FC4);
-        cv::randu(src4, -1000.0f, 1000.0f);
-        const cv::Mat m4 = random_matrix(sd.rng, 4, 4, 0.0f);
-        cv::transform(src4, ref4, m4);
-        ASSERT_EQ(q4_kvriColorTwist_32f_C4R(src4.ptr<float>(), int(src4.step), got4.ptr<float>(), int(got4.step),
-                                            {w, 9}, reinterpret_cast<const float(*)[4]>(m4.ptr<float>())),
-                  StatusOk);
-        for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < w; ++x)
-                for (int k = 0; k < 4; ++k)
-                    ASSERT_TRUE(close(got4.ptr<float>(y)[4 * x + k], ref4.ptr<float>(y)[4 * x + k], m4.ptr<float>(k),
-                                      src4.ptr<float>(y) + 4 * x, 4, false))
-                        << "4x4 width " << w << " row " << y << " pixel " << x << " channel " << k;
-    }
+    for (int w : {1, 6, 33, 128})
+        for (const FloatForm& f : kFloatForms) {
+            const int n = f.channels;
+            cv::Mat src(9, w, CV_32FC(n)), ref, got(9, w, CV_32FC(n));
+            cv::randu(src, -1000.0f, 1000.0f);
+            const cv::Mat m = random_matrix(sd.rng, n, 4, f.offsetRange);
+            cv::transform(src, ref, m);
+            ASSERT_EQ(f.fn(src.ptr<float>(), int(src.step), got.ptr<float>(), int(got.step), {w, 9},
+                           reinterpret_cast<const float(*)[4]>(m.ptr<float>())),
+                      StatusOk);
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int k = 0; k < n; ++k)
+                        ASSERT_TRUE(close(got.ptr<float>(y)[n * x + k], ref.ptr<float>(y)[n * x + k], m.ptr<float>(k),
+                                          src.ptr<float>(y) + n * x, n, n == 3))
+                            << f.name << " width " << w << " row " << y << " pixel " << x << " channel " << k;
+        }
 }
 
 }  // namespace

@@ -18,25 +18,21 @@ using kvt::Plane;
 using mycocg::Form;
 using mycocg::Inv;
 
+// One export and what its model needs: the transform (YCoCg or YCoCg-R), the
+// model form and whether an empty region is a size error.
+template <class F, class Fn>
+struct Case {
+    const char* name;
+    int channels;
+    bool rev;
+    F form;
+    bool sizeChecked;
+    Fn fn;
+};
 template <class S, class D>
-struct Fwd {
-    const char* name;
-    int channels;
-    bool rev;
-    Form form;
-    bool sizeChecked;
-    Status (*fn)(const S*, int, D* const[3], int, ImageSize);
-};
-
+using Fwd = Case<Form, Status (*)(const S*, int, D* const[3], int, ImageSize)>;
 template <class P, class D>
-struct Back {
-    const char* name;
-    int channels;
-    bool rev;
-    Inv form;
-    bool sizeChecked;
-    std::function<Status(const P* const*, int, D*, int, ImageSize, D)> fn;
-};
+using Back = Case<Inv, std::function<Status(const P* const*, int, D*, int, ImageSize, D)>>;
 
 template <class P, class D>
 Back<P, D> back3(const char* n, bool rev, Inv f, bool chk, Status (*fn)(const P* const*, int, D*, int, ImageSize)) {
