@@ -1,8 +1,11 @@
 // What the power kernels share besides the frame: the integer powers they serve
-// themselves and the exponents they hand to other kernels.
+// themselves, the exponents they hand to other kernels, and what their general
+// paths keep of the exponent.
 #pragma once
 
 #include "vmath/vm_frame.h"
+
+#include <cstring>
 
 namespace kvr::vm {
 

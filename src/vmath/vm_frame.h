@@ -7,7 +7,6 @@
 #include "vmath/vm_bits.h"
 #include "vmath/vmath.h"
 
-#include <cstring>
 #include <smmintrin.h>
 
 namespace kvr::vm {
