@@ -11,18 +11,11 @@ namespace {
 using namespace kvr::vm;
 using kvr::vm::cbrt::kTab;
 
-uint32_t _ZFL_THISFUNC_NAME_sCbrt_T1LAynn = 0;
-uint32_t _ZFL_THISFUNC_NAME_sCbrt_T1HAynn = 0;
-uint32_t _ZFL_THISFUNC_NAME_sCbrt_T1EPnnn = 0;
-uint32_t _ZFL_THISFUNC_NAME_sInvCbrt_T1LAynn = 0;
-uint32_t _ZFL_THISFUNC_NAME_sInvCbrt_T1HAynn = 0;
-uint32_t _ZFL_THISFUNC_NAME_sInvCbrt_T1EPnnn = 0;
-
-constexpr float kC1 = cbrt::bf(0x3EAAAC91), kC2 = cbrt::bf(0xBDE3A962);  // cube root, LA
-constexpr float kThird = cbrt::bf(0x3EAAAAAB);                              // cube root, EP and HA a1
-constexpr float kA2 = cbrt::bf(0xBDE38E39), kA3 = cbrt::bf(0x3D7CD6EA), kA4 = cbrt::bf(0xBD288F47);
-constexpr float kE1 = cbrt::bf(0xBEAAAAAB), kE2 = cbrt::bf(0x3E638E39), kE3 = cbrt::bf(0xBE30FCD7),
-                kE4 = cbrt::bf(0x3E137D5E);  // reciprocal cube root
+constexpr float kC1 = bitsf(0x3EAAAC91), kC2 = bitsf(0xBDE3A962);  // cube root, LA
+constexpr float kThird = bitsf(0x3EAAAAAB);                         // cube root, EP and HA a1
+constexpr float kA2 = bitsf(0xBDE38E39), kA3 = bitsf(0x3D7CD6EA), kA4 = bitsf(0xBD288F47);
+constexpr float kE1 = bitsf(0xBEAAAAAB), kE2 = bitsf(0x3E638E39), kE3 = bitsf(0xBE30FCD7),
+                kE4 = bitsf(0x3E137D5E);  // reciprocal cube root
 
 // The reduction of four lanes, with the rows of their table index k = 32 r + j
 // (row 0 for special lanes): t = (c_j - m) N_j, the table value and its remainder,
@@ -117,20 +110,10 @@ template <Acc A>
     return root_eval<InvCbrtFn, A>(x, special);
 }
 
-template <Acc A, int B>
-struct Cbrt {
-    static constexpr int kBlock = B;
-    static constexpr bool kHead = true;
-    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const { return cbrt_eval<A>(x, special); }
-    int lane(float x, float* r) const { return vscbrt_cout_rare(&x, r); }
-};
+template <Acc A, int Block>
+using Cbrt = Policy<Block, true, cbrt_eval<A>, vscbrt_cout_rare>;
 template <Acc A>
-struct InvCbrt {
-    static constexpr int kBlock = 16;
-    static constexpr bool kHead = true;
-    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const { return invcbrt_eval<A>(x, special); }
-    int lane(float x, float* r) const { return vsinvcbrt_cout_rare(&x, r); }
-};
+using InvCbrt = Policy<16, true, invcbrt_eval<A>, vsinvcbrt_cout_rare>;
 
 // The special-value routine of the reciprocal cube root: R_k = n_k / 256 with n_k
 // the integer nearest 256 v_k^(-1/3), v_k = 2^r (1 + j/32), k = 32 r + j, v_96 = 8.
@@ -214,21 +197,9 @@ KVR_IMPL int vsinvcbrt_cout_rare(const float* px, float* r) {
     return 0;
 }
 
-KVR_IMPL Status own_kvrs_sCbrt_T1LAynn(const float* src, float* dst, int len) {
-    return run_kernel(Cbrt<Acc::LA, 16>{}, src, dst, len, &_ZFL_THISFUNC_NAME_sCbrt_T1LAynn);
-}
-KVR_IMPL Status own_kvrs_sCbrt_T1HAynn(const float* src, float* dst, int len) {
-    return run_kernel(Cbrt<Acc::HA, 8>{}, src, dst, len, &_ZFL_THISFUNC_NAME_sCbrt_T1HAynn);
-}
-KVR_IMPL Status own_kvrs_sCbrt_T1EPnnn(const float* src, float* dst, int len) {
-    return run_kernel(Cbrt<Acc::EP, 16>{}, src, dst, len, &_ZFL_THISFUNC_NAME_sCbrt_T1EPnnn);
-}
-KVR_IMPL Status own_kvrs_sInvCbrt_T1LAynn(const float* src, float* dst, int len) {
-    return run_kernel(InvCbrt<Acc::LA>{}, src, dst, len, &_ZFL_THISFUNC_NAME_sInvCbrt_T1LAynn);
-}
-KVR_IMPL Status own_kvrs_sInvCbrt_T1HAynn(const float* src, float* dst, int len) {
-    return run_kernel(InvCbrt<Acc::HA>{}, src, dst, len, &_ZFL_THISFUNC_NAME_sInvCbrt_T1HAynn);
-}
-KVR_IMPL Status own_kvrs_sInvCbrt_T1EPnnn(const float* src, float* dst, int len) {
-    return run_kernel(InvCbrt<Acc::EP>{}, src, dst, len, &_ZFL_THISFUNC_NAME_sInvCbrt_T1EPnnn);
-}
+KVR_VM_KERNEL(own_kvrs_sCbrt_T1LAynn, Cbrt<Acc::LA, 16>)
+KVR_VM_KERNEL(own_kvrs_sCbrt_T1HAynn, Cbrt<Acc::HA, 8>)
+KVR_VM_KERNEL(own_kvrs_sCbrt_T1EPnnn, Cbrt<Acc::EP, 16>)
+KVR_VM_KERNEL(own_kvrs_sInvCbrt_T1LAynn, InvCbrt<Acc::LA>)
+KVR_VM_KERNEL(own_kvrs_sInvCbrt_T1HAynn, InvCbrt<Acc::HA>)
+KVR_VM_KERNEL(own_kvrs_sInvCbrt_T1EPnnn, InvCbrt<Acc::EP>)

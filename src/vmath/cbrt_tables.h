@@ -2,6 +2,8 @@
 // built at compile time from their defining rules.
 #pragma once
 
+#include "vmath/vm_bits.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,16 +13,13 @@ namespace kvr::vm::cbrt {
 // c_j = 1 + (2j + 1)/64 = (65 + 2j)/64, the midpoint of the j-th 32nd of [1, 2).
 constexpr int c_num(int j) { return 65 + 2 * j; }
 
-constexpr uint32_t fb(float f) { return __builtin_bit_cast(uint32_t, f); }
-constexpr float bf(uint32_t u) { return __builtin_bit_cast(float, u); }
-
 // A positive normal float as M / 2^s with M its 24-bit integer significand.
 struct Exact {
     __int128 M;
     int s;
 };
 constexpr Exact exact(float f) {
-    const uint32_t b = fb(f);
+    const uint32_t b = fbits(f);
     return {__int128((b & 0x007FFFFF) | 0x00800000), 150 - int(b >> 23)};
 }
 // f^3 <= num / den, exactly (den > 0; both small positive integers).
@@ -31,8 +30,8 @@ constexpr bool cube_at_most(float f, __int128 num, __int128 den) {
 // The largest float whose cube is at most num / den, from a nearby start.
 constexpr float cbrt_down(long double start, __int128 num, __int128 den) {
     float f = float(start);
-    while (!cube_at_most(f, num, den)) f = bf(fb(f) - 1);
-    while (cube_at_most(bf(fb(f) + 1), num, den)) f = bf(fb(f) + 1);
+    while (!cube_at_most(f, num, den)) f = bitsf(fbits(f) - 1);
+    while (cube_at_most(bitsf(fbits(f) + 1), num, den)) f = bitsf(fbits(f) + 1);
     return f;
 }
 
@@ -65,12 +64,12 @@ constexpr Tables make_tables() {
     return t;
 }
 inline constexpr Tables kTab = make_tables();
-static_assert(fb(kTab.N[0]) == 0xBF7C0FC1 && fb(kTab.N[1]) == 0xBF74898D && fb(kTab.N[31]) == 0xBF010204);
-static_assert(fb(kTab.C[0]) == 0x3F80A9C9 && kTab.C[30] == 1.25f && fb(kTab.C[32]) == 0x3FA21B02);
-static_assert(fb(kTab.C[64]) == 0x3FCC3D79 && fb(kTab.C[95]) == 0x3FFF54E3);
-static_assert(fb(kTab.L[0]) == 0x32075326 && kTab.L[30] == 0.0f);
-static_assert(fb(kTab.D[0]) == 0x3F7EAE2D && fb(kTab.D[30]) == 0x3F4CCCCC && fb(kTab.D[32]) == 0x3F4A23D4);
-static_assert(fb(kTab.D[64]) == 0x3F207047 && fb(kTab.D[95]) == 0x3F0055C7 && fb(kTab.Dl[0]) == 0x3378220F);
+static_assert(fbits(kTab.N[0]) == 0xBF7C0FC1 && fbits(kTab.N[1]) == 0xBF74898D && fbits(kTab.N[31]) == 0xBF010204);
+static_assert(fbits(kTab.C[0]) == 0x3F80A9C9 && kTab.C[30] == 1.25f && fbits(kTab.C[32]) == 0x3FA21B02);
+static_assert(fbits(kTab.C[64]) == 0x3FCC3D79 && fbits(kTab.C[95]) == 0x3FFF54E3);
+static_assert(fbits(kTab.L[0]) == 0x32075326 && kTab.L[30] == 0.0f);
+static_assert(fbits(kTab.D[0]) == 0x3F7EAE2D && fbits(kTab.D[30]) == 0x3F4CCCCC && fbits(kTab.D[32]) == 0x3F4A23D4);
+static_assert(fbits(kTab.D[64]) == 0x3F207047 && fbits(kTab.D[95]) == 0x3F0055C7 && fbits(kTab.Dl[0]) == 0x3378220F);
 
 // The values one lane reads, side by side, so that four lanes take four loads:
 // N_j, the table value and its remainder for k = 32 r + j.

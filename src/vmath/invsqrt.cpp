@@ -8,10 +8,6 @@ namespace {
 
 using namespace kvr::vm;
 
-uint32_t _ZFL_THISFUNC_NAME_sInvSqrt_T1LAynn = 0;
-uint32_t _ZFL_THISFUNC_NAME_sInvSqrt_T1HAynn = 0;
-uint32_t _ZFL_THISFUNC_NAME_sInvSqrt_T1EPnnn = 0;
-
 // Seeds T[k] = round(8192 / sqrt(X_k)) / 8192, X_k = 1 + k/32 up to k = 32 and
 // 2 (1 + (k - 32)/32) from there.
 constexpr std::array<double, 65> make_seeds() {
@@ -35,32 +31,25 @@ constexpr double kC2 = 0.37500000000000006, kC3 = 0.3125000000002777, kC4 = 0.27
 // Sign set, +0, positive denormals, +infinity or positive NaN.
 inline int invsqrt_special(__m128 x) { return biased_above(x, 0x80800000u, 0xFEFFFFFFu); }
 
-struct InvSqrtLA {
-    static constexpr int kBlock = 16;
-    static constexpr bool kHead = true;
-    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
-        special = invsqrt_special(x);
-        const __m128 y = _mm_rsqrt_ps(x);
-        const __m128 a = _mm_sub_ps(_mm_mul_ps(_mm_mul_ps(x, y), y), _mm_set1_ps(3.0f));
-        return _mm_mul_ps(a, _mm_mul_ps(y, _mm_set1_ps(-0.5f)));
-    }
-    int lane(float x, float* r) const { return vsinvsqrt_cout_rare(&x, r); }
-};
+[[gnu::always_inline]] inline __m128 invsqrt_la(__m128 x, int& special) {
+    special = invsqrt_special(x);
+    const __m128 y = _mm_rsqrt_ps(x);
+    const __m128 a = _mm_sub_ps(_mm_mul_ps(_mm_mul_ps(x, y), y), _mm_set1_ps(3.0f));
+    return _mm_mul_ps(a, _mm_mul_ps(y, _mm_set1_ps(-0.5f)));
+}
 
 // The estimate cut to 9 significant bits, then the cubic correction of (1 + e)^(-1/2).
-struct InvSqrtHA {
-    static constexpr int kBlock = 16;
-    static constexpr bool kHead = true;
-    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
-        special = invsqrt_special(x);
-        const __m128 y0 = _mm_and_ps(_mm_rsqrt_ps(x), splat_bits(0xFFFF8000u));
-        const __m128 e = _mm_sub_ps(_mm_mul_ps(_mm_mul_ps(y0, y0), x), _mm_set1_ps(1.0f));
-        __m128 p = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(-0.3125f), e), _mm_set1_ps(0.375f));
-        p = _mm_sub_ps(_mm_mul_ps(p, e), _mm_set1_ps(0.5f));
-        return _mm_add_ps(y0, _mm_mul_ps(_mm_mul_ps(e, p), y0));
-    }
-    int lane(float x, float* r) const { return vsinvsqrt_cout_rare(&x, r); }
-};
+[[gnu::always_inline]] inline __m128 invsqrt_ha(__m128 x, int& special) {
+    special = invsqrt_special(x);
+    const __m128 y0 = _mm_and_ps(_mm_rsqrt_ps(x), splat_bits(0xFFFF8000u));
+    const __m128 e = _mm_sub_ps(_mm_mul_ps(_mm_mul_ps(y0, y0), x), _mm_set1_ps(1.0f));
+    __m128 p = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(-0.3125f), e), _mm_set1_ps(0.375f));
+    p = _mm_sub_ps(_mm_mul_ps(p, e), _mm_set1_ps(0.5f));
+    return _mm_add_ps(y0, _mm_mul_ps(_mm_mul_ps(e, p), y0));
+}
+
+template <__m128 (*Eval)(__m128, int&)>
+using InvSqrt = Policy<16, true, Eval, vsinvsqrt_cout_rare>;
 
 }  // namespace
 
@@ -114,15 +103,7 @@ KVR_IMPL int vsinvsqrt_cout_rare(const float* px, float* r) {
     return 0;
 }
 
-KVR_IMPL Status own_kvrs_sInvSqrt_T1LAynn(const float* src, float* dst, int len) {
-    return run_kernel(InvSqrtLA{}, src, dst, len, &_ZFL_THISFUNC_NAME_sInvSqrt_T1LAynn);
-}
-
-KVR_IMPL Status own_kvrs_sInvSqrt_T1HAynn(const float* src, float* dst, int len) {
-    return run_kernel(InvSqrtHA{}, src, dst, len, &_ZFL_THISFUNC_NAME_sInvSqrt_T1HAynn);
-}
-
+KVR_VM_KERNEL(own_kvrs_sInvSqrt_T1LAynn, InvSqrt<invsqrt_la>)
+KVR_VM_KERNEL(own_kvrs_sInvSqrt_T1HAynn, InvSqrt<invsqrt_ha>)
 // The same computation as the lower-accuracy kernel, under its own name.
-KVR_IMPL Status own_kvrs_sInvSqrt_T1EPnnn(const float* src, float* dst, int len) {
-    return run_kernel(InvSqrtLA{}, src, dst, len, &_ZFL_THISFUNC_NAME_sInvSqrt_T1EPnnn);
-}
+KVR_VM_KERNEL(own_kvrs_sInvSqrt_T1EPnnn, InvSqrt<invsqrt_la>)

@@ -7,9 +7,7 @@
 namespace {
 
 using namespace kvr::vm;
-using cbrt::bf;
 using cbrt::c_num;
-using cbrt::fb;
 
 // The table of the two-thirds power: R_j = 1/c_j toward zero (special lanes),
 // -1/c_j nearest (vector path), and H_k + L_k = 2^(2r/3) c_j^(2/3), k = 32 r + j.
@@ -23,7 +21,7 @@ constexpr Pow2o3Table make_table() {
     for (int j = 0; j < 32; ++j) {
         float rc = 64.0f / float(c_num(j));  // nearest
         // toward zero: rc * c_j <= 1, that is rc * (65 + 2j) <= 64, exactly
-        if ((long double)rc * c_num(j) > 64.0L) rc = bf(fb(rc) - 1);
+        if ((long double)rc * c_num(j) > 64.0L) rc = bitsf(fbits(rc) - 1);
         t.R[j] = rc;
         t.negRcp[j] = -64.0f / float(c_num(j));
         for (int r = 0; r < 3; ++r) {
@@ -41,7 +39,7 @@ static_assert(kTab.R[0] == 0.984615326f && kTab.R[31] == 0.503937006f);
 static_assert(kTab.H[0] == 1.01038969f && kTab.L[0] == 4.09805487e-08f);
 static_assert(kTab.H[95] == 3.97913933f && kTab.L[95] == 1.17306072e-07f);
 
-constexpr float kT3[3] = {bf(0x3F800000), bf(0x3FCB2FF5), bf(0x40214518)};  // 2^0, 2^(2/3), 2^(4/3)
+constexpr float kT3[3] = {bitsf(0x3F800000), bitsf(0x3FCB2FF5), bitsf(0x40214518)};  // 2^0, 2^(2/3), 2^(4/3)
 // LA: P7(t), highest coefficient first.
 constexpr uint32_t kP7[8] = {0x3A83F4C2, 0xBBAF8E6D, 0x3C663641, 0xBCDC0785,
                              0x3D488A6D, 0xBDE37609, 0x3F2AAA8A, 0x3F800000};
@@ -82,17 +80,17 @@ inline __m128 t3(__m128i r) {
 }
 
 // The inline scalar code of the special lanes.
-float pow2o3_lane(float x) {
-    const uint32_t a = fb(x) & 0x7FFFFFFF;
+float pow2o3_scalar(float x) {
+    const uint32_t a = fbits(x) & 0x7FFFFFFF;
     if (a == 0 || a >= 0x7F800000) return x * x;
     const float xs = x * 0x1p99f;
-    const uint32_t as = fb(xs) & 0x7FFFFFFF;
+    const uint32_t as = fbits(xs) & 0x7FFFFFFF;
     const int E1 = int(as >> 23) - 1;
     const int q0 = E1 / 3, q = q0 - 33, r = E1 - 3 * q0;
-    const float sc = bf(uint32_t(q) * (1u << 24) + 0x15800000u);
+    const float sc = bitsf(uint32_t(q) * (1u << 24) + 0x15800000u);
     const int j = int((as >> 18) & 31);
-    const float m = bf((as & 0x007FFFFF) | 0x3F800000);
-    const float c = bf((as & 0x007C0000) + 0x3F820000);
+    const float m = bitsf((as & 0x007FFFFF) | 0x3F800000);
+    const float c = bitsf((as & 0x007C0000) + 0x3F820000);
     const float u = (m - c) * kTab.R[j];
     const int k = 32 * r + j;
     const float A = kTab.H[k] * sc, B = kTab.L[k] * sc;
@@ -105,59 +103,61 @@ float pow2o3_lane(float x) {
 enum class Acc { LA, HA, EP };
 
 template <Acc A>
-struct Pow2o3 {
-    static constexpr int kBlock = 16;
-    static constexpr bool kHead = true;
-    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
-        special = pow2o3_special(x);
-        const Split s = split(x);
-        const __m128 m = significand(s.a);
-        if constexpr (A == Acc::LA) {
-            const __m128 t = _mm_sub_ps(m, _mm_set1_ps(1.0f));
-            __m128 p = splat_bits(kP7[0]);
-            for (int i = 1; i < 8; ++i) p = _mm_add_ps(_mm_mul_ps(p, t), splat_bits(kP7[i]));
-            return _mm_mul_ps(_mm_mul_ps(t3(s.r), s.scale), p);
-        } else if constexpr (A == Acc::EP) {
-            __m128 p = splat_bits(kP3[0]);
-            for (int i = 1; i < 4; ++i) p = _mm_add_ps(_mm_mul_ps(p, m), splat_bits(kP3[i]));
-            return _mm_mul_ps(_mm_mul_ps(t3(s.r), s.scale), p);
-        } else {
-            const __m128i j = _mm_and_si128(_mm_srli_epi32(s.a, 18), _mm_set1_epi32(31));
-            const __m128 nm = _mm_castsi128_ps(
-                _mm_or_si128(_mm_and_si128(s.a, _mm_set1_epi32(0x007FFFFF)), _mm_set1_epi32(int32_t(0xBF800000u))));
-            const __m128 nc = _mm_castsi128_ps(
-                _mm_or_si128(_mm_and_si128(s.a, _mm_set1_epi32(0x007C0000)), _mm_set1_epi32(int32_t(0xBF820000u))));
-            // Special lanes read entry 0; their results are replaced.
-            const __m128i sp = _mm_setr_epi32(-(special & 1), -((special >> 1) & 1), -((special >> 2) & 1),
-                                              -((special >> 3) & 1));
-            const __m128i k = _mm_andnot_si128(sp, _mm_add_epi32(_mm_slli_epi32(s.r, 5), j));
-            const __m128i jj = _mm_andnot_si128(sp, j);
-            alignas(16) int32_t kk[4], ji[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(kk), k);
-            _mm_store_si128(reinterpret_cast<__m128i*>(ji), jj);
-            const __m128 nr = _mm_setr_ps(kTab.negRcp[ji[0]], kTab.negRcp[ji[1]], kTab.negRcp[ji[2]], kTab.negRcp[ji[3]]);
-            const __m128 u = _mm_mul_ps(_mm_sub_ps(nm, nc), nr);
-            const __m128 Av = _mm_mul_ps(_mm_setr_ps(kTab.H[kk[0]], kTab.H[kk[1]], kTab.H[kk[2]], kTab.H[kk[3]]), s.scale);
-            const __m128 Bv = _mm_mul_ps(_mm_setr_ps(kTab.L[kk[0]], kTab.L[kk[1]], kTab.L[kk[2]], kTab.L[kk[3]]), s.scale);
-            __m128 p = _mm_add_ps(_mm_mul_ps(splat_bits(kPh[0]), u), splat_bits(kPh[1]));
-            p = _mm_add_ps(_mm_mul_ps(p, u), splat_bits(kPh[2]));
-            return _mm_add_ps(Av, _mm_add_ps(Bv, _mm_mul_ps(p, _mm_mul_ps(u, Av))));
-        }
+[[gnu::always_inline]] inline __m128 pow2o3_eval(__m128 x, int& special) {
+    special = pow2o3_special(x);
+    const Split s = split(x);
+    const __m128 m = significand(s.a);
+    if constexpr (A == Acc::LA) {
+        const __m128 t = _mm_sub_ps(m, _mm_set1_ps(1.0f));
+        __m128 p = splat_bits(kP7[0]);
+        for (int i = 1; i < 8; ++i) p = _mm_add_ps(_mm_mul_ps(p, t), splat_bits(kP7[i]));
+        return _mm_mul_ps(_mm_mul_ps(t3(s.r), s.scale), p);
+    } else if constexpr (A == Acc::EP) {
+        __m128 p = splat_bits(kP3[0]);
+        for (int i = 1; i < 4; ++i) p = _mm_add_ps(_mm_mul_ps(p, m), splat_bits(kP3[i]));
+        return _mm_mul_ps(_mm_mul_ps(t3(s.r), s.scale), p);
+    } else {
+        const __m128i j = _mm_and_si128(_mm_srli_epi32(s.a, 18), _mm_set1_epi32(31));
+        const __m128 nm = _mm_castsi128_ps(
+            _mm_or_si128(_mm_and_si128(s.a, _mm_set1_epi32(0x007FFFFF)), _mm_set1_epi32(int32_t(0xBF800000u))));
+        const __m128 nc = _mm_castsi128_ps(
+            _mm_or_si128(_mm_and_si128(s.a, _mm_set1_epi32(0x007C0000)), _mm_set1_epi32(int32_t(0xBF820000u))));
+        // Special lanes read entry 0; their results are replaced.
+        const __m128i sp = _mm_setr_epi32(-(special & 1), -((special >> 1) & 1), -((special >> 2) & 1),
+                                          -((special >> 3) & 1));
+        const __m128i k = _mm_andnot_si128(sp, _mm_add_epi32(_mm_slli_epi32(s.r, 5), j));
+        const __m128i jj = _mm_andnot_si128(sp, j);
+        alignas(16) int32_t kk[4], ji[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(kk), k);
+        _mm_store_si128(reinterpret_cast<__m128i*>(ji), jj);
+        const __m128 nr = _mm_setr_ps(kTab.negRcp[ji[0]], kTab.negRcp[ji[1]], kTab.negRcp[ji[2]], kTab.negRcp[ji[3]]);
+        const __m128 u = _mm_mul_ps(_mm_sub_ps(nm, nc), nr);
+        const __m128 Av = _mm_mul_ps(_mm_setr_ps(kTab.H[kk[0]], kTab.H[kk[1]], kTab.H[kk[2]], kTab.H[kk[3]]), s.scale);
+        const __m128 Bv = _mm_mul_ps(_mm_setr_ps(kTab.L[kk[0]], kTab.L[kk[1]], kTab.L[kk[2]], kTab.L[kk[3]]), s.scale);
+        __m128 p = _mm_add_ps(_mm_mul_ps(splat_bits(kPh[0]), u), splat_bits(kPh[1]));
+        p = _mm_add_ps(_mm_mul_ps(p, u), splat_bits(kPh[2]));
+        return _mm_add_ps(Av, _mm_add_ps(Bv, _mm_mul_ps(p, _mm_mul_ps(u, Av))));
     }
-    int lane(float x, float* r) const {
-        *r = pow2o3_lane(x);
-        return 0;
-    }
-};
+}
+
+// Special lanes are finished inline and never reported.
+inline int pow2o3_lane(const float* x, float* r) {
+    *r = pow2o3_scalar(*x);
+    return 0;
+}
+
+template <Acc A>
+using Pow2o3 = Policy<16, true, pow2o3_eval<A>, pow2o3_lane>;
 
 }  // namespace
 
+// No name slots: these kernels never call the error hook.
 KVR_IMPL Status own_kvrs_sPow2o3_T1LAynn(const float* src, float* dst, int len) {
-    return run_kernel(Pow2o3<Acc::LA>{}, src, dst, len, nullptr);
+    return run_kernel<Pow2o3<Acc::LA>>(src, dst, len, nullptr);
 }
 KVR_IMPL Status own_kvrs_sPow2o3_T1HAynn(const float* src, float* dst, int len) {
-    return run_kernel(Pow2o3<Acc::HA>{}, src, dst, len, nullptr);
+    return run_kernel<Pow2o3<Acc::HA>>(src, dst, len, nullptr);
 }
 KVR_IMPL Status own_kvrs_sPow2o3_T1EPnnn(const float* src, float* dst, int len) {
-    return run_kernel(Pow2o3<Acc::EP>{}, src, dst, len, nullptr);
+    return run_kernel<Pow2o3<Acc::EP>>(src, dst, len, nullptr);
 }

@@ -9,10 +9,6 @@ namespace {
 
 using namespace kvr::vm;
 
-uint32_t _ZFL_THISFUNC_NAME_sPow3o2_T1LAynn = 0;
-uint32_t _ZFL_THISFUNC_NAME_sPow3o2_B6HAynn = 0;
-uint32_t _ZFL_THISFUNC_NAME_sPow3o2_B6EPnnn = 0;
-
 // The table of the special path: series coefficients, 32 reciprocals -1/c_i with
 // c_i = 1 + i/32 + 1/64, and 64 pairs A_k + B_k = (c_i 2^p)^(3/2), k = 32 p + i.
 struct Pow3o2Table {
@@ -23,7 +19,7 @@ struct Pow3o2Table {
 constexpr Pow3o2Table make_table() {
     Pow3o2Table t{};
     const uint32_t cb[5] = {0x3FC00000, 0x3EC00000, 0xBD800000, 0x3CC00366, 0xBFC00465};
-    for (int i = 0; i < 5; ++i) t.c[i] = __builtin_bit_cast(float, cb[i]);
+    for (int i = 0; i < 5; ++i) t.c[i] = bitsf(cb[i]);
     for (int i = 0; i < 32; ++i) {
         const float ci = float(65 + 2 * i) / 64.0f;  // exact
         t.rcp[i] = -1.0f / ci;
@@ -70,7 +66,8 @@ inline float table_method(uint32_t X) {
     return v * bitsf(3 * q * 0x00800000u - 0x1F000000u);
 }
 
-inline int pow3o2_lane(float x, float* r) {
+inline int pow3o2_lane(const float* px, float* r) {
+    const float x = *px;
     const uint32_t b = fbits(x), a = b & 0x7FFFFFFF;
     if (a > 0x7F800000) {
         *r = x;
@@ -109,72 +106,51 @@ inline int pow3o2_special(__m128 x) {
     return _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(lo, hi)));
 }
 
-struct Pow3o2LA {
-    static constexpr int kBlock = 8;
-    static constexpr bool kHead = true;
-    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
-        special = pow3o2_special(x);
-        const __m128 half = _mm_set1_ps(0.5f);
-        const __m128 rs = _mm_rsqrt_ps(x);
-        const __m128 s0 = _mm_mul_ps(x, rs);
-        const __m128 t = _mm_mul_ps(_mm_mul_ps(rs, half), s0);
-        const __m128 d = _mm_mul_ps(_mm_sub_ps(half, t), s0);
-        const __m128 s = _mm_add_ps(s0, d);
-        return _mm_mul_ps(s, x);
-    }
-    int lane(float x, float* r) const { return pow3o2_lane(x, r); }
-};
+[[gnu::always_inline]] inline __m128 pow3o2_la(__m128 x, int& special) {
+    special = pow3o2_special(x);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 rs = _mm_rsqrt_ps(x);
+    const __m128 s0 = _mm_mul_ps(x, rs);
+    const __m128 t = _mm_mul_ps(_mm_mul_ps(rs, half), s0);
+    const __m128 d = _mm_mul_ps(_mm_sub_ps(half, t), s0);
+    const __m128 s = _mm_add_ps(s0, d);
+    return _mm_mul_ps(s, x);
+}
 
 // The lower-accuracy square root with half its reciprocal refined beside it, then
 // x sqrt(x) with the residual x - s^2 and both factors split in head and tail.
-struct Pow3o2HA {
-    static constexpr int kBlock = 16;
-    static constexpr bool kHead = true;
-    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
-        special = pow3o2_special(x);
-        const __m128 half = _mm_set1_ps(0.5f), split = splat_bits(0xFFFFF000u);
-        const __m128 rs = _mm_rsqrt_ps(x);
-        const __m128 s0 = _mm_mul_ps(x, rs);
-        const __m128 h = _mm_mul_ps(rs, half);
-        const __m128 t = _mm_mul_ps(s0, h);
-        const __m128 e = _mm_sub_ps(half, t);
-        const __m128 s = _mm_add_ps(s0, _mm_mul_ps(e, s0));
-        const __m128 h2 = _mm_add_ps(h, _mm_mul_ps(e, h));
-        const __m128 shi = _mm_and_ps(s, split);
-        const __m128 slo = _mm_sub_ps(s, shi);
-        const __m128 r = _mm_sub_ps(_mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(shi, shi)), _mm_mul_ps(shi, slo)),
-                                    _mm_mul_ps(s, slo));
-        const __m128 g = _mm_mul_ps(h2, x);
-        const __m128 xhi = _mm_and_ps(x, split);
-        const __m128 xlo = _mm_sub_ps(x, xhi);
-        return _mm_add_ps(
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(r, g), _mm_mul_ps(s, xlo)), _mm_mul_ps(slo, xhi)),
-            _mm_mul_ps(shi, xhi));
-    }
-    int lane(float x, float* r) const { return pow3o2_lane(x, r); }
-};
+[[gnu::always_inline]] inline __m128 pow3o2_ha(__m128 x, int& special) {
+    special = pow3o2_special(x);
+    const __m128 half = _mm_set1_ps(0.5f), split = splat_bits(0xFFFFF000u);
+    const __m128 rs = _mm_rsqrt_ps(x);
+    const __m128 s0 = _mm_mul_ps(x, rs);
+    const __m128 h = _mm_mul_ps(rs, half);
+    const __m128 t = _mm_mul_ps(s0, h);
+    const __m128 e = _mm_sub_ps(half, t);
+    const __m128 s = _mm_add_ps(s0, _mm_mul_ps(e, s0));
+    const __m128 h2 = _mm_add_ps(h, _mm_mul_ps(e, h));
+    const __m128 shi = _mm_and_ps(s, split);
+    const __m128 slo = _mm_sub_ps(s, shi);
+    const __m128 r = _mm_sub_ps(_mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(shi, shi)), _mm_mul_ps(shi, slo)),
+                                _mm_mul_ps(s, slo));
+    const __m128 g = _mm_mul_ps(h2, x);
+    const __m128 xhi = _mm_and_ps(x, split);
+    const __m128 xlo = _mm_sub_ps(x, xhi);
+    return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(r, g), _mm_mul_ps(s, xlo)), _mm_mul_ps(slo, xhi)),
+                      _mm_mul_ps(shi, xhi));
+}
 
 // (estimate x) x, unrefined.
-struct Pow3o2EP {
-    static constexpr int kBlock = 16;
-    static constexpr bool kHead = true;
-    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
-        special = pow3o2_special(x);
-        return _mm_mul_ps(_mm_mul_ps(_mm_rsqrt_ps(x), x), x);
-    }
-    int lane(float x, float* r) const { return pow3o2_lane(x, r); }
-};
+[[gnu::always_inline]] inline __m128 pow3o2_ep(__m128 x, int& special) {
+    special = pow3o2_special(x);
+    return _mm_mul_ps(_mm_mul_ps(_mm_rsqrt_ps(x), x), x);
+}
+
+template <int Block, __m128 (*Eval)(__m128, int&)>
+using Pow3o2 = Policy<Block, true, Eval, pow3o2_lane>;
 
 }  // namespace
 
-KVR_IMPL Status own_kvrs_sPow3o2_T1LAynn(const float* src, float* dst, int len) {
-    return run_kernel(Pow3o2LA{}, src, dst, len, &_ZFL_THISFUNC_NAME_sPow3o2_T1LAynn);
-}
-
-KVR_IMPL Status own_kvrs_sPow3o2_B6HAynn(const float* src, float* dst, int len) {
-    return run_kernel(Pow3o2HA{}, src, dst, len, &_ZFL_THISFUNC_NAME_sPow3o2_B6HAynn);
-}
-
-KVR_IMPL Status own_kvrs_sPow3o2_B6EPnnn(const float* src, float* dst, int len) {
-    return run_kernel(Pow3o2EP{}, src, dst, len, &_ZFL_THISFUNC_NAME_sPow3o2_B6EPnnn);
-}
+KVR_VM_KERNEL(own_kvrs_sPow3o2_T1LAynn, Pow3o2<8, pow3o2_la>)
+KVR_VM_KERNEL(own_kvrs_sPow3o2_B6HAynn, Pow3o2<16, pow3o2_ha>)
+KVR_VM_KERNEL(own_kvrs_sPow3o2_B6EPnnn, Pow3o2<16, pow3o2_ep>)

@@ -1,8 +1,11 @@
 // What the power kernels share besides the frame: the integer powers they serve
-// themselves and the exponents they hand to other kernels.
+// themselves, the exponents they hand to other kernels, and what their general
+// paths keep of the exponent.
 #pragma once
 
 #include "vmath/vm_frame.h"
+
+#include <cstring>
 
 namespace kvr::vm {
 
@@ -85,10 +88,16 @@ template <int slot, class K>
 inline Status routed_power(const float* src, float* dst, int len, float y, uint32_t* name) {
     Status st;
     if (route_power<slot>(src, dst, len, y, &st)) return st;
-    if ((st = check_args(src, dst, len)) != StatusOk) return st;
-    FpEnv env;
-    const K k(y);
-    return Walk<K>(k, src, dst, len, name).run();
+    return run_kernel<K>(src, dst, len, name, y);
 }
+
+// What a general path keeps of the exponent: y itself, which its special lanes
+// hand to the handler, and whether y is infinite or NaN (every lane special).
+struct PowerExponent {
+    float y;
+    bool allSpecial;
+    explicit PowerExponent(float yy) : y(yy), allSpecial((fbits(yy) & 0x7FFFFFFF) >= 0x7F800000) {}
+    int lane(float x, float* r) const { return vspowx_cout_rare(&x, &y, r); }
+};
 
 }  // namespace kvr::vm

@@ -7,8 +7,6 @@ namespace {
 
 using namespace kvr::vm;
 
-uint32_t _ZFL_THISFUNC_NAME_sPowx_Q4EPnnn = 0;
-
 constexpr uint32_t kTwoThirds = 0x3F2AAAAB;
 constexpr uint32_t kLog[5] = {0x3E2B350C, 0xBE424B46, 0x3E4B62C0, 0xBE7F0F0F, 0x3EAAAD03};  // c7 .. c3
 constexpr uint32_t kLn2Hi = 0x3F317200, kLn2Lo = 0x35BFBE8E, kInvLn2 = 0x3FB8AA3B, kShifter = 0x4B400000;
@@ -16,12 +14,10 @@ constexpr uint32_t kLn2 = 0x3F317218;
 constexpr uint32_t kExp1 = 0x3F8003DE, kExp2 = 0x3F00F2D6, kExp3 = 0x3E2963AC;
 constexpr uint32_t kZLimit = 0x42AE9A00;  // 87.30078125
 
-struct PowEP {
+struct PowEP : PowerExponent {
     static constexpr int kBlock = 16;
     static constexpr bool kHead = true;
-    float y;
-    bool allSpecial;
-    explicit PowEP(float yy) : y(yy), allSpecial((fbits(yy) & 0x7FFFFFFF) >= 0x7F800000) {}
+    using PowerExponent::PowerExponent;
 
     [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
         const __m128i t = _mm_sub_epi32(_mm_castps_si128(x), _mm_set1_epi32(kTwoThirds));
@@ -54,11 +50,11 @@ struct PowEP {
         special = xbad | _mm_movemask_ps(_mm_castsi128_ps(zbad)) | (allSpecial ? 0xF : 0);
         return _mm_castsi128_ps(_mm_add_epi32(_mm_castps_si128(q), _mm_slli_epi32(_mm_castps_si128(s), 23)));
     }
-    int lane(float x, float* r) const { return vspowx_cout_rare(&x, &y, r); }
 };
 
 }  // namespace
 
 KVR_IMPL Status own_kvrs_sPowx_Q4EPnnn(const float* src, float* dst, int len, float y) {
-    return routed_power<2, PowEP>(src, dst, len, y, &_ZFL_THISFUNC_NAME_sPowx_Q4EPnnn);
+    static uint32_t _ZFL_THISFUNC_NAME = 0;
+    return routed_power<2, PowEP>(src, dst, len, y, &_ZFL_THISFUNC_NAME);
 }

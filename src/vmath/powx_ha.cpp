@@ -9,8 +9,6 @@ namespace {
 
 using namespace kvr::vm;
 
-uint32_t _ZFL_THISFUNC_NAME_sPowx_Q4HAynn = 0;
-
 // T[r - 512] = -ln(r / 512) for r up to 724, -ln(r / 1024) above, each correctly
 // rounded to double (the constant folding of the logarithm rounds once).
 constexpr std::array<double, 513> make_log_table() {
@@ -76,12 +74,10 @@ inline __m128i c64(uint64_t v) { return _mm_set1_epi64x(int64_t(v)); }
     return _mm_castsi128_pd(_mm_add_epi64(_mm_castpd_si128(w), _mm_slli_epi64(q, 52)));  // w 2^q
 }
 
-struct PowHA {
+struct PowHA : PowerExponent {
     static constexpr int kBlock = 8;
     static constexpr bool kHead = true;
-    float y;
-    bool allSpecial;
-    explicit PowHA(float yy) : y(yy), allSpecial((fbits(yy) & 0x7FFFFFFF) >= 0x7F800000) {}
+    using PowerExponent::PowerExponent;
 
     [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
         const __m128d X0 = _mm_cvtps_pd(x), X1 = _mm_cvtps_pd(_mm_movehl_ps(x, x));
@@ -98,7 +94,6 @@ struct PowHA {
         special = biased_above(x, 0x80800000u, 0xFEFFFFFEu) | z0 | (z1 << 2) | (allSpecial ? 0xF : 0);
         return _mm_movelh_ps(_mm_cvtpd_ps(p0), _mm_cvtpd_ps(p1));
     }
-    int lane(float x, float* r) const { return vspowx_cout_rare(&x, &y, r); }
 };
 
 }  // namespace
@@ -114,8 +109,6 @@ KVR_IMPL Status own_kvrs_sPowx_Q4HAynn(const float* src, float* dst, int len, fl
     case 0x3FC00000: return own_kvrs_sPow3o2_Q4_ttab[1](src, dst, len);
     default: break;
     }
-    if (const Status st = check_args(src, dst, len); st != StatusOk) return st;
-    FpEnv env;
-    const PowHA k(y);
-    return Walk<PowHA>(k, src, dst, len, &_ZFL_THISFUNC_NAME_sPowx_Q4HAynn).run();
+    static uint32_t _ZFL_THISFUNC_NAME = 0;
+    return run_kernel<PowHA>(src, dst, len, &_ZFL_THISFUNC_NAME, y);
 }

@@ -9,8 +9,6 @@ namespace {
 
 using namespace kvr::vm;
 
-uint32_t _ZFL_THISFUNC_NAME_sPowx_Q4LAynn = 0;
-
 // ln(1/r_j) in two parts for r_j = round(256 / (1 + j/64)) / 256, j = 0..64:
 // hi rounded down to a multiple of 2^-14, lo the rest rounded to float.
 struct alignas(16) LogEntry {
@@ -94,20 +92,17 @@ struct Lanes {
     }
 };
 
-struct PowGeneral {
+struct PowGeneral : PowerExponent {
     static constexpr int kBlock = 16;
     static constexpr bool kHead = true;
 
-    float y;
     float yhi, ylo;
-    bool allSpecial;  // y infinite or NaN
 
-    explicit PowGeneral(float yy) : y(yy) {
+    explicit PowGeneral(float yy) : PowerExponent(yy) {
         const float s = bitsf(kSplit);
         const float t = s * y;
         yhi = t - (t - y);
         ylo = y - yhi;
-        allSpecial = (fbits(y) & 0x7FFFFFFF) >= 0x7F800000;
     }
 
     [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
@@ -196,12 +191,11 @@ struct PowGeneral {
 #pragma GCC unroll 4
         for (int v = 0; v < N; ++v) out[v] = res.v[v];
     }
-
-    int lane(float x, float* r) const { return vspowx_cout_rare(&x, &y, r); }
 };
 
 }  // namespace
 
 KVR_IMPL Status own_kvrs_sPowx_Q4LAynn(const float* src, float* dst, int len, float y) {
-    return routed_power<0, PowGeneral>(src, dst, len, y, &_ZFL_THISFUNC_NAME_sPowx_Q4LAynn);
+    static uint32_t _ZFL_THISFUNC_NAME = 0;
+    return routed_power<0, PowGeneral>(src, dst, len, y, &_ZFL_THISFUNC_NAME);
 }

@@ -8,10 +8,6 @@ namespace {
 
 using namespace kvr::vm;
 
-uint32_t _ZFL_THISFUNC_NAME_sSqrt_T1LAynn = 0;
-uint32_t _ZFL_THISFUNC_NAME_sSqrt_T1HAynn = 0;
-uint32_t _ZFL_THISFUNC_NAME_sSqrt_T1EPnnn = 0;
-
 // Seeds for 1/sqrt: T[k] = round(2048 / sqrt(m_k)) / 2048, m_k = 1 + k/256 for
 // k < 256 and 2 (1 + (k - 256)/256) above.
 constexpr std::array<double, 512> make_seeds() {
@@ -31,46 +27,34 @@ static_assert(kSeed[256] == 0.70703125 && kSeed[511] == 0.50048828125);
 // Sign set, +0, positive denormals, or above 0x7F7FF000.
 inline int sqrt_special(__m128 x) { return biased_above(x, 0x80800000u, 0xFEFFF000u); }
 
-struct SqrtLA {
-    static constexpr int kBlock = 8;
-    static constexpr bool kHead = true;
-    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
-        special = sqrt_special(x);
-        const __m128 y = _mm_rsqrt_ps(x);
-        const __m128 s = _mm_mul_ps(x, y);
-        const __m128 d = _mm_sub_ps(x, _mm_mul_ps(s, s));
-        return _mm_add_ps(s, _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.5f), y), d));
-    }
-    int lane(float x, float* r) const { return vssqrt_cout_rare(&x, r); }
-};
+[[gnu::always_inline]] inline __m128 sqrt_la(__m128 x, int& special) {
+    special = sqrt_special(x);
+    const __m128 y = _mm_rsqrt_ps(x);
+    const __m128 s = _mm_mul_ps(x, y);
+    const __m128 d = _mm_sub_ps(x, _mm_mul_ps(s, s));
+    return _mm_add_ps(s, _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.5f), y), d));
+}
 
 // Square root and half its reciprocal refined together, then the same correction.
-struct SqrtHA {
-    static constexpr int kBlock = 8;
-    static constexpr bool kHead = true;
-    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
-        special = sqrt_special(x);
-        const __m128 half = _mm_set1_ps(0.5f);
-        const __m128 y = _mm_rsqrt_ps(x);
-        __m128 g = _mm_mul_ps(x, y), h = _mm_mul_ps(half, y);
-        const __m128 r = _mm_sub_ps(half, _mm_mul_ps(g, h));
-        g = _mm_add_ps(g, _mm_mul_ps(g, r));
-        h = _mm_add_ps(h, _mm_mul_ps(h, r));
-        return _mm_add_ps(g, _mm_mul_ps(h, _mm_sub_ps(x, _mm_mul_ps(g, g))));
-    }
-    int lane(float x, float* r) const { return vssqrt_cout_rare(&x, r); }
-};
+[[gnu::always_inline]] inline __m128 sqrt_ha(__m128 x, int& special) {
+    special = sqrt_special(x);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 y = _mm_rsqrt_ps(x);
+    __m128 g = _mm_mul_ps(x, y), h = _mm_mul_ps(half, y);
+    const __m128 r = _mm_sub_ps(half, _mm_mul_ps(g, h));
+    g = _mm_add_ps(g, _mm_mul_ps(g, r));
+    h = _mm_add_ps(h, _mm_mul_ps(h, r));
+    return _mm_add_ps(g, _mm_mul_ps(h, _mm_sub_ps(x, _mm_mul_ps(g, g))));
+}
 
 // x times the estimate.
-struct SqrtEP {
-    static constexpr int kBlock = 16;
-    static constexpr bool kHead = true;
-    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const {
-        special = sqrt_special(x);
-        return _mm_mul_ps(x, _mm_rsqrt_ps(x));
-    }
-    int lane(float x, float* r) const { return vssqrt_cout_rare(&x, r); }
-};
+[[gnu::always_inline]] inline __m128 sqrt_ep(__m128 x, int& special) {
+    special = sqrt_special(x);
+    return _mm_mul_ps(x, _mm_rsqrt_ps(x));
+}
+
+template <int Block, __m128 (*Eval)(__m128, int&)>
+using Sqrt = Policy<Block, true, Eval, vssqrt_cout_rare>;
 
 }  // namespace
 
@@ -121,14 +105,6 @@ KVR_IMPL int vssqrt_cout_rare(const float* px, float* r) {
     return 0;
 }
 
-KVR_IMPL Status own_kvrs_sSqrt_T1LAynn(const float* src, float* dst, int len) {
-    return run_kernel(SqrtLA{}, src, dst, len, &_ZFL_THISFUNC_NAME_sSqrt_T1LAynn);
-}
-
-KVR_IMPL Status own_kvrs_sSqrt_T1HAynn(const float* src, float* dst, int len) {
-    return run_kernel(SqrtHA{}, src, dst, len, &_ZFL_THISFUNC_NAME_sSqrt_T1HAynn);
-}
-
-KVR_IMPL Status own_kvrs_sSqrt_T1EPnnn(const float* src, float* dst, int len) {
-    return run_kernel(SqrtEP{}, src, dst, len, &_ZFL_THISFUNC_NAME_sSqrt_T1EPnnn);
-}
+KVR_VM_KERNEL(own_kvrs_sSqrt_T1LAynn, Sqrt<8, sqrt_la>)
+KVR_VM_KERNEL(own_kvrs_sSqrt_T1HAynn, Sqrt<8, sqrt_ha>)
+KVR_VM_KERNEL(own_kvrs_sSqrt_T1EPnnn, Sqrt<16, sqrt_ep>)

@@ -4,33 +4,13 @@
 #pragma once
 
 #include "frame/cpu.h"
+#include "vmath/vm_bits.h"
 #include "vmath/vmath.h"
 
-#include <cstring>
 #include <smmintrin.h>
 
 namespace kvr::vm {
 
-inline uint32_t fbits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    return u;
-}
-inline float bitsf(uint32_t u) {
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
-inline uint64_t dbits(double d) {
-    uint64_t u;
-    std::memcpy(&u, &d, 8);
-    return u;
-}
-inline double bitsd(uint64_t u) {
-    double d;
-    std::memcpy(&d, &u, 8);
-    return d;
-}
 inline __m128 splat_bits(uint32_t u) { return _mm_castsi128_ps(_mm_set1_epi32(int32_t(u))); }
 
 // Lane mask of the lanes whose bits b satisfy b - bias > limit as signed integers.
@@ -194,12 +174,33 @@ private:
     Status status_ = StatusOk;
 };
 
-// A whole kernel call: checks, environment, walk.
-template <class K>
-Status run_kernel(const K& k, const float* src, float* dst, int len, uint32_t* name) {
+// A whole kernel call: checks, environment, then the walk of the policy K built
+// from the kernel's parameters (inside the environment: building it may compute).
+template <class K, class... P>
+Status run_kernel(const float* src, float* dst, int len, uint32_t* name, const P&... params) {
     if (const Status st = check_args(src, dst, len); st != StatusOk) return st;
     FpEnv env;
+    const K k(params...);
     return Walk<K>(k, src, dst, len, name).run();
 }
 
+// The policy of a kernel whose lanes are a function of x alone: Block elements a
+// block, a head that aligns the source or not, Eval the four-lane formula with
+// its special lanes, Lane the handler of a special lane.
+template <int Block, bool Head, __m128 (*Eval)(__m128 x, int& special), VmLaneFn* Lane>
+struct Policy {
+    static constexpr int kBlock = Block;
+    static constexpr bool kHead = Head;
+    [[gnu::always_inline]] __m128 eval(__m128 x, int& special) const { return Eval(x, special); }
+    int lane(float x, float* r) const { return Lane(&x, r); }
+};
+
 }  // namespace kvr::vm
+
+// Defines the kernel `symbol` (src, dst, len) as the walk of the policy given after
+// it, with the kernel's own name slot for the error hook. One line per kernel.
+#define KVR_VM_KERNEL(symbol, ...)                                                   \
+    KVR_IMPL Status symbol(const float* src, float* dst, int len) {                  \
+        static uint32_t _ZFL_THISFUNC_NAME = 0;                                      \
+        return kvr::vm::run_kernel<__VA_ARGS__>(src, dst, len, &_ZFL_THISFUNC_NAME); \
+    }

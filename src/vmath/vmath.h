@@ -6,7 +6,7 @@
 // reach each other only through the tables below.
 #pragma once
 
-#include "frame/base.h"
+#include "frame/primitives.h"
 
 namespace kvr::vm {
 // Lane codes, which become a kernel's status. Both are warnings: every element
@@ -15,8 +15,18 @@ inline constexpr Status kWarningPole = 18;    // a zero met 1/x or 1/sqrt(x): in
 inline constexpr Status kWarningDomain = 19;  // outside the domain: NaN or infinity stored
 }  // namespace kvr::vm
 
-using VmKernel = Status (*)(const float* src, float* dst, int len);
-using VmPowKernel = Status (*)(const float* src, float* dst, int len, float y);
+// Status (const float* src, float* dst, int len), and the power kernels' form
+// with the exponent y after len.
+using VmKernelFn = RunFn<Status, float, float, int>;
+using VmPowKernelFn = RunFn<Status, float, float, int, float>;
+using VmKernel = VmKernelFn*;
+using VmPowKernel = VmPowKernelFn*;
+// A special-lane handler: int (const float* x, float* r), the result of the lane
+// into *r, and its lane code.
+using VmLaneFn = int(const float* x, float* r);
+// An error hook over elements of type T.
+template <class T>
+using VmErrorHookFn = void(int code, int index, const T* src, const T* src2, T* dst, T* dst2, uint32_t* name);
 
 // dst[i] = src[i]^y for i in [0, len), through slot 0 (LA) of the power table.
 // src and dst may be the same array; other overlaps are not supported.
@@ -48,48 +58,23 @@ KVR_IMPL const float own_kvrs_sInvCbrt_Q4_ctab[3];
 KVR_IMPL const float own_kvrs_sPow2o3_Q4_ctab[3];
 KVR_IMPL const float own_kvrs_sPow3o2_Q4_ctab[3];
 
-// Kernels. Each checks len < 1 (StatusSizeError), then a null src, then a null
-// dst (StatusNullPointer), before it touches anything.
-KVR_IMPL Status own_kvrs_sPowx_Q4LAynn(const float* src, float* dst, int len, float y);
-KVR_IMPL Status own_kvrs_sPowx_Q4HAynn(const float* src, float* dst, int len, float y);
-KVR_IMPL Status own_kvrs_sPowx_Q4EPnnn(const float* src, float* dst, int len, float y);
-KVR_IMPL Status own_kvrs_sInv_T1LAynn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sInv_Q4HAynn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sInv_T1EPnnn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sSqrt_T1LAynn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sSqrt_T1HAynn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sSqrt_T1EPnnn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sInvSqrt_T1LAynn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sInvSqrt_T1HAynn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sInvSqrt_T1EPnnn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sPow3o2_T1LAynn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sPow3o2_B6HAynn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sPow3o2_B6EPnnn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sCbrt_T1LAynn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sCbrt_T1HAynn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sCbrt_T1EPnnn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sInvCbrt_T1LAynn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sInvCbrt_T1HAynn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sInvCbrt_T1EPnnn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sPow2o3_T1LAynn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sPow2o3_T1HAynn(const float* src, float* dst, int len);
-KVR_IMPL Status own_kvrs_sPow2o3_T1EPnnn(const float* src, float* dst, int len);
+// Kernels, in slot order (LA, HA, EP). Each checks len < 1 (StatusSizeError), then
+// a null src, then a null dst (StatusNullPointer), before it touches anything.
+KVR_IMPL VmPowKernelFn own_kvrs_sPowx_Q4LAynn, own_kvrs_sPowx_Q4HAynn, own_kvrs_sPowx_Q4EPnnn;
+KVR_IMPL VmKernelFn own_kvrs_sInv_T1LAynn, own_kvrs_sInv_Q4HAynn, own_kvrs_sInv_T1EPnnn;
+KVR_IMPL VmKernelFn own_kvrs_sSqrt_T1LAynn, own_kvrs_sSqrt_T1HAynn, own_kvrs_sSqrt_T1EPnnn;
+KVR_IMPL VmKernelFn own_kvrs_sInvSqrt_T1LAynn, own_kvrs_sInvSqrt_T1HAynn, own_kvrs_sInvSqrt_T1EPnnn;
+KVR_IMPL VmKernelFn own_kvrs_sPow3o2_T1LAynn, own_kvrs_sPow3o2_B6HAynn, own_kvrs_sPow3o2_B6EPnnn;
+KVR_IMPL VmKernelFn own_kvrs_sCbrt_T1LAynn, own_kvrs_sCbrt_T1HAynn, own_kvrs_sCbrt_T1EPnnn;
+KVR_IMPL VmKernelFn own_kvrs_sInvCbrt_T1LAynn, own_kvrs_sInvCbrt_T1HAynn, own_kvrs_sInvCbrt_T1EPnnn;
+KVR_IMPL VmKernelFn own_kvrs_sPow2o3_T1LAynn, own_kvrs_sPow2o3_T1HAynn, own_kvrs_sPow2o3_T1EPnnn;
 
-// Special-lane handlers: the result of one lane into *r, and its lane code.
+// Special-lane handlers; the power's takes the exponent as its second argument.
 KVR_IMPL int vspowx_cout_rare(const float* x, const float* y, float* r);
-KVR_IMPL int vssqrt_cout_rare(const float* x, float* r);
-KVR_IMPL int vsinvsqrt_cout_rare(const float* x, float* r);
-KVR_IMPL int vscbrt_cout_rare(const float* x, float* r);
-KVR_IMPL int vsinvcbrt_cout_rare(const float* x, float* r);
+KVR_IMPL VmLaneFn vssqrt_cout_rare, vsinvsqrt_cout_rare, vscbrt_cout_rare, vsinvcbrt_cout_rare;
 
 // Error hooks, called once per reported lane with the lane code, the element
 // index, the source and destination pointers (each twice) and the calling
 // kernel's name slot. They do nothing.
-KVR_IMPL void own_kvrs_sError(int code, int index, const float* src, const float* src2, float* dst,
-                              float* dst2, uint32_t* name);
-KVR_IMPL void own_kvrs_dError(int code, int index, const double* src, const double* src2, double* dst,
-                              double* dst2, uint32_t* name);
-KVR_IMPL void own_kvrs_cError(int code, int index, const float* src, const float* src2, float* dst,
-                              float* dst2, uint32_t* name);
-KVR_IMPL void own_kvrs_zError(int code, int index, const double* src, const double* src2, double* dst,
-                              double* dst2, uint32_t* name);
+KVR_IMPL VmErrorHookFn<float> own_kvrs_sError, own_kvrs_cError;
+KVR_IMPL VmErrorHookFn<double> own_kvrs_dError, own_kvrs_zError;

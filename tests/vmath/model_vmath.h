@@ -3,23 +3,17 @@
 // Nothing here includes the library's sources.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <xmmintrin.h>
 
 namespace mvm {
 
-inline uint32_t bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    return u;
-}
-inline float flt(uint32_t u) {
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
+inline uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
+inline float flt(uint32_t u) { return std::bit_cast<float>(u); }
+inline uint64_t dbits_(double d) { return std::bit_cast<uint64_t>(d); }
+inline double dflt_(uint64_t u) { return std::bit_cast<double>(u); }
 inline int32_t sbits(float f) { return int32_t(bits(f)); }
 
 // The processor's estimates, one lane at a time (the same tables as the packed forms).
@@ -431,16 +425,6 @@ struct PowHATabs {
 inline const PowHATabs& pow_ha_tabs() {
     static const PowHATabs t;
     return t;
-}
-inline uint64_t dbits_(double d) {
-    uint64_t u;
-    std::memcpy(&u, &d, 8);
-    return u;
-}
-inline double dflt_(uint64_t u) {
-    double d;
-    std::memcpy(&d, &u, 8);
-    return d;
 }
 inline PowResult pow_ha_general(float x, float y) {
     const PowHATabs& T = pow_ha_tabs();

@@ -4,27 +4,35 @@
 #include "vmath/model_vmath.h"
 #include "vmath/vectors.h"
 
+#include <cfenv>
 #include <cmath>
+#include <fpu_control.h>
 #include <xmmintrin.h>
 
 namespace {
 
+// The x87 control and status words, through the C library.
 uint16_t x87_cw() {
-    uint16_t cw;
-    __asm__ volatile("fnstcw %0" : "=m"(cw));
-    return cw;
+    fpu_control_t cw;
+    _FPU_GETCW(cw);
+    return uint16_t(cw);
 }
-void x87_load_cw(uint16_t cw) { __asm__ volatile("fldcw %0" : : "m"(cw)); }
+void x87_load_cw(uint16_t cw) {
+    fpu_control_t c = cw;
+    _FPU_SETCW(c);
+}
 uint16_t x87_sw() {
-    uint16_t sw;
-    __asm__ volatile("fnstsw %0" : "=m"(sw));
-    return sw;
+    fenv_t env;
+    fegetenv(&env);
+    return env.__status_word;
 }
-void x87_clear() { __asm__ volatile("fnclex"); }
-// Raises the x87 divide-by-zero flag (masked: no trap).
+// Clears the x87 status word (and the MXCSR flags).
+void x87_clear() { feclearexcept(FE_ALL_EXCEPT); }
+// Raises the x87 divide-by-zero flag (masked: no trap): long double divides on the x87.
 void x87_raise_zero_divide() {
-    double r;
-    __asm__ volatile("fld1\n\tfldz\n\tfdivrp\n\tfstpl %0" : "=m"(r));
+    volatile long double zero = 0.0L;
+    volatile long double r = 1.0L / zero;
+    (void)r;
 }
 
 float flt_denorm() { return mvm::flt(0x00000123); }

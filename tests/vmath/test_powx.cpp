@@ -214,21 +214,10 @@ TEST(PowxLA, LengthsPlacementsAndInPlace) {
                 want[i] = g.value;
                 if (g.special && vspowx_cout_rare(&x[i], &y, &want[i]) != 0) wantSt = 19;
             }
-            for (const auto& p : tvm::placements()) {
-                for (bool inPlace : {false, true}) {
-                    SCOPED_TRACE(::testing::Message() << std::hex << "y 0x" << yb << std::dec << " len " << len
-                                                      << " off " << p.offset << (p.pageEnd ? " pageEnd" : "")
-                                                      << (inPlace ? " in place" : ""));
-                    tvm::Vec src(len, p.offset, p.pageEnd), dst(len, (p.offset + 8) % 16, p.pageEnd);
-                    src.set(x);
-                    float* d = inPlace ? src.data() : dst.data();
-                    EXPECT_EQ(own_kvrs_sPowx_Q4LAynn(src.data(), d, len, y), wantSt);
-                    EXPECT_TRUE(tvm::same_bits(inPlace ? src.get() : dst.get(), want));
-                    EXPECT_TRUE(src.plane.guards_intact());
-                    EXPECT_TRUE(dst.plane.guards_intact());
-                    if (!inPlace) { EXPECT_TRUE(tvm::same_bits(src.get(), x)) << "source changed"; }
-                }
-            }
+            SCOPED_TRACE(::testing::Message() << std::hex << "y 0x" << yb);
+            tvm::sweep_placements(x, want, wantSt, 8, [y](const float* in, float* out, int n) {
+                return own_kvrs_sPowx_Q4LAynn(in, out, n, y);
+            });
         }
     }
 }

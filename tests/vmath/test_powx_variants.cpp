@@ -196,18 +196,8 @@ TEST(PowxVariants, LengthsPlacementsAndInPlace) {
                 want[i] = m.value;
                 if (m.special && vspowx_cout_rare(&x[i], &y, &want[i]) != 0) wantSt = 19;
             }
-            for (const auto& p : tvm::placements())
-                for (bool inPlace : {false, true}) {
-                    SCOPED_TRACE(::testing::Message() << v.name << " len " << len << " off " << p.offset
-                                                      << (p.pageEnd ? " pageEnd" : "") << (inPlace ? " in place" : ""));
-                    tvm::Vec src(len, p.offset, p.pageEnd), dst(len, (p.offset + 12) % 16, p.pageEnd);
-                    src.set(x);
-                    float* d = inPlace ? src.data() : dst.data();
-                    EXPECT_EQ(v.k(src.data(), d, len, y), wantSt);
-                    EXPECT_TRUE(tvm::same_bits(inPlace ? src.get() : dst.get(), want));
-                    EXPECT_TRUE(src.plane.guards_intact());
-                    EXPECT_TRUE(dst.plane.guards_intact());
-                }
+            SCOPED_TRACE(v.name);
+            tvm::sweep_placements(x, want, wantSt, 12, [&](const float* in, float* out, int n) { return v.k(in, out, n, y); });
         }
 }
 

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <string>
 
 using namespace mvm;
 
@@ -332,100 +334,107 @@ TEST(RootsLA, EdgeValues) {
     }
 }
 
-// The documented values of the other variants.
+// The documented values of the other variants, per function: an input, its result
+// in each variant that documents one (LA, HA, EP; {} where none is listed) and the
+// status of the call.
 TEST(Roots, VariantEdgeValues) {
     const float inf = INFINITY, fmax = flt(0x7F7FFFFF);
+    struct Row {
+        const char* name;
+        float x;
+        std::optional<uint32_t> r[3];
+        Status st = StatusOk;
+    };
     const struct {
         const char* name;
-        VmKernel k;
-        float x;
-        uint32_t r;
-        Status st;
-    } cases[] = {
-        {"inv HA 1/3", own_kvrs_sInv_Q4HAynn, 3.0f, bits(1.0f / 3.0f), StatusOk},
-        {"inv HA denormal", own_kvrs_sInv_Q4HAynn, flt(0x00400000), 0x7F000000, StatusOk},
-        {"inv HA -inf", own_kvrs_sInv_Q4HAynn, -inf, 0x80000000, StatusOk},
-        {"inv HA -0", own_kvrs_sInv_Q4HAynn, -0.0f, 0xFF800000, 18},
-        {"inv EP +0", own_kvrs_sInv_T1EPnnn, 0.0f, 0x7F800000, 18},
-        {"inv EP 2^126", own_kvrs_sInv_T1EPnnn, flt(0x7E800000), 0x00800000, StatusOk},
-        {"sqrt HA 4", own_kvrs_sSqrt_T1HAynn, 4.0f, bits(2.0f), StatusOk},
-        {"sqrt HA -1", own_kvrs_sSqrt_T1HAynn, -1.0f, 0xFFC00000, 19},
-        {"sqrt EP max", own_kvrs_sSqrt_T1EPnnn, fmax, bits(1.8446743e19f), StatusOk},
-        {"invsqrt HA 4", own_kvrs_sInvSqrt_T1HAynn, 4.0f, bits(0.5f), StatusOk},
-        {"invsqrt HA 0.25", own_kvrs_sInvSqrt_T1HAynn, 0.25f, bits(2.0f), StatusOk},
-        {"invsqrt HA 2", own_kvrs_sInvSqrt_T1HAynn, 2.0f, bits(0.70710677f), StatusOk},
-        {"pow3o2 HA 4", own_kvrs_sPow3o2_B6HAynn, 4.0f, bits(8.0f), StatusOk},
-        {"pow3o2 HA 1", own_kvrs_sPow3o2_B6HAynn, 1.0f, bits(1.0f), StatusOk},
-        {"pow3o2 EP -1", own_kvrs_sPow3o2_B6EPnnn, -1.0f, 0xFFC00000, 19},
-        {"cbrt LA 125/64", own_kvrs_sCbrt_T1LAynn, 1.953125f, bits(1.25f), StatusOk},
-        {"cbrt HA 125/64", own_kvrs_sCbrt_T1HAynn, 1.953125f, bits(1.25f), StatusOk},
-        {"cbrt EP 125/64", own_kvrs_sCbrt_T1EPnnn, 1.953125f, bits(1.25f), StatusOk},
-        {"cbrt LA 1", own_kvrs_sCbrt_T1LAynn, 1.0f, bits(1.0f), StatusOk},
-        {"cbrt LA -8", own_kvrs_sCbrt_T1LAynn, -8.0f, bits(-2.0f), StatusOk},
-        {"cbrt HA 64", own_kvrs_sCbrt_T1HAynn, 64.0f, bits(4.0f), StatusOk},
-        {"cbrt EP 1", own_kvrs_sCbrt_T1EPnnn, 1.0f, 0x3F8000E0, StatusOk},
-        {"cbrt EP 8", own_kvrs_sCbrt_T1EPnnn, 8.0f, 0x400000E0, StatusOk},
-        {"cbrt EP -8", own_kvrs_sCbrt_T1EPnnn, -8.0f, 0xC00000E0, StatusOk},
-        {"cbrt EP 64", own_kvrs_sCbrt_T1EPnnn, 64.0f, 0x408000E0, StatusOk},
-        {"cbrt HA 27", own_kvrs_sCbrt_T1HAynn, 27.0f, bits(3.0f), StatusOk},
-        {"cbrt LA 27", own_kvrs_sCbrt_T1LAynn, 27.0f, 0x403FFFFE, StatusOk},
-        {"cbrt EP 27", own_kvrs_sCbrt_T1EPnnn, 27.0f, 0x40400076, StatusOk},
-        {"cbrt LA 2", own_kvrs_sCbrt_T1LAynn, 2.0f, 0x3FA14517, StatusOk},
-        {"cbrt HA 2", own_kvrs_sCbrt_T1HAynn, 2.0f, 0x3FA14518, StatusOk},
-        {"cbrt EP 2", own_kvrs_sCbrt_T1EPnnn, 2.0f, 0x3FA14631, StatusOk},
-        {"cbrt LA max", own_kvrs_sCbrt_T1LAynn, fmax, 0x54CB2FF6, StatusOk},
-        {"cbrt HA max", own_kvrs_sCbrt_T1HAynn, fmax, 0x54CB2FF5, StatusOk},
-        {"cbrt EP max", own_kvrs_sCbrt_T1EPnnn, fmax, 0x54CB3050, StatusOk},
-        {"cbrt LA 2^-126", own_kvrs_sCbrt_T1LAynn, 0x1p-126f, 0x2A800000, StatusOk},
-        {"cbrt EP 2^-126", own_kvrs_sCbrt_T1EPnnn, 0x1p-126f, 0x2A8000E0, StatusOk},
-        {"cbrt EP 2^-149", own_kvrs_sCbrt_T1EPnnn, flt(0x00000001), 0x26A14518, StatusOk},
-        {"cbrt LA -2^-149", own_kvrs_sCbrt_T1LAynn, flt(0x80000001), 0xA6A14518, StatusOk},
-        {"cbrt HA big denormal", own_kvrs_sCbrt_T1HAynn, flt(0x007FFFFF), 0x2A7FFFFF, StatusOk},
-        {"cbrt -0", own_kvrs_sCbrt_T1HAynn, -0.0f, 0x80000000, StatusOk},
-        {"cbrt -inf", own_kvrs_sCbrt_T1LAynn, -inf, 0xFF800000, StatusOk},
-        {"cbrt NaN", own_kvrs_sCbrt_T1EPnnn, flt(0x7F800001), 0x7FC00001, StatusOk},
-        {"invcbrt +0", own_kvrs_sInvCbrt_T1LAynn, 0.0f, 0x7F800000, 18},
-        {"invcbrt -0", own_kvrs_sInvCbrt_T1EPnnn, -0.0f, 0xFF800000, 18},
-        {"invcbrt inf", own_kvrs_sInvCbrt_T1HAynn, inf, 0x00000000, StatusOk},
-        {"invcbrt -inf", own_kvrs_sInvCbrt_T1HAynn, -inf, 0x80000000, StatusOk},
-        {"invcbrt HA 1", own_kvrs_sInvCbrt_T1HAynn, 1.0f, bits(1.0f), StatusOk},
-        {"invcbrt LA 1", own_kvrs_sInvCbrt_T1LAynn, 1.0f, 0x3F7FFFFF, StatusOk},
-        {"invcbrt EP 1", own_kvrs_sInvCbrt_T1EPnnn, 1.0f, 0x3F7FFC87, StatusOk},
-        {"invcbrt HA 8", own_kvrs_sInvCbrt_T1HAynn, 8.0f, bits(0.5f), StatusOk},
-        {"invcbrt LA 8", own_kvrs_sInvCbrt_T1LAynn, 8.0f, 0x3EFFFFFF, StatusOk},
-        {"invcbrt EP 8", own_kvrs_sInvCbrt_T1EPnnn, 8.0f, 0x3EFFFC87, StatusOk},
-        {"invcbrt HA 125/64", own_kvrs_sInvCbrt_T1HAynn, 1.953125f, 0x3F4CCCCD, StatusOk},
-        {"invcbrt LA 125/64", own_kvrs_sInvCbrt_T1LAynn, 1.953125f, 0x3F4CCCCC, StatusOk},
-        {"invcbrt HA 1000", own_kvrs_sInvCbrt_T1HAynn, 1000.0f, 0x3DCCCCCD, StatusOk},
-        {"invcbrt EP 1000", own_kvrs_sInvCbrt_T1EPnnn, 1000.0f, 0x3DCCCCCC, StatusOk},
-        {"invcbrt LA max", own_kvrs_sInvCbrt_T1LAynn, fmax, 0x2A214518, StatusOk},
-        {"invcbrt EP max", own_kvrs_sInvCbrt_T1EPnnn, fmax, 0x2A214486, StatusOk},
-        {"invcbrt HA 2^-126", own_kvrs_sInvCbrt_T1HAynn, 0x1p-126f, 0x54800000, StatusOk},
-        {"invcbrt LA 2^-126", own_kvrs_sInvCbrt_T1LAynn, 0x1p-126f, 0x547FFFFF, StatusOk},
-        {"invcbrt EP 2^-126", own_kvrs_sInvCbrt_T1EPnnn, 0x1p-126f, 0x547FFC87, StatusOk},
-        {"invcbrt 2^-149", own_kvrs_sInvCbrt_T1LAynn, flt(0x00000001), 0x584B2FF5, StatusOk},
-        {"invcbrt -2^-149", own_kvrs_sInvCbrt_T1EPnnn, flt(0x80000001), 0xD84B2FF5, StatusOk},
-        {"invcbrt 2^-127", own_kvrs_sInvCbrt_T1HAynn, flt(0x00400000), 0x54A14518, StatusOk},
-        {"invcbrt big denormal", own_kvrs_sInvCbrt_T1HAynn, flt(0x007FFFFF), 0x54800000, StatusOk},
-        {"pow2o3 LA 8", own_kvrs_sPow2o3_T1LAynn, 8.0f, bits(4.0f), StatusOk},
-        {"pow2o3 HA -8", own_kvrs_sPow2o3_T1HAynn, -8.0f, bits(4.0f), StatusOk},
-        {"pow2o3 EP 8", own_kvrs_sPow2o3_T1EPnnn, 8.0f, bits(4.000205993652344f), StatusOk},
-        {"pow2o3 EP 1", own_kvrs_sPow2o3_T1EPnnn, 1.0f, bits(1.00005150f), StatusOk},
-        {"pow2o3 LA 27", own_kvrs_sPow2o3_T1LAynn, 27.0f, bits(8.99999905f), StatusOk},
-        {"pow2o3 HA 27", own_kvrs_sPow2o3_T1HAynn, 27.0f, bits(9.0f), StatusOk},
-        {"pow2o3 EP 27", own_kvrs_sPow2o3_T1EPnnn, 27.0f, bits(8.99983692f), StatusOk},
-        {"pow2o3 LA max", own_kvrs_sPow2o3_T1LAynn, fmax, bits(4.87408311e25f), StatusOk},
-        {"pow2o3 HA max", own_kvrs_sPow2o3_T1HAynn, fmax, bits(4.87408311e25f), StatusOk},
-        {"pow2o3 -0", own_kvrs_sPow2o3_T1HAynn, -0.0f, 0x00000000, StatusOk},
-        {"pow2o3 -inf", own_kvrs_sPow2o3_T1LAynn, -inf, 0x7F800000, StatusOk},
-        {"pow2o3 NaN", own_kvrs_sPow2o3_T1EPnnn, flt(0x7F800001), 0x7FC00001, StatusOk},
-        {"pow2o3 2^-149", own_kvrs_sPow2o3_T1EPnnn, flt(0x00000001), bits(1.25223862e-30f), StatusOk},
+        VmKernel k[3];
+        std::vector<Row> rows;
+    } fns[] = {
+        {"inv", {own_kvrs_sInv_T1LAynn, own_kvrs_sInv_Q4HAynn, own_kvrs_sInv_T1EPnnn},
+         {
+             {"1/3", 3.0f, {{}, bits(1.0f / 3.0f), {}}},
+             {"denormal", flt(0x00400000), {{}, 0x7F000000, {}}},
+             {"-inf", -inf, {{}, 0x80000000, {}}},
+             {"-0", -0.0f, {{}, 0xFF800000, {}}, 18},
+             {"+0", 0.0f, {{}, {}, 0x7F800000}, 18},
+             {"2^126", flt(0x7E800000), {{}, {}, 0x00800000}},
+         }},
+        {"sqrt", {own_kvrs_sSqrt_T1LAynn, own_kvrs_sSqrt_T1HAynn, own_kvrs_sSqrt_T1EPnnn},
+         {
+             {"4", 4.0f, {{}, bits(2.0f), {}}},
+             {"-1", -1.0f, {{}, 0xFFC00000, {}}, 19},
+             {"max", fmax, {{}, {}, bits(1.8446743e19f)}},
+         }},
+        {"invsqrt", {own_kvrs_sInvSqrt_T1LAynn, own_kvrs_sInvSqrt_T1HAynn, own_kvrs_sInvSqrt_T1EPnnn},
+         {
+             {"4", 4.0f, {{}, bits(0.5f), {}}},
+             {"0.25", 0.25f, {{}, bits(2.0f), {}}},
+             {"2", 2.0f, {{}, bits(0.70710677f), {}}},
+         }},
+        {"pow3o2", {own_kvrs_sPow3o2_T1LAynn, own_kvrs_sPow3o2_B6HAynn, own_kvrs_sPow3o2_B6EPnnn},
+         {
+             {"4", 4.0f, {{}, bits(8.0f), {}}},
+             {"1", 1.0f, {{}, bits(1.0f), {}}},
+             {"-1", -1.0f, {{}, {}, 0xFFC00000}, 19},
+         }},
+        {"cbrt", {own_kvrs_sCbrt_T1LAynn, own_kvrs_sCbrt_T1HAynn, own_kvrs_sCbrt_T1EPnnn},
+         {
+             {"125/64", 1.953125f, {bits(1.25f), bits(1.25f), bits(1.25f)}},
+             {"1", 1.0f, {bits(1.0f), {}, 0x3F8000E0}},
+             {"-8", -8.0f, {bits(-2.0f), {}, 0xC00000E0}},
+             {"64", 64.0f, {{}, bits(4.0f), 0x408000E0}},
+             {"8", 8.0f, {{}, {}, 0x400000E0}},
+             {"27", 27.0f, {0x403FFFFE, bits(3.0f), 0x40400076}},
+             {"2", 2.0f, {0x3FA14517, 0x3FA14518, 0x3FA14631}},
+             {"max", fmax, {0x54CB2FF6, 0x54CB2FF5, 0x54CB3050}},
+             {"2^-126", 0x1p-126f, {0x2A800000, {}, 0x2A8000E0}},
+             {"2^-149", flt(0x00000001), {{}, {}, 0x26A14518}},
+             {"-2^-149", flt(0x80000001), {0xA6A14518, {}, {}}},
+             {"big denormal", flt(0x007FFFFF), {{}, 0x2A7FFFFF, {}}},
+             {"-0", -0.0f, {{}, 0x80000000, {}}},
+             {"-inf", -inf, {0xFF800000, {}, {}}},
+             {"NaN", flt(0x7F800001), {{}, {}, 0x7FC00001}},
+         }},
+        {"invcbrt", {own_kvrs_sInvCbrt_T1LAynn, own_kvrs_sInvCbrt_T1HAynn, own_kvrs_sInvCbrt_T1EPnnn},
+         {
+             {"+0", 0.0f, {0x7F800000, {}, {}}, 18},
+             {"-0", -0.0f, {{}, {}, 0xFF800000}, 18},
+             {"inf", inf, {{}, 0x00000000, {}}},
+             {"-inf", -inf, {{}, 0x80000000, {}}},
+             {"1", 1.0f, {0x3F7FFFFF, bits(1.0f), 0x3F7FFC87}},
+             {"8", 8.0f, {0x3EFFFFFF, bits(0.5f), 0x3EFFFC87}},
+             {"125/64", 1.953125f, {0x3F4CCCCC, 0x3F4CCCCD, {}}},
+             {"1000", 1000.0f, {{}, 0x3DCCCCCD, 0x3DCCCCCC}},
+             {"max", fmax, {0x2A214518, {}, 0x2A214486}},
+             {"2^-126", 0x1p-126f, {0x547FFFFF, 0x54800000, 0x547FFC87}},
+             {"2^-149", flt(0x00000001), {0x584B2FF5, {}, {}}},
+             {"-2^-149", flt(0x80000001), {{}, {}, 0xD84B2FF5}},
+             {"2^-127", flt(0x00400000), {{}, 0x54A14518, {}}},
+             {"big denormal", flt(0x007FFFFF), {{}, 0x54800000, {}}},
+         }},
+        {"pow2o3", {own_kvrs_sPow2o3_T1LAynn, own_kvrs_sPow2o3_T1HAynn, own_kvrs_sPow2o3_T1EPnnn},
+         {
+             {"8", 8.0f, {bits(4.0f), {}, bits(4.000205993652344f)}},
+             {"-8", -8.0f, {{}, bits(4.0f), {}}},
+             {"1", 1.0f, {{}, {}, bits(1.00005150f)}},
+             {"27", 27.0f, {bits(8.99999905f), bits(9.0f), bits(8.99983692f)}},
+             {"max", fmax, {bits(4.87408311e25f), bits(4.87408311e25f), {}}},
+             {"-0", -0.0f, {{}, 0x00000000, {}}},
+             {"-inf", -inf, {0x7F800000, {}, {}}},
+             {"NaN", flt(0x7F800001), {{}, {}, 0x7FC00001}},
+             {"2^-149", flt(0x00000001), {{}, {}, bits(1.25223862e-30f)}},
+         }},
     };
-    for (const auto& c : cases) {
-        float r = 0;
-        EXPECT_EQ(c.k(&c.x, &r, 1), c.st) << c.name;
-        EXPECT_EQ(bits(r), c.r) << c.name << std::hex << ": got 0x" << bits(r) << " want 0x" << c.r;
-    }
+    const char* const variant[3] = {"LA", "HA", "EP"};
+    for (const auto& f : fns)
+        for (const auto& c : f.rows)
+            for (int v = 0; v < 3; ++v) {
+                if (!c.r[v]) continue;
+                const std::string name = std::string(f.name) + " " + variant[v] + " " + c.name;
+                float r = 0;
+                EXPECT_EQ(f.k[v](&c.x, &r, 1), c.st) << name;
+                EXPECT_EQ(bits(r), *c.r[v]) << name << std::hex << ": got 0x" << bits(r) << " want 0x" << *c.r[v];
+            }
     // A zero among ones: every element written, the pole reported.
     std::vector<float> ones(20, 1.0f), out(20);
     ones[5] = 0.0f;
@@ -452,18 +461,8 @@ TEST(Roots, LengthsPlacementsAndInPlace) {
                 want[i] = k.lane(x[i], &code);
                 if (code) wantSt = code;
             }
-            for (const auto& p : tvm::placements())
-                for (bool inPlace : {false, true}) {
-                    SCOPED_TRACE(::testing::Message() << k.name << " len " << len << " off " << p.offset
-                                                      << (p.pageEnd ? " pageEnd" : "") << (inPlace ? " in place" : ""));
-                    tvm::Vec src(len, p.offset, p.pageEnd), dst(len, (p.offset + 4) % 16, p.pageEnd);
-                    src.set(x);
-                    float* d = inPlace ? src.data() : dst.data();
-                    EXPECT_EQ(k.kernel(src.data(), d, len), wantSt);
-                    EXPECT_TRUE(tvm::same_bits(inPlace ? src.get() : dst.get(), want));
-                    EXPECT_TRUE(src.plane.guards_intact());
-                    EXPECT_TRUE(dst.plane.guards_intact());
-                }
+            SCOPED_TRACE(k.name);
+            tvm::sweep_placements(x, want, wantSt, 4, k.kernel);
         }
     }
 }

@@ -50,6 +50,29 @@ inline ::testing::AssertionResult same_bits(const std::vector<float>& got, const
     return ::testing::AssertionSuccess();
 }
 
+// kernel(src, dst, len) on x at every placement, into a separate vector (placed
+// dstShift bytes after the source's offset, modulo 16) and in place: each call
+// returns wantSt and writes want, a separate source stays as it was, and nothing
+// around either vector is touched.
+template <class Kernel>
+void sweep_placements(const std::vector<float>& x, const std::vector<float>& want, Status wantSt, int dstShift,
+                      Kernel kernel) {
+    const int len = int(x.size());
+    for (const auto& p : placements())
+        for (bool inPlace : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "len " << len << " off " << p.offset << (p.pageEnd ? " pageEnd" : "")
+                                              << (inPlace ? " in place" : ""));
+            Vec src(len, p.offset, p.pageEnd), dst(len, (p.offset + dstShift) % 16, p.pageEnd);
+            src.set(x);
+            float* d = inPlace ? src.data() : dst.data();
+            EXPECT_EQ(kernel(src.data(), d, len), wantSt);
+            EXPECT_TRUE(same_bits(inPlace ? src.get() : dst.get(), want));
+            EXPECT_TRUE(src.plane.guards_intact());
+            EXPECT_TRUE(dst.plane.guards_intact());
+            if (!inPlace) { EXPECT_TRUE(same_bits(src.get(), x)) << "source changed"; }
+        }
+}
+
 // x^n by n - 1 products from the left, each rounded to float.
 inline float product(float v, int n) {
     float r = v;
