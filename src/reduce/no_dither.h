@@ -59,8 +59,8 @@ void walk(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typename Traits
           ImageSize roi, F&& f, F4 f4) {
     constexpr int pix = kPix<Y>, red = kRed<Y>;
     for (int y = 0; y < roi.height; ++y) {
-        const auto* s = row(src, srcStep, y);
-        auto* d = row(dst, dstStep, y);
+        const auto* s = row_at(src, srcStep, y);
+        auto* d = row_at(dst, dstStep, y);
         if constexpr (pix == red) {
             const ptrdiff_t n = ptrdiff_t(roi.width) * pix;
             ptrdiff_t i = 0;

@@ -4,6 +4,7 @@
 // the destination outside the region keep their values.
 #include "reduce/reduce_drivers.h"
 
+#include "frame/checks.h"
 #include "frame/simd.h"
 
 #include <cstring>
@@ -125,8 +126,8 @@ KVR_IMPL Status q4_kvriReduceBits_8u1u_C1R(const uint8_t* src, int srcStep, uint
                                            int dstBitOffset, ImageSize roi, int noise, unsigned int seed,
                                            int ditherType, uint8_t threshold, uint8_t* buffer) {
     (void)noise, (void)seed;
-    if (src == nullptr || dst == nullptr) return StatusNullPointer;
-    if (roi.width < 1 || roi.height < 1 || dstBitOffset < 0) return StatusSizeError;
+    if (const Status st = check_ptrs_size(roi, 1, 1, src, dst)) return st;
+    if (dstBitOffset < 0) return StatusSizeError;
     if (ditherType != 0 && ditherType != 3) return StatusDitherTypeError;
     if (ditherType == 3 && buffer == nullptr) return StatusNullPointer;
     const int o = dstBitOffset & 7;
