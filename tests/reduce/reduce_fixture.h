@@ -32,33 +32,31 @@ inline const Lay kLays[4] = {Lay::C1, Lay::C3, Lay::AC4, Lay::C4};
 
 using Fn = Status (*)(const void*, int, void*, int, ImageSize, int, int, int, uint8_t*);
 
-template <class S, class D, Status (*F)(const S*, int, D*, int, ImageSize, int, int, int, uint8_t*)>
+// One export behind the untyped call shape; the element types come from its own.
+template <class S, class D>
+using Typed = Status (*)(const S*, int, D*, int, ImageSize, int, int, int, uint8_t*);
+template <auto F>
 Status call(const void* s, int ss, void* d, int ds, ImageSize r, int n, int dt, int l, uint8_t* b) {
-    return F(static_cast<const S*>(s), ss, static_cast<D*>(d), ds, r, n, dt, l, b);
+    return [&]<class S, class D>(Typed<S, D> f) {
+        return f(static_cast<const S*>(s), ss, static_cast<D*>(d), ds, r, n, dt, l, b);
+    }(F);
 }
 
 // fns[pair][layout], pairs in the order of mreduce::pairs().
+#define KVT_REDUCE_LAYOUTS(pair)                                                                          \
+    {                                                                                                     \
+        call<q4_kvriReduceBits_##pair##_C1R>, call<q4_kvriReduceBits_##pair##_C3R>,                       \
+            call<q4_kvriReduceBits_##pair##_AC4R>, call<q4_kvriReduceBits_##pair##_C4R>                   \
+    }
 inline Fn fn(int pair, Lay lay) {
     static const Fn t[8][4] = {
-        {call<uint8_t, uint8_t, q4_kvriReduceBits_8u_C1R>, call<uint8_t, uint8_t, q4_kvriReduceBits_8u_C3R>,
-         call<uint8_t, uint8_t, q4_kvriReduceBits_8u_AC4R>, call<uint8_t, uint8_t, q4_kvriReduceBits_8u_C4R>},
-        {call<uint16_t, uint16_t, q4_kvriReduceBits_16u_C1R>, call<uint16_t, uint16_t, q4_kvriReduceBits_16u_C3R>,
-         call<uint16_t, uint16_t, q4_kvriReduceBits_16u_AC4R>, call<uint16_t, uint16_t, q4_kvriReduceBits_16u_C4R>},
-        {call<int16_t, int16_t, q4_kvriReduceBits_16s_C1R>, call<int16_t, int16_t, q4_kvriReduceBits_16s_C3R>,
-         call<int16_t, int16_t, q4_kvriReduceBits_16s_AC4R>, call<int16_t, int16_t, q4_kvriReduceBits_16s_C4R>},
-        {call<uint16_t, uint8_t, q4_kvriReduceBits_16u8u_C1R>, call<uint16_t, uint8_t, q4_kvriReduceBits_16u8u_C3R>,
-         call<uint16_t, uint8_t, q4_kvriReduceBits_16u8u_AC4R>, call<uint16_t, uint8_t, q4_kvriReduceBits_16u8u_C4R>},
-        {call<int16_t, uint8_t, q4_kvriReduceBits_16s8u_C1R>, call<int16_t, uint8_t, q4_kvriReduceBits_16s8u_C3R>,
-         call<int16_t, uint8_t, q4_kvriReduceBits_16s8u_AC4R>, call<int16_t, uint8_t, q4_kvriReduceBits_16s8u_C4R>},
-        {call<float, uint8_t, q4_kvriReduceBits_32f8u_C1R>, call<float, uint8_t, q4_kvriReduceBits_32f8u_C3R>,
-         call<float, uint8_t, q4_kvriReduceBits_32f8u_AC4R>, call<float, uint8_t, q4_kvriReduceBits_32f8u_C4R>},
-        {call<float, uint16_t, q4_kvriReduceBits_32f16u_C1R>, call<float, uint16_t, q4_kvriReduceBits_32f16u_C3R>,
-         call<float, uint16_t, q4_kvriReduceBits_32f16u_AC4R>, call<float, uint16_t, q4_kvriReduceBits_32f16u_C4R>},
-        {call<float, int16_t, q4_kvriReduceBits_32f16s_C1R>, call<float, int16_t, q4_kvriReduceBits_32f16s_C3R>,
-         call<float, int16_t, q4_kvriReduceBits_32f16s_AC4R>, call<float, int16_t, q4_kvriReduceBits_32f16s_C4R>},
+        KVT_REDUCE_LAYOUTS(8u),    KVT_REDUCE_LAYOUTS(16u),    KVT_REDUCE_LAYOUTS(16s),
+        KVT_REDUCE_LAYOUTS(16u8u), KVT_REDUCE_LAYOUTS(16s8u),  KVT_REDUCE_LAYOUTS(32f8u),
+        KVT_REDUCE_LAYOUTS(32f16u), KVT_REDUCE_LAYOUTS(32f16s),
     };
     return t[pair][int(lay)];
 }
+#undef KVT_REDUCE_LAYOUTS
 inline int pair_index(const char* name) {
     for (size_t i = 0; i < mreduce::pairs().size(); ++i)
         if (std::strcmp(mreduce::pairs()[i].name, name) == 0) return int(i);
