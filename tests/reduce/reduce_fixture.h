@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <random>
+#include <span>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -85,6 +86,18 @@ inline void put_src(const PairDesc& p, uint8_t* row, int i, const mreduce::Elem&
 inline void put_dst(const PairDesc& p, uint8_t* row, int i, int64_t v) {
     if (p.dst == Kind::U8) row[i] = uint8_t(v);
     else { const uint16_t u = uint16_t(v); std::memcpy(row + 2 * i, &u, 2); }
+}
+
+inline int64_t get_dst(const PairDesc& p, const uint8_t* row, int i) {
+    if (p.dst == Kind::U8) return row[i];
+    if (p.dst == Kind::U16) {
+        uint16_t v;
+        std::memcpy(&v, row + 2 * i, 2);
+        return v;
+    }
+    int16_t v;
+    std::memcpy(&v, row + 2 * i, 2);
+    return v;
 }
 
 // A source element: mostly random over the range, with levels, their
@@ -182,6 +195,25 @@ inline std::vector<uint8_t> expected(const PairDesc& p, Lay lay, Method m, int L
                 put_dst(p, out_row(y), x * pix + c, v);
             }
     return want;
+}
+
+// A W x H image whose elements all equal e through the export of `pair` in `lay`
+// (tight rows, a large scratch buffer, the destination prefilled with 0x5A):
+// every destination element, rows concatenated.
+inline std::vector<int64_t> run_const(const char* pair, Lay lay, Method m, int levels, mreduce::Elem e, int W, int H,
+                                      int noise = 0) {
+    const int pi = pair_index(pair);
+    const PairDesc& p = mreduce::pairs()[size_t(pi)];
+    const int n = W * lay_pix(lay) * H;
+    std::vector<uint8_t> src(size_t(n * p.srcSize())), dst(size_t(n * p.dstSize()), 0x5A);
+    for (int i = 0; i < n; ++i) put_src(p, src.data(), i, e);
+    alignas(64) static uint8_t buf[1 << 16];
+    EXPECT_EQ(fn(pi, lay)(src.data(), W * lay_pix(lay) * p.srcSize(), dst.data(), W * lay_pix(lay) * p.dstSize(),
+                          {W, H}, noise, dither_of(m), levels, buf),
+              StatusOk);
+    std::vector<int64_t> out;
+    for (int i = 0; i < n; ++i) out.push_back(get_dst(p, dst.data(), i));
+    return out;
 }
 
 // A scratch buffer of `size` bytes starting at an address with the given value
@@ -300,6 +332,30 @@ inline void check_run(const Case& r, std::mt19937& rng) {
     }
 }
 
+// Every type pair and layout for each of `methods` at widths 1..40 and 64..70,
+// heights 1..9, cycling through level counts, `noises` and plane layouts.
+inline void sweep_pairs(uint32_t seed, std::span<const Method> methods, const std::vector<int>& noises) {
+    kvt::Seeded sd(seed);
+    std::vector<int> ws;
+    for (int w = 1; w <= 40; ++w) ws.push_back(w);
+    for (int w = 64; w <= 70; ++w) ws.push_back(w);
+    for (int pi = 0; pi < 8; ++pi) {
+        const PairDesc& p = mreduce::pairs()[size_t(pi)];
+        const auto sls = typed_layouts(p.srcSize()), dls = typed_layouts(p.dstSize());
+        const auto lv = level_list(p);
+        for (Lay lay : kLays)
+            for (Method m : methods) {
+                size_t k = 0;
+                for (int w : ws) {
+                    const Case r{pi, lay, m, w, 1 + (w * 5 + int(lay)) % 9, lv[k % lv.size()] - 1,
+                                 noises[k % noises.size()], sls[k % sls.size()], dls[(k * 7 + 3) % dls.size()]};
+                    check_run(r, sd.rng);
+                    if (::testing::Test::HasFailure()) return;
+                    ++k;
+                }
+            }
+    }
+}
 
 // ImageMagick as a command-line peer: the tool's name, or null when absent, and
 // 8-bit gray images through PGM files.
