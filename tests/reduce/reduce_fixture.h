@@ -380,4 +380,20 @@ inline std::vector<uint8_t> read_pgm(const std::string& path, int& w, int& h) {
     return px;
 }
 
+// An 8-bit gray image through the tool: `tool <in> <options> <out>`, the files
+// named after `name` in the test's temporary folder. The output pixels, or none
+// when the tool fails.
+inline std::vector<uint8_t> magick_gray(const char* tool, const std::vector<uint8_t>& img, int w, int h,
+                                        const std::string& options, const std::string& name) {
+    const std::string dir = ::testing::TempDir(), in = dir + name + "_in.pgm", out = dir + name + "_out.pgm";
+    write_pgm(in, img, w, h);
+    const std::string cmd = std::string(tool) + " " + in + " " + options + " " + out + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+        ADD_FAILURE() << cmd;
+        return {};
+    }
+    int ow = 0, oh = 0;
+    return read_pgm(out, ow, oh);
+}
+
 }  // namespace treduce

@@ -163,13 +163,8 @@ TEST(ReduceBitsDiffusion, FloydSteinbergCrossCheck) {
             std::vector<uint8_t> img(size_t(W) * H), got(img.size());
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x) img[size_t(y * W + x)] = uint8_t(lo + (hi - lo) * x / (W - 1));
-            const std::string in = dir + "reduce_fs_in.pgm", out = dir + "reduce_fs_out.pgm";
-            treduce::write_pgm(in, img, W, H);
-            const std::string cmd = std::string(tool) + " " + in + " -dither FloydSteinberg -remap " + pal + " " + out +
-                                    " >/dev/null 2>&1";
-            ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-            int w = 0, h = 0;
-            const std::vector<uint8_t> peer = treduce::read_pgm(out, w, h);
+            const std::vector<uint8_t> peer =
+                treduce::magick_gray(tool, img, W, H, "-dither FloydSteinberg -remap " + pal, "reduce_fs");
             ASSERT_EQ(peer.size(), img.size());
             static std::vector<uint8_t> buf(1 << 14);
             ASSERT_EQ(q4_kvriReduceBits_8u_C1R(img.data(), W, got.data(), W, {W, H}, 0, 1, 2, buf.data()), StatusOk);

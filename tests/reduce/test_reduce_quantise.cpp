@@ -321,18 +321,11 @@ TEST(ReduceBits, ElementStepsRoundDown) {
 TEST(ReduceBits, PosterizeCrossCheck) {
     const char* tool = treduce::magick_tool();
     if (!tool) GTEST_SKIP() << "ImageMagick not installed";
-    const std::string dir = ::testing::TempDir();
-    const std::string in = dir + "reduce_ramp.pgm";
     std::vector<uint8_t> src(256), got(256);
     for (int v = 0; v < 256; ++v) src[size_t(v)] = uint8_t(v);
-    treduce::write_pgm(in, src, 256, 1);
     for (int levels : {2, 3, 4, 5, 8, 16, 42, 100, 255}) {
-        const std::string out = dir + "reduce_post_" + std::to_string(levels) + ".pgm";
-        const std::string cmd = std::string(tool) + " " + in + " +dither -posterize " + std::to_string(levels) + " " + out +
-                                " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        int w = 0, h = 0;
-        const std::vector<uint8_t> peer = treduce::read_pgm(out, w, h);
+        const std::vector<uint8_t> peer = treduce::magick_gray(
+            tool, src, 256, 1, "+dither -posterize " + std::to_string(levels), "reduce_post_" + std::to_string(levels));
         ASSERT_EQ(peer.size(), 256u);
         ASSERT_EQ(q4_kvriReduceBits_8u_C1R(src.data(), 256, got.data(), 256, {256, 1}, 0, 0, levels, nullptr), StatusOk);
         // The peer stores each level rounded to the nearest code and this library
