@@ -68,45 +68,35 @@ struct Norm {
 template <Dir D>
 constexpr float exponent() { return D == Dir::Fwd ? kFwdExp : kInvExp; }
 
-// One single-precision forward block of n values of d, four at a time: the base
-// t = d * rinv, the power, then the blend of the two branches on t < 0.018.
-void fwd_block_single(float* d, int n, float* buf, const Norm& nm) {
-    const __m128 rinv = _mm_set1_ps(nm.rinv);
+// One single-precision block of n values of d, four at a time: the base from
+// t = d * rinv into buf, the power, then the blend of the two branches on t
+// below the direction's threshold.
+template <Dir D>
+void block_single(float* d, int n, float* buf, const Norm& nm) {
+    const __m128 rinv = _mm_set1_ps(nm.rinv), off = _mm_set1_ps(kOffset), range = _mm_set1_ps(nm.range);
     int i = 0;
-    for (; i + 4 <= n; i += 4) _mm_store_ps(buf + i, _mm_mul_ps(_mm_loadu_ps(d + i), rinv));
-    for (; i < n; ++i) buf[i] = load_elem(d + i) * nm.rinv;
-    q4_kvrsPowx_32f_A21(buf, buf, n, kFwdExp);
-    const __m128 slope = _mm_set1_ps(kFwdSlope), factor = _mm_set1_ps(kFwdFactor), off = _mm_set1_ps(kOffset),
-                 range = _mm_set1_ps(nm.range), thresh = _mm_set1_ps(kFwdThresh);
+    for (; i + 4 <= n; i += 4) {
+        __m128 t = _mm_mul_ps(_mm_loadu_ps(d + i), rinv);
+        if constexpr (D == Dir::Inv) t = _mm_mul_ps(_mm_add_ps(t, off), _mm_set1_ps(kInvFactor));
+        _mm_store_ps(buf + i, t);
+    }
+    for (; i < n; ++i) {
+        const float t = load_elem(d + i) * nm.rinv;
+        buf[i] = D == Dir::Fwd ? t : (t + kOffset) * kInvFactor;
+    }
+    q4_kvrsPowx_32f_A21(buf, buf, n, exponent<D>());
+    const __m128 slope = _mm_set1_ps(D == Dir::Fwd ? kFwdSlope : kInvSlope),
+                 thresh = _mm_set1_ps(D == Dir::Fwd ? kFwdThresh : kInvThresh);
     for (i = 0; i + 4 <= n; i += 4) {
-        const __m128 dv = _mm_loadu_ps(d + i);
+        const __m128 dv = _mm_loadu_ps(d + i), p = _mm_load_ps(buf + i);
         const __m128 lin = _mm_mul_ps(dv, slope);
-        const __m128 pw = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(_mm_load_ps(buf + i), factor), off), range);
+        const __m128 pw = D == Dir::Fwd ? _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(p, _mm_set1_ps(kFwdFactor)), off), range)
+                                        : _mm_mul_ps(p, range);
         _mm_storeu_ps(d + i, _mm_blendv_ps(pw, lin, _mm_cmplt_ps(_mm_mul_ps(dv, rinv), thresh)));
     }
     for (; i < n; ++i) {
         const float dv = load_elem(d + i);
-        store_elem(d + i, nm.shifted<Dir::Fwd>(dv, buf[i], dv * nm.rinv));
-    }
-}
-
-void inv_block_single(float* d, int n, float* buf, const Norm& nm) {
-    const __m128 rinv = _mm_set1_ps(nm.rinv), off = _mm_set1_ps(kOffset), factor = _mm_set1_ps(kInvFactor);
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-        _mm_store_ps(buf + i, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(d + i), rinv), off), factor));
-    for (; i < n; ++i) buf[i] = (load_elem(d + i) * nm.rinv + kOffset) * kInvFactor;
-    q4_kvrsPowx_32f_A21(buf, buf, n, kInvExp);
-    const __m128 slope = _mm_set1_ps(kInvSlope), range = _mm_set1_ps(nm.range), thresh = _mm_set1_ps(kInvThresh);
-    for (i = 0; i + 4 <= n; i += 4) {
-        const __m128 dv = _mm_loadu_ps(d + i);
-        const __m128 lin = _mm_mul_ps(dv, slope);
-        const __m128 pw = _mm_mul_ps(_mm_load_ps(buf + i), range);
-        _mm_storeu_ps(d + i, _mm_blendv_ps(pw, lin, _mm_cmplt_ps(_mm_mul_ps(dv, rinv), thresh)));
-    }
-    for (; i < n; ++i) {
-        const float dv = load_elem(d + i);
-        store_elem(d + i, nm.shifted<Dir::Inv>(dv, buf[i], dv * nm.rinv));
+        store_elem(d + i, nm.shifted<D>(dv, buf[i], dv * nm.rinv));
     }
 }
 
@@ -136,7 +126,7 @@ void rows_contiguous(const float* src, int srcStep, float* dst, int dstStep, int
         for (int x = 0; x < n; x += kBlock) {
             const int len = n - x < kBlock ? n - x : kBlock;
             if (nm.prec == Prec::Single)
-                (D == Dir::Fwd ? fwd_block_single : inv_block_single)(d + x, len, buf, nm);
+                block_single<D>(d + x, len, buf, nm);
             else
                 block_any<D>(d + x, len, buf, nm);
         }
