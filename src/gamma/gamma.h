@@ -1,5 +1,6 @@
-// Gamma correction and tone mapping: the curve tables and the row kernels of
-// the table forms.
+// Gamma correction and tone mapping: the curve tables, the row kernels of the
+// table forms, and what the table and float forms share (their layouts, element
+// access and argument checks).
 #pragma once
 
 #include "frame/base.h"

@@ -9,19 +9,6 @@
 #include "reduce/table8.h"
 
 namespace kvr::reduce {
-namespace ordered_detail {
-
-// Applies f(element, x) to every reduced element of row y, pixel by pixel.
-template <Lay Y, class S, class D, class F>
-inline void row_apply(const S* s, D* d, int width, F&& f) {
-    constexpr int pix = kPix<Y>, red = kRed<Y>;
-    for (int x = 0; x < width; ++x) {
-        const ptrdiff_t i = ptrdiff_t(x) * pix;
-        for (int c = 0; c < red; ++c) st(d, i + c, f(ld(s, i + c), x));
-    }
-}
-
-}  // namespace ordered_detail
 
 template <Pair P, Lay Y>
 inline Status ordered(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typename Traits<P>::Dst* dst,
@@ -71,7 +58,7 @@ inline Status ordered(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typ
     }
     for (int y = 0; y < roi.height; ++y) {
         const float* tr = t + 4 * (y & 3);
-        ordered_detail::row_apply<Y>(row_at(src, srcStep, y), row_at(dst, dstStep, y), roi.width,
+        row_apply<Y>(row_at(src, srcStep, y), row_at(dst, dstStep, y), roi.width,
                                      [&](typename T::Src e, int x) {
                                          return T::out_trunc(level_of(T::value(e), tr[x & 3], sv));
                                      });
