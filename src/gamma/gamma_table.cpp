@@ -4,6 +4,8 @@
 // in how they gather entries into stores.
 #include "gamma/gamma.h"
 
+#include "frame/simd.h"
+
 #include <smmintrin.h>
 
 #include <cstring>
@@ -45,7 +47,7 @@ void lookup_run(const uint8_t* s, uint8_t* d, ptrdiff_t n, const uint8_t* t) {
         hi = _mm_insert_epi8(hi, at(14), 6);
         lo = _mm_insert_epi8(lo, at(7), 7);
         hi = _mm_insert_epi8(hi, at(15), 7);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi64(lo, hi));
+        storeu(d + i, _mm_unpacklo_epi64(lo, hi));
     }
     for (; i < n; ++i) d[i] = t[s[i]];
 }
@@ -58,7 +60,7 @@ void lookup_run(const uint16_t* s, uint16_t* d, ptrdiff_t n, const uint16_t* t) 
         v = _mm_insert_epi32(v, int(pair(s + i + 2, t)), 1);
         v = _mm_insert_epi32(v, int(pair(s + i + 4, t)), 2);
         v = _mm_insert_epi32(v, int(pair(s + i + 6, t)), 3);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+        storeu(d + i, v);
     }
     for (; i < n; ++i) store_elem(d + i, t[load_elem(s + i)]);
 }

@@ -4,6 +4,7 @@
 #include "gamma/gamma.h"
 
 #include "frame/primitives.h"
+#include "frame/simd.h"
 
 #include <smmintrin.h>
 
@@ -31,7 +32,7 @@ void scale_row(const float* s, uint8_t* d, int width, float scale) {
     int x = 0;
     for (; x + 16 <= width; x += 16) {
         const __m128i a = conv(s + x), b = conv(s + x + 4), c = conv(s + x + 8), e = conv(s + x + 12);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, e)));
+        storeu(d + x, _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, e)));
     }
     for (; x < width; ++x) d[x] = to_byte(load_elem(s + x) * scale);
 }
