@@ -4,7 +4,7 @@
 // in how they gather entries into stores.
 #include "gamma/gamma.h"
 
-#include "frame/checks.h"
+#include "frame/simd.h"
 
 #include <smmintrin.h>
 
@@ -13,17 +13,12 @@
 namespace kvr::gamma {
 namespace {
 
-// 16-bit rows are reached through byte steps and may start at odd addresses:
-// every 16-bit access goes through these.
-inline uint16_t ld16(const uint16_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
+// Two 16-bit entries in one 32-bit word, element 0 in the low half. 16-bit rows
+// are reached through byte steps and may start at odd addresses: every 16-bit
+// access goes through load_elem and store_elem.
+inline uint32_t pair(const uint16_t* s, const uint16_t* t) {
+    return uint32_t(t[load_elem(s)]) | uint32_t(t[load_elem(s + 1)]) << 16;
 }
-inline void st16(uint16_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
-
-// Two 16-bit entries in one 32-bit word, element 0 in the low half.
-inline uint32_t pair(const uint16_t* s, const uint16_t* t) { return uint32_t(t[ld16(s)]) | uint32_t(t[ld16(s + 1)]) << 16; }
 
 }  // namespace
 
@@ -52,7 +47,7 @@ void lookup_run(const uint8_t* s, uint8_t* d, ptrdiff_t n, const uint8_t* t) {
         hi = _mm_insert_epi8(hi, at(14), 6);
         lo = _mm_insert_epi8(lo, at(7), 7);
         hi = _mm_insert_epi8(hi, at(15), 7);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi64(lo, hi));
+        storeu(d + i, _mm_unpacklo_epi64(lo, hi));
     }
     for (; i < n; ++i) d[i] = t[s[i]];
 }
@@ -65,9 +60,9 @@ void lookup_run(const uint16_t* s, uint16_t* d, ptrdiff_t n, const uint16_t* t) 
         v = _mm_insert_epi32(v, int(pair(s + i + 2, t)), 1);
         v = _mm_insert_epi32(v, int(pair(s + i + 4, t)), 2);
         v = _mm_insert_epi32(v, int(pair(s + i + 6, t)), 3);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+        storeu(d + i, v);
     }
-    for (; i < n; ++i) st16(d + i, t[ld16(s + i)]);
+    for (; i < n; ++i) store_elem(d + i, t[load_elem(s + i)]);
 }
 
 void lookup_ac4(const uint8_t* s, uint8_t* d, ptrdiff_t n, const uint8_t* t) {
@@ -81,18 +76,16 @@ void lookup_ac4(const uint8_t* s, uint8_t* d, ptrdiff_t n, const uint8_t* t) {
 
 void lookup_ac4(const uint16_t* s, uint16_t* d, ptrdiff_t n, const uint16_t* t) {
     for (ptrdiff_t x = 0; x < n; ++x, s += 4, d += 4) {
-        const uint16_t a = t[ld16(s)], b = t[ld16(s + 1)], c = t[ld16(s + 2)];
-        st16(d, a);
-        st16(d + 1, b);
-        st16(d + 2, c);
+        const uint16_t a = t[load_elem(s)], b = t[load_elem(s + 1)], c = t[load_elem(s + 2)];
+        store_elem(d, a);
+        store_elem(d + 1, b);
+        store_elem(d + 2, c);
     }
 }
 
 namespace {
 
-// Elements processed per row of each layout, and the row kernel that does them.
-enum class Layout { C3, AC4, P3 };
-
+// Each row of a layout through its row kernel.
 template <class T>
 void run_rows(Layout l, const T* src, int srcStep, T* dst, int dstStep, ImageSize roi, const T* t) {
     for (ptrdiff_t y = 0; y < roi.height; ++y) {
@@ -105,42 +98,17 @@ void run_rows(Layout l, const T* src, int srcStep, T* dst, int dstStep, ImageSiz
     }
 }
 
-// Checks shared by the layouts: size, then the steps (pointers come first, per layout).
-inline Status check_size_steps(ImageSize roi, int step1, int step2) {
-    if (size_below(roi, 1, 1)) return StatusSizeError;
-    if (step1 < 1 || step2 < 1) return StatusStepError;
-    return StatusOk;
-}
-
 template <class T>
-Status interleaved(Layout l, const T* src, int srcStep, T* dst, int dstStep, ImageSize roi, const T* t) {
-    if (any_null(src, dst)) return StatusNullPointer;
-    if (const Status st = check_size_steps(roi, srcStep, dstStep)) return st;
+Status image(Layout l, const T* src, int srcStep, T* dst, int dstStep, ImageSize roi, const T* t) {
+    if (const Status st = check_image(src, srcStep, dst, dstStep, roi)) return st;
     run_rows(l, src, srcStep, dst, dstStep, roi, t);
     return StatusOk;
 }
 
 template <class T>
-Status in_place(Layout l, T* srcDst, int step, ImageSize roi, const T* t) {
-    if (srcDst == nullptr) return StatusNullPointer;
-    if (const Status st = check_size_steps(roi, step, step)) return st;
-    run_rows(l, srcDst, step, srcDst, step, roi, t);
-    return StatusOk;
-}
-
-template <class T>
 Status planar(const T* const src[3], int srcStep, T* const dst[3], int dstStep, ImageSize roi, const T* t) {
-    if (any_null(src, dst) || any_plane_null<3>(src) || any_plane_null<3>(dst)) return StatusNullPointer;
-    if (const Status st = check_size_steps(roi, srcStep, dstStep)) return st;
+    if (const Status st = check_planes(src, srcStep, dst, dstStep, roi)) return st;
     for (int p = 0; p < 3; ++p) run_rows(Layout::P3, src[p], srcStep, dst[p], dstStep, roi, t);
-    return StatusOk;
-}
-
-template <class T>
-Status planar_in_place(T* const srcDst[3], int step, ImageSize roi, const T* t) {
-    if (srcDst == nullptr || any_plane_null<3>(srcDst)) return StatusNullPointer;
-    if (const Status st = check_size_steps(roi, step, step)) return st;
-    for (int p = 0; p < 3; ++p) run_rows(Layout::P3, srcDst[p], step, srcDst[p], step, roi, t);
     return StatusOk;
 }
 
@@ -150,80 +118,32 @@ Status planar_in_place(T* const srcDst[3], int step, ImageSize roi, const T* t) 
 using namespace kvr;
 using namespace kvr::gamma;
 
-// The 24 exports: six layouts for each direction and element type.
+// The exports of one direction and element type: `name` is the export name up to
+// the layout, T the element type, `table` its curve table. Each interleaved
+// layout L has a form between two images and an in-place one, which passes its
+// image as both sides; so do the planar forms.
+#define KVR_GAMMA_TABLE_IMAGE(name, L, T, table)                                                                 \
+    KVR_IMPL Status q4_##name##_##L##R(const T* pSrc, int srcStep, T* pDst, int dstStep, ImageSize roiSize) {    \
+        return image(Layout::L, pSrc, srcStep, pDst, dstStep, roiSize, table.data());                         \
+    }                                                                                                         \
+    KVR_IMPL Status q4_##name##_##L##IR(T* pSrcDst, int srcDstStep, ImageSize roiSize) {                      \
+        return image(Layout::L, pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize, table.data());             \
+    }
+#define KVR_GAMMA_TABLE_EXPORTS(name, T, table)                                                                  \
+    KVR_GAMMA_TABLE_IMAGE(name, C3, T, table)                                                                 \
+    KVR_GAMMA_TABLE_IMAGE(name, AC4, T, table)                                                                \
+    KVR_IMPL Status q4_##name##_P3R(const T* const pSrc[3], int srcStep, T* const pDst[3], int dstStep,        \
+                                    ImageSize roiSize) {                                                      \
+        return planar(pSrc, srcStep, pDst, dstStep, roiSize, table.data());                                   \
+    }                                                                                                         \
+    KVR_IMPL Status q4_##name##_IP3R(T* const pSrcDst[3], int srcDstStep, ImageSize roiSize) {                \
+        return planar(pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize, table.data());                       \
+    }
 
-KVR_IMPL Status q4_kvriGammaFwd_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize) {
-    return interleaved(Layout::C3, pSrc, srcStep, pDst, dstStep, roiSize, tableFwd8u.data());
-}
-KVR_IMPL Status q4_kvriGammaFwd_8u_C3IR(uint8_t* pSrcDst, int srcDstStep, ImageSize roiSize) {
-    return in_place(Layout::C3, pSrcDst, srcDstStep, roiSize, tableFwd8u.data());
-}
-KVR_IMPL Status q4_kvriGammaFwd_8u_AC4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize) {
-    return interleaved(Layout::AC4, pSrc, srcStep, pDst, dstStep, roiSize, tableFwd8u.data());
-}
-KVR_IMPL Status q4_kvriGammaFwd_8u_AC4IR(uint8_t* pSrcDst, int srcDstStep, ImageSize roiSize) {
-    return in_place(Layout::AC4, pSrcDst, srcDstStep, roiSize, tableFwd8u.data());
-}
-KVR_IMPL Status q4_kvriGammaFwd_8u_P3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* const pDst[3], int dstStep, ImageSize roiSize) {
-    return planar(pSrc, srcStep, pDst, dstStep, roiSize, tableFwd8u.data());
-}
-KVR_IMPL Status q4_kvriGammaFwd_8u_IP3R(uint8_t* const pSrcDst[3], int srcDstStep, ImageSize roiSize) {
-    return planar_in_place(pSrcDst, srcDstStep, roiSize, tableFwd8u.data());
-}
+KVR_GAMMA_TABLE_EXPORTS(kvriGammaFwd_8u, uint8_t, tableFwd8u)
+KVR_GAMMA_TABLE_EXPORTS(kvriGammaInv_8u, uint8_t, tableInv8u)
+KVR_GAMMA_TABLE_EXPORTS(kvriGammaFwd_16u, uint16_t, tableFwd16u)
+KVR_GAMMA_TABLE_EXPORTS(kvriGammaInv_16u, uint16_t, tableInv16u)
 
-KVR_IMPL Status q4_kvriGammaInv_8u_C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize) {
-    return interleaved(Layout::C3, pSrc, srcStep, pDst, dstStep, roiSize, tableInv8u.data());
-}
-KVR_IMPL Status q4_kvriGammaInv_8u_C3IR(uint8_t* pSrcDst, int srcDstStep, ImageSize roiSize) {
-    return in_place(Layout::C3, pSrcDst, srcDstStep, roiSize, tableInv8u.data());
-}
-KVR_IMPL Status q4_kvriGammaInv_8u_AC4R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize) {
-    return interleaved(Layout::AC4, pSrc, srcStep, pDst, dstStep, roiSize, tableInv8u.data());
-}
-KVR_IMPL Status q4_kvriGammaInv_8u_AC4IR(uint8_t* pSrcDst, int srcDstStep, ImageSize roiSize) {
-    return in_place(Layout::AC4, pSrcDst, srcDstStep, roiSize, tableInv8u.data());
-}
-KVR_IMPL Status q4_kvriGammaInv_8u_P3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* const pDst[3], int dstStep, ImageSize roiSize) {
-    return planar(pSrc, srcStep, pDst, dstStep, roiSize, tableInv8u.data());
-}
-KVR_IMPL Status q4_kvriGammaInv_8u_IP3R(uint8_t* const pSrcDst[3], int srcDstStep, ImageSize roiSize) {
-    return planar_in_place(pSrcDst, srcDstStep, roiSize, tableInv8u.data());
-}
-
-KVR_IMPL Status q4_kvriGammaFwd_16u_C3R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize) {
-    return interleaved(Layout::C3, pSrc, srcStep, pDst, dstStep, roiSize, tableFwd16u.data());
-}
-KVR_IMPL Status q4_kvriGammaFwd_16u_C3IR(uint16_t* pSrcDst, int srcDstStep, ImageSize roiSize) {
-    return in_place(Layout::C3, pSrcDst, srcDstStep, roiSize, tableFwd16u.data());
-}
-KVR_IMPL Status q4_kvriGammaFwd_16u_AC4R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize) {
-    return interleaved(Layout::AC4, pSrc, srcStep, pDst, dstStep, roiSize, tableFwd16u.data());
-}
-KVR_IMPL Status q4_kvriGammaFwd_16u_AC4IR(uint16_t* pSrcDst, int srcDstStep, ImageSize roiSize) {
-    return in_place(Layout::AC4, pSrcDst, srcDstStep, roiSize, tableFwd16u.data());
-}
-KVR_IMPL Status q4_kvriGammaFwd_16u_P3R(const uint16_t* const pSrc[3], int srcStep, uint16_t* const pDst[3], int dstStep, ImageSize roiSize) {
-    return planar(pSrc, srcStep, pDst, dstStep, roiSize, tableFwd16u.data());
-}
-KVR_IMPL Status q4_kvriGammaFwd_16u_IP3R(uint16_t* const pSrcDst[3], int srcDstStep, ImageSize roiSize) {
-    return planar_in_place(pSrcDst, srcDstStep, roiSize, tableFwd16u.data());
-}
-
-KVR_IMPL Status q4_kvriGammaInv_16u_C3R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize) {
-    return interleaved(Layout::C3, pSrc, srcStep, pDst, dstStep, roiSize, tableInv16u.data());
-}
-KVR_IMPL Status q4_kvriGammaInv_16u_C3IR(uint16_t* pSrcDst, int srcDstStep, ImageSize roiSize) {
-    return in_place(Layout::C3, pSrcDst, srcDstStep, roiSize, tableInv16u.data());
-}
-KVR_IMPL Status q4_kvriGammaInv_16u_AC4R(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, ImageSize roiSize) {
-    return interleaved(Layout::AC4, pSrc, srcStep, pDst, dstStep, roiSize, tableInv16u.data());
-}
-KVR_IMPL Status q4_kvriGammaInv_16u_AC4IR(uint16_t* pSrcDst, int srcDstStep, ImageSize roiSize) {
-    return in_place(Layout::AC4, pSrcDst, srcDstStep, roiSize, tableInv16u.data());
-}
-KVR_IMPL Status q4_kvriGammaInv_16u_P3R(const uint16_t* const pSrc[3], int srcStep, uint16_t* const pDst[3], int dstStep, ImageSize roiSize) {
-    return planar(pSrc, srcStep, pDst, dstStep, roiSize, tableInv16u.data());
-}
-KVR_IMPL Status q4_kvriGammaInv_16u_IP3R(uint16_t* const pSrcDst[3], int srcDstStep, ImageSize roiSize) {
-    return planar_in_place(pSrcDst, srcDstStep, roiSize, tableInv16u.data());
-}
+#undef KVR_GAMMA_TABLE_EXPORTS
+#undef KVR_GAMMA_TABLE_IMAGE

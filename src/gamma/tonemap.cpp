@@ -3,13 +3,12 @@
 // truncation per pixel, clamped to 0..255.
 #include "gamma/gamma.h"
 
-#include "frame/checks.h"
 #include "frame/primitives.h"
+#include "frame/simd.h"
 
 #include <smmintrin.h>
 
 #include <cfloat>
-#include <cstring>
 
 namespace kvr::gamma {
 namespace {
@@ -19,12 +18,6 @@ inline uint8_t to_byte(float p) {
     const float c = 255.0f < p ? 255.0f : p;  // a NaN p stays NaN
     const int i = _mm_cvttss_si32(_mm_set_ss(c));  // NaN -> INT_MIN
     return uint8_t(i < 0 ? 0 : i);
-}
-
-inline float ld32f(const float* p) {
-    float v;
-    std::memcpy(&v, p, 4);
-    return v;
 }
 
 // One row: blocks of 16 pixels, each read whole before its 16 bytes are stored,
@@ -39,9 +32,9 @@ void scale_row(const float* s, uint8_t* d, int width, float scale) {
     int x = 0;
     for (; x + 16 <= width; x += 16) {
         const __m128i a = conv(s + x), b = conv(s + x + 4), c = conv(s + x + 8), e = conv(s + x + 12);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, e)));
+        storeu(d + x, _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, e)));
     }
-    for (; x < width; ++x) d[x] = to_byte(ld32f(s + x) * scale);
+    for (; x < width; ++x) d[x] = to_byte(load_elem(s + x) * scale);
 }
 
 void scale_rows(const float* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi, float scale) {
@@ -54,7 +47,7 @@ void tiny_max_rows(const float* src, int srcStep, uint8_t* dst, int dstStep, Ima
     for (ptrdiff_t y = 0; y < roi.height; ++y) {
         const float* s = row_at(src, srcStep, y);
         uint8_t* d = row_at(dst, dstStep, y);
-        for (int x = 0; x < roi.width; ++x) d[x] = to_byte(ld32f(s + x) / m * 255.0f);
+        for (int x = 0; x < roi.width; ++x) d[x] = to_byte(load_elem(s + x) / m * 255.0f);
     }
 }
 

@@ -144,8 +144,8 @@ inline Status diffuse(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typ
     const size_t cells = fs ? 2 * (size_t(w) + 2) : 3 * (size_t(w) + 4);
     for (int c = 0; c < kRed<Y>; ++c) {
         std::memset(rows, 0, cells * sizeof(float));
-        auto srow = [&](int y) { return row(src, srcStep, y) + c; };
-        auto drow = [&](int y) { return row(dst, dstStep, y) + c; };
+        auto srow = [&](int y) { return row_at(src, srcStep, y) + c; };
+        auto drow = [&](int y) { return row_at(dst, dstStep, y) + c; };
         if (fs) {
             float* prev = rows + 1;
             float* cur = rows + w + 2 + 1;

@@ -5,17 +5,19 @@
 #include "reduce/no_dither.h"
 #include "reduce/ordered.h"
 
+#include "frame/checks.h"
+
 namespace {
 
 using namespace kvr::reduce;
+using kvr::check_ptrs_size;
 
 template <Pair P, Lay Y>
 Status front(const typename Traits<P>::Src* src, int srcStep, typename Traits<P>::Dst* dst, int dstStep,
              ImageSize roi, int noise, int ditherType, int levels, uint8_t* buffer) {
     using S = typename Traits<P>::Src;
     using D = typename Traits<P>::Dst;
-    if (src == nullptr || dst == nullptr) return StatusNullPointer;
-    if (roi.width < 1 || roi.height < 1) return StatusSizeError;
+    if (const Status st = check_ptrs_size(roi, 1, 1, src, dst)) return st;
     if (uint32_t(noise) > 100u) return StatusNoiseError;
     if (uint32_t(levels) - 2u > (sizeof(D) == 1 ? 254u : 65534u)) return StatusLevelsError;
     const int L = levels - 1;
@@ -67,138 +69,28 @@ KVR_IMPL Status q4_kvriReduceBitsGetBufferSize(int channelCode, ImageSize roi, i
     return StatusOk;
 }
 
-KVR_IMPL Status q4_kvriReduceBits_8u_C1R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::u8, Lay::C1>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_8u_C3R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::u8, Lay::C3>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::u8, Lay::AC4>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::u8, Lay::C4>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
+// The exports of one type pair: `name` is the pair's part of the export name, P
+// the pair, each in the layouts C1, C3, AC4 and C4.
+#define KVR_REDUCE_LAYOUT(name, P, L)                                                                            \
+    KVR_IMPL Status q4_kvriReduceBits_##name##_##L##R(const Traits<Pair::P>::Src* src, int srcStep,             \
+                                                      Traits<Pair::P>::Dst* dst, int dstStep, ImageSize roi,  \
+                                                      int noise, int ditherType, int levels, uint8_t* buffer) { \
+        return front<Pair::P, Lay::L>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);   \
+    }
+#define KVR_REDUCE_EXPORTS(name, P) \
+    KVR_REDUCE_LAYOUT(name, P, C1)  \
+    KVR_REDUCE_LAYOUT(name, P, C3)  \
+    KVR_REDUCE_LAYOUT(name, P, AC4) \
+    KVR_REDUCE_LAYOUT(name, P, C4)
 
-KVR_IMPL Status q4_kvriReduceBits_16u_C1R(const uint16_t* src, int srcStep, uint16_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::u16, Lay::C1>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_16u_C3R(const uint16_t* src, int srcStep, uint16_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::u16, Lay::C3>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_16u_AC4R(const uint16_t* src, int srcStep, uint16_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::u16, Lay::AC4>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_16u_C4R(const uint16_t* src, int srcStep, uint16_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::u16, Lay::C4>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
+KVR_REDUCE_EXPORTS(8u, u8)
+KVR_REDUCE_EXPORTS(16u, u16)
+KVR_REDUCE_EXPORTS(16s, s16)
+KVR_REDUCE_EXPORTS(16u8u, u16u8)
+KVR_REDUCE_EXPORTS(16s8u, s16u8)
+KVR_REDUCE_EXPORTS(32f8u, f8u)
+KVR_REDUCE_EXPORTS(32f16u, f16u)
+KVR_REDUCE_EXPORTS(32f16s, f16s)
 
-KVR_IMPL Status q4_kvriReduceBits_16s_C1R(const int16_t* src, int srcStep, int16_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::s16, Lay::C1>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_16s_C3R(const int16_t* src, int srcStep, int16_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::s16, Lay::C3>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_16s_AC4R(const int16_t* src, int srcStep, int16_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::s16, Lay::AC4>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_16s_C4R(const int16_t* src, int srcStep, int16_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::s16, Lay::C4>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-
-KVR_IMPL Status q4_kvriReduceBits_16u8u_C1R(const uint16_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::u16u8, Lay::C1>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_16u8u_C3R(const uint16_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::u16u8, Lay::C3>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_16u8u_AC4R(const uint16_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::u16u8, Lay::AC4>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_16u8u_C4R(const uint16_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::u16u8, Lay::C4>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-
-KVR_IMPL Status q4_kvriReduceBits_16s8u_C1R(const int16_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::s16u8, Lay::C1>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_16s8u_C3R(const int16_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::s16u8, Lay::C3>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_16s8u_AC4R(const int16_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::s16u8, Lay::AC4>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_16s8u_C4R(const int16_t* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::s16u8, Lay::C4>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-
-KVR_IMPL Status q4_kvriReduceBits_32f8u_C1R(const float* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::f8u, Lay::C1>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_32f8u_C3R(const float* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::f8u, Lay::C3>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_32f8u_AC4R(const float* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::f8u, Lay::AC4>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_32f8u_C4R(const float* src, int srcStep, uint8_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::f8u, Lay::C4>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-
-KVR_IMPL Status q4_kvriReduceBits_32f16u_C1R(const float* src, int srcStep, uint16_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::f16u, Lay::C1>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_32f16u_C3R(const float* src, int srcStep, uint16_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::f16u, Lay::C3>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_32f16u_AC4R(const float* src, int srcStep, uint16_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::f16u, Lay::AC4>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_32f16u_C4R(const float* src, int srcStep, uint16_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::f16u, Lay::C4>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-
-KVR_IMPL Status q4_kvriReduceBits_32f16s_C1R(const float* src, int srcStep, int16_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::f16s, Lay::C1>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_32f16s_C3R(const float* src, int srcStep, int16_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::f16s, Lay::C3>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_32f16s_AC4R(const float* src, int srcStep, int16_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::f16s, Lay::AC4>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
-KVR_IMPL Status q4_kvriReduceBits_32f16s_C4R(const float* src, int srcStep, int16_t* dst, int dstStep, ImageSize roi,
-    int noise, int ditherType, int levels, uint8_t* buffer) {
-    return front<Pair::f16s, Lay::C4>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);
-}
+#undef KVR_REDUCE_EXPORTS
+#undef KVR_REDUCE_LAYOUT

@@ -59,8 +59,8 @@ void walk(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typename Traits
           ImageSize roi, F&& f, F4 f4) {
     constexpr int pix = kPix<Y>, red = kRed<Y>;
     for (int y = 0; y < roi.height; ++y) {
-        const auto* s = row(src, srcStep, y);
-        auto* d = row(dst, dstStep, y);
+        const auto* s = row_at(src, srcStep, y);
+        auto* d = row_at(dst, dstStep, y);
         if constexpr (pix == red) {
             const ptrdiff_t n = ptrdiff_t(roi.width) * pix;
             ptrdiff_t i = 0;
@@ -70,8 +70,7 @@ void walk(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typename Traits
         } else if constexpr (!std::is_same_v<F4, std::nullptr_t>) {
             for (ptrdiff_t x = 0; x < roi.width; ++x) f4(s + x * pix, d + x * pix);
         } else {
-            for (ptrdiff_t x = 0; x < roi.width; ++x)
-                for (int c = 0; c < red; ++c) st(d, x * pix + c, f(ld(s, x * pix + c)));
+            row_apply<Y>(s, d, roi.width, [&](auto e, int) { return f(e); });
         }
     }
 }

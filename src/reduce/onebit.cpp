@@ -4,6 +4,7 @@
 // the destination outside the region keep their values.
 #include "reduce/reduce_drivers.h"
 
+#include "frame/checks.h"
 #include "frame/simd.h"
 
 #include <cstring>
@@ -31,10 +32,16 @@ public:
         d_ += 8;
         carry_ = uint32_t(b & ((1u << o_) - 1u));
     }
-    // The last n (0..7) pixels, in the top bits of b.
-    void finish(uint32_t b, int n) {
-        int total = o_ + n;
-        uint32_t bits = (carry_ << n) | (n ? b >> (8 - n) : 0u);
+    // One pixel after those pushed so far (blocks of 8 or 64 come first); each
+    // byte is written when it is complete.
+    void push1(bool set) {
+        bits_ = (bits_ << 1) | (set ? 1u : 0u);
+        if (++n_ == 8) push8(bits_), bits_ = 0, n_ = 0;
+    }
+    // Writes the last pixels pushed one at a time, keeping the bits after them.
+    void finish() {
+        int total = o_ + n_;
+        uint32_t bits = (carry_ << n_) | bits_;
         if (total >= 8) {
             *d_++ = uint8_t(bits >> (total - 8));
             total -= 8;
@@ -50,6 +57,8 @@ private:
     uint8_t* d_;
     int o_;
     uint32_t carry_;
+    uint32_t bits_ = 0;  // pixels pushed one at a time, the last in bit 0
+    int n_ = 0;          // how many (0..7)
 };
 
 // Sixteen samples to sixteen bits above the threshold, the first pixel in the
@@ -75,13 +84,8 @@ void threshold_rows(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff
             out.push8(b >> 8);
             out.push8(b & 0xFF);
         }
-        uint32_t b = 0;
-        int n = 0;
-        for (; x < roi.width; ++x) {
-            b = (b << 1) | (s[x] > threshold ? 1u : 0u);
-            if (++n == 8) out.push8(b), b = 0, n = 0;
-        }
-        out.finish(b << (8 - n), n);
+        for (; x < roi.width; ++x) out.push1(s[x] > threshold);
+        out.finish();
     }
 }
 
@@ -100,8 +104,6 @@ void stucki_rows(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t 
     for (int y = 0; y < roi.height; ++y) {
         const uint8_t* s = row_at(src, srcStep, y);
         BitRow out(row_at(dst, dstStep, y), o);
-        uint32_t b = 0;
-        int n = 0;
         for (int x = 0; x < w; ++x) {
             const int32_t W = e2[x - 2] + e2[x + 2] + 8 * (e1[x] + e0[x - 1]) +
                               4 * (e2[x] + e1[x - 1] + e1[x + 1] + e0[x - 2]) +
@@ -109,10 +111,9 @@ void stucki_rows(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t 
             const int32_t V = int32_t(s[x]) * 8192 + 23 * W;
             const bool set = V > T;
             e0[x] = (V >> 10) - (set ? 2047 : 0);
-            b = (b << 1) | (set ? 1u : 0u);
-            if (++n == 8) out.push8(b), b = 0, n = 0;
+            out.push1(set);
         }
-        out.finish(b << (8 - n), n);
+        out.finish();
         int32_t* old = e2;
         e2 = e1, e1 = e0, e0 = old;
     }
@@ -125,8 +126,8 @@ KVR_IMPL Status q4_kvriReduceBits_8u1u_C1R(const uint8_t* src, int srcStep, uint
                                            int dstBitOffset, ImageSize roi, int noise, unsigned int seed,
                                            int ditherType, uint8_t threshold, uint8_t* buffer) {
     (void)noise, (void)seed;
-    if (src == nullptr || dst == nullptr) return StatusNullPointer;
-    if (roi.width < 1 || roi.height < 1 || dstBitOffset < 0) return StatusSizeError;
+    if (const Status st = check_ptrs_size(roi, 1, 1, src, dst)) return st;
+    if (dstBitOffset < 0) return StatusSizeError;
     if (ditherType != 0 && ditherType != 3) return StatusDitherTypeError;
     if (ditherType == 3 && buffer == nullptr) return StatusNullPointer;
     const int o = dstBitOffset & 7;

@@ -9,19 +9,6 @@
 #include "reduce/table8.h"
 
 namespace kvr::reduce {
-namespace ordered_detail {
-
-// Applies f(element, x) to every reduced element of row y, pixel by pixel.
-template <Lay Y, class S, class D, class F>
-inline void row_apply(const S* s, D* d, int width, F&& f) {
-    constexpr int pix = kPix<Y>, red = kRed<Y>;
-    for (int x = 0; x < width; ++x) {
-        const ptrdiff_t i = ptrdiff_t(x) * pix;
-        for (int c = 0; c < red; ++c) st(d, i + c, f(ld(s, i + c), x));
-    }
-}
-
-}  // namespace ordered_detail
 
 template <Pair P, Lay Y>
 inline Status ordered(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typename Traits<P>::Dst* dst,
@@ -56,8 +43,8 @@ inline Status ordered(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typ
             }
         const __m128 S = _mm_set1_ps(sv.S), V = _mm_set1_ps(sv.V);
         for (int y = 0; y < roi.height; ++y) {
-            const auto* s = row(src, srcStep, y);
-            auto* d = row(dst, dstStep, y);
+            const auto* s = row_at(src, srcStep, y);
+            auto* d = row_at(dst, dstStep, y);
             const float* tr = t + 4 * (y & 3);
             const ptrdiff_t n = ptrdiff_t(roi.width) * pix;
             ptrdiff_t i = 0;
@@ -71,7 +58,7 @@ inline Status ordered(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typ
     }
     for (int y = 0; y < roi.height; ++y) {
         const float* tr = t + 4 * (y & 3);
-        ordered_detail::row_apply<Y>(row(src, srcStep, y), row(dst, dstStep, y), roi.width,
+        row_apply<Y>(row_at(src, srcStep, y), row_at(dst, dstStep, y), roi.width,
                                      [&](typename T::Src e, int x) {
                                          return T::out_trunc(level_of(T::value(e), tr[x & 3], sv));
                                      });
@@ -101,8 +88,8 @@ inline Status ordered_noise(const typename Traits<P>::Src* src, ptrdiff_t srcSte
         alignas(16) float tt[64];
         for (int y = 0; y < roi.height; ++y) {
             const float* b = bayer_thresh + 4 * (y & 3);
-            const auto* s = row(src, srcStep, y);
-            auto* d = row(dst, dstStep, y);
+            const auto* s = row_at(src, srcStep, y);
+            auto* d = row_at(dst, dstStep, y);
             for (int x0 = 0; x0 < roi.width; x0 += 64) {
                 const int n = roi.width - x0 < 64 ? roi.width - x0 : 64;
                 for (int j = 0; j < n; ++j) tt[j] = (nt.at(x0 + j, y) + b[(x0 + j) & 3]) * sv.S;

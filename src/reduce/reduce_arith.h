@@ -1,6 +1,6 @@
 // Bit-depth reduction: the element types of each type pair, the single-precision
 // arithmetic every method shares (level step, inverse step, output conversion)
-// and the row addressing of the drivers.
+// and the element steps of the drivers.
 //
 // All arithmetic is single precision, one rounded operation at a time in the
 // caller's rounding mode; the family is built with -ffp-contract=off.
@@ -119,9 +119,6 @@ inline constexpr float bayer_thresh[16] = {
     3.0f / 15,  11.0f / 15, 1.0f / 15, 9.0f / 15,
     15.0f / 15, 7.0f / 15, 13.0f / 15, 5.0f / 15,
 };
-
-// Row y of a region whose rows are `step` bytes apart (64-bit offsets).
-template <class T> inline T* row(T* base, ptrdiff_t step, int y) { return kvr::row_at(base, step, y); }
 
 // A byte step turned into whole elements of T (arithmetic shift: rounds toward
 // minus infinity), as a byte distance again.

@@ -23,6 +23,17 @@ struct Noise {
 };
 Noise draw_noise(uint8_t* buffer, float low, float high);
 
+// Applies f(element, x) to every reduced element of a row of `width` pixels,
+// pixel by pixel.
+template <Lay Y, class S, class D, class F>
+inline void row_apply(const S* s, D* d, int width, F&& f) {
+    constexpr int pix = kPix<Y>, red = kRed<Y>;
+    for (int x = 0; x < width; ++x) {
+        const ptrdiff_t i = ptrdiff_t(x) * pix;
+        for (int c = 0; c < red; ++c) st(d, i + c, f(ld(s, i + c), x));
+    }
+}
+
 // The buffer's working start: its first 64-byte boundary.
 inline uint8_t* align64(uint8_t* buffer) { return buffer + ((0 - reinterpret_cast<uintptr_t>(buffer)) & 63); }
 

@@ -99,8 +99,8 @@ inline void reduce_from_tables(const uint8_t* src, ptrdiff_t srcStep, uint8_t* d
         }
     }
     for (int y = 0; y < roi.height; ++y) {
-        const uint8_t* s = row(src, srcStep, y);
-        uint8_t* d = row(dst, dstStep, y);
+        const uint8_t* s = row_at(src, srcStep, y);
+        uint8_t* d = row_at(dst, dstStep, y);
         const uint8_t* const* tr = t.at[y & 3];
         int x = 0;
         if (simd) {

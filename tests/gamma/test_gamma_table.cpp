@@ -1,11 +1,10 @@
 // Gamma through the curve tables: the tables against the rule regenerated here,
 // all 24 functions against a lookup model (every layout, in place and not,
 // unaligned and page-end rows, guard bytes), and the status table.
+#include "gamma/gamma_fixture.h"
 #include "gamma/model_gamma.h"
-#include "support/harness.h"
 
 #include <kvrcc.h>
-#include <kvrcc_impl.h>
 
 #include "gamma/gamma.h"
 
@@ -16,7 +15,8 @@ namespace {
 
 using kvt::Layout;
 using kvt::Plane;
-using kvt::Planes;
+using tgam::Fn;
+using tgam::Lay;
 
 // ---- The tables ----
 
@@ -75,73 +75,15 @@ TEST(GammaTables, ModelGivesTheDocumentedEntries) {
 
 // ---- The 24 functions against the lookup model ----
 
-enum class Lay { C3, AC4, P3 };
-
-// One call shape for every function: plane pointers and steps of both sides (the
-// in-place forms get the destination side, prefilled with the source).
-using Call = std::function<Status(uint8_t* const* src, int srcStep, uint8_t* const* dst, int dstStep, ImageSize)>;
-
-struct Fn {
-    const char* name;
-    int bytes;  // element size
-    bool forward;
-    Lay lay;
-    bool inPlace;
-    Call call;
-};
-
-template <class T>
-Call c3r(Status (*fn)(const T*, int, T*, int, ImageSize)) {
-    return [fn](uint8_t* const* s, int ss, uint8_t* const* d, int ds, ImageSize r) {
-        return fn(reinterpret_cast<const T*>(s[0]), ss, reinterpret_cast<T*>(d[0]), ds, r);
-    };
-}
-template <class T>
-Call c3ir(Status (*fn)(T*, int, ImageSize)) {
-    return [fn](uint8_t* const*, int, uint8_t* const* d, int ds, ImageSize r) { return fn(reinterpret_cast<T*>(d[0]), ds, r); };
-}
-template <class T>
-Call p3r(Status (*fn)(const T* const*, int, T* const*, int, ImageSize)) {
-    return [fn](uint8_t* const* s, int ss, uint8_t* const* d, int ds, ImageSize r) {
-        const T* sp[3] = {};
-        T* dp[3] = {};
-        for (int k = 0; k < 3; ++k) {
-            if (s) sp[k] = reinterpret_cast<const T*>(s[k]);
-            if (d) dp[k] = reinterpret_cast<T*>(d[k]);
-        }
-        return fn(s ? sp : nullptr, ss, d ? dp : nullptr, ds, r);
-    };
-}
-template <class T>
-Call ip3r(Status (*fn)(T* const*, int, ImageSize)) {
-    return [fn](uint8_t* const*, int, uint8_t* const* d, int ds, ImageSize r) {
-        T* dp[3] = {};
-        for (int k = 0; k < 3 && d; ++k) dp[k] = reinterpret_cast<T*>(d[k]);
-        return fn(d ? dp : nullptr, ds, r);
-    };
-}
-
-#define KVT_SIX(Dir, fwd, bits, T)                                                                       \
-    {"Gamma" #Dir "_" #bits "u_C3R", bits / 8, fwd, Lay::C3, false, c3r<T>(q4_kvriGamma##Dir##_##bits##u_C3R)},      \
-    {"Gamma" #Dir "_" #bits "u_C3IR", bits / 8, fwd, Lay::C3, true, c3ir<T>(q4_kvriGamma##Dir##_##bits##u_C3IR)},    \
-    {"Gamma" #Dir "_" #bits "u_AC4R", bits / 8, fwd, Lay::AC4, false, c3r<T>(q4_kvriGamma##Dir##_##bits##u_AC4R)},   \
-    {"Gamma" #Dir "_" #bits "u_AC4IR", bits / 8, fwd, Lay::AC4, true, c3ir<T>(q4_kvriGamma##Dir##_##bits##u_AC4IR)}, \
-    {"Gamma" #Dir "_" #bits "u_P3R", bits / 8, fwd, Lay::P3, false, p3r<T>(q4_kvriGamma##Dir##_##bits##u_P3R)},      \
-    {"Gamma" #Dir "_" #bits "u_IP3R", bits / 8, fwd, Lay::P3, true, ip3r<T>(q4_kvriGamma##Dir##_##bits##u_IP3R)}
-
 const std::vector<Fn>& functions() {
     static const std::vector<Fn> v = {
-        KVT_SIX(Fwd, true, 8, uint8_t),
-        KVT_SIX(Inv, false, 8, uint8_t),
-        KVT_SIX(Fwd, true, 16, uint16_t),
-        KVT_SIX(Inv, false, 16, uint16_t),
+        KVT_GAMMA_SIX(GammaFwd_8u, 1, true),
+        KVT_GAMMA_SIX(GammaInv_8u, 1, false),
+        KVT_GAMMA_SIX(GammaFwd_16u, 2, true),
+        KVT_GAMMA_SIX(GammaInv_16u, 2, false),
     };
     return v;
 }
-#undef KVT_SIX
-
-int elements_per_row(Lay l, int w) { return l == Lay::C3 ? 3 * w : l == Lay::AC4 ? 4 * w : w; }
-int plane_count(Lay l) { return l == Lay::P3 ? 3 : 1; }
 
 unsigned element(const uint8_t* row, int bytes, int e) {
     if (bytes == 1) return row[e];
@@ -160,18 +102,14 @@ void set_element(uint8_t* row, int bytes, int e, unsigned v) {
 
 // Source and destination side of one call, destination prefilled with other
 // random data (the element-3 check of AC4) or, in place, with the source.
-struct Images {
-    Planes src, dst;
-    Images(const Fn& f, int w, int h, const Layout& ls, const Layout& ld, std::mt19937& rng) {
-        const int rowBytes = elements_per_row(f.lay, w) * f.bytes;
-        for (int p = 0; p < plane_count(f.lay); ++p) {
-            src.add(rowBytes, h, ls);
-            dst.add(rowBytes, h, f.inPlace ? ls : ld);
-            src.p.back().fill_random(rng);
+struct Images : tgam::Sides {
+    Images(const Fn& f, int w, int h, const Layout& ls, const Layout& ld, std::mt19937& rng) : Sides(f, w, h, ls, ld) {
+        for (size_t p = 0; p < src.p.size(); ++p) {
+            src.p[p].fill_random(rng);
             if (f.inPlace)
-                dst.p.back().copy_from(src.p.back());
+                dst.p[p].copy_from(src.p[p]);
             else
-                dst.p.back().fill_random(rng);
+                dst.p[p].fill_random(rng);
         }
     }
 };
@@ -217,7 +155,7 @@ TEST(GammaTableFunctions, MatchTheLookupModel) {
                 for (int h : {1, 3}) {
                     Images im(f, w, h, ls, ld, seeded.rng);
                     const auto want = model(f, im, table);
-                    ASSERT_EQ(f.call(im.src.mptrs(), im.src.steps[0], im.dst.mptrs(), im.dst.steps[0], {w, h}), StatusOk);
+                    ASSERT_EQ(im.call(f, {w, h}), StatusOk);
                     for (size_t p = 0; p < want.size(); ++p)
                         ASSERT_TRUE(kvt::plane_equals(im.dst.p[p], want[p])) << "plane " << p << ", width " << w << ", height " << h;
                     ASSERT_TRUE(im.dst.guards_intact()) << "width " << w;
@@ -324,56 +262,9 @@ TEST(GammaTableFunctions, EveryValueAtEveryPosition8u) {
 TEST(GammaTableFunctions, Statuses) {
     for (const Fn& f : functions()) {
         SCOPED_TRACE(f.name);
-        const int rowBytes = elements_per_row(f.lay, 2) * f.bytes;
-        const int planes = plane_count(f.lay);
-        Planes s, d;
-        for (int p = 0; p < planes; ++p) {
-            s.add(rowBytes, 2);
-            d.add(rowBytes, 2);
-            s.p.back().fill(7);
-            d.p.back().fill(9);
-        }
-        const std::vector<uint8_t> before = d.p[0].bytes();
-        const int ss = s.steps[0], ds = d.steps[0];
-        auto with = [&](int nullIndex) {  // nullIndex: plane pointer made null (src 0..2, dst 3..5)
-            std::vector<uint8_t*> sp = s.ptrs, dp = d.ptrs;
-            if (nullIndex >= 0 && nullIndex < 3) sp[size_t(nullIndex)] = nullptr;
-            if (nullIndex >= 3) dp[size_t(nullIndex - 3)] = nullptr;
-            return std::make_pair(sp, dp);
-        };
-        std::vector<kvt::StatusCase> cases;
-        const int nulls = f.inPlace ? planes : 2 * planes;
-        for (int k = 0; k < nulls; ++k) {
-            const int idx = f.inPlace ? k + 3 : (k < planes ? k : 3 + k - planes);
-            cases.push_back({"null pointer " + std::to_string(idx), [&, idx] {
-                                 auto [sp, dp] = with(idx);
-                                 return f.call(sp.data(), ss, dp.data(), ds, {2, 2});
-                             },
-                             StatusNullPointer});
-            cases.push_back({"null pointer with width 0", [&, idx] {
-                                 auto [sp, dp] = with(idx);
-                                 return f.call(sp.data(), ss, dp.data(), ds, {0, 2});
-                             },
-                             StatusNullPointer});
-        }
-        const auto plain = [&](ImageSize r, int sStep, int dStep) {
-            return [&, r, sStep, dStep] { return f.call(s.mptrs(), sStep, d.mptrs(), dStep, r); };
-        };
-        cases.push_back({"width 0", plain({0, 2}, ss, ds), StatusSizeError});
-        cases.push_back({"height 0", plain({2, 0}, ss, ds), StatusSizeError});
-        cases.push_back({"width -1", plain({-1, 2}, ss, ds), StatusSizeError});
-        cases.push_back({"width 0, step 0", plain({0, 2}, 0, 0), StatusSizeError});
-        cases.push_back({"destination step 0, one row", plain({1, 1}, ss, 0), StatusStepError});
-        cases.push_back({"destination step -1", plain({2, 2}, ss, -ds), StatusStepError});
-        if (!f.inPlace) cases.push_back({"source step 0", plain({1, 1}, 0, ds), StatusStepError});
-        kvt::expect_statuses(cases);
-        for (const Plane& p : d.p) EXPECT_EQ(p.bytes(), before) << "a failing call wrote";
-        // The null plane-pointer arrays of the planar forms.
-        if (f.lay == Lay::P3) {
-            EXPECT_EQ(f.call(f.inPlace ? s.mptrs() : nullptr, ss, f.inPlace ? nullptr : d.mptrs(), ds, {2, 2}),
-                      StatusNullPointer);
-            if (!f.inPlace) { EXPECT_EQ(f.call(s.mptrs(), ss, nullptr, ds, {2, 2}), StatusNullPointer); }
-        }
+        tgam::StatusTable t(f);
+        kvt::expect_statuses(t.shared_cases());
+        EXPECT_TRUE(t.unwritten());
     }
 }
 

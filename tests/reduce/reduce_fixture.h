@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <random>
+#include <span>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -32,33 +33,31 @@ inline const Lay kLays[4] = {Lay::C1, Lay::C3, Lay::AC4, Lay::C4};
 
 using Fn = Status (*)(const void*, int, void*, int, ImageSize, int, int, int, uint8_t*);
 
-template <class S, class D, Status (*F)(const S*, int, D*, int, ImageSize, int, int, int, uint8_t*)>
+// One export behind the untyped call shape; the element types come from its own.
+template <class S, class D>
+using Typed = Status (*)(const S*, int, D*, int, ImageSize, int, int, int, uint8_t*);
+template <auto F>
 Status call(const void* s, int ss, void* d, int ds, ImageSize r, int n, int dt, int l, uint8_t* b) {
-    return F(static_cast<const S*>(s), ss, static_cast<D*>(d), ds, r, n, dt, l, b);
+    return [&]<class S, class D>(Typed<S, D> f) {
+        return f(static_cast<const S*>(s), ss, static_cast<D*>(d), ds, r, n, dt, l, b);
+    }(F);
 }
 
 // fns[pair][layout], pairs in the order of mreduce::pairs().
+#define KVT_REDUCE_LAYOUTS(pair)                                                                          \
+    {                                                                                                     \
+        call<q4_kvriReduceBits_##pair##_C1R>, call<q4_kvriReduceBits_##pair##_C3R>,                       \
+            call<q4_kvriReduceBits_##pair##_AC4R>, call<q4_kvriReduceBits_##pair##_C4R>                   \
+    }
 inline Fn fn(int pair, Lay lay) {
     static const Fn t[8][4] = {
-        {call<uint8_t, uint8_t, q4_kvriReduceBits_8u_C1R>, call<uint8_t, uint8_t, q4_kvriReduceBits_8u_C3R>,
-         call<uint8_t, uint8_t, q4_kvriReduceBits_8u_AC4R>, call<uint8_t, uint8_t, q4_kvriReduceBits_8u_C4R>},
-        {call<uint16_t, uint16_t, q4_kvriReduceBits_16u_C1R>, call<uint16_t, uint16_t, q4_kvriReduceBits_16u_C3R>,
-         call<uint16_t, uint16_t, q4_kvriReduceBits_16u_AC4R>, call<uint16_t, uint16_t, q4_kvriReduceBits_16u_C4R>},
-        {call<int16_t, int16_t, q4_kvriReduceBits_16s_C1R>, call<int16_t, int16_t, q4_kvriReduceBits_16s_C3R>,
-         call<int16_t, int16_t, q4_kvriReduceBits_16s_AC4R>, call<int16_t, int16_t, q4_kvriReduceBits_16s_C4R>},
-        {call<uint16_t, uint8_t, q4_kvriReduceBits_16u8u_C1R>, call<uint16_t, uint8_t, q4_kvriReduceBits_16u8u_C3R>,
-         call<uint16_t, uint8_t, q4_kvriReduceBits_16u8u_AC4R>, call<uint16_t, uint8_t, q4_kvriReduceBits_16u8u_C4R>},
-        {call<int16_t, uint8_t, q4_kvriReduceBits_16s8u_C1R>, call<int16_t, uint8_t, q4_kvriReduceBits_16s8u_C3R>,
-         call<int16_t, uint8_t, q4_kvriReduceBits_16s8u_AC4R>, call<int16_t, uint8_t, q4_kvriReduceBits_16s8u_C4R>},
-        {call<float, uint8_t, q4_kvriReduceBits_32f8u_C1R>, call<float, uint8_t, q4_kvriReduceBits_32f8u_C3R>,
-         call<float, uint8_t, q4_kvriReduceBits_32f8u_AC4R>, call<float, uint8_t, q4_kvriReduceBits_32f8u_C4R>},
-        {call<float, uint16_t, q4_kvriReduceBits_32f16u_C1R>, call<float, uint16_t, q4_kvriReduceBits_32f16u_C3R>,
-         call<float, uint16_t, q4_kvriReduceBits_32f16u_AC4R>, call<float, uint16_t, q4_kvriReduceBits_32f16u_C4R>},
-        {call<float, int16_t, q4_kvriReduceBits_32f16s_C1R>, call<float, int16_t, q4_kvriReduceBits_32f16s_C3R>,
-         call<float, int16_t, q4_kvriReduceBits_32f16s_AC4R>, call<float, int16_t, q4_kvriReduceBits_32f16s_C4R>},
+        KVT_REDUCE_LAYOUTS(8u),    KVT_REDUCE_LAYOUTS(16u),    KVT_REDUCE_LAYOUTS(16s),
+        KVT_REDUCE_LAYOUTS(16u8u), KVT_REDUCE_LAYOUTS(16s8u),  KVT_REDUCE_LAYOUTS(32f8u),
+        KVT_REDUCE_LAYOUTS(32f16u), KVT_REDUCE_LAYOUTS(32f16s),
     };
     return t[pair][int(lay)];
 }
+#undef KVT_REDUCE_LAYOUTS
 inline int pair_index(const char* name) {
     for (size_t i = 0; i < mreduce::pairs().size(); ++i)
         if (std::strcmp(mreduce::pairs()[i].name, name) == 0) return int(i);
@@ -87,6 +86,18 @@ inline void put_src(const PairDesc& p, uint8_t* row, int i, const mreduce::Elem&
 inline void put_dst(const PairDesc& p, uint8_t* row, int i, int64_t v) {
     if (p.dst == Kind::U8) row[i] = uint8_t(v);
     else { const uint16_t u = uint16_t(v); std::memcpy(row + 2 * i, &u, 2); }
+}
+
+inline int64_t get_dst(const PairDesc& p, const uint8_t* row, int i) {
+    if (p.dst == Kind::U8) return row[i];
+    if (p.dst == Kind::U16) {
+        uint16_t v;
+        std::memcpy(&v, row + 2 * i, 2);
+        return v;
+    }
+    int16_t v;
+    std::memcpy(&v, row + 2 * i, 2);
+    return v;
 }
 
 // A source element: mostly random over the range, with levels, their
@@ -184,6 +195,25 @@ inline std::vector<uint8_t> expected(const PairDesc& p, Lay lay, Method m, int L
                 put_dst(p, out_row(y), x * pix + c, v);
             }
     return want;
+}
+
+// A W x H image whose elements all equal e through the export of `pair` in `lay`
+// (tight rows, a large scratch buffer, the destination prefilled with 0x5A):
+// every destination element, rows concatenated.
+inline std::vector<int64_t> run_const(const char* pair, Lay lay, Method m, int levels, mreduce::Elem e, int W, int H,
+                                      int noise = 0) {
+    const int pi = pair_index(pair);
+    const PairDesc& p = mreduce::pairs()[size_t(pi)];
+    const int n = W * lay_pix(lay) * H;
+    std::vector<uint8_t> src(size_t(n * p.srcSize())), dst(size_t(n * p.dstSize()), 0x5A);
+    for (int i = 0; i < n; ++i) put_src(p, src.data(), i, e);
+    alignas(64) static uint8_t buf[1 << 16];
+    EXPECT_EQ(fn(pi, lay)(src.data(), W * lay_pix(lay) * p.srcSize(), dst.data(), W * lay_pix(lay) * p.dstSize(),
+                          {W, H}, noise, dither_of(m), levels, buf),
+              StatusOk);
+    std::vector<int64_t> out;
+    for (int i = 0; i < n; ++i) out.push_back(get_dst(p, dst.data(), i));
+    return out;
 }
 
 // A scratch buffer of `size` bytes starting at an address with the given value
@@ -302,6 +332,30 @@ inline void check_run(const Case& r, std::mt19937& rng) {
     }
 }
 
+// Every type pair and layout for each of `methods` at widths 1..40 and 64..70,
+// heights 1..9, cycling through level counts, `noises` and plane layouts.
+inline void sweep_pairs(uint32_t seed, std::span<const Method> methods, const std::vector<int>& noises) {
+    kvt::Seeded sd(seed);
+    std::vector<int> ws;
+    for (int w = 1; w <= 40; ++w) ws.push_back(w);
+    for (int w = 64; w <= 70; ++w) ws.push_back(w);
+    for (int pi = 0; pi < 8; ++pi) {
+        const PairDesc& p = mreduce::pairs()[size_t(pi)];
+        const auto sls = typed_layouts(p.srcSize()), dls = typed_layouts(p.dstSize());
+        const auto lv = level_list(p);
+        for (Lay lay : kLays)
+            for (Method m : methods) {
+                size_t k = 0;
+                for (int w : ws) {
+                    const Case r{pi, lay, m, w, 1 + (w * 5 + int(lay)) % 9, lv[k % lv.size()] - 1,
+                                 noises[k % noises.size()], sls[k % sls.size()], dls[(k * 7 + 3) % dls.size()]};
+                    check_run(r, sd.rng);
+                    if (::testing::Test::HasFailure()) return;
+                    ++k;
+                }
+            }
+    }
+}
 
 // ImageMagick as a command-line peer: the tool's name, or null when absent, and
 // 8-bit gray images through PGM files.
@@ -324,6 +378,22 @@ inline std::vector<uint8_t> read_pgm(const std::string& path, int& w, int& h) {
     std::vector<uint8_t> px(magic == "P5" && mx == 255 ? size_t(w) * size_t(h) : 0);
     f.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
     return px;
+}
+
+// An 8-bit gray image through the tool: `tool <in> <options> <out>`, the files
+// named after `name` in the test's temporary folder. The output pixels, or none
+// when the tool fails.
+inline std::vector<uint8_t> magick_gray(const char* tool, const std::vector<uint8_t>& img, int w, int h,
+                                        const std::string& options, const std::string& name) {
+    const std::string dir = ::testing::TempDir(), in = dir + name + "_in.pgm", out = dir + name + "_out.pgm";
+    write_pgm(in, img, w, h);
+    const std::string cmd = std::string(tool) + " " + in + " " + options + " " + out + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+        ADD_FAILURE() << cmd;
+        return {};
+    }
+    int ow = 0, oh = 0;
+    return read_pgm(out, ow, oh);
 }
 
 }  // namespace treduce

@@ -11,62 +11,13 @@ using mreduce::PairDesc;
 using treduce::Case;
 using treduce::Lay;
 using treduce::Method;
+using treduce::run_const;
 
 constexpr Method kMethods[] = {Method::Floyd, Method::Jarvis, Method::Stucki};
 
-// Every type pair, layout and method at widths 1..40 and 64..70, heights 1..9,
-// noise 0, 1, 50, 51 and 100, cycling through level counts and plane layouts.
+// Every type pair, layout and method, with noise 0, 1, 50, 51 and 100.
 TEST(ReduceBitsDiffusion, AllPairsAndLayoutsMatchModel) {
-    kvt::Seeded sd(2401);
-    std::vector<int> ws;
-    for (int w = 1; w <= 40; ++w) ws.push_back(w);
-    for (int w = 64; w <= 70; ++w) ws.push_back(w);
-    const int noises[] = {0, 1, 50, 51, 100};
-    for (int pi = 0; pi < 8; ++pi) {
-        const PairDesc& p = mreduce::pairs()[size_t(pi)];
-        const auto sls = treduce::typed_layouts(p.srcSize()), dls = treduce::typed_layouts(p.dstSize());
-        const auto lv = treduce::level_list(p);
-        for (Lay lay : treduce::kLays)
-            for (Method m : kMethods) {
-                int k = 0;
-                for (int w : ws) {
-                    Case r{pi, lay, m, w, 1 + (w * 5 + int(lay)) % 9, lv[size_t(k) % lv.size()] - 1,
-                           noises[size_t(k) % 5], sls[size_t(k) % sls.size()], dls[size_t(k * 7 + 3) % dls.size()]};
-                    treduce::check_run(r, sd.rng);
-                    if (HasFailure()) return;
-                    ++k;
-                }
-            }
-    }
-}
-
-// One row (or a few) of a constant value through the public function.
-std::vector<int64_t> run_const(const char* pair, Lay lay, Method m, int levels, mreduce::Elem e, int W, int H,
-                               int noise = 0) {
-    const int pi = treduce::pair_index(pair);
-    const PairDesc& p = mreduce::pairs()[size_t(pi)];
-    const int pix = treduce::lay_pix(lay);
-    std::vector<uint8_t> src(size_t(W * pix * H * p.srcSize())), dst(size_t(W * pix * H * p.dstSize()), 0x5A);
-    for (int i = 0; i < W * pix * H; ++i) treduce::put_src(p, src.data(), i, e);
-    static std::vector<uint8_t> buf(1 << 16);
-    EXPECT_EQ(treduce::fn(pi, lay)(src.data(), W * pix * p.srcSize(), dst.data(), W * pix * p.dstSize(), {W, H}, noise,
-                                   treduce::dither_of(m), levels, buf.data()),
-              StatusOk);
-    std::vector<int64_t> out;
-    for (int i = 0; i < W * pix * H; ++i) {
-        const uint8_t* d = dst.data() + size_t(i * p.dstSize());
-        if (p.dst == mreduce::Kind::U8) out.push_back(d[0]);
-        else if (p.dst == mreduce::Kind::U16) {
-            uint16_t v;
-            std::memcpy(&v, d, 2);
-            out.push_back(v);
-        } else {
-            int16_t v;
-            std::memcpy(&v, d, 2);
-            out.push_back(v);
-        }
-    }
-    return out;
+    treduce::sweep_pairs(2401, kMethods, {0, 1, 50, 51, 100});
 }
 
 // The same through the model (one channel).
@@ -212,13 +163,8 @@ TEST(ReduceBitsDiffusion, FloydSteinbergCrossCheck) {
             std::vector<uint8_t> img(size_t(W) * H), got(img.size());
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x) img[size_t(y * W + x)] = uint8_t(lo + (hi - lo) * x / (W - 1));
-            const std::string in = dir + "reduce_fs_in.pgm", out = dir + "reduce_fs_out.pgm";
-            treduce::write_pgm(in, img, W, H);
-            const std::string cmd = std::string(tool) + " " + in + " -dither FloydSteinberg -remap " + pal + " " + out +
-                                    " >/dev/null 2>&1";
-            ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-            int w = 0, h = 0;
-            const std::vector<uint8_t> peer = treduce::read_pgm(out, w, h);
+            const std::vector<uint8_t> peer =
+                treduce::magick_gray(tool, img, W, H, "-dither FloydSteinberg -remap " + pal, "reduce_fs");
             ASSERT_EQ(peer.size(), img.size());
             static std::vector<uint8_t> buf(1 << 14);
             ASSERT_EQ(q4_kvriReduceBits_8u_C1R(img.data(), W, got.data(), W, {W, H}, 0, 1, 2, buf.data()), StatusOk);

@@ -12,33 +12,12 @@ using treduce::Lay;
 using treduce::Method;
 using treduce::Case;
 using treduce::check_run;
-using treduce::level_list;
-using treduce::typed_layouts;
 
-// Every type pair, layout and method at widths 1..40 and 64..70, heights 1..9,
-// cycling through level counts, noise levels and plane layouts.
+constexpr Method kMethods[] = {Method::None, Method::Ordered, Method::OrderedNoise};
+
+// Every type pair, layout and method, cycling through noise levels.
 TEST(ReduceBits, AllPairsAndLayoutsMatchModel) {
-    kvt::Seeded sd(2301);
-    std::vector<int> ws;
-    for (int w = 1; w <= 40; ++w) ws.push_back(w);
-    for (int w = 64; w <= 70; ++w) ws.push_back(w);
-    const int noises[] = {1, 50, 51, 100, 7, 33};
-    for (int pi = 0; pi < 8; ++pi) {
-        const PairDesc& p = mreduce::pairs()[size_t(pi)];
-        const auto sls = typed_layouts(p.srcSize()), dls = typed_layouts(p.dstSize());
-        const auto lv = level_list(p);
-        for (Lay lay : treduce::kLays)
-            for (Method m : {Method::None, Method::Ordered, Method::OrderedNoise}) {
-                int k = 0;
-                for (int w : ws) {
-                    Case r{pi, lay, m, w, 1 + (w * 5 + int(lay)) % 9, lv[size_t(k) % lv.size()] - 1,
-                          noises[size_t(k) % 6], sls[size_t(k) % sls.size()], dls[size_t(k * 7 + 3) % dls.size()]};
-                    check_run(r, sd.rng);
-                    if (HasFatalFailure() || HasFailure()) return;
-                    ++k;
-                }
-            }
-    }
+    treduce::sweep_pairs(2301, kMethods, {1, 50, 51, 100, 7, 33});
 }
 
 // Regions large enough for the per-call tables of 8-bit sources, beside the
@@ -47,7 +26,7 @@ TEST(ReduceBits, LargeRegionsMatchModel) {
     kvt::Seeded sd(2302);
     for (int pi : {treduce::pair_index("8u"), treduce::pair_index("16u8u"), treduce::pair_index("32f8u")})
         for (Lay lay : treduce::kLays)
-            for (Method m : {Method::None, Method::Ordered, Method::OrderedNoise})
+            for (Method m : kMethods)
                 for (int L : {1, 3, 41, 255}) {
                     Case r{pi, lay, m, 333, 13, L, 30, {16, 5, false, false}, {0, 0, true, true}};
                     check_run(r, sd.rng);
@@ -153,27 +132,11 @@ struct Worked {
 };
 
 int64_t lib_one(const Worked& w) {
-    const int pi = treduce::pair_index(w.pair);
-    const PairDesc& p = mreduce::pairs()[size_t(pi)];
     const int pix = treduce::lay_pix(w.lay), red = treduce::lay_red(w.lay);
     const int W = w.x + 1, H = w.y + 1;
-    std::vector<uint8_t> src(size_t(W * pix * H * p.srcSize())), dst(size_t(W * pix * H * p.dstSize()));
-    for (int y = 0; y < H; ++y)
-        for (int i = 0; i < W * pix; ++i) treduce::put_src(p, src.data() + size_t(y * W * pix * p.srcSize()), i, w.e);
-    alignas(64) static uint8_t buf[8192];
-    EXPECT_EQ(treduce::fn(pi, w.lay)(src.data(), W * pix * p.srcSize(), dst.data(), W * pix * p.dstSize(), {W, H},
-                                     w.m == Method::OrderedNoise ? 1 : 0, treduce::dither_of(w.m), w.levels, buf),
-              StatusOk);
-    const uint8_t* d = dst.data() + size_t((w.y * W * pix + w.x * pix + red - 1) * p.dstSize());
-    if (p.dst == mreduce::Kind::U8) return d[0];
-    if (p.dst == mreduce::Kind::U16) {
-        uint16_t v;
-        std::memcpy(&v, d, 2);
-        return v;
-    }
-    int16_t v;
-    std::memcpy(&v, d, 2);
-    return v;
+    const std::vector<int64_t> out =
+        treduce::run_const(w.pair, w.lay, w.m, w.levels, w.e, W, H, w.m == Method::OrderedNoise ? 1 : 0);
+    return out[size_t(w.y * W * pix + w.x * pix + red - 1)];
 }
 
 int64_t model_one(const Worked& w) {
@@ -358,18 +321,11 @@ TEST(ReduceBits, ElementStepsRoundDown) {
 TEST(ReduceBits, PosterizeCrossCheck) {
     const char* tool = treduce::magick_tool();
     if (!tool) GTEST_SKIP() << "ImageMagick not installed";
-    const std::string dir = ::testing::TempDir();
-    const std::string in = dir + "reduce_ramp.pgm";
     std::vector<uint8_t> src(256), got(256);
     for (int v = 0; v < 256; ++v) src[size_t(v)] = uint8_t(v);
-    treduce::write_pgm(in, src, 256, 1);
     for (int levels : {2, 3, 4, 5, 8, 16, 42, 100, 255}) {
-        const std::string out = dir + "reduce_post_" + std::to_string(levels) + ".pgm";
-        const std::string cmd = std::string(tool) + " " + in + " +dither -posterize " + std::to_string(levels) + " " + out +
-                                " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        int w = 0, h = 0;
-        const std::vector<uint8_t> peer = treduce::read_pgm(out, w, h);
+        const std::vector<uint8_t> peer = treduce::magick_gray(
+            tool, src, 256, 1, "+dither -posterize " + std::to_string(levels), "reduce_post_" + std::to_string(levels));
         ASSERT_EQ(peer.size(), 256u);
         ASSERT_EQ(q4_kvriReduceBits_8u_C1R(src.data(), 256, got.data(), 256, {256, 1}, 0, 0, levels, nullptr), StatusOk);
         // The peer stores each level rounded to the nearest code and this library
