@@ -1,13 +1,17 @@
-// RGB pixel sources and sinks shared by the colour-conversion families: interleaved
-// rows of any 8-bit channel order, and three colour planes. A source gives what a
-// kernel reads of 16 or 8 pixels (channel byte planes, or 16-bit lanes) and single
-// pixels; a sink stores them from channel bytes, 16-bit lanes or single pixels.
-// Both touch exactly the bytes of the pixels they are given.
+// Pixel sources and sinks shared by the colour-conversion families. RGB:
+// interleaved rows of any 8-bit channel order, and three colour planes. YCbCr:
+// luma rows with Cb and Cr planes at a horizontal subsampling, interleaved 4:4:4
+// pixels, and packed or planar 4:2:2 destinations. A source gives what a kernel
+// reads of 16 or 8 pixels (channel bytes, or 16-bit lanes) and single samples; a
+// sink stores them from channel bytes, 16-bit lanes or single pixels. Both touch
+// exactly the bytes of the pixels they are given.
 #pragma once
 
 #include "frame/layout.h"
 #include "frame/simd.h"
-#include "yuv/yuv_simd.h"
+#include "frame/channels.h"
+
+#include <algorithm>
 
 namespace kvr {
 
@@ -286,6 +290,104 @@ struct RgbPlaneSink {
             storel(g + x, G);
             storel(b + x, B);
         }
+    }
+};
+
+// ---------------------------------------------------------------------------
+// YCbCr sources. Each gives Y(r, x), Cb(x), Cr(x) for one pixel, and for the N
+// pixels (16 or 8) from x the luma bytes of row r (pixel i in byte i) and the Cb
+// and Cr bytes (one per kChromaSub pixels, in pixel order), reading only the
+// samples of those pixels.
+
+struct YccChroma {
+    __m128i cb, cr;
+};
+
+// The chroma sample of pixel x in a row subsampled by Sub: sample x / Sub, but
+// none past `last` (pixels beyond the last whole group take its sample). Blocks
+// load the N / Sub samples of their N pixels.
+struct NearestChroma {
+    static constexpr bool kPerPixel = false;
+    int last = 1 << 30;
+    template <int Sub>
+    int at(const u8* c, int x) const {
+        return c[std::min(x / Sub, last)];
+    }
+    template <int Sub, int N>
+    static YccChroma block(const u8* cb, const u8* cr, int x) {
+        const int i = x / Sub;
+        return {load_bytes<N / Sub>(cb + i), load_bytes<N / Sub>(cr + i)};
+    }
+};
+// Chroma at half resolution interpolated along the row: even pixels take sample
+// i = x / 2, odd pixels the rounded-up mean of samples i and i + 1, and the last
+// of the n samples serves both of its pixels. Blocks give one byte per pixel and
+// also read sample (x + N) / 2.
+struct InterpolatedChroma {
+    static constexpr bool kPerPixel = true;
+    int n;  // chroma samples per row
+    template <int Sub>
+    int at(const u8* c, int x) const {
+        static_assert(Sub == 2);
+        const int i = x >> 1;
+        return (x & 1) && i + 1 < n ? (c[i] + c[i + 1] + 1) >> 1 : c[i];
+    }
+    template <int Sub, int N>
+    static YccChroma block(const u8* cb, const u8* cr, int x) {
+        static_assert(Sub == 2);
+        const int i = x >> 1;
+        const __m128i cb0 = load_bytes<N / 2>(cb + i), cr0 = load_bytes<N / 2>(cr + i);
+        return {_mm_unpacklo_epi8(cb0, _mm_avg_epu8(cb0, load_bytes<N / 2>(cb + i + 1))),
+                _mm_unpacklo_epi8(cr0, _mm_avg_epu8(cr0, load_bytes<N / 2>(cr + i + 1)))};
+    }
+};
+
+// Rows luma rows sharing one row of Cb and one of Cr, one sample per Sub pixels
+// (1, 2 or 4), each pixel taking its sample as Chroma says.
+template <int Sub, int Rows = 1, class Chroma = NearestChroma>
+struct YccPlanes {
+    static_assert(Sub == 1 || Sub == 2 || Sub == 4);
+    static constexpr int kRows = Rows;
+    static constexpr int kChromaSub = Chroma::kPerPixel ? 1 : Sub;
+    const u8* y[Rows];
+    const u8 *cbp, *crp;
+    Chroma chroma = {};
+    int Y(int r, int x) const { return y[r][x]; }
+    int Cb(int x) const { return chroma.template at<Sub>(cbp, x); }
+    int Cr(int x) const { return chroma.template at<Sub>(crp, x); }
+    template <int N>
+    __m128i luma(int r, int x) const {
+        return load_bytes<N>(y[r] + x);
+    }
+    template <int N>
+    YccChroma chroma_bytes(int x) const {
+        return Chroma::template block<Sub, N>(cbp, crp, x);
+    }
+};
+
+// Interleaved Y, Cb, Cr pixels of 3 bytes, or of 4 bytes whose byte 3 is not
+// read (one pixel at a time only).
+template <int Bytes>
+struct YccPixels {
+    static constexpr int kRows = 1;
+    static constexpr int kChromaSub = 1;
+    const u8* p;
+    int Y(int, int x) const { return p[Bytes * ptrdiff_t(x)]; }
+    int Cb(int x) const { return p[Bytes * ptrdiff_t(x) + 1]; }
+    int Cr(int x) const { return p[Bytes * ptrdiff_t(x) + 2]; }
+    template <int N>
+    __m128i luma(int, int x) const {
+        return block<N>(x)[0];
+    }
+    template <int N>
+    YccChroma chroma_bytes(int x) const {
+        const auto c = block<N>(x);
+        return {c[1], c[2]};
+    }
+    template <int N>
+    px::Vecs<3> block(int x) const {
+        static_assert(Bytes == 3);
+        return px::load_px<3, N>(p + 3 * ptrdiff_t(x));
     }
 };
 

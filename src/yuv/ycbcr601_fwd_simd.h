@@ -9,7 +9,7 @@
 
 #include "frame/layout.h"
 #include "frame/simd.h"
-#include "yuv/yuv_simd.h"
+#include "frame/channels.h"
 
 #include <array>
 #include <cstring>
