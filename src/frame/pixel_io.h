@@ -294,11 +294,13 @@ struct RgbPlaneSink {
 };
 
 // ---------------------------------------------------------------------------
-// YCbCr sources. Each gives Y(r, x), Cb(x), Cr(x) for one pixel, and for the N
-// pixels (16 or 8) from x the luma bytes of row r (pixel i in byte i) and the Cb
-// and Cr bytes (one per kChromaSub pixels, in pixel order), reading only the
-// samples of those pixels.
+// YCbCr sources. Each gives Y(r, x), Cb(x), Cr(x) for one pixel, and reads the N
+// pixels (16 or 8) from x exactly: the planar and 4:4:4 sources as the luma bytes
+// of row r, luma<N>(r, x) (pixel i in byte i), and the Cb and Cr bytes,
+// chroma_bytes<N>(x) (one per kChromaSub pixels, in pixel order); the packed
+// 4:2:2 source as the bytes of its groups.
 
+// Cb and Cr bytes of a block.
 struct YccChroma {
     __m128i cb, cr;
 };
@@ -388,6 +390,101 @@ struct YccPixels {
     px::Vecs<3> block(int x) const {
         static_assert(Bytes == 3);
         return px::load_px<3, N>(p + 3 * ptrdiff_t(x));
+    }
+};
+
+// Packed 4:2:2 of byte order K, `width` pixels. An odd last pixel takes its own
+// Y, the chroma byte of its half group and the second chroma byte of the
+// previous group (the half group's byte again when there is none). Blocks give
+// the 2N bytes of their N pixels as loaded.
+template <C2Order K>
+struct Ycc422Source {
+    static constexpr int kRows = 1;
+    const u8* p;
+    int width;
+    // Group g starts at byte 4g (64-bit: a row may hold more than 2^31 bytes).
+    const u8* group(int g) const { return p + 4 * ptrdiff_t(g); }
+    int Y(int, int x) const { return group(x >> 1)[K.y0 + 2 * (x & 1)]; }
+    int first(int x) const { return group(x >> 1)[K.c1()]; }
+    int second(int x) const {
+        const int g = x >> 1;
+        if (2 * g + 1 < width) return group(g)[K.c2()];
+        return g > 0 ? group(g - 1)[K.c2()] : group(g)[K.c1()];
+    }
+    int Cb(int x) const { return K.cb_first() ? first(x) : second(x); }
+    int Cr(int x) const { return K.cb_first() ? second(x) : first(x); }
+    // Pixels x..x+7 (x even) in v[0], x+8..x+15 in v[1] (zero for N = 8).
+    template <int N>
+    px::Vecs<2> groups(int x) const {
+        static_assert(N == 16 || N == 8);
+        const u8* q = group(x >> 1);
+        return {loadu(q), N == 16 ? loadu(q + 16) : _mm_setzero_si128()};
+    }
+};
+
+// ---------------------------------------------------------------------------
+// YCbCr 4:2:2 sinks, one row. Vector stores take y (the pixels' luma bytes) and
+// c (8 Cb bytes, then 8 Cr bytes: one of each per pixel pair); store16 writes 16
+// pixels, store8 the 8 of the low halves. pair(k, ...) writes pixel pair k.
+
+// Packed 4:2:2 of byte order K; A: every 16-byte store is aligned.
+template <C2Order K, bool A = false>
+struct Ycc422Sink {
+    u8* d;
+    static __m128i chroma_pairs(__m128i c) {
+        const __m128i cb = c, cr = _mm_srli_si128(c, 8);
+        return !K.cb_first() ? _mm_unpacklo_epi8(cr, cb) : _mm_unpacklo_epi8(cb, cr);
+    }
+    static __m128i lo(__m128i y, __m128i ch) {
+        return !K.y_first() ? _mm_unpacklo_epi8(ch, y) : _mm_unpacklo_epi8(y, ch);
+    }
+    static __m128i hi(__m128i y, __m128i ch) {
+        return !K.y_first() ? _mm_unpackhi_epi8(ch, y) : _mm_unpackhi_epi8(y, ch);
+    }
+    void store16(int x, __m128i y, __m128i c) const {
+        const __m128i ch = chroma_pairs(c);
+        kvr::store16<A>(d + 2 * ptrdiff_t(x), lo(y, ch));
+        kvr::store16<A>(d + 2 * ptrdiff_t(x) + 16, hi(y, ch));
+    }
+    void store8(int x, __m128i y, __m128i c) const { kvr::store16<A>(d + 2 * ptrdiff_t(x), lo(y, chroma_pairs(c))); }
+    void pair(int k, int y0, int y1, int cb, int cr) const {
+        u8* p = d + 4 * ptrdiff_t(k);
+        const int c0 = !K.cb_first() ? cr : cb, c1 = !K.cb_first() ? cb : cr;
+        if constexpr (!K.y_first()) {
+            p[0] = u8(c0), p[1] = u8(y0), p[2] = u8(c1), p[3] = u8(y1);
+        } else {
+            p[0] = u8(y0), p[1] = u8(c0), p[2] = u8(y1), p[3] = u8(c1);
+        }
+    }
+    // The lone last pixel of an odd row of an order that starts with Cb: its
+    // Cb, then its Y.
+    void lone(int x, int cb, int y) const {
+        static_assert(!K.y_first() && K.cb_first());
+        d[2 * ptrdiff_t(x)] = u8(cb);
+        d[2 * ptrdiff_t(x) + 1] = u8(y);
+    }
+};
+
+// Planes Y, Cb, Cr, chroma at half resolution.
+struct Ycc422PlaneSink {
+    u8* y;
+    u8* cb;
+    u8* cr;
+    void store16(int x, __m128i yv, __m128i c) const {
+        storeu(y + x, yv);
+        storel(cb + x / 2, c);
+        storel(cr + x / 2, _mm_srli_si128(c, 8));
+    }
+    void store8(int x, __m128i yv, __m128i c) const {
+        storel(y + x, yv);
+        store4(cb + x / 2, c);
+        store4(cr + x / 2, _mm_srli_si128(c, 8));
+    }
+    void pair(int k, int y0, int y1, int cbv, int crv) const {
+        y[2 * k] = u8(y0);
+        y[2 * k + 1] = u8(y1);
+        cb[k] = u8(cbv);
+        cr[k] = u8(crv);
     }
 };
 

@@ -164,6 +164,7 @@ using Interleaved444Source = YccPixels<Bytes>;
 // The block operands of N pixels from their bytes: luma per row, and the chroma
 // terms of the samples, each spread over the Sub pixels it serves.
 template <const BlockForm& F, int N, class Src>
+    requires requires(const Src& s, int x) { s.template chroma_bytes<N>(x); }
 inline void block_terms(const Src& s, int x, Block<Src::kRows>& b) {
     using L = Lanes<F>;
     constexpr int Rows = Src::kRows, Sub = Src::kChromaSub;
@@ -187,66 +188,52 @@ using LayoutYCbCr = C2Layout<kYCbCr422>;
 using LayoutYCrCb = C2Layout<kYCrCb422>;
 using LayoutCbYCr = C2Layout<kCbYCr422>;
 
-// Packed 4:2:2, `width` pixels. An odd last pixel takes its own Y, the chroma
-// byte of its half group and the second chroma byte of the previous group (the
-// half group's byte again when there is none).
+// Packed 4:2:2 rows, `width` pixels (the odd last pixel's chroma as the frame's
+// source takes it). A block's luma and chroma operands come straight from the
+// 16-bit lanes of its groups.
 template <class Lay>
-struct Packed422Source {
-    static constexpr int kRows = 1;
-    const u8* p;
-    int width;
-    // Group g starts at byte 4g (64-bit: a row may hold more than 2^31 bytes).
-    const u8* group(int g) const { return p + 4 * ptrdiff_t(g); }
-    int Y(int, int x) const { return group(x >> 1)[Lay::y0 + 2 * (x & 1)]; }
-    int first(int x) const { return group(x >> 1)[Lay::c1]; }
-    int second(int x) const {
-        const int g = x >> 1;
-        if (2 * g + 1 < width) return group(g)[Lay::c2];
-        return g > 0 ? group(g - 1)[Lay::c2] : group(g)[Lay::c1];
+using Packed422Source = Ycc422Source<Lay::order>;
+
+template <const BlockForm& F, int N, C2Order K>
+inline void block_terms(const Ycc422Source<K>& s, int x, Block<1>& b) {
+    using L = Lanes<F>;
+    const px::Vecs<2> v = s.template groups<N>(x);
+    const __m128i lowByte = _mm_set1_epi16(0x00FF);
+    __m128i c0, c1;
+    if constexpr (K.y_first()) {
+        b.ylo[0] = L::first64(v[0], F.yOff);
+        b.yhi[0] = L::first64(v[1], F.yOff);
+        c0 = _mm_srli_epi16(v[0], 8);
+        c1 = _mm_srli_epi16(v[1], 8);
+    } else {
+        b.ylo[0] = L::second64(v[0], F.yOff);
+        b.yhi[0] = L::second64(v[1], F.yOff);
+        c0 = _mm_and_si128(v[0], lowByte);
+        c1 = _mm_and_si128(v[1], lowByte);
     }
-    int Cb(int x) const { return Lay::c1IsCb ? first(x) : second(x); }
-    int Cr(int x) const { return Lay::c1IsCb ? second(x) : first(x); }
-    template <const BlockForm& F, int N>
-    void block(int x, Block<1>& b) const {
-        using L = Lanes<F>;
-        const __m128i v0 = loadu(group(x >> 1)), v1 = N == 16 ? loadu(group(x >> 1) + 16) : _mm_setzero_si128();
-        const __m128i lowByte = _mm_set1_epi16(0x00FF);
-        __m128i c0, c1;
-        if constexpr (Lay::y0 == 0) {
-            b.ylo[0] = L::first64(v0, F.yOff);
-            b.yhi[0] = L::first64(v1, F.yOff);
-            c0 = _mm_srli_epi16(v0, 8);
-            c1 = _mm_srli_epi16(v1, 8);
-        } else {
-            b.ylo[0] = L::second64(v0, F.yOff);
-            b.yhi[0] = L::second64(v1, F.yOff);
-            c0 = _mm_and_si128(v0, lowByte);
-            c1 = _mm_and_si128(v1, lowByte);
-        }
-        const __m128i c = _mm_packus_epi16(c0, c1);  // first, second chroma byte of 8 pairs
-        const __m128i first = L::first64(c, F.cOff), second = L::second64(c, F.cOff);
-        if constexpr (Lay::c1IsCb) dup2(L::chroma_ops(first, second), b.lo, b.hi);
-        else dup2(L::chroma_ops(second, first), b.lo, b.hi);
-    }
-};
+    const __m128i c = _mm_packus_epi16(c0, c1);  // first, second chroma byte of 8 pairs
+    const __m128i first = L::first64(c, F.cOff), second = L::second64(c, F.cOff);
+    if constexpr (K.cb_first()) dup2(L::chroma_ops(first, second), b.lo, b.hi);
+    else dup2(L::chroma_ops(second, first), b.lo, b.hi);
+}
 
 // ---------------------------------------------------------------------------
 // The row engine: 16-pixel blocks, one 8-pixel block, then single pixels, all in
 // the block form.
 
-// A source either gives the bytes of a block (the frame's sources) or converts
-// its own block<F, N>; both take 8-pixel steps. A source with only block<F>
-// converts 16-pixel blocks.
-template <class Src, int N>
-concept GivesBytes = requires(const Src& s, int x) { s.template chroma_bytes<N>(x); };
+// A source either gives the bytes of a block, which block_terms turns into its
+// operands (the frame's sources), or converts its own block<F, N>; both take
+// 8-pixel steps. A source with only block<F> converts 16-pixel blocks.
+template <const BlockForm& F, int N, class Src, class B>
+concept HasTerms = requires(const Src& s, int x, B& b) { block_terms<F, N>(s, x, b); };
 template <const BlockForm& F, class Src, class B>
-constexpr bool kHalfBlocks = GivesBytes<Src, 8> || requires(const Src& s, int x, B& b) {
+constexpr bool kHalfBlocks = HasTerms<F, 8, Src, B> || requires(const Src& s, int x, B& b) {
     s.template block<F, 8>(x, b);
 };
 
 template <const BlockForm& F, int N, class Src, class B>
 inline void load_block(const Src& s, int x, B& b) {
-    if constexpr (GivesBytes<Src, N>) block_terms<F, N>(s, x, b);
+    if constexpr (HasTerms<F, N, Src, B>) block_terms<F, N>(s, x, b);
     else if constexpr (kHalfBlocks<F, Src, B>) s.template block<F, N>(x, b);
     else s.template block<F>(x, b);
 }
