@@ -465,24 +465,64 @@ struct Ycc422Sink {
     }
 };
 
-// Planes Y, Cb, Cr, chroma at half resolution.
-struct Ycc422PlaneSink {
-    u8* y;
-    u8* cb;
-    u8* cr;
-    void store16(int x, __m128i yv, __m128i c) const {
-        storeu(y + x, yv);
-        storel(cb + x / 2, c);
-        storel(cr + x / 2, _mm_srli_si128(c, 8));
+// Planes of YCbCr: Rows luma rows sharing one row of Cb and one of Cr, one
+// sample per Sub pixels. luma<N> stores the first N bytes of v at pixel x of row
+// r; chroma<N> the first N / Sub bytes of each at the samples of pixels x..x+N-1.
+template <int Sub, int Rows = 1>
+struct YccPlaneSink {
+    static constexpr int kRows = Rows;
+    u8* y[Rows];
+    u8 *cb, *cr;
+    template <int N>
+    void luma(int r, int x, __m128i v) const {
+        store_bytes<N>(y[r] + x, v);
     }
-    void store8(int x, __m128i yv, __m128i c) const {
-        storel(y + x, yv);
-        store4(cb + x / 2, c);
-        store4(cr + x / 2, _mm_srli_si128(c, 8));
+    template <int N>
+    void chroma(int x, __m128i vcb, __m128i vcr) const {
+        store_bytes<N / Sub>(cb + x / Sub, vcb);
+        store_bytes<N / Sub>(cr + x / Sub, vcr);
+    }
+    void put_luma(int r, int x, int v) const { y[r][x] = u8(v); }
+    void put_chroma(int x, int vcb, int vcr) const {
+        cb[x / Sub] = u8(vcb);
+        cr[x / Sub] = u8(vcr);
+    }
+};
+// Luma planes and one plane of chroma pairs at half resolution, Cb then Cr.
+template <int Rows = 1>
+struct YccPairPlaneSink {
+    static constexpr int kRows = Rows;
+    u8* y[Rows];
+    u8* c;
+    template <int N>
+    void luma(int r, int x, __m128i v) const {
+        store_bytes<N>(y[r] + x, v);
+    }
+    template <int N>
+    void chroma(int x, __m128i vcb, __m128i vcr) const {
+        store_bytes<N>(c + x, _mm_unpacklo_epi8(vcb, vcr));
+    }
+    void put_luma(int r, int x, int v) const { y[r][x] = u8(v); }
+    void put_chroma(int x, int vcb, int vcr) const {
+        c[x & ~1] = u8(vcb);
+        c[(x & ~1) + 1] = u8(vcr);
+    }
+};
+
+// Planar 4:2:2, one row, with the pair stores of the packed sink.
+struct Ycc422PlaneSink : YccPlaneSink<2> {
+    void store16(int x, __m128i yv, __m128i c) const { store<16>(x, yv, c); }
+    void store8(int x, __m128i yv, __m128i c) const { store<8>(x, yv, c); }
+    // Cb stored before the Cr half is shifted down: no copy of c is kept.
+    template <int N>
+    void store(int x, __m128i yv, __m128i c) const {
+        luma<N>(0, x, yv);
+        store_bytes<N / 2>(cb + x / 2, c);
+        store_bytes<N / 2>(cr + x / 2, _mm_srli_si128(c, 8));
     }
     void pair(int k, int y0, int y1, int cbv, int crv) const {
-        y[2 * k] = u8(y0);
-        y[2 * k + 1] = u8(y1);
+        y[0][2 * k] = u8(y0);
+        y[0][2 * k + 1] = u8(y1);
         cb[k] = u8(cbv);
         cr[k] = u8(crv);
     }
