@@ -10,6 +10,7 @@
 #include "frame/layout.h"
 #include "frame/simd.h"
 #include "frame/channels.h"
+#include "frame/pixel_io.h"
 
 #include <array>
 #include <cstring>
@@ -202,18 +203,7 @@ inline void scatter3(u8* p, __m128i c0, __m128i c1, __m128i c2) {
 }
 
 // 16 pixels to bytes 0..2 of 4-byte pixels, byte 3 of each pixel kept as it was.
-inline void scatter4_keep3(u8* p, __m128i c0, __m128i c1, __m128i c2) {
-    const __m128i keep = _mm_set1_epi32(int(0xFF000000u));
-    const __m128i z = _mm_setzero_si128();
-    const __m128i a = _mm_unpacklo_epi8(c0, c1), b = _mm_unpacklo_epi8(c2, z);
-    const __m128i c = _mm_unpackhi_epi8(c0, c1), d = _mm_unpackhi_epi8(c2, z);
-    const __m128i out[4] = {_mm_unpacklo_epi16(a, b), _mm_unpackhi_epi16(a, b), _mm_unpacklo_epi16(c, d),
-                            _mm_unpackhi_epi16(c, d)};
-    for (int j = 0; j < 4; ++j) {
-        u8* q = p + 16 * j;
-        storeu(q, _mm_or_si128(_mm_and_si128(loadu(q), keep), out[j]));
-    }
-}
+inline void scatter4_keep3(u8* p, __m128i c0, __m128i c1, __m128i c2) { store3_keep4(p, {c0, c1, c2}); }
 
 // ---------------------------------------------------------------------------
 // Vector forms. Per-pixel functions take lanes holding the samples times 256
