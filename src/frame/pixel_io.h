@@ -37,9 +37,18 @@ inline __m128i split3_plane(__m128i v0, __m128i v1, __m128i v2) {
     return _mm_or_si128(_mm_or_si128(shuffle(v0, kSplit3<O, 0, c>), shuffle(v1, kSplit3<O, 1, c>)),
                         shuffle(v2, kSplit3<O, 2, c>));
 }
-// Four-byte pixels: gather R, G, B of four pixels into 32-bit groups 0, 1, 2.
-template <class O>
-inline constexpr Mask kSplit4 = make_mask([](int i) { return i < 12 ? 4 * (i & 3) + O::at(i >> 2) : -1; });
+// Four pixels of Bpp bytes from byte First of a vector: R, G, B of order O into
+// 32-bit groups 0, 1, 2 (group 3 zero).
+template <class O, int Bpp = O::size, int First = 0>
+inline constexpr Mask kGroup4 =
+    make_mask([](int i) { return i < 12 ? First + Bpp * (i & 3) + O::at(i >> 2) : -1; });
+// Four such groups of pixels 0..3, 4..7, 8..11, 12..15 (trailing groups may be
+// zero) as channel bytes.
+inline RgbBytes merge_groups(__m128i g0, __m128i g1, __m128i g2, __m128i g3) {
+    const __m128i lo01 = _mm_unpacklo_epi32(g0, g1), lo23 = _mm_unpacklo_epi32(g2, g3);
+    const __m128i hi01 = _mm_unpackhi_epi32(g0, g1), hi23 = _mm_unpackhi_epi32(g2, g3);
+    return {_mm_unpacklo_epi64(lo01, lo23), _mm_unpackhi_epi64(lo01, lo23), _mm_unpacklo_epi64(hi01, hi23)};
+}
 
 // Interleaved RGB/BGR source row of order O; a four-byte pixel's fourth byte is
 // never read. A: every 16-byte load of the byte-plane reads is aligned.
@@ -86,12 +95,10 @@ struct RgbSource {
         return {split3_plane<O, 0>(v0, v1, v2), split3_plane<O, 1>(v0, v1, v2), split3_plane<O, 2>(v0, v1, v2)};
     }
     static RgbBytes split4(__m128i v0, __m128i v1, __m128i v2, __m128i v3) {
-        const __m128i m = kSplit4<O>.v();
+        const __m128i m = kGroup4<O>.v();
         const __m128i t0 = _mm_shuffle_epi8(v0, m), t1 = _mm_shuffle_epi8(v1, m);
         const __m128i t2 = _mm_shuffle_epi8(v2, m), t3 = _mm_shuffle_epi8(v3, m);
-        const __m128i lo01 = _mm_unpacklo_epi32(t0, t1), lo23 = _mm_unpacklo_epi32(t2, t3);
-        const __m128i hi01 = _mm_unpackhi_epi32(t0, t1), hi23 = _mm_unpackhi_epi32(t2, t3);
-        return {_mm_unpacklo_epi64(lo01, lo23), _mm_unpackhi_epi64(lo01, lo23), _mm_unpacklo_epi64(hi01, hi23)};
+        return merge_groups(t0, t1, t2, t3);
     }
 };
 
