@@ -430,11 +430,12 @@ struct Ycc422Source {
 };
 
 // ---------------------------------------------------------------------------
-// YCbCr 4:2:2 sinks, one row. Vector stores take y (the pixels' luma bytes) and
-// c (8 Cb bytes, then 8 Cr bytes: one of each per pixel pair); store16 writes 16
-// pixels, store8 the 8 of the low halves. pair(k, ...) writes pixel pair k.
+// YCbCr sinks.
 
-// Packed 4:2:2 of byte order K; A: every 16-byte store is aligned.
+// Packed 4:2:2 of byte order K, one row; A: every 16-byte store is aligned. The
+// 4:2:2 sinks' vector stores take y (the pixels' luma bytes) and c (8 Cb bytes,
+// then 8 Cr bytes: one of each per pixel pair); store16 writes 16 pixels, store8
+// the 8 of the low halves. pair(k, ...) writes pixel pair k.
 template <C2Order K, bool A = false>
 struct Ycc422Sink {
     u8* d;
@@ -495,7 +496,8 @@ struct YccPlaneSink {
         cr[x / Sub] = u8(vcr);
     }
 };
-// Luma planes and one plane of chroma pairs at half resolution, Cb then Cr.
+// Luma planes and one plane of chroma pairs at half resolution, Cb then Cr:
+// chroma<N> stores the N bytes of the N / 2 pairs of pixels x..x+N-1.
 template <int Rows = 1>
 struct YccPairPlaneSink {
     static constexpr int kRows = Rows;
@@ -516,7 +518,7 @@ struct YccPairPlaneSink {
     }
 };
 
-// Planar 4:2:2, one row, with the pair stores of the packed sink.
+// Planar 4:2:2, one row, with the 4:2:2 stores of the packed sink.
 struct Ycc422PlaneSink : YccPlaneSink<2> {
     void store16(int x, __m128i yv, __m128i c) const { store<16>(x, yv, c); }
     void store8(int x, __m128i yv, __m128i c) const { store<8>(x, yv, c); }
