@@ -50,8 +50,10 @@ struct Fwd420 {
     // The destination: two luma rows, and Cb and Cr planes or one plane of pairs.
     using Sink = std::conditional_t<Semi, YccPairPlaneSink<2>, YccPlaneSink<2, 2>>;
 
+    // Inlined into the row, as with the row pointers it took before: a call per
+    // block would reload the constants.
     template <int N>
-    static void block(const uint8_t* s0, const uint8_t* s1, const Sink& o, int x) {
+    [[gnu::always_inline]] static void block(const uint8_t* s0, const uint8_t* s1, const Sink& o, int x) {
         __m128i r0[4], r1[4];
         load_exact<N * L::size>(s0, r0);
         load_exact<N * L::size>(s1, r1);
