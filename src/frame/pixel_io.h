@@ -1,13 +1,17 @@
-// RGB pixel sources and sinks shared by the colour-conversion families: interleaved
-// rows of any 8-bit channel order, and three colour planes. A source gives what a
-// kernel reads of 16 or 8 pixels (channel byte planes, or 16-bit lanes) and single
-// pixels; a sink stores them from channel bytes, 16-bit lanes or single pixels.
-// Both touch exactly the bytes of the pixels they are given.
+// Pixel sources and sinks shared by the colour-conversion families. RGB:
+// interleaved rows of any 8-bit channel order, and three colour planes. YCbCr:
+// luma rows with Cb and Cr planes at a horizontal subsampling, interleaved 4:4:4
+// pixels, and packed or planar 4:2:2 destinations. A source gives what a kernel
+// reads of 16 or 8 pixels (channel bytes, or 16-bit lanes) and single samples; a
+// sink stores them from channel bytes, 16-bit lanes or single pixels. Both touch
+// exactly the bytes of the pixels they are given.
 #pragma once
 
 #include "frame/layout.h"
 #include "frame/simd.h"
-#include "yuv/yuv_simd.h"
+#include "frame/channels.h"
+
+#include <algorithm>
 
 namespace kvr {
 
@@ -33,9 +37,18 @@ inline __m128i split3_plane(__m128i v0, __m128i v1, __m128i v2) {
     return _mm_or_si128(_mm_or_si128(shuffle(v0, kSplit3<O, 0, c>), shuffle(v1, kSplit3<O, 1, c>)),
                         shuffle(v2, kSplit3<O, 2, c>));
 }
-// Four-byte pixels: gather R, G, B of four pixels into 32-bit groups 0, 1, 2.
-template <class O>
-inline constexpr Mask kSplit4 = make_mask([](int i) { return i < 12 ? 4 * (i & 3) + O::at(i >> 2) : -1; });
+// Four pixels of Bpp bytes from byte First of a vector: R, G, B of order O into
+// 32-bit groups 0, 1, 2 (group 3 zero).
+template <class O, int Bpp = O::size, int First = 0>
+inline constexpr Mask kGroup4 =
+    make_mask([](int i) { return i < 12 ? First + Bpp * (i & 3) + O::at(i >> 2) : -1; });
+// Four such groups of pixels 0..3, 4..7, 8..11, 12..15 (trailing groups may be
+// zero) as channel bytes.
+inline RgbBytes merge_groups(__m128i g0, __m128i g1, __m128i g2, __m128i g3) {
+    const __m128i lo01 = _mm_unpacklo_epi32(g0, g1), lo23 = _mm_unpacklo_epi32(g2, g3);
+    const __m128i hi01 = _mm_unpackhi_epi32(g0, g1), hi23 = _mm_unpackhi_epi32(g2, g3);
+    return {_mm_unpacklo_epi64(lo01, lo23), _mm_unpackhi_epi64(lo01, lo23), _mm_unpacklo_epi64(hi01, hi23)};
+}
 
 // Interleaved RGB/BGR source row of order O; a four-byte pixel's fourth byte is
 // never read. A: every 16-byte load of the byte-plane reads is aligned.
@@ -82,12 +95,10 @@ struct RgbSource {
         return {split3_plane<O, 0>(v0, v1, v2), split3_plane<O, 1>(v0, v1, v2), split3_plane<O, 2>(v0, v1, v2)};
     }
     static RgbBytes split4(__m128i v0, __m128i v1, __m128i v2, __m128i v3) {
-        const __m128i m = kSplit4<O>.v();
+        const __m128i m = kGroup4<O>.v();
         const __m128i t0 = _mm_shuffle_epi8(v0, m), t1 = _mm_shuffle_epi8(v1, m);
         const __m128i t2 = _mm_shuffle_epi8(v2, m), t3 = _mm_shuffle_epi8(v3, m);
-        const __m128i lo01 = _mm_unpacklo_epi32(t0, t1), lo23 = _mm_unpacklo_epi32(t2, t3);
-        const __m128i hi01 = _mm_unpackhi_epi32(t0, t1), hi23 = _mm_unpackhi_epi32(t2, t3);
-        return {_mm_unpacklo_epi64(lo01, lo23), _mm_unpackhi_epi64(lo01, lo23), _mm_unpacklo_epi64(hi01, hi23)};
+        return merge_groups(t0, t1, t2, t3);
     }
 };
 
@@ -286,6 +297,243 @@ struct RgbPlaneSink {
             storel(g + x, G);
             storel(b + x, B);
         }
+    }
+};
+
+// ---------------------------------------------------------------------------
+// YCbCr sources. Each gives Y(r, x), Cb(x), Cr(x) for one pixel, and reads the N
+// pixels (16 or 8) from x exactly: the planar and 4:4:4 sources as the luma bytes
+// of row r, luma<N>(r, x) (pixel i in byte i), and the Cb and Cr bytes,
+// chroma_bytes<N>(x) (one per kChromaSub pixels, in pixel order); the packed
+// 4:2:2 source as the bytes of its groups.
+
+// Cb and Cr bytes of a block.
+struct YccChroma {
+    __m128i cb, cr;
+};
+
+// The chroma sample of pixel x in a row subsampled by Sub: sample x / Sub, but
+// none past `last` (pixels beyond the last whole group take its sample). Blocks
+// load the N / Sub samples of their N pixels.
+struct NearestChroma {
+    static constexpr bool kPerPixel = false;
+    int last = 1 << 30;
+    template <int Sub>
+    int at(const u8* c, int x) const {
+        return c[std::min(x / Sub, last)];
+    }
+    template <int Sub, int N>
+    static YccChroma block(const u8* cb, const u8* cr, int x) {
+        const int i = x / Sub;
+        return {load_bytes<N / Sub>(cb + i), load_bytes<N / Sub>(cr + i)};
+    }
+};
+// Chroma at half resolution interpolated along the row: even pixels take sample
+// i = x / 2, odd pixels the rounded-up mean of samples i and i + 1, and the last
+// of the n samples serves both of its pixels. Blocks give one byte per pixel and
+// also read sample (x + N) / 2.
+struct InterpolatedChroma {
+    static constexpr bool kPerPixel = true;
+    int n;  // chroma samples per row
+    template <int Sub>
+    int at(const u8* c, int x) const {
+        static_assert(Sub == 2);
+        const int i = x >> 1;
+        return (x & 1) && i + 1 < n ? (c[i] + c[i + 1] + 1) >> 1 : c[i];
+    }
+    template <int Sub, int N>
+    static YccChroma block(const u8* cb, const u8* cr, int x) {
+        static_assert(Sub == 2);
+        const int i = x >> 1;
+        const __m128i cb0 = load_bytes<N / 2>(cb + i), cr0 = load_bytes<N / 2>(cr + i);
+        return {_mm_unpacklo_epi8(cb0, _mm_avg_epu8(cb0, load_bytes<N / 2>(cb + i + 1))),
+                _mm_unpacklo_epi8(cr0, _mm_avg_epu8(cr0, load_bytes<N / 2>(cr + i + 1)))};
+    }
+};
+
+// Rows luma rows sharing one row of Cb and one of Cr, one sample per Sub pixels
+// (1, 2 or 4), each pixel taking its sample as Chroma says.
+template <int Sub, int Rows = 1, class Chroma = NearestChroma>
+struct YccPlanes {
+    static_assert(Sub == 1 || Sub == 2 || Sub == 4);
+    static constexpr int kRows = Rows;
+    static constexpr int kChromaSub = Chroma::kPerPixel ? 1 : Sub;
+    const u8* y[Rows];
+    const u8 *cbp, *crp;
+    Chroma chroma = {};
+    int Y(int r, int x) const { return y[r][x]; }
+    int Cb(int x) const { return chroma.template at<Sub>(cbp, x); }
+    int Cr(int x) const { return chroma.template at<Sub>(crp, x); }
+    template <int N>
+    __m128i luma(int r, int x) const {
+        return load_bytes<N>(y[r] + x);
+    }
+    template <int N>
+    YccChroma chroma_bytes(int x) const {
+        return Chroma::template block<Sub, N>(cbp, crp, x);
+    }
+};
+
+// Interleaved Y, Cb, Cr pixels of 3 bytes, or of 4 bytes whose byte 3 is not
+// read (one pixel at a time only).
+template <int Bytes>
+struct YccPixels {
+    static constexpr int kRows = 1;
+    static constexpr int kChromaSub = 1;
+    const u8* p;
+    int Y(int, int x) const { return p[Bytes * ptrdiff_t(x)]; }
+    int Cb(int x) const { return p[Bytes * ptrdiff_t(x) + 1]; }
+    int Cr(int x) const { return p[Bytes * ptrdiff_t(x) + 2]; }
+    template <int N>
+    __m128i luma(int, int x) const {
+        return block<N>(x)[0];
+    }
+    template <int N>
+    YccChroma chroma_bytes(int x) const {
+        const auto c = block<N>(x);
+        return {c[1], c[2]};
+    }
+    template <int N>
+    px::Vecs<3> block(int x) const {
+        static_assert(Bytes == 3);
+        return px::load_px<3, N>(p + 3 * ptrdiff_t(x));
+    }
+};
+
+// Packed 4:2:2 of byte order K, `width` pixels. An odd last pixel takes its own
+// Y, the chroma byte of its half group and the second chroma byte of the
+// previous group (the half group's byte again when there is none). Blocks give
+// the 2N bytes of their N pixels as loaded.
+template <C2Order K>
+struct Ycc422Source {
+    static constexpr int kRows = 1;
+    const u8* p;
+    int width;
+    // Group g starts at byte 4g (64-bit: a row may hold more than 2^31 bytes).
+    const u8* group(int g) const { return p + 4 * ptrdiff_t(g); }
+    int Y(int, int x) const { return group(x >> 1)[K.y0 + 2 * (x & 1)]; }
+    int first(int x) const { return group(x >> 1)[K.c1()]; }
+    int second(int x) const {
+        const int g = x >> 1;
+        if (2 * g + 1 < width) return group(g)[K.c2()];
+        return g > 0 ? group(g - 1)[K.c2()] : group(g)[K.c1()];
+    }
+    int Cb(int x) const { return K.cb_first() ? first(x) : second(x); }
+    int Cr(int x) const { return K.cb_first() ? second(x) : first(x); }
+    // Pixels x..x+7 (x even) in v[0], x+8..x+15 in v[1] (zero for N = 8).
+    template <int N>
+    px::Vecs<2> groups(int x) const {
+        static_assert(N == 16 || N == 8);
+        const u8* q = group(x >> 1);
+        return {loadu(q), N == 16 ? loadu(q + 16) : _mm_setzero_si128()};
+    }
+};
+
+// ---------------------------------------------------------------------------
+// YCbCr sinks.
+
+// Packed 4:2:2 of byte order K, one row; A: every 16-byte store is aligned. The
+// 4:2:2 sinks' vector stores take y (the pixels' luma bytes) and c (8 Cb bytes,
+// then 8 Cr bytes: one of each per pixel pair); store16 writes 16 pixels, store8
+// the 8 of the low halves. pair(k, ...) writes pixel pair k.
+template <C2Order K, bool A = false>
+struct Ycc422Sink {
+    u8* d;
+    static __m128i chroma_pairs(__m128i c) {
+        const __m128i cb = c, cr = _mm_srli_si128(c, 8);
+        return !K.cb_first() ? _mm_unpacklo_epi8(cr, cb) : _mm_unpacklo_epi8(cb, cr);
+    }
+    static __m128i lo(__m128i y, __m128i ch) {
+        return !K.y_first() ? _mm_unpacklo_epi8(ch, y) : _mm_unpacklo_epi8(y, ch);
+    }
+    static __m128i hi(__m128i y, __m128i ch) {
+        return !K.y_first() ? _mm_unpackhi_epi8(ch, y) : _mm_unpackhi_epi8(y, ch);
+    }
+    void store16(int x, __m128i y, __m128i c) const {
+        const __m128i ch = chroma_pairs(c);
+        kvr::store16<A>(d + 2 * ptrdiff_t(x), lo(y, ch));
+        kvr::store16<A>(d + 2 * ptrdiff_t(x) + 16, hi(y, ch));
+    }
+    void store8(int x, __m128i y, __m128i c) const { kvr::store16<A>(d + 2 * ptrdiff_t(x), lo(y, chroma_pairs(c))); }
+    void pair(int k, int y0, int y1, int cb, int cr) const {
+        u8* p = d + 4 * ptrdiff_t(k);
+        const int c0 = !K.cb_first() ? cr : cb, c1 = !K.cb_first() ? cb : cr;
+        if constexpr (!K.y_first()) {
+            p[0] = u8(c0), p[1] = u8(y0), p[2] = u8(c1), p[3] = u8(y1);
+        } else {
+            p[0] = u8(y0), p[1] = u8(c0), p[2] = u8(y1), p[3] = u8(c1);
+        }
+    }
+    // The lone last pixel of an odd row of an order that starts with Cb: its
+    // Cb, then its Y.
+    void lone(int x, int cb, int y) const {
+        static_assert(!K.y_first() && K.cb_first());
+        d[2 * ptrdiff_t(x)] = u8(cb);
+        d[2 * ptrdiff_t(x) + 1] = u8(y);
+    }
+};
+
+// Planes of YCbCr: Rows luma rows sharing one row of Cb and one of Cr, one
+// sample per Sub pixels. luma<N> stores the first N bytes of v at pixel x of row
+// r; chroma<N> the first N / Sub bytes of each at the samples of pixels x..x+N-1.
+template <int Sub, int Rows = 1>
+struct YccPlaneSink {
+    static constexpr int kRows = Rows;
+    u8* y[Rows];
+    u8 *cb, *cr;
+    template <int N>
+    void luma(int r, int x, __m128i v) const {
+        store_bytes<N>(y[r] + x, v);
+    }
+    template <int N>
+    void chroma(int x, __m128i vcb, __m128i vcr) const {
+        store_bytes<N / Sub>(cb + x / Sub, vcb);
+        store_bytes<N / Sub>(cr + x / Sub, vcr);
+    }
+    void put_luma(int r, int x, int v) const { y[r][x] = u8(v); }
+    void put_chroma(int x, int vcb, int vcr) const {
+        cb[x / Sub] = u8(vcb);
+        cr[x / Sub] = u8(vcr);
+    }
+};
+// Luma planes and one plane of chroma pairs at half resolution, Cb then Cr:
+// chroma<N> stores the N bytes of the N / 2 pairs of pixels x..x+N-1.
+template <int Rows = 1>
+struct YccPairPlaneSink {
+    static constexpr int kRows = Rows;
+    u8* y[Rows];
+    u8* c;
+    template <int N>
+    void luma(int r, int x, __m128i v) const {
+        store_bytes<N>(y[r] + x, v);
+    }
+    template <int N>
+    void chroma(int x, __m128i vcb, __m128i vcr) const {
+        store_bytes<N>(c + x, _mm_unpacklo_epi8(vcb, vcr));
+    }
+    void put_luma(int r, int x, int v) const { y[r][x] = u8(v); }
+    void put_chroma(int x, int vcb, int vcr) const {
+        c[x & ~1] = u8(vcb);
+        c[(x & ~1) + 1] = u8(vcr);
+    }
+};
+
+// Planar 4:2:2, one row, with the 4:2:2 stores of the packed sink.
+struct Ycc422PlaneSink : YccPlaneSink<2> {
+    void store16(int x, __m128i yv, __m128i c) const { store<16>(x, yv, c); }
+    void store8(int x, __m128i yv, __m128i c) const { store<8>(x, yv, c); }
+    // Cb stored before the Cr half is shifted down: no copy of c is kept.
+    template <int N>
+    void store(int x, __m128i yv, __m128i c) const {
+        luma<N>(0, x, yv);
+        store_bytes<N / 2>(cb + x / 2, c);
+        store_bytes<N / 2>(cr + x / 2, _mm_srli_si128(c, 8));
+    }
+    void pair(int k, int y0, int y1, int cbv, int crv) const {
+        y[0][2 * k] = u8(y0);
+        y[0][2 * k + 1] = u8(y1);
+        cb[k] = u8(cbv);
+        cr[k] = u8(crv);
     }
 };
 

@@ -5,7 +5,10 @@
 
 #include "frame/checks.h"
 #include "frame/drivers.h"
+#include "frame/pixel_io.h"
 #include "packed422/bt709_simd.h"
+
+#include <type_traits>
 
 namespace kvr::bt709 {
 
@@ -44,8 +47,13 @@ struct HdtvFwdArith : HdtvFwd {
 // columns when w mod 8 >= 4 (w mod 16 >= 8); exact blocks below the even width.
 template <class A, class L, bool Semi>
 struct Fwd420 {
+    // The destination: two luma rows, and Cb and Cr planes or one plane of pairs.
+    using Sink = std::conditional_t<Semi, YccPairPlaneSink<2>, YccPlaneSink<2, 2>>;
+
+    // Inlined into the row, as with the row pointers it took before: a call per
+    // block would reload the constants.
     template <int N>
-    static void block(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* c0, uint8_t* c1) {
+    [[gnu::always_inline]] static void block(const uint8_t* s0, const uint8_t* s1, const Sink& o, int x) {
         __m128i r0[4], r1[4];
         load_exact<N * L::size>(s0, r0);
         load_exact<N * L::size>(s1, r1);
@@ -63,53 +71,45 @@ struct Fwd420 {
             const Px8 v = add(a0, a1);
             s = pair_sums(v, v);
         }
-        store_bytes<N>(y0, A::finish(l0));
-        store_bytes<N>(y1, A::finish(l1));
+        o.template luma<N>(0, x, A::finish(l0));
+        o.template luma<N>(1, x, A::finish(l1));
         __m128i cb, cr;
         fwd_chroma<A, A::form, 5>(s.b, s.g, s.r, cb, cr);
-        cb = A::finish(_mm_packus_epi16(cb, cb));
-        cr = A::finish(_mm_packus_epi16(cr, cr));
-        if constexpr (Semi) {
-            store_bytes<N>(c0, _mm_unpacklo_epi8(cb, cr));
-        } else {
-            store_bytes<N / 2>(c0, cb);
-            store_bytes<N / 2>(c1, cr);
-        }
+        o.template chroma<N>(x, A::finish(_mm_packus_epi16(cb, cb)), A::finish(_mm_packus_epi16(cr, cr)));
     }
 
-    static void exact(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* cb, uint8_t* cr) {
+    static void exact(const uint8_t* s0, const uint8_t* s1, const Sink& o, int x) {
         const uint8_t* p[4] = {s0, s0 + L::size, s1, s1 + L::size};
-        uint8_t* yo[4] = {y0, y0 + 1, y1, y1 + 1};
         int sb = 0, sg = 0, sr = 0;
         for (int k = 0; k < 4; ++k) {
             const int b = p[k][L::b], g = p[k][L::g], r = p[k][L::r];
-            *yo[k] = uint8_t(A::y(r, g, b));
+            o.put_luma(k >> 1, x + (k & 1), A::y(r, g, b));
             sb += b;
             sg += g;
             sr += r;
         }
-        *cb = uint8_t(A::cb420(sb, sg, sr));
-        *cr = uint8_t(A::cr420(sb, sg, sr));
+        o.put_chroma(x, A::cb420(sb, sg, sr), A::cr420(sb, sg, sr));
     }
 
+    // c1 is not used for the semi-planar destination.
     static void row(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* c0, uint8_t* c1, int w) {
         constexpr int P = L::size;
+        const Sink o = [&] {
+            if constexpr (Semi) return Sink{{y0, y1}, c0};
+            else return Sink{{y0, y1}, c0, c1};
+        }();
         const int bEnd = block_cols_16(w, Semi ? 8 : 4);
-        auto cptr0 = [&](int x) { return Semi ? c0 + x : c0 + x / 2; };
         int x = 0;
-        for (; x + 16 <= bEnd; x += 16) block<16>(s0 + x * P, s1 + x * P, y0 + x, y1 + x, cptr0(x), c1 + x / 2);
+        for (; x + 16 <= bEnd; x += 16) block<16>(s0 + x * P, s1 + x * P, o, x);
         if (bEnd - x >= 8) {
-            block<8>(s0 + x * P, s1 + x * P, y0 + x, y1 + x, cptr0(x), c1 + x / 2);
+            block<8>(s0 + x * P, s1 + x * P, o, x);
             x += 8;
         }
         if (bEnd - x >= 4) {
-            block<4>(s0 + x * P, s1 + x * P, y0 + x, y1 + x, cptr0(x), c1 + x / 2);
+            block<4>(s0 + x * P, s1 + x * P, o, x);
             x += 4;
         }
-        for (const int we = w & ~1; x < we; x += 2) {
-            if constexpr (Semi) exact(s0 + x * P, s1 + x * P, y0 + x, y1 + x, c0 + x, c0 + x + 1);
-            else exact(s0 + x * P, s1 + x * P, y0 + x, y1 + x, c0 + x / 2, c1 + x / 2);
-        }
+        for (const int we = w & ~1; x < we; x += 2) exact(s0 + x * P, s1 + x * P, o, x);
     }
 };
 
@@ -151,6 +151,7 @@ struct Inv420 {
     static void row(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, uint8_t* d0,
                     uint8_t* d1, int n, uint8_t alpha) {
         constexpr int P = L::size;
+        const YccPlanes<2, 2> s{{y0, y1}, cb, cr};
         const __m128i a = _mm_set1_epi8(char(alpha));
         const int w = 2 * n, bEnd = w & ~7;
         int x = 0;
@@ -161,20 +162,23 @@ struct Inv420 {
             store_pixels_eo<L, N>(d0 + at * P, inv_combine(l0.e, t), inv_combine(l0.o, t), a);
             store_pixels_eo<L, N>(d1 + at * P, inv_combine(l1.e, t), inv_combine(l1.o, t), a);
         };
-        for (; x + 16 <= bEnd; x += 16)
-            rows2.template operator()<16>(x, loadu(y0 + x), loadu(y1 + x),
-                                          inv_terms<K, F>(widen_lo(loadl(cb + x / 2)), widen_lo(loadl(cr + x / 2))));
+        auto block = [&]<int N>(int at) {
+            const YccChroma c = s.chroma_bytes<N>(at);
+            rows2.template operator()<N>(at, s.luma<N>(0, at), s.luma<N>(1, at),
+                                         inv_terms<K, F>(widen_lo(c.cb), widen_lo(c.cr)));
+        };
+        for (; x + 16 <= bEnd; x += 16) block.template operator()<16>(x);
         if (bEnd - x >= 8) {
-            rows2.template operator()<8>(x, loadl(y0 + x), loadl(y1 + x),
-                                         inv_terms<K, F>(widen_lo(load4(cb + x / 2)), widen_lo(load4(cr + x / 2))));
+            block.template operator()<8>(x);
             x += 8;
         }
         for (; x < w; x += 2) {
-            const int u = cb[x / 2], v = cr[x / 2];
-            exact_px(d0 + x * P, y0[x], u, v, alpha);
-            exact_px(d0 + (x + 1) * P, y0[x + 1], u, v, alpha);
-            exact_px(d1 + x * P, y1[x], u, v, alpha);
-            exact_px(d1 + (x + 1) * P, y1[x + 1], u, v, alpha);
+            const int u = s.Cb(x), v = s.Cr(x);
+            for (int r = 0; r < 2; ++r) {
+                uint8_t* d = r == 0 ? d0 : d1;
+                exact_px(d + x * P, s.Y(r, x), u, v, alpha);
+                exact_px(d + (x + 1) * P, s.Y(r, x + 1), u, v, alpha);
+            }
         }
     }
 };

@@ -3,6 +3,7 @@
 // arithmetic shared by the forward and inverse kernels.
 #pragma once
 
+#include "frame/channels.h"
 #include "frame/layout.h"
 #include "frame/simd.h"
 #include "packed422/bt709_coefs.h"
@@ -24,29 +25,15 @@ using kvr::store2;
 using kvr::store4;
 
 // ---------------------------------------------------------------------------
-// Shuffle masks computed from the layouts.
+// Channel lanes and interleaving stores, by shuffle masks computed from the layouts.
 
-// 16-bit lane i (0..7) receives byte (first + i) * size + ch of a run of pixels,
-// taken from the 16-byte register `reg` of that run (zero where it lies elsewhere).
-constexpr Mask lane_mask(int size, int ch, int first, int reg) {
-    return make_mask([=](int j) { return (j & 1) ? -1 : (first + j / 2) * size + ch - 16 * reg; });
-}
-
-template <int Size, int Ch, int First>
-struct LaneMasks {
-    static constexpr int reg = (First * Size + Ch) / 16;
-    static_assert(((First + 7) * Size + Ch) / 16 <= reg + 1, "a lane run spans at most two registers");
-    static constexpr Mask a = lane_mask(Size, Ch, First, reg);
-    static constexpr Mask b = lane_mask(Size, Ch, First, reg + 1);
-};
-
-// Channel Ch of pixels First..First+7 of a run loaded into r, as 16-bit lanes.
+// Channel Ch of pixels First..First+7 (First 0 or 8) of a run loaded into r, as
+// 16-bit lanes: the frame's widening shuffles of the registers holding them.
 template <int Size, int Ch, int First>
 inline __m128i channel_lanes(const __m128i (&r)[4]) {
-    using M = LaneMasks<Size, Ch, First>;
-    const __m128i lo = _mm_shuffle_epi8(r[M::reg], M::a.v());
-    if constexpr (M::reg + 1 < 4) return _mm_or_si128(lo, _mm_shuffle_epi8(r[M::reg + 1], M::b.v()));
-    else return lo;
+    static_assert(First == 0 || First == 8);
+    const px::Vecs<4> v{{r[0], r[1], r[2], r[3]}};
+    return px::widen<Size, Ch, First / 8, false>(v, std::make_index_sequence<4>{});
 }
 
 // Eight pixels as 16-bit lanes of B, G and R values.

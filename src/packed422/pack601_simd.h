@@ -1,6 +1,7 @@
 // Shared pieces of the BT.601 4:2:2 packers and the CbYCr unpacker: coefficient
-// sets, the scalar exact forms, source readers (interleaved or planar RGB) and
-// destination writers (packed 4:2:2 in three byte orders, or planar Y, Cb, Cr).
+// sets, the scalar exact forms and the row skeleton, over the frame's sources
+// (interleaved or planar RGB) and destinations (packed 4:2:2 in three byte
+// orders, or planar Y, Cb, Cr).
 //
 // Every packer splits a row the same way: the first width & ~7 pixels go through
 // 16-bit vector blocks (16 pixels a step, then one 8-pixel step), the rest through
@@ -97,8 +98,6 @@ inline int lone_cb(int r, int g, int b) { return (sum_cb(r, g, b) + kLoneRound) 
 // ---------------------------------------------------------------------------
 // Vector helpers.
 
-using kvr::store4;
-
 using Px = RgbBytes;
 
 // Channel orders: the frame's; four-byte sources do not read their fourth byte.
@@ -110,66 +109,11 @@ template <class O, bool A = false>
 using Interleaved = RgbSource<O, A>;
 using Planar3 = RgbPlanes;
 
-// Packed 4:2:2 destination row. Vector stores take y (16 luma bytes) and c
-// (8 Cb bytes, then 8 Cr bytes); the 8-pixel store uses the low halves.
+// Destinations: the frame's packed 4:2:2 row of byte order K (A: every 16-byte
+// store is aligned) and planar Y, Cb, Cr rows.
 template <C2Order K, bool A = false>
-struct Packed {
-    u8* d;
-    static __m128i chroma_pairs(__m128i c) {
-        const __m128i cb = c, cr = _mm_srli_si128(c, 8);
-        return !K.cb_first() ? _mm_unpacklo_epi8(cr, cb) : _mm_unpacklo_epi8(cb, cr);
-    }
-    static __m128i lo(__m128i y, __m128i ch) {
-        return !K.y_first() ? _mm_unpacklo_epi8(ch, y) : _mm_unpacklo_epi8(y, ch);
-    }
-    static __m128i hi(__m128i y, __m128i ch) {
-        return !K.y_first() ? _mm_unpackhi_epi8(ch, y) : _mm_unpackhi_epi8(y, ch);
-    }
-    void store16(int x, __m128i y, __m128i c) const {
-        const __m128i ch = chroma_pairs(c);
-        kvr::store16<A>(d + 2 * ptrdiff_t(x), lo(y, ch));
-        kvr::store16<A>(d + 2 * ptrdiff_t(x) + 16, hi(y, ch));
-    }
-    void store8(int x, __m128i y, __m128i c) const { kvr::store16<A>(d + 2 * ptrdiff_t(x), lo(y, chroma_pairs(c))); }
-    void pair(int k, int y0, int y1, int cb, int cr) const {
-        u8* p = d + 4 * ptrdiff_t(k);
-        const int c0 = !K.cb_first() ? cr : cb, c1 = !K.cb_first() ? cb : cr;
-        if constexpr (!K.y_first()) {
-            p[0] = u8(c0), p[1] = u8(y0), p[2] = u8(c1), p[3] = u8(y1);
-        } else {
-            p[0] = u8(y0), p[1] = u8(c0), p[2] = u8(y1), p[3] = u8(c1);
-        }
-    }
-    // The lone last pixel of an odd CbYCr row: its Cb, then its Y.
-    void lone(int x, int cb, int y) const {
-        static_assert(!K.y_first());
-        d[2 * ptrdiff_t(x)] = u8(cb);
-        d[2 * ptrdiff_t(x) + 1] = u8(y);
-    }
-};
-
-// Planar Y, Cb, Cr destination rows.
-struct Planar3Dst {
-    u8* y;
-    u8* cb;
-    u8* cr;
-    void store16(int x, __m128i yv, __m128i c) const {
-        storeu(y + x, yv);
-        storel(cb + x / 2, c);
-        storel(cr + x / 2, _mm_srli_si128(c, 8));
-    }
-    void store8(int x, __m128i yv, __m128i c) const {
-        storel(y + x, yv);
-        store4(cb + x / 2, c);
-        store4(cr + x / 2, _mm_srli_si128(c, 8));
-    }
-    void pair(int k, int y0, int y1, int cbv, int crv) const {
-        y[2 * k] = u8(y0);
-        y[2 * k + 1] = u8(y1);
-        cb[k] = u8(cbv);
-        cr[k] = u8(crv);
-    }
-};
+using Packed = Ycc422Sink<K, A>;
+using Planar3Dst = Ycc422PlaneSink;
 
 // Channel bytes of 8 pixels as 16-bit lanes: lo = pixels 0..7, hi = 8..15.
 using px::hi16;

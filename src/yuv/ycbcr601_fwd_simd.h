@@ -9,7 +9,8 @@
 
 #include "frame/layout.h"
 #include "frame/simd.h"
-#include "yuv/yuv_simd.h"
+#include "frame/channels.h"
+#include "frame/pixel_io.h"
 
 #include <array>
 #include <cstring>
@@ -119,37 +120,13 @@ inline __m128i pair_sums32(__m128i bytes) { return _mm_maddubs_epi16(bytes, _mm_
 // Gathering: P pixels (4, 8 or 16) of a 3- or 4-byte row into one byte vector per
 // channel (the first P bytes valid). Reads exactly P * bpp bytes.
 
-namespace detail {
-// Four pixels of Bpp bytes from byte `first` on -> [c0 x4, c1 x4, c2 x4, zero x4]
-// for the given byte positions.
-constexpr Mask group_mask(int bpp, int first, int p0, int p1, int p2) {
-    return make_mask([=](int i) {
-        const int pos[3] = {p0, p1, p2};
-        return i < 12 ? first + bpp * (i & 3) + pos[i >> 2] : -1;
-    });
-}
-template <int Bpp, int First, int P0, int P1, int P2>
-inline constexpr Mask kGroup = group_mask(Bpp, First, P0, P1, P2);
-
-// Four groups of four pixels (g1..g3 may be zero) -> one byte vector per channel.
-inline void merge_groups(__m128i g0, __m128i g1, __m128i g2, __m128i g3, __m128i& c0, __m128i& c1, __m128i& c2) {
-    const __m128i a = _mm_unpacklo_epi32(g0, g1);  // c0 0-7, c1 0-7
-    const __m128i c = _mm_unpacklo_epi32(g2, g3);  // c0 8-15, c1 8-15
-    const __m128i e = _mm_unpackhi_epi32(g0, g1);  // c2 0-7
-    const __m128i f = _mm_unpackhi_epi32(g2, g3);  // c2 8-15
-    c0 = _mm_unpacklo_epi64(a, c);
-    c1 = _mm_unpackhi_epi64(a, c);
-    c2 = _mm_unpacklo_epi64(e, f);
-}
-}  // namespace detail
-
 // 16 four-byte pixels without the last transpose step for two channels: rg0
 // holds channel 0 (red) of pixels 0..7 then channel 1 (green) of pixels 0..7,
 // rg1 the same for pixels 8..15, and b the third channel of all 16.
 template <class Ord>
 inline void gather16_split(const u8* p, __m128i& rg0, __m128i& rg1, __m128i& b) {
     static_assert(Ord::bpp == 4);
-    const __m128i m = px::mask(detail::kGroup<4, 0, Ord::r, Ord::g, Ord::b>);
+    const __m128i m = kGroup4<Ord>.v();
     const __m128i g0 = _mm_shuffle_epi8(loadu(p), m), g1 = _mm_shuffle_epi8(loadu(p + 16), m);
     const __m128i g2 = _mm_shuffle_epi8(loadu(p + 32), m), g3 = _mm_shuffle_epi8(loadu(p + 48), m);
     rg0 = _mm_unpacklo_epi32(g0, g1);
@@ -161,31 +138,31 @@ inline void gather16_split(const u8* p, __m128i& rg0, __m128i& rg1, __m128i& b) 
 // starts four whole pixels (the last one at byte 4), then shuffled like 4-byte pixels.
 template <class Ord, int P>
 inline void gather(const u8* p, __m128i& r, __m128i& g, __m128i& b) {
-    using namespace detail;
     const __m128i z = _mm_setzero_si128();
+    auto out = [&](const RgbBytes& c) { r = c.r, g = c.g, b = c.b; };
     if constexpr (Ord::bpp == 3) {
         static_assert(P == 16 || P == 8);
-        const __m128i m = px::mask(kGroup<3, 0, Ord::r, Ord::g, Ord::b>);
+        const __m128i m = kGroup4<Ord>.v();
         const __m128i v0 = loadu(p);
         if constexpr (P == 16) {
             const __m128i v1 = loadu(p + 16), v2 = loadu(p + 32);
-            merge_groups(_mm_shuffle_epi8(v0, m), _mm_shuffle_epi8(_mm_alignr_epi8(v1, v0, 12), m),
-                         _mm_shuffle_epi8(_mm_alignr_epi8(v2, v1, 8), m),
-                         _mm_shuffle_epi8(v2, px::mask(kGroup<3, 4, Ord::r, Ord::g, Ord::b>)), r, g, b);
+            out(merge_groups(_mm_shuffle_epi8(v0, m), _mm_shuffle_epi8(_mm_alignr_epi8(v1, v0, 12), m),
+                             _mm_shuffle_epi8(_mm_alignr_epi8(v2, v1, 8), m),
+                             _mm_shuffle_epi8(v2, kGroup4<Ord, 3, 4>.v())));
         } else {
             const __m128i v1 = loadl(p + 16);
-            merge_groups(_mm_shuffle_epi8(v0, m), _mm_shuffle_epi8(_mm_alignr_epi8(v1, v0, 12), m), z, z, r, g, b);
+            out(merge_groups(_mm_shuffle_epi8(v0, m), _mm_shuffle_epi8(_mm_alignr_epi8(v1, v0, 12), m), z, z));
         }
     } else {
         static_assert(P == 16 || P == 8 || P == 4);
-        const __m128i m = px::mask(kGroup<4, 0, Ord::r, Ord::g, Ord::b>);
+        const __m128i m = kGroup4<Ord>.v();
         if constexpr (P == 16) {
             __m128i rg0, rg1;
             gather16_split<Ord>(p, rg0, rg1, b);
             r = _mm_unpacklo_epi64(rg0, rg1);
             g = _mm_unpackhi_epi64(rg0, rg1);
         } else if constexpr (P == 8) {
-            merge_groups(_mm_shuffle_epi8(loadu(p), m), _mm_shuffle_epi8(loadu(p + 16), m), z, z, r, g, b);
+            out(merge_groups(_mm_shuffle_epi8(loadu(p), m), _mm_shuffle_epi8(loadu(p + 16), m), z, z));
         } else {
             const __m128i g0 = _mm_shuffle_epi8(loadu(p), m);
             r = g0;
@@ -202,18 +179,7 @@ inline void scatter3(u8* p, __m128i c0, __m128i c1, __m128i c2) {
 }
 
 // 16 pixels to bytes 0..2 of 4-byte pixels, byte 3 of each pixel kept as it was.
-inline void scatter4_keep3(u8* p, __m128i c0, __m128i c1, __m128i c2) {
-    const __m128i keep = _mm_set1_epi32(int(0xFF000000u));
-    const __m128i z = _mm_setzero_si128();
-    const __m128i a = _mm_unpacklo_epi8(c0, c1), b = _mm_unpacklo_epi8(c2, z);
-    const __m128i c = _mm_unpackhi_epi8(c0, c1), d = _mm_unpackhi_epi8(c2, z);
-    const __m128i out[4] = {_mm_unpacklo_epi16(a, b), _mm_unpackhi_epi16(a, b), _mm_unpacklo_epi16(c, d),
-                            _mm_unpackhi_epi16(c, d)};
-    for (int j = 0; j < 4; ++j) {
-        u8* q = p + 16 * j;
-        storeu(q, _mm_or_si128(_mm_and_si128(loadu(q), keep), out[j]));
-    }
-}
+inline void scatter4_keep3(u8* p, __m128i c0, __m128i c1, __m128i c2) { store3_keep4(p, {c0, c1, c2}); }
 
 // ---------------------------------------------------------------------------
 // Vector forms. Per-pixel functions take lanes holding the samples times 256

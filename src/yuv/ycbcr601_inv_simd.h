@@ -14,7 +14,6 @@
 #include "frame/pixel_io.h"
 #include "frame/simd.h"
 #include "yuv/ycbcr601_inv_coeffs.h"
-#include "yuv/yuv_simd.h"
 
 #include <algorithm>
 #include <array>
@@ -146,91 +145,42 @@ inline void luma_ops(__m128i v, __m128i& lo, __m128i& hi, s16 off) {
 }
 
 // ---------------------------------------------------------------------------
-// Sources. Each gives y(r, x), cb(x), cr(x) for one pixel and block<F, N>(x) for
-// the N (16 or 8) pixels from x, reading only the samples of those pixels.
+// Sources: the frame's. Each gives Y(r, x), Cb(x), Cr(x) for one pixel and the
+// bytes of the N (16 or 8) pixels from x, reading only the samples of those
+// pixels; block_terms below turns those bytes into the block's operands.
 
 // Planar, chroma at full resolution (Sub 1), or one sample per 2 or 4 pixels;
-// Rows luma rows share the chroma row. `last` clamps the chroma index (the 4:1:1
-// leftover pixels take the last whole group's sample).
+// Rows luma rows share the chroma row. The chroma index is clamped to `last`
+// (the 4:1:1 leftover pixels take the last whole group's sample).
 template <int Sub, int Rows = 1>
-struct PlanarSource {
-    static constexpr int kRows = Rows;
-    const u8* y[Rows];
-    const u8 *cbp, *crp;
-    int last = 1 << 30;
-    int c(int x) const { return std::min(x / Sub, last); }
-    int Y(int r, int x) const { return y[r][x]; }
-    int Cb(int x) const { return cbp[c(x)]; }
-    int Cr(int x) const { return crp[c(x)]; }
-    template <const BlockForm& F, int N>
-    void block(int x, Block<Rows>& b) const {
-        using L = Lanes<F>;
-        for (int r = 0; r < Rows; ++r) luma_ops<L, N, Rows>(load_bytes<N>(y[r] + x), b.ylo[r], b.yhi[r], F.yOff);
-        const int i = x / Sub;
-        const __m128i cb = load_bytes<N / Sub>(cbp + i), cr = load_bytes<N / Sub>(crp + i);
-        const Terms lo = L::chroma_ops(L::prep_lo(cb, F.cOff), L::prep_lo(cr, F.cOff));
-        if constexpr (Sub == 1) {
-            b.lo = lo;
-            if constexpr (N == 16) b.hi = L::chroma_ops(L::prep_hi(cb, F.cOff), L::prep_hi(cr, F.cOff));
-        } else if constexpr (Sub == 2) {
-            dup2(lo, b.lo, b.hi);
-        } else {
-            static_assert(Sub == 4);
-            dup4(lo, b.lo, b.hi);
-        }
-    }
-};
-
-// 4:2:0 planes whose chroma is interpolated along the row: even pixels take
-// sample i, odd pixels the rounded-up mean of samples i and i+1, and the last
-// sample serves both of its pixels. A block at x also reads sample (x + N) / 2.
-struct FilteredSource {
-    static constexpr int kRows = 2;
-    const u8* y[2];
-    const u8 *cbp, *crp;
-    int n;  // chroma samples per row
-    static int at(const u8* c, int x, int n) {
-        const int i = x >> 1;
-        return (x & 1) && i + 1 < n ? (c[i] + c[i + 1] + 1) >> 1 : c[i];
-    }
-    int Y(int r, int x) const { return y[r][x]; }
-    int Cb(int x) const { return at(cbp, x, n); }
-    int Cr(int x) const { return at(crp, x, n); }
-    template <const BlockForm& F, int N>
-    void block(int x, Block<2>& b) const {
-        using L = Lanes<F>;
-        for (int r = 0; r < 2; ++r) luma_ops<L, N, 2>(load_bytes<N>(y[r] + x), b.ylo[r], b.yhi[r], F.yOff);
-        const int i = x >> 1;
-        const __m128i cb0 = load_bytes<N / 2>(cbp + i), cr0 = load_bytes<N / 2>(crp + i);
-        const __m128i cb = _mm_unpacklo_epi8(cb0, _mm_avg_epu8(cb0, load_bytes<N / 2>(cbp + i + 1)));
-        const __m128i cr = _mm_unpacklo_epi8(cr0, _mm_avg_epu8(cr0, load_bytes<N / 2>(crp + i + 1)));
-        b.lo = L::chroma_ops(L::prep_lo(cb, F.cOff), L::prep_lo(cr, F.cOff));
-        if constexpr (N == 16) b.hi = L::chroma_ops(L::prep_hi(cb, F.cOff), L::prep_hi(cr, F.cOff));
-    }
-};
-
+using PlanarSource = YccPlanes<Sub, Rows>;
+// 4:2:0 planes whose chroma is interpolated along the row (odd pixels the
+// rounded-up mean of their two samples), given the chroma samples per row.
+using FilteredSource = YccPlanes<2, 2, InterpolatedChroma>;
 // Pixels Y, Cb, Cr of 3 bytes, or of 4 bytes whose byte 3 is not read (scalar only).
 template <int Bytes>
-struct Interleaved444Source {
-    static constexpr int kRows = 1;
-    const u8* p;
-    int Y(int, int x) const { return p[Bytes * ptrdiff_t(x)]; }
-    int Cb(int x) const { return p[Bytes * ptrdiff_t(x) + 1]; }
-    int Cr(int x) const { return p[Bytes * ptrdiff_t(x) + 2]; }
-    template <const BlockForm& F, int N>
-    void block(int x, Block<1>& b) const {
-        static_assert(Bytes == 3);
-        using L = Lanes<F>;
-        const auto c = px::load_px<3, N>(p + 3 * ptrdiff_t(x));
-        const __m128i y = c[0], cb = c[1], cr = c[2];
-        b.ylo[0] = L::prep_lo(y, F.yOff);
-        b.lo = L::chroma_ops(L::prep_lo(cb, F.cOff), L::prep_lo(cr, F.cOff));
-        if constexpr (N == 16) {
-            b.yhi[0] = L::prep_hi(y, F.yOff);
-            b.hi = L::chroma_ops(L::prep_hi(cb, F.cOff), L::prep_hi(cr, F.cOff));
-        }
+using Interleaved444Source = YccPixels<Bytes>;
+
+// The block operands of N pixels from their bytes: luma per row, and the chroma
+// terms of the samples, each spread over the Sub pixels it serves.
+template <const BlockForm& F, int N, class Src>
+    requires requires(const Src& s, int x) { s.template chroma_bytes<N>(x); }
+inline void block_terms(const Src& s, int x, Block<Src::kRows>& b) {
+    using L = Lanes<F>;
+    constexpr int Rows = Src::kRows, Sub = Src::kChromaSub;
+    for (int r = 0; r < Rows; ++r) luma_ops<L, N, Rows>(s.template luma<N>(r, x), b.ylo[r], b.yhi[r], F.yOff);
+    const YccChroma v = s.template chroma_bytes<N>(x);
+    const Terms lo = L::chroma_ops(L::prep_lo(v.cb, F.cOff), L::prep_lo(v.cr, F.cOff));
+    if constexpr (Sub == 1) {
+        b.lo = lo;
+        if constexpr (N == 16) b.hi = L::chroma_ops(L::prep_hi(v.cb, F.cOff), L::prep_hi(v.cr, F.cOff));
+    } else if constexpr (Sub == 2) {
+        dup2(lo, b.lo, b.hi);
+    } else {
+        static_assert(Sub == 4);
+        dup4(lo, b.lo, b.hi);
     }
-};
+}
 
 // Byte layouts of packed 4:2:2 groups: positions of Y0 and of the first and
 // second chroma bytes, and whether the first chroma byte is Cb.
@@ -238,63 +188,53 @@ using LayoutYCbCr = C2Layout<kYCbCr422>;
 using LayoutYCrCb = C2Layout<kYCrCb422>;
 using LayoutCbYCr = C2Layout<kCbYCr422>;
 
-// Packed 4:2:2, `width` pixels. An odd last pixel takes its own Y, the chroma
-// byte of its half group and the second chroma byte of the previous group (the
-// half group's byte again when there is none).
+// Packed 4:2:2 rows, `width` pixels (the odd last pixel's chroma as the frame's
+// source takes it). A block's luma and chroma operands come straight from the
+// 16-bit lanes of its groups.
 template <class Lay>
-struct Packed422Source {
-    static constexpr int kRows = 1;
-    const u8* p;
-    int width;
-    // Group g starts at byte 4g (64-bit: a row may hold more than 2^31 bytes).
-    const u8* group(int g) const { return p + 4 * ptrdiff_t(g); }
-    int Y(int, int x) const { return group(x >> 1)[Lay::y0 + 2 * (x & 1)]; }
-    int first(int x) const { return group(x >> 1)[Lay::c1]; }
-    int second(int x) const {
-        const int g = x >> 1;
-        if (2 * g + 1 < width) return group(g)[Lay::c2];
-        return g > 0 ? group(g - 1)[Lay::c2] : group(g)[Lay::c1];
+using Packed422Source = Ycc422Source<Lay::order>;
+
+template <const BlockForm& F, int N, C2Order K>
+inline void block_terms(const Ycc422Source<K>& s, int x, Block<1>& b) {
+    using L = Lanes<F>;
+    const px::Vecs<2> v = s.template groups<N>(x);
+    const __m128i lowByte = _mm_set1_epi16(0x00FF);
+    __m128i c0, c1;
+    if constexpr (K.y_first()) {
+        b.ylo[0] = L::first64(v[0], F.yOff);
+        b.yhi[0] = L::first64(v[1], F.yOff);
+        c0 = _mm_srli_epi16(v[0], 8);
+        c1 = _mm_srli_epi16(v[1], 8);
+    } else {
+        b.ylo[0] = L::second64(v[0], F.yOff);
+        b.yhi[0] = L::second64(v[1], F.yOff);
+        c0 = _mm_and_si128(v[0], lowByte);
+        c1 = _mm_and_si128(v[1], lowByte);
     }
-    int Cb(int x) const { return Lay::c1IsCb ? first(x) : second(x); }
-    int Cr(int x) const { return Lay::c1IsCb ? second(x) : first(x); }
-    template <const BlockForm& F, int N>
-    void block(int x, Block<1>& b) const {
-        using L = Lanes<F>;
-        const __m128i v0 = loadu(group(x >> 1)), v1 = N == 16 ? loadu(group(x >> 1) + 16) : _mm_setzero_si128();
-        const __m128i lowByte = _mm_set1_epi16(0x00FF);
-        __m128i c0, c1;
-        if constexpr (Lay::y0 == 0) {
-            b.ylo[0] = L::first64(v0, F.yOff);
-            b.yhi[0] = L::first64(v1, F.yOff);
-            c0 = _mm_srli_epi16(v0, 8);
-            c1 = _mm_srli_epi16(v1, 8);
-        } else {
-            b.ylo[0] = L::second64(v0, F.yOff);
-            b.yhi[0] = L::second64(v1, F.yOff);
-            c0 = _mm_and_si128(v0, lowByte);
-            c1 = _mm_and_si128(v1, lowByte);
-        }
-        const __m128i c = _mm_packus_epi16(c0, c1);  // first, second chroma byte of 8 pairs
-        const __m128i first = L::first64(c, F.cOff), second = L::second64(c, F.cOff);
-        if constexpr (Lay::c1IsCb) dup2(L::chroma_ops(first, second), b.lo, b.hi);
-        else dup2(L::chroma_ops(second, first), b.lo, b.hi);
-    }
-};
+    const __m128i c = _mm_packus_epi16(c0, c1);  // first, second chroma byte of 8 pairs
+    const __m128i first = L::first64(c, F.cOff), second = L::second64(c, F.cOff);
+    if constexpr (K.cb_first()) dup2(L::chroma_ops(first, second), b.lo, b.hi);
+    else dup2(L::chroma_ops(second, first), b.lo, b.hi);
+}
 
 // ---------------------------------------------------------------------------
 // The row engine: 16-pixel blocks, one 8-pixel block, then single pixels, all in
 // the block form.
 
-// Sources that offer block<F, N> also take 8-pixel steps; a source with only
-// block<F> converts 16-pixel blocks.
+// A source either gives the bytes of a block, which block_terms turns into its
+// operands (the frame's sources), or converts its own block<F, N>; both take
+// 8-pixel steps. A source with only block<F> converts 16-pixel blocks.
+template <const BlockForm& F, int N, class Src, class B>
+concept HasTerms = requires(const Src& s, int x, B& b) { block_terms<F, N>(s, x, b); };
 template <const BlockForm& F, class Src, class B>
-constexpr bool kHalfBlocks = requires(const Src& s, int x, B& b) {
+constexpr bool kHalfBlocks = HasTerms<F, 8, Src, B> || requires(const Src& s, int x, B& b) {
     s.template block<F, 8>(x, b);
 };
 
 template <const BlockForm& F, int N, class Src, class B>
 inline void load_block(const Src& s, int x, B& b) {
-    if constexpr (kHalfBlocks<F, Src, B>) s.template block<F, N>(x, b);
+    if constexpr (HasTerms<F, N, Src, B>) block_terms<F, N>(s, x, b);
+    else if constexpr (kHalfBlocks<F, Src, B>) s.template block<F, N>(x, b);
     else s.template block<F>(x, b);
 }
 

@@ -9,7 +9,7 @@
 
 #include "frame/base.h"
 #include "frame/layout.h"
-#include "yuv/yuv_simd.h"
+#include "frame/channels.h"
 
 namespace kvr::yuvf {
 

@@ -1,10 +1,12 @@
-// SIMD helpers for interleaved pixels (SSE2/SSSE3 only).
+// Interleaved pixels as channel vectors and 16-bit lanes, the vocabulary under
+// the frame's pixel sources and sinks (SSE2/SSSE3/SSE4.1 only).
 //
 // load_px<Stride, N>(p) reads exactly N pixels of Stride bytes (N * Stride bytes,
 // a multiple of 8) and returns one byte vector per channel whose first N bytes are
 // the channel's samples in pixel order. store_px<Stride, N>(p, ch) is the inverse:
-// it writes exactly N * Stride bytes. Neither touches a byte outside the pixels,
-// so a row that ends at the end of a page is safe.
+// it writes exactly N * Stride bytes. load_px16 gives the same samples as 16-bit
+// lanes. None touches a byte outside the pixels, so a row that ends at the end of
+// a page is safe.
 #pragma once
 
 #include "frame/layout.h"
