@@ -29,4 +29,21 @@ template <int N, class F>
 inline __m128i load16a(const uint8_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void store16a(uint8_t* p, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
 
+// The last n bytes of a copy, n < 2 * Max, by the bits of n: blocks of Max down to
+// 16 bytes with aligned stores (and aligned loads when AlignedSrc), then 8, 4, 2
+// and 1 byte. Advances both pointers.
+template <size_t Max, bool AlignedSrc>
+inline void move_by_bits(uint8_t*& d, const uint8_t*& s, size_t n) {
+    for (size_t b = Max; b >= 16; b /= 2)
+        if (n & b) {
+            for (size_t k = 0; k < b; k += 16) store16a(d + k, AlignedSrc ? load16a(s + k) : loadu(s + k));
+            d += b;
+            s += b;
+        }
+    if (n & 8) move<8>(d, s);
+    if (n & 4) move<4>(d, s);
+    if (n & 2) move<2>(d, s);
+    if (n & 1) move<1>(d, s);
+}
+
 }  // namespace kvr

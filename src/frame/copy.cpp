@@ -33,9 +33,7 @@ void copy_run_streaming(const uint8_t* s, uint8_t* d, size_t n) {
 // then the rest by the bits of its length.
 void copy_run_regular(const uint8_t* s, uint8_t* d, size_t n) {
     if (n < 16) {
-        if (n & 8) move<8>(d, s);
-        if (n & 4) move<4>(d, s);
-        for (size_t i = 0; i < (n & 3); ++i) *d++ = *s++;
+        move_by_bits<64, false>(d, s, n);
         return;
     }
     const size_t lead = (16 - (reinterpret_cast<uintptr_t>(d) & 15)) & 15;
@@ -45,18 +43,15 @@ void copy_run_regular(const uint8_t* s, uint8_t* d, size_t n) {
     if (reinterpret_cast<uintptr_t>(d) & 4) move<4>(d, s);
     if (reinterpret_cast<uintptr_t>(d) & 8) move<8>(d, s);
     n -= lead;
-    const bool srcAligned = aligned16(s);
-    for (; n >= 128; n -= 128, s += 128, d += 128)
-        unrolled<8>([&](int k) { store16a(d + 16 * k, srcAligned ? load16a(s + 16 * k) : loadu(s + 16 * k)); });
-    for (size_t b = 64; b >= 16; b /= 2)
-        if (n & b) {
-            for (size_t k = 0; k < b; k += 16) store16a(d + k, loadu(s + k));
-            d += b;
-            s += b;
-        }
-    if (n & 8) move<8>(d, s);
-    if (n & 4) move<4>(d, s);
-    for (size_t i = 0; i < (n & 3); ++i) *d++ = *s++;
+    // One straight 128-byte body per source alignment.
+    if (aligned16(s)) {
+        for (; n >= 128; n -= 128, s += 128, d += 128)
+            unrolled<8>([&](int k) { store16a(d + 16 * k, load16a(s + 16 * k)); });
+    } else {
+        for (; n >= 128; n -= 128, s += 128, d += 128)
+            unrolled<8>([&](int k) { store16a(d + 16 * k, loadu(s + 16 * k)); });
+    }
+    move_by_bits<64, false>(d, s, n);
 }
 
 }  // namespace

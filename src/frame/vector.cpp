@@ -37,16 +37,7 @@ void copy_aligned(const uint8_t* s, uint8_t* d, size_t n) {
         ptrdiff_t(reinterpret_cast<uintptr_t>(s) & 4095) - ptrdiff_t(reinterpret_cast<uintptr_t>(d) & 4095);
     if ((off >= 1 && off <= 160) || off < -3936) {
         for (; n >= 64; n -= 64, s += 64, d += 64) block64(s, d);
-        for (size_t b = 32; b >= 16; b /= 2)
-            if (n & b) {
-                for (size_t k = 0; k < b; k += 16) store16a(d + k, load16a(s + k));
-                s += b;
-                d += b;
-            }
-        if (n & 8) move<8>(d, s);
-        if (n & 4) move<4>(d, s);
-        if (n & 2) move<2>(d, s);
-        if (n & 1) *d = *s;
+        move_by_bits<32, true>(d, s, n);
         return;
     }
     size_t e = n;
