@@ -1,8 +1,8 @@
 // 8-bit BGR <-> HLS with planar sides.
 // Forward: blocks of 4 pixels with unrefined reciprocal estimates and the hue as
-// o + est(d) (n 60); single pixels with refined estimates and (n 60) est1(d) + o;
-// every result truncated. Inverse: one arithmetic for blocks and single pixels,
-// truncated. Alpha planes and bytes are copied unchanged.
+// o + rcp_est(d) (n 60); single pixels with refined estimates and the hue as
+// (n 60) rcp_newton(d) + o; every result truncated. Inverse: one arithmetic for
+// blocks and single pixels, truncated. Alpha planes and bytes are copied unchanged.
 #include "models/hls_math.h"
 #include "models/hls_planar.h"
 

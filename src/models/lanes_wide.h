@@ -1,10 +1,11 @@
-// 16-bit and float pixels to and from channel lanes, four pixels a block, and
-// a four-lane float type whose operators mirror scalar float, so one template
-// of a conversion gives bit-identical block and single-pixel results (the
-// family is built without contraction into fused multiply-adds).
+// 16-bit and float pixels to and from channel lanes, four pixels a block, with
+// the lane forms of the float helpers beside their scalar forms, so one template
+// of a conversion over F4 and float gives bit-identical block and single-pixel
+// results (the family is built without contraction into fused multiply-adds).
 #pragma once
 
 #include "frame/simd.h"
+#include "models/float_lanes.h"
 #include "models/lanes8.h"
 #include "models/model_frame.h"
 
@@ -13,24 +14,20 @@
 
 namespace kvr::models {
 
-// ---- four float lanes
-struct F4 {
-    __m128 v;
-    F4() = default;
-    F4(__m128 x) : v(x) {}
-    F4(float x) : v(_mm_set1_ps(x)) {}
-};
-inline F4 operator+(F4 a, F4 b) { return _mm_add_ps(a.v, b.v); }
-inline F4 operator-(F4 a, F4 b) { return _mm_sub_ps(a.v, b.v); }
-inline F4 operator*(F4 a, F4 b) { return _mm_mul_ps(a.v, b.v); }
-inline F4 operator/(F4 a, F4 b) { return _mm_div_ps(a.v, b.v); }
-
 // a > b ? a : b and a < b ? a : b, lane by lane (a NaN a gives b).
 inline float max_of(float a, float b) { return a > b ? a : b; }
 inline float min_of(float a, float b) { return a < b ? a : b; }
 inline F4 max_of(F4 a, F4 b) { return _mm_max_ps(a.v, b.v); }
 inline F4 min_of(F4 a, F4 b) { return _mm_min_ps(a.v, b.v); }
 
+// The processor's reciprocal estimate refined by one Newton step, (e + e) - (d e) e.
+inline float rcp_est(float d) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(d))); }
+inline F4 rcp_est(F4 d) { return _mm_rcp_ps(d.v); }
+template <class V>
+inline V rcp_newton(V d) {
+    const V e = rcp_est(d);
+    return (e + e) - (d * e) * e;
+}
 // Limited to 0..1 with a NaN kept: 0 if x < 0, else 1 if 1 < x, else x.
 inline float clamp01_keep_nan(float x) { return x < 0.f ? 0.f : (1.f < x ? 1.f : x); }
 inline F4 clamp01_keep_nan(F4 x) {

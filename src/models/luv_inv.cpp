@@ -12,8 +12,6 @@
 
 using namespace kvr;
 using namespace kvr::models;
-using kvr::models::hls::est;
-using kvr::models::hls::est1;
 using kvr::models::hls::sel;
 using kvr::models::hls::when;
 using kvr::models::hls::M4;
@@ -28,12 +26,12 @@ inline V3<F4> luv_block(F4 L, F4 u, F4 v, float scale) {
     F4 Y = sel(L <= F4(7.9996247f), L * F4(0.001107052f), (t * t) * t);
     Y = Y * F4(scale);
     const F4 w = F4(13.f) * L;
-    const F4 e = Refine ? est1(w) : est(w);
+    const F4 e = Refine ? rcp_newton(w) : rcp_est(w);
     const F4 up = u * e + F4(0.197839f);
     F4 vp = v * e + F4(0.468342f);
     const F4 mag = _mm_andnot_ps(_mm_set1_ps(-0.f), vp.v);
     vp = vp + when(mag <= F4(1.1920929e-5f), F4(9e-5f));
-    const F4 q = Y * (Refine ? est1(vp) : est(vp));
+    const F4 q = Y * (Refine ? rcp_newton(vp) : rcp_est(vp));
     const F4 X = up * (F4(2.25f) * q);
     const F4 Z = ((F4(3.f) * q) - (F4(5.f) * Y)) - F4(0.33333334f) * X;
     return {(F4(3.240479f) * X - F4(1.53715f) * Y) - F4(0.498535f) * Z,
