@@ -18,24 +18,13 @@ struct Q4 {
     __m128i c[4];
 };
 
-constexpr __m128i byte_mask(int first, int stride) {
-    uint64_t lo = 0, hi = 0;
-    for (int j = 0; j < 4; ++j) {
-        const uint64_t w = uint64_t(uint8_t(first + j * stride)) | (0xFFFFFFull << 8);
-        if (j < 2) lo |= w << (32 * j);
-        else hi |= w << (32 * (j - 2));
-    }
-    return __m128i{int64_t(lo), int64_t(hi)};
+// 32-bit lane j takes byte first + j * stride, zero-extended.
+constexpr Mask byte_mask(int first, int stride) {
+    return make_mask([=](int k) { return k % 4 ? -1 : first + k / 4 * stride; });
 }
 // Byte k of the result = byte (k % n) * 4 + k / n of the packed register.
-constexpr __m128i interleave_mask(int n) {
-    uint64_t lo = 0, hi = 0;
-    for (int k = 0; k < 16; ++k) {
-        const uint64_t b = k < 4 * n ? uint64_t((k % n) * 4 + k / n) : 0x80;
-        if (k < 8) lo |= b << (8 * k);
-        else hi |= b << (8 * (k - 8));
-    }
-    return __m128i{int64_t(lo), int64_t(hi)};
+constexpr Mask interleave_mask(int n) {
+    return make_mask([=](int k) { return k < 4 * n ? (k % n) * 4 + k / n : -1; });
 }
 
 // ---- sides
@@ -45,14 +34,14 @@ struct Packed {
     Q4 load(int x) const {
         const u8* q = p + N * x;
         const __m128i v = N == 4 ? loadu(q) : _mm_unpacklo_epi64(loadl(q), load4(q + 8));
-        static constexpr __m128i m[4] = {byte_mask(0, N), byte_mask(1, N), byte_mask(2, N), byte_mask(3, N)};
-        return {{_mm_shuffle_epi8(v, m[0]), _mm_shuffle_epi8(v, m[1]), _mm_shuffle_epi8(v, m[2]),
-                 N == 4 ? _mm_shuffle_epi8(v, m[3]) : _mm_setzero_si128()}};
+        static constexpr Mask m[4] = {byte_mask(0, N), byte_mask(1, N), byte_mask(2, N), byte_mask(3, N)};
+        return {
+            {shuffle(v, m[0]), shuffle(v, m[1]), shuffle(v, m[2]), N == 4 ? shuffle(v, m[3]) : _mm_setzero_si128()}};
     }
     void store(int x, const Q4& o) const {
         const __m128i b = _mm_packus_epi16(_mm_packs_epi32(o.c[0], o.c[1]), _mm_packs_epi32(o.c[2], o.c[3]));
-        static constexpr __m128i m = interleave_mask(N);
-        const __m128i v = _mm_shuffle_epi8(b, m);
+        static constexpr Mask m = interleave_mask(N);
+        const __m128i v = shuffle(b, m);
         u8* q = p + N * x;
         if constexpr (N == 4) {
             storeu(q, v);

@@ -27,9 +27,6 @@ inline W3 float_block8(const W3& w, F f) {
     return {narrow(o.a), narrow(o.b), narrow(o.c)};
 }
 
-inline int sat_u8(int v) { return clamp_int(v, 0, 255); }
-inline int sat_u16(int v) { return clamp_int(v, 0, 65535); }
-
 // Stores three 16-bit elements without assuming their alignment.
 inline void st3(u16* d, int a, int b, int c) {
     st(d, u16(a));

@@ -91,6 +91,8 @@ template <auto F>
 constexpr auto fn = [](const auto&... a) { return F(a...); };
 
 constexpr int clamp_int(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// A 16-bit code limited to 0..65535, kept as an int.
+constexpr int sat_u16(int v) { return clamp_int(v, 0, 65535); }
 
 }  // namespace kvr::models
 
