@@ -207,6 +207,23 @@ inline void row16(const E* src, E* dst, int width, int channels, Block block, Ta
     else row16_ch<3, MergeAlpha>(src, dst, width, block, tail);
 }
 
+// Block forms of one float template F (V3<F4> from three F4) on 32-bit code
+// lanes, converted by truncation or in the current rounding mode.
+template <class F>
+auto block_trunc(F f) {
+    return [f](const I3& in) {
+        const V3<F4> o = f(to_f(in.a), to_f(in.b), to_f(in.c));
+        return I3{trunc_i(o.a), trunc_i(o.b), trunc_i(o.c)};
+    };
+}
+template <class F>
+auto block_nearest(F f) {
+    return [f](const I3& in) {
+        const V3<F4> o = f(to_f(in.a), to_f(in.b), to_f(in.c));
+        return I3{nearest_i(o.a), nearest_i(o.b), nearest_i(o.c)};
+    };
+}
+
 // Float pixels, 4 a block.
 inline V3<F4> load32x4(const float* p, int ch) {
     if (ch == 4) {

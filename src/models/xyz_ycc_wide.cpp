@@ -51,22 +51,7 @@ V3<V> ycc16_to_rgb_block(V y, V c1, V c2) {
 
 using Out3 = std::array<int, 3>;
 
-// Block and pixel forms of one float template, converted by truncation or in the
-// current rounding mode.
-template <class F>
-auto block_trunc(F f) {
-    return [f](const I3& in) {
-        const V3<F4> o = f(to_f(in.a), to_f(in.b), to_f(in.c));
-        return I3{trunc_i(o.a), trunc_i(o.b), trunc_i(o.c)};
-    };
-}
-template <class F>
-auto block_nearest(F f) {
-    return [f](const I3& in) {
-        const V3<F4> o = f(to_f(in.a), to_f(in.b), to_f(in.c));
-        return I3{nearest_i(o.a), nearest_i(o.b), nearest_i(o.c)};
-    };
-}
+// Pixel form of one float template, converted by truncation.
 template <class F>
 auto pixel_trunc(F f) {
     return [f](int a, int b, int c) {
