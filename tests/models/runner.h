@@ -21,10 +21,25 @@ namespace tdl {
 template <class T>
 using Export = Status (*)(const T*, int, T*, int, ImageSize);
 
+template <class T>
+using A3 = std::array<T, 3>;
+using P3i = std::array<int, 3>;
+
 // Model of one pixel: the three source elements and whether the pixel falls in a
 // vector block (true) or in the pixels that finish the row.
 template <class T>
-using Model = std::function<std::array<T, 3>(const T* in, bool block)>;
+using Model = std::function<A3<T>(const T* in, bool block)>;
+
+// A model written on the unsigned code scale, f(codes, block) -> codes, as a
+// model of T elements: 16s elements are the codes minus 32768.
+template <class T, class F>
+Model<T> on_codes(F f) {
+    return [f](const T* in, bool block) {
+        constexpr int off = std::is_same_v<T, int16_t> ? 32768 : 0;
+        const P3i o = f(P3i{int(in[0]) + off, int(in[1]) + off, int(in[2]) + off}, block);
+        return A3<T>{T(o[0] - off), T(o[1] - off), T(o[2] - off)};
+    };
+}
 
 template <class T>
 inline T get(const uint8_t* p) {
@@ -164,11 +179,19 @@ void dense(Export<T> fn, int channels, int block, const Model<T>& model, int n, 
     }
 }
 
+// The sweep of a 16-bit export, then dense rows of random codes, of codes near
+// the maximum (near-grays and two-channel maxima) and of codes near zero.
+inline void sweep_dense_16u(Export<uint16_t> fn, int channels, const Model<uint16_t>& model) {
+    sweep<uint16_t>(fn, channels, 4, model);
+    dense<uint16_t>(fn, channels, 4, model, 1 << 18, 5, [](std::mt19937& r) { return uint16_t(r()); });
+    dense<uint16_t>(fn, channels, 4, model, 1 << 16, 6, [](std::mt19937& r) { return uint16_t(65530 + r() % 6); });
+    dense<uint16_t>(fn, channels, 4, model, 1 << 16, 7, [](std::mt19937& r) { return uint16_t(r() % 4); });
+}
+
 // Every 8-bit colour through a row kernel (src, dst, width, channels), in both
 // channel counts: rows of 65536 pixels (every pixel in a block) and rows one
 // pixel shorter than a block (every pixel single). The destination's fourth
 // bytes must keep their value.
-using P3i = std::array<int, 3>;
 inline void every_colour(const char* name, void (*k)(const uint8_t*, uint8_t*, int, int),
                          const std::function<P3i(P3i)>& block, const std::function<P3i(P3i)>& pixel, int c3Block) {
     constexpr int N = 65536;

@@ -10,8 +10,7 @@
 namespace {
 
 using mhls::C3;
-template <class T>
-using A3 = std::array<T, 3>;
+using tdl::A3;
 
 // Pixel 0 lies in a block and pixel w - 1 among the single pixels for these widths.
 struct At {
@@ -193,15 +192,6 @@ template <class T>
 using Fn = std::function<C3(C3, bool)>;
 
 template <class T>
-tdl::Model<T> as_model(const std::function<C3(C3, bool)>& f) {
-    return [f](const T* in, bool block) {
-        constexpr int off = std::is_same_v<T, int16_t> ? 32768 : 0;
-        const C3 o = f(C3{in[0] + off, in[1] + off, in[2] + off}, block);
-        return A3<T>{T(o[0] - off), T(o[1] - off), T(o[2] - off)};
-    };
-}
-
-template <class T>
 struct SweepCase {
     const char* name;
     tdl::Export<T> fn;
@@ -221,20 +211,15 @@ class Sweep16u : public ::testing::TestWithParam<SweepCase<uint16_t>> {};
 class Sweep16s : public ::testing::TestWithParam<SweepCase<int16_t>> {};
 TEST_P(Sweep8, MatchesModel) {
     const auto& e = GetParam();
-    tdl::sweep<uint8_t>(e.fn, e.ch, e.block, as_model<uint8_t>(e.model));
+    tdl::sweep<uint8_t>(e.fn, e.ch, e.block, tdl::on_codes<uint8_t>(e.model));
 }
 TEST_P(Sweep16u, MatchesModel) {
     const auto& e = GetParam();
-    const auto m = as_model<uint16_t>(e.model);
-    tdl::sweep<uint16_t>(e.fn, e.ch, 4, m);
-    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 18, 5, [](std::mt19937& r) { return uint16_t(r()); });
-    // Near-grays and two-channel maxima.
-    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 6, [](std::mt19937& r) { return uint16_t(65530 + r() % 6); });
-    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 7, [](std::mt19937& r) { return uint16_t(r() % 4); });
+    tdl::sweep_dense_16u(e.fn, e.ch, tdl::on_codes<uint16_t>(e.model));
 }
 TEST_P(Sweep16s, MatchesModel) {
     const auto& e = GetParam();
-    const auto m = as_model<int16_t>(e.model);
+    const auto m = tdl::on_codes<int16_t>(e.model);
     tdl::sweep<int16_t>(e.fn, e.ch, 4, m);
     tdl::dense<int16_t>(e.fn, e.ch, 4, m, 1 << 16, 8, [](std::mt19937& r) { return int16_t(r()); });
 }

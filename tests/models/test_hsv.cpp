@@ -12,8 +12,7 @@ namespace {
 using tdl::PrintTo;
 
 using mdlh::C3;
-template <class T>
-using A3 = std::array<T, 3>;
+using tdl::A3;
 
 TEST(Hsv, WorkedValues8u) {
     using U = A3<uint8_t>;
@@ -110,14 +109,6 @@ struct SweepCase {
     std::function<C3(C3, bool)> model;
 };
 
-template <class T>
-tdl::Model<T> as_model(const std::function<C3(C3, bool)>& f) {
-    return [f](const T* in, bool block) {
-        const C3 o = f(C3{in[0], in[1], in[2]}, block);
-        return A3<T>{T(o[0]), T(o[1]), T(o[2])};
-    };
-}
-
 const auto kFwd8 = [](C3 p, bool b) { return mdlh::rgb_hsv8(p, b); };
 const auto kInv8 = [](C3 p, bool) { return mdlh::hsv_rgb(p, 255); };
 const auto kFwd16 = [](C3 p, bool) { return mdlh::rgb_hsv16(p); };
@@ -127,16 +118,11 @@ class Sweep8 : public ::testing::TestWithParam<SweepCase<uint8_t>> {};
 class Sweep16 : public ::testing::TestWithParam<SweepCase<uint16_t>> {};
 TEST_P(Sweep8, MatchesModel) {
     const auto& e = GetParam();
-    tdl::sweep<uint8_t>(e.fn, e.ch, 4, as_model<uint8_t>(e.model));
+    tdl::sweep<uint8_t>(e.fn, e.ch, 4, tdl::on_codes<uint8_t>(e.model));
 }
 TEST_P(Sweep16, MatchesModel) {
     const auto& e = GetParam();
-    const auto m = as_model<uint16_t>(e.model);
-    tdl::sweep<uint16_t>(e.fn, e.ch, 4, m);
-    // Dense rows: random codes, and rows of two-channel maxima and near-grays.
-    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 18, 5, [](std::mt19937& r) { return uint16_t(r()); });
-    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 6, [](std::mt19937& r) { return uint16_t(65530 + r() % 6); });
-    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 7, [](std::mt19937& r) { return uint16_t(r() % 4); });
+    tdl::sweep_dense_16u(e.fn, e.ch, tdl::on_codes<uint16_t>(e.model));
 }
 
 const SweepCase<uint8_t> k8[] = {

@@ -11,8 +11,7 @@
 
 namespace {
 
-template <class T>
-using A3 = std::array<T, 3>;
+using tdl::A3;
 using B3 = A3<uint8_t>;
 
 // ---- worked values

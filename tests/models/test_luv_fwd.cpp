@@ -11,8 +11,7 @@
 
 namespace {
 
-template <class T>
-using A3 = std::array<T, 3>;
+using tdl::A3;
 using U3 = A3<uint16_t>;
 
 // ---- worked values
@@ -165,10 +164,8 @@ void run16(const Sweep16<T>& e) {
     constexpr int off = std::is_same_v<T, int16_t> ? 32768 : 0;
     // single pixels truncate only in four-channel 16u rows
     const mluv::Path16 single = (off == 0 && e.ch == 4) ? mluv::Path16::SingleTrunc : mluv::Path16::SingleNearest;
-    const tdl::Model<T> model = [&](const T* in, bool block) {
-        const mluv::C3 o = mluv::luv16(in[0] + off, in[1] + off, in[2] + off, block ? mluv::Path16::Block : single);
-        return A3<T>{T(o[0] - off), T(o[1] - off), T(o[2] - off)};
-    };
+    const auto model = tdl::on_codes<T>(
+        [&](mluv::C3 p, bool block) { return mluv::luv16(p[0], p[1], p[2], block ? mluv::Path16::Block : single); });
     tdl::sweep<T>(e.fn, e.ch, 4, model);
     tdl::dense<T>(e.fn, e.ch, 4, model, 1 << 17, 7, [](std::mt19937& r) { return T(r()); });
 }

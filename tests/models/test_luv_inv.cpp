@@ -8,8 +8,7 @@
 
 namespace {
 
-template <class T>
-using A3 = std::array<T, 3>;
+using tdl::A3;
 
 template <class T>
 struct Case {

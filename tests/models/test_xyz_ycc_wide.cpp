@@ -12,8 +12,7 @@ using tdl::PrintTo;
 using mdlw::C3;
 using mdlw::F3;
 
-template <class T>
-using A3 = std::array<T, 3>;
+using tdl::A3;
 
 // Worked values of the integer forms, checked in a block (pixel 0 of a row of 5)
 // and in the pixel that finishes the row (pixel 4).
@@ -116,12 +115,7 @@ struct SweepCase {
 
 template <class T>
 void run_int(const SweepCase<T>& e) {
-    const tdl::Model<T> model = [&](const T* in, bool block) {
-        const int off = std::is_same_v<T, int16_t> ? 32768 : 0;
-        const C3 p{int(in[0]) + off, int(in[1]) + off, int(in[2]) + off};
-        const C3 o = (block ? e.block : e.pixel)(p);
-        return A3<T>{T(o[0] - off), T(o[1] - off), T(o[2] - off)};
-    };
+    const auto model = tdl::on_codes<T>([&](C3 p, bool block) { return (block ? e.block : e.pixel)(p); });
     tdl::sweep<T>(e.fn, e.ch, 4, model);
     tdl::dense<T>(e.fn, e.ch, 4, model, 1 << 18, 2, [](std::mt19937& r) { return T(r()); });
 }
