@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,26 @@ std::array<std::array<T, 3>, 2> first_last(Export<T> fn, int channels, int w, st
         r[1][c] = d[size_t(w - 1) * channels + c];
     }
     return r;
+}
+
+// A worked value through an export: the input repeated along a row of 5, where
+// pixel 0 lies in a block and pixel 4 is converted on its own. `pixel` is given
+// where the single-pixel form gives another result than the block.
+template <class T>
+struct Worked {
+    const char* what;
+    Export<T> fn;
+    int ch;
+    A3<T> in, block;
+    std::optional<A3<T>> pixel = std::nullopt;
+};
+template <class T>
+void check_worked(const Worked<T>& c) {
+    const auto r = first_last<T>(c.fn, c.ch, 5, c.in);
+    const std::string at = std::string(c.what) + " ch " + std::to_string(c.ch) + " in " + std::to_string(+c.in[0]) +
+                           "," + std::to_string(+c.in[1]) + "," + std::to_string(+c.in[2]);
+    EXPECT_EQ(r[0], c.block) << at << " (block)";
+    EXPECT_EQ(r[1], c.pixel.value_or(c.block)) << at << " (single pixel)";
 }
 
 // Many random pixels through each path: one long row whose width is a whole

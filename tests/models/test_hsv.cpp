@@ -14,77 +14,57 @@ using tdl::PrintTo;
 using mdlh::C3;
 using tdl::A3;
 
+// Each case through the C3R and the AC4R form of one conversion, in a block and
+// as the pixel that finishes a row.
+template <class T>
+void both_layouts(tdl::Export<T> c3, tdl::Export<T> ac4, std::initializer_list<std::pair<A3<T>, A3<T>>> cases) {
+    for (auto [fn, ch] : {std::pair{c3, 3}, std::pair{ac4, 4}})
+        for (const auto& [in, out] : cases) tdl::check_worked<T>({"", fn, ch, in, out});
+}
+
 TEST(Hsv, WorkedValues8u) {
-    using U = A3<uint8_t>;
-    for (auto fn : {q4_kvriRGBToHSV_8u_C3R, q4_kvriRGBToHSV_8u_AC4R}) {
-        const int ch = fn == q4_kvriRGBToHSV_8u_C3R ? 3 : 4;
-        struct Case {
-            U in, out;
-        };
-        const Case cases[] = {
-            {{0, 0, 0}, {0, 0, 0}},       {{77, 77, 77}, {0, 0, 77}},     {{255, 255, 255}, {0, 0, 255}},
-            {{255, 0, 0}, {0, 255, 255}}, {{255, 0, 1}, {255, 255, 255}}, {{0, 255, 0}, {85, 255, 255}},
-            {{0, 0, 255}, {170, 255, 255}},
-        };
-        for (const Case& c : cases) {
-            const auto r = tdl::first_last<uint8_t>(fn, ch, 5, c.in);  // pixel 0 in a block, pixel 4 single
-            EXPECT_EQ(r[0], c.out) << "block, ch " << ch;
-            EXPECT_EQ(r[1], c.out) << "single, ch " << ch;
-        }
-        // Yellow: 42.5 x d x r against 42.5 x (2 - d x r): 42 or 43 by path.
+    both_layouts<uint8_t>(q4_kvriRGBToHSV_8u_C3R, q4_kvriRGBToHSV_8u_AC4R,
+                          {{{0, 0, 0}, {0, 0, 0}},
+                           {{77, 77, 77}, {0, 0, 77}},
+                           {{255, 255, 255}, {0, 0, 255}},
+                           {{255, 0, 0}, {0, 255, 255}},
+                           {{255, 0, 1}, {255, 255, 255}},
+                           {{0, 255, 0}, {85, 255, 255}},
+                           {{0, 0, 255}, {170, 255, 255}}});
+    // Yellow: 42.5 x d x r against 42.5 x (2 - d x r): 42 or 43 by path.
+    for (auto [fn, ch] : {std::pair{&q4_kvriRGBToHSV_8u_C3R, 3}, std::pair{&q4_kvriRGBToHSV_8u_AC4R, 4}}) {
         const auto y = tdl::first_last<uint8_t>(fn, ch, 5, {255, 255, 0});
         EXPECT_TRUE(y[0][0] == 42 || y[0][0] == 43) << int(y[0][0]);
         EXPECT_TRUE(y[1][0] == 42 || y[1][0] == 43) << int(y[1][0]);
     }
-    for (auto fn : {q4_kvriHSVToRGB_8u_C3R, q4_kvriHSVToRGB_8u_AC4R}) {
-        const int ch = fn == q4_kvriHSVToRGB_8u_C3R ? 3 : 4;
-        struct Case {
-            U in, out;
-        };
-        const Case cases[] = {
-            {{0, 0, 0}, {0, 0, 0}},         {{123, 0, 200}, {200, 200, 200}}, {{255, 255, 255}, {255, 0, 0}},
-            {{0, 255, 255}, {255, 0, 0}},   {{85, 255, 255}, {0, 255, 0}},    {{170, 255, 255}, {0, 0, 255}},
-        };
-        for (const Case& c : cases) {
-            const auto r = tdl::first_last<uint8_t>(fn, ch, 5, c.in);
-            EXPECT_EQ(r[0], c.out) << "block, ch " << ch;
-            EXPECT_EQ(r[1], c.out) << "single, ch " << ch;
-        }
-    }
+    both_layouts<uint8_t>(q4_kvriHSVToRGB_8u_C3R, q4_kvriHSVToRGB_8u_AC4R,
+                          {{{0, 0, 0}, {0, 0, 0}},
+                           {{123, 0, 200}, {200, 200, 200}},
+                           {{255, 255, 255}, {255, 0, 0}},
+                           {{0, 255, 255}, {255, 0, 0}},
+                           {{85, 255, 255}, {0, 255, 0}},
+                           {{170, 255, 255}, {0, 0, 255}}});
 }
 
 TEST(Hsv, WorkedValues16u) {
-    using U = A3<uint16_t>;
     const uint16_t F = 65535;
-    struct Case {
-        U in, out;
-    };
-    const Case fwd[] = {
-        {{0, 0, 0}, {0, 0, 0}},          {{500, 500, 500}, {0, 0, 500}},  {{F, 0, 0}, {0, F, F}},
-        {{0, F, 0}, {21845, F, F}},      {{0, 0, F}, {43690, F, F}},      {{F, F, 0}, {10923, F, F}},
-        {{0, F, F}, {32768, F, F}},      {{F, 0, F}, {54613, F, F}},      {{F, 0, 1}, {F, F, F}},
-        {{41, 41, 0}, {10923, F, 41}},   {{1, 0, 0}, {0, F, 1}},
-    };
-    for (auto fn : {q4_kvriRGBToHSV_16u_C3R, q4_kvriRGBToHSV_16u_AC4R}) {
-        const int ch = fn == q4_kvriRGBToHSV_16u_C3R ? 3 : 4;
-        for (const Case& c : fwd) {
-            const auto r = tdl::first_last<uint16_t>(fn, ch, 5, c.in);
-            EXPECT_EQ(r[0], c.out) << "ch " << ch << " in " << c.in[0] << "," << c.in[1] << "," << c.in[2];
-            EXPECT_EQ(r[1], c.out);
-        }
+    both_layouts<uint16_t>(q4_kvriRGBToHSV_16u_C3R, q4_kvriRGBToHSV_16u_AC4R,
+                           {{{0, 0, 0}, {0, 0, 0}},
+                            {{500, 500, 500}, {0, 0, 500}},
+                            {{F, 0, 0}, {0, F, F}},
+                            {{0, F, 0}, {21845, F, F}},
+                            {{0, 0, F}, {43690, F, F}},
+                            {{F, F, 0}, {10923, F, F}},
+                            {{0, F, F}, {32768, F, F}},
+                            {{F, 0, F}, {54613, F, F}},
+                            {{F, 0, 1}, {F, F, F}},
+                            {{41, 41, 0}, {10923, F, 41}},
+                            {{1, 0, 0}, {0, F, 1}}});
+    for (auto [fn, ch] : {std::pair{&q4_kvriRGBToHSV_16u_C3R, 3}, std::pair{&q4_kvriRGBToHSV_16u_AC4R, 4}})
         EXPECT_EQ(tdl::first_last<uint16_t>(fn, ch, 1, {2, 1, 0})[0][0], 5461);
-    }
-    const Case inv[] = {
-        {{0, 0, 0}, {0, 0, 0}}, {{999, 0, 1234}, {1234, 1234, 1234}}, {{F, F, F}, {F, 0, 0}}, {{0, F, F}, {F, 0, 0}},
-    };
-    for (auto fn : {q4_kvriHSVToRGB_16u_C3R, q4_kvriHSVToRGB_16u_AC4R}) {
-        const int ch = fn == q4_kvriHSVToRGB_16u_C3R ? 3 : 4;
-        for (const Case& c : inv) {
-            const auto r = tdl::first_last<uint16_t>(fn, ch, 5, c.in);
-            EXPECT_EQ(r[0], c.out) << "block, ch " << ch;
-            EXPECT_EQ(r[1], c.out) << "single, ch " << ch;
-        }
-    }
+    both_layouts<uint16_t>(
+        q4_kvriHSVToRGB_16u_C3R, q4_kvriHSVToRGB_16u_AC4R,
+        {{{0, 0, 0}, {0, 0, 0}}, {{999, 0, 1234}, {1234, 1234, 1234}}, {{F, F, F}, {F, 0, 0}}, {{0, F, F}, {F, 0, 0}}});
 }
 
 // No hue code below a full turn reaches sector 6 on either scale.

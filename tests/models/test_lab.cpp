@@ -16,28 +16,19 @@ using B3 = A3<uint8_t>;
 
 // ---- worked values
 TEST(Lab, WorkedValuesPacked) {
-    struct Case {
-        const char* what;
-        tdl::Export<uint8_t> fn;
-        B3 in, out;
+    const tdl::Worked<uint8_t> cases[] = {
+        {"white", q4_kvriRGBToLab_8u_C3R, 3, {255, 255, 255}, {255, 128, 128}},
+        {"white bgr", q4_kvriBGRToLab_8u_C3R, 3, {255, 255, 255}, {255, 128, 128}},
+        {"black", q4_kvriRGBToLab_8u_C3R, 3, {0, 0, 0}, {0, 128, 128}},
+        {"black bgr", q4_kvriBGRToLab_8u_C3R, 3, {0, 0, 0}, {0, 128, 128}},
+        {"red", q4_kvriRGBToLab_8u_C3R, 3, {255, 0, 0}, {136, 208, 195}},
+        {"red bgr", q4_kvriBGRToLab_8u_C3R, 3, {0, 0, 255}, {136, 208, 195}},
+        {"rgb of lab black", q4_kvriLabToBGR_8u_C3R, 3, {0, 128, 128}, {1, 1, 1}},
+        {"rgb of lab black", q4_kvriLabToRGB_8u_C3R, 3, {0, 128, 128}, {1, 1, 1}},
+        {"rgb of lab white", q4_kvriLabToBGR_8u_C3R, 3, {255, 128, 128}, {255, 255, 255}},
+        {"rgb of lab white", q4_kvriLabToRGB_8u_C3R, 3, {255, 128, 128}, {255, 255, 255}},
     };
-    const Case cases[] = {
-        {"white", q4_kvriRGBToLab_8u_C3R, {255, 255, 255}, {255, 128, 128}},
-        {"white bgr", q4_kvriBGRToLab_8u_C3R, {255, 255, 255}, {255, 128, 128}},
-        {"black", q4_kvriRGBToLab_8u_C3R, {0, 0, 0}, {0, 128, 128}},
-        {"black bgr", q4_kvriBGRToLab_8u_C3R, {0, 0, 0}, {0, 128, 128}},
-        {"red", q4_kvriRGBToLab_8u_C3R, {255, 0, 0}, {136, 208, 195}},
-        {"red bgr", q4_kvriBGRToLab_8u_C3R, {0, 0, 255}, {136, 208, 195}},
-        {"rgb of lab black", q4_kvriLabToBGR_8u_C3R, {0, 128, 128}, {1, 1, 1}},
-        {"rgb of lab black", q4_kvriLabToRGB_8u_C3R, {0, 128, 128}, {1, 1, 1}},
-        {"rgb of lab white", q4_kvriLabToBGR_8u_C3R, {255, 128, 128}, {255, 255, 255}},
-        {"rgb of lab white", q4_kvriLabToRGB_8u_C3R, {255, 128, 128}, {255, 255, 255}},
-    };
-    for (const Case& c : cases) {
-        const auto r = tdl::first_last<uint8_t>(c.fn, 3, 5, c.in);
-        EXPECT_EQ(r[0], c.out) << c.what << " (block)";
-        EXPECT_EQ(r[1], c.out) << c.what << " (single pixel)";
-    }
+    for (const auto& c : cases) tdl::check_worked(c);
     EXPECT_EQ(mlab::lab8(255, 0, 0), (mluv::C3{136, 208, 195}));
     EXPECT_EQ(mlab::rgb8_of8(0, 128, 128), (mluv::C3{1, 1, 1}));
     // every gray gives a = b = 128

@@ -16,13 +16,7 @@ using U3 = A3<uint16_t>;
 
 // ---- worked values
 TEST(LuvFwd, WorkedValues8u) {
-    struct Case {
-        const char* what;
-        tdl::Export<uint8_t> fn;
-        int ch;
-        A3<uint8_t> in, out;
-    };
-    const Case cases[] = {
+    const tdl::Worked<uint8_t> cases[] = {
         {"black", q4_kvriRGBToLUV_8u_C3R, 3, {0, 0, 0}, {0, 97, 136}},
         {"white", q4_kvriRGBToLUV_8u_C3R, 3, {255, 255, 255}, {255, 97, 136}},
         {"black bgr", q4_kvriBGRToLUV_8u_C3R, 3, {0, 0, 0}, {0, 97, 136}},
@@ -30,11 +24,7 @@ TEST(LuvFwd, WorkedValues8u) {
         {"white ac4", q4_kvriRGBToLUV_8u_AC4R, 4, {255, 255, 255}, {255, 97, 136}},
         {"black ac4", q4_kvriRGBToLUV_8u_AC4R, 4, {0, 0, 0}, {0, 97, 136}},
     };
-    for (const Case& c : cases) {
-        const auto r = tdl::first_last<uint8_t>(c.fn, c.ch, 5, c.in);
-        EXPECT_EQ(r[0], c.out) << c.what << " (block)";
-        EXPECT_EQ(r[1], c.out) << c.what << " (single pixel)";
-    }
+    for (const auto& c : cases) tdl::check_worked(c);
     // every gray gives U = 97, V = 136, in the model and in both paths
     for (int v = 0; v < 256; ++v) {
         const uint8_t g = uint8_t(v);
