@@ -252,6 +252,20 @@ inline void every_colour(const char* name, void (*k)(const uint8_t*, uint8_t*, i
     }
 }
 
+// An export with its model on the code scale, f(codes, block) -> codes, and the
+// pixels of its vector blocks.
+template <class T>
+struct CodeSweep {
+    const char* name;
+    Export<T> fn;
+    int ch;
+    int block;
+    std::function<P3i(P3i, bool)> model;
+};
+
+// Parameterised tests are named by their parameter's name.
+inline constexpr auto by_name = [](const auto& info) { return std::string(info.param.name); };
+
 // Test parameters print as their name.
 template <class P>
     requires requires(const P& p) { p.name; }

@@ -188,27 +188,15 @@ TEST(Hls, EveryColour8u) {
 }
 
 // ---- sweeps of every export
-template <class T>
-using Fn = std::function<C3(C3, bool)>;
-
-template <class T>
-struct SweepCase {
-    const char* name;
-    tdl::Export<T> fn;
-    int ch;
-    int block;
-    std::function<C3(C3, bool)> model;
-};
-
 const auto kF8c3 = [](C3 p, bool b) { return mhls::rgb_hls8(p, b, 3); };
 const auto kF8c4 = [](C3 p, bool b) { return mhls::rgb_hls8(p, b, 4); };
 const auto kI8 = [](C3 p, bool b) { return mhls::hls_rgb8(p, b); };
 const auto kF16 = [](C3 p, bool b) { return mhls::rgb_hls16(p, b); };
 const auto kI16 = [](C3 p, bool b) { return mhls::hls_rgb16(p, b); };
 
-class Sweep8 : public ::testing::TestWithParam<SweepCase<uint8_t>> {};
-class Sweep16u : public ::testing::TestWithParam<SweepCase<uint16_t>> {};
-class Sweep16s : public ::testing::TestWithParam<SweepCase<int16_t>> {};
+class Sweep8 : public ::testing::TestWithParam<tdl::CodeSweep<uint8_t>> {};
+class Sweep16u : public ::testing::TestWithParam<tdl::CodeSweep<uint16_t>> {};
+class Sweep16s : public ::testing::TestWithParam<tdl::CodeSweep<int16_t>> {};
 TEST_P(Sweep8, MatchesModel) {
     const auto& e = GetParam();
     tdl::sweep<uint8_t>(e.fn, e.ch, e.block, tdl::on_codes<uint8_t>(e.model));
@@ -224,28 +212,27 @@ TEST_P(Sweep16s, MatchesModel) {
     tdl::dense<int16_t>(e.fn, e.ch, 4, m, 1 << 16, 8, [](std::mt19937& r) { return int16_t(r()); });
 }
 
-const SweepCase<uint8_t> k8[] = {
+const tdl::CodeSweep<uint8_t> k8[] = {
     {"RGBToHLS_C3R", q4_kvriRGBToHLS_8u_C3R, 3, 8, kF8c3},
     {"RGBToHLS_AC4R", q4_kvriRGBToHLS_8u_AC4R, 4, 4, kF8c4},
     {"HLSToRGB_C3R", q4_kvriHLSToRGB_8u_C3R, 3, 8, kI8},
     {"HLSToRGB_AC4R", q4_kvriHLSToRGB_8u_AC4R, 4, 4, kI8},
 };
-const SweepCase<uint16_t> k16u[] = {
+const tdl::CodeSweep<uint16_t> k16u[] = {
     {"RGBToHLS_C3R", q4_kvriRGBToHLS_16u_C3R, 3, 4, kF16},
     {"RGBToHLS_AC4R", q4_kvriRGBToHLS_16u_AC4R, 4, 4, kF16},
     {"HLSToRGB_C3R", q4_kvriHLSToRGB_16u_C3R, 3, 4, kI16},
     {"HLSToRGB_AC4R", q4_kvriHLSToRGB_16u_AC4R, 4, 4, kI16},
 };
-const SweepCase<int16_t> k16s[] = {
+const tdl::CodeSweep<int16_t> k16s[] = {
     {"RGBToHLS_C3R", q4_kvriRGBToHLS_16s_C3R, 3, 4, kF16},
     {"RGBToHLS_AC4R", q4_kvriRGBToHLS_16s_AC4R, 4, 4, kF16},
     {"HLSToRGB_C3R", q4_kvriHLSToRGB_16s_C3R, 3, 4, kI16},
     {"HLSToRGB_AC4R", q4_kvriHLSToRGB_16s_AC4R, 4, 4, kI16},
 };
-const auto kName = [](const auto& i) { return std::string(i.param.name); };
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep8, ::testing::ValuesIn(k8), kName);
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16u, ::testing::ValuesIn(k16u), kName);
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16s, ::testing::ValuesIn(k16s), kName);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep8, ::testing::ValuesIn(k8), tdl::by_name);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep16u, ::testing::ValuesIn(k16u), tdl::by_name);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep16s, ::testing::ValuesIn(k16s), tdl::by_name);
 
 // Float: bit for bit with the model in both inverse paths, and the forward
 // conversion within 1e-6 of the textbook formula.

@@ -81,45 +81,36 @@ TEST(Hsv, EveryColour8u) {
     tdl::every_colour("HSVToRGB", q4_innerHSVToRGB_8u_C3R, inv, inv, 4);
 }
 
-template <class T>
-struct SweepCase {
-    const char* name;
-    tdl::Export<T> fn;
-    int ch;
-    std::function<C3(C3, bool)> model;
-};
-
 const auto kFwd8 = [](C3 p, bool b) { return mdlh::rgb_hsv8(p, b); };
 const auto kInv8 = [](C3 p, bool) { return mdlh::hsv_rgb(p, 255); };
 const auto kFwd16 = [](C3 p, bool) { return mdlh::rgb_hsv16(p); };
 const auto kInv16 = [](C3 p, bool) { return mdlh::hsv_rgb(p, 65535); };
 
-class Sweep8 : public ::testing::TestWithParam<SweepCase<uint8_t>> {};
-class Sweep16 : public ::testing::TestWithParam<SweepCase<uint16_t>> {};
+class Sweep8 : public ::testing::TestWithParam<tdl::CodeSweep<uint8_t>> {};
+class Sweep16 : public ::testing::TestWithParam<tdl::CodeSweep<uint16_t>> {};
 TEST_P(Sweep8, MatchesModel) {
     const auto& e = GetParam();
-    tdl::sweep<uint8_t>(e.fn, e.ch, 4, tdl::on_codes<uint8_t>(e.model));
+    tdl::sweep<uint8_t>(e.fn, e.ch, e.block, tdl::on_codes<uint8_t>(e.model));
 }
 TEST_P(Sweep16, MatchesModel) {
     const auto& e = GetParam();
     tdl::sweep_dense_16u(e.fn, e.ch, tdl::on_codes<uint16_t>(e.model));
 }
 
-const SweepCase<uint8_t> k8[] = {
-    {"RGBToHSV_C3R", q4_kvriRGBToHSV_8u_C3R, 3, kFwd8},
-    {"RGBToHSV_AC4R", q4_kvriRGBToHSV_8u_AC4R, 4, kFwd8},
-    {"HSVToRGB_C3R", q4_kvriHSVToRGB_8u_C3R, 3, kInv8},
-    {"HSVToRGB_AC4R", q4_kvriHSVToRGB_8u_AC4R, 4, kInv8},
+const tdl::CodeSweep<uint8_t> k8[] = {
+    {"RGBToHSV_C3R", q4_kvriRGBToHSV_8u_C3R, 3, 4, kFwd8},
+    {"RGBToHSV_AC4R", q4_kvriRGBToHSV_8u_AC4R, 4, 4, kFwd8},
+    {"HSVToRGB_C3R", q4_kvriHSVToRGB_8u_C3R, 3, 4, kInv8},
+    {"HSVToRGB_AC4R", q4_kvriHSVToRGB_8u_AC4R, 4, 4, kInv8},
 };
-const SweepCase<uint16_t> k16[] = {
-    {"RGBToHSV_C3R", q4_kvriRGBToHSV_16u_C3R, 3, kFwd16},
-    {"RGBToHSV_AC4R", q4_kvriRGBToHSV_16u_AC4R, 4, kFwd16},
-    {"HSVToRGB_C3R", q4_kvriHSVToRGB_16u_C3R, 3, kInv16},
-    {"HSVToRGB_AC4R", q4_kvriHSVToRGB_16u_AC4R, 4, kInv16},
+const tdl::CodeSweep<uint16_t> k16[] = {
+    {"RGBToHSV_C3R", q4_kvriRGBToHSV_16u_C3R, 3, 4, kFwd16},
+    {"RGBToHSV_AC4R", q4_kvriRGBToHSV_16u_AC4R, 4, 4, kFwd16},
+    {"HSVToRGB_C3R", q4_kvriHSVToRGB_16u_C3R, 3, 4, kInv16},
+    {"HSVToRGB_AC4R", q4_kvriHSVToRGB_16u_AC4R, 4, 4, kInv16},
 };
-const auto kName = [](const auto& i) { return std::string(i.param.name); };
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep8, ::testing::ValuesIn(k8), kName);
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16, ::testing::ValuesIn(k16), kName);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep8, ::testing::ValuesIn(k8), tdl::by_name);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep16, ::testing::ValuesIn(k16), tdl::by_name);
 
 // Against the textbook model: hue within 1 code (the estimate), S and V exact
 // up to the rounding of the estimate.

@@ -108,11 +108,14 @@ TEST(Lab, WorkedValuesPlanar) {
 }
 
 // ---- packed exports against the model
-struct PackedF {
+template <class T>
+struct Packed {
     const char* name;
-    tdl::Export<float> fn;
+    tdl::Export<T> fn;
     bool inverse, bgr;
 };
+using PackedF = Packed<float>;
+using Packed8 = Packed<uint8_t>;
 const PackedF kPackedF[] = {
     {"RGBToLab", q4_kvriRGBToLab_32f_C3R, false, false},
     {"BGRToLab", q4_kvriBGRToLab_32f_C3R, false, true},
@@ -134,14 +137,8 @@ TEST_P(LabSweep32f, MatchesModel) {
     tdl::sweep<float>(e.fn, 3, 4, model);
     tdl::dense<float>(e.fn, 3, 4, model, 1 << 16, 3);
 }
-auto by_name = [](const auto& i) { return std::string(i.param.name); };
-INSTANTIATE_TEST_SUITE_P(Exports, LabSweep32f, ::testing::ValuesIn(kPackedF), by_name);
+INSTANTIATE_TEST_SUITE_P(Exports, LabSweep32f, ::testing::ValuesIn(kPackedF), tdl::by_name);
 
-struct Packed8 {
-    const char* name;
-    tdl::Export<uint8_t> fn;
-    bool inverse, bgr;
-};
 const Packed8 kPacked8[] = {
     {"RGBToLab", q4_kvriRGBToLab_8u_C3R, false, false},
     {"BGRToLab", q4_kvriBGRToLab_8u_C3R, false, true},
@@ -163,7 +160,7 @@ TEST_P(LabSweep8u, MatchesModel) {
         return B3{uint8_t(o[0]), uint8_t(o[1]), uint8_t(o[2])};
     });
 }
-INSTANTIATE_TEST_SUITE_P(Exports, LabSweep8u, ::testing::ValuesIn(kPacked8), by_name);
+INSTANTIATE_TEST_SUITE_P(Exports, LabSweep8u, ::testing::ValuesIn(kPacked8), tdl::by_name);
 
 // Every 8-bit colour (forward) and every 8-bit Lab code (inverse), in both
 // orders: rows of 65536 pixels (blocks) and of 3 pixels (single pixels).

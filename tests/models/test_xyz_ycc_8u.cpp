@@ -95,8 +95,7 @@ TEST_P(Exhaustive8u, EveryColourBothPaths) {
     tdl::every_colour(kc.name, kc.k, kc.block, kc.pixel, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, Exhaustive8u, ::testing::ValuesIn(kKernels),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kernels, Exhaustive8u, ::testing::ValuesIn(kKernels), tdl::by_name);
 
 // The exports over the sweep: 8-pixel blocks in C3R, 4-pixel blocks in AC4R.
 struct ExportCase {
@@ -126,8 +125,7 @@ TEST_P(Sweep8u, MatchesModel) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep8u, ::testing::ValuesIn(kExports),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep8u, ::testing::ValuesIn(kExports), tdl::by_name);
 
 // Rows that put one colour in a block and in the finishing pixels.
 TEST(Models8u, BlockAndFinishingPixelsOfOneRow) {

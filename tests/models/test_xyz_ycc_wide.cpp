@@ -138,9 +138,8 @@ const SweepCase<int16_t> k16s[] = {
     {"YCCToRGB_C3R", q4_kvriYCCToRGB_16s_C3R, 3, mdlw::ycc16s_rgb, mdlw::ycc16s_rgb},
     {"YCCToRGB_AC4R", q4_kvriYCCToRGB_16s_AC4R, 4, mdlw::ycc16s_rgb, mdlw::ycc16s_rgb},
 };
-auto name16u = [](const auto& i) { return std::string(i.param.name); };
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16u, ::testing::ValuesIn(k16u), name16u);
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16s, ::testing::ValuesIn(k16s), name16u);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep16u, ::testing::ValuesIn(k16u), tdl::by_name);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep16s, ::testing::ValuesIn(k16s), tdl::by_name);
 
 struct SweepF {
     const char* name;
@@ -161,7 +160,7 @@ const SweepF k32f[] = {
     {"RGBToYCC_C3R", q4_kvriRGBToYCC_32f_C3R, 3, mdlw::ycc32},   {"RGBToYCC_AC4R", q4_kvriRGBToYCC_32f_AC4R, 4, mdlw::ycc32},
     {"YCCToRGB_C3R", q4_kvriYCCToRGB_32f_C3R, 3, mdlw::ycc32_rgb}, {"YCCToRGB_AC4R", q4_kvriYCCToRGB_32f_AC4R, 4, mdlw::ycc32_rgb},
 };
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep32f, ::testing::ValuesIn(k32f), name16u);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep32f, ::testing::ValuesIn(k32f), tdl::by_name);
 
 // Block and single-pixel forms of the 16-bit YCC conversions part on some inputs:
 // the sweep must have met such pixels for the composition to mean anything.
