@@ -37,8 +37,14 @@ constexpr ptrdiff_t row_step(int step) {
     }
 }
 
+// A row kernel: src row, dst row, width, channel count (3 or 4); a kernel of one
+// fixed layout takes no channel count.
 template <class T>
-using RowKernel = void (*)(const T*, T*, int, int);
+using RowFn = void(const T* src, T* dst, int width, int channels);
+template <class T>
+using FixedRowFn = void(const T* src, T* dst, int width);
+template <class T>
+using RowKernel = RowFn<T>*;
 
 // The plain driver: rows 0..height-1 in order, each row one kernel call.
 template <class T, RowKernel<T> K>
@@ -96,7 +102,9 @@ constexpr int sat_u16(int v) { return clamp_int(v, 0, 65535); }
 
 }  // namespace kvr::models
 
-// Element types of the kernel declarations.
+// Element types and shapes of the kernel declarations.
 using kvr::s16;
 using kvr::u16;
 using kvr::u8;
+using kvr::models::FixedRowFn;
+using kvr::models::RowFn;
