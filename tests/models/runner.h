@@ -200,15 +200,6 @@ void dense(Export<T> fn, int channels, int block, const Model<T>& model, int n, 
     }
 }
 
-// The sweep of a 16-bit export, then dense rows of random codes, of codes near
-// the maximum (near-grays and two-channel maxima) and of codes near zero.
-inline void sweep_dense_16u(Export<uint16_t> fn, int channels, const Model<uint16_t>& model) {
-    sweep<uint16_t>(fn, channels, 4, model);
-    dense<uint16_t>(fn, channels, 4, model, 1 << 18, 5, [](std::mt19937& r) { return uint16_t(r()); });
-    dense<uint16_t>(fn, channels, 4, model, 1 << 16, 6, [](std::mt19937& r) { return uint16_t(65530 + r() % 6); });
-    dense<uint16_t>(fn, channels, 4, model, 1 << 16, 7, [](std::mt19937& r) { return uint16_t(r() % 4); });
-}
-
 // Every 8-bit colour through a row kernel (src, dst, width, channels), in both
 // channel counts: rows of 65536 pixels (every pixel in a block) and rows one
 // pixel shorter than a block (every pixel single). The destination's fourth
@@ -262,6 +253,22 @@ struct CodeSweep {
     int block;
     std::function<P3i(P3i, bool)> model;
 };
+
+// The sweep of a code-scale export; the 16-bit forms also over dense rows: 16u
+// of random codes, of codes near the maximum (near-grays and two-channel maxima)
+// and of codes near zero, 16s of random codes.
+template <class T>
+void check_code_sweep(const CodeSweep<T>& e) {
+    const Model<T> m = on_codes<T>(e.model);
+    sweep<T>(e.fn, e.ch, e.block, m);
+    if constexpr (std::is_same_v<T, uint16_t>) {
+        dense<T>(e.fn, e.ch, 4, m, 1 << 18, 5, [](std::mt19937& r) { return uint16_t(r()); });
+        dense<T>(e.fn, e.ch, 4, m, 1 << 16, 6, [](std::mt19937& r) { return uint16_t(65530 + r() % 6); });
+        dense<T>(e.fn, e.ch, 4, m, 1 << 16, 7, [](std::mt19937& r) { return uint16_t(r() % 4); });
+    } else if constexpr (std::is_same_v<T, int16_t>) {
+        dense<T>(e.fn, e.ch, 4, m, 1 << 16, 8, [](std::mt19937& r) { return int16_t(r()); });
+    }
+}
 
 // Parameterised tests are named by their parameter's name.
 inline constexpr auto by_name = [](const auto& info) { return std::string(info.param.name); };

@@ -197,20 +197,9 @@ const auto kI16 = [](C3 p, bool b) { return mhls::hls_rgb16(p, b); };
 class Sweep8 : public ::testing::TestWithParam<tdl::CodeSweep<uint8_t>> {};
 class Sweep16u : public ::testing::TestWithParam<tdl::CodeSweep<uint16_t>> {};
 class Sweep16s : public ::testing::TestWithParam<tdl::CodeSweep<int16_t>> {};
-TEST_P(Sweep8, MatchesModel) {
-    const auto& e = GetParam();
-    tdl::sweep<uint8_t>(e.fn, e.ch, e.block, tdl::on_codes<uint8_t>(e.model));
-}
-TEST_P(Sweep16u, MatchesModel) {
-    const auto& e = GetParam();
-    tdl::sweep_dense_16u(e.fn, e.ch, tdl::on_codes<uint16_t>(e.model));
-}
-TEST_P(Sweep16s, MatchesModel) {
-    const auto& e = GetParam();
-    const auto m = tdl::on_codes<int16_t>(e.model);
-    tdl::sweep<int16_t>(e.fn, e.ch, 4, m);
-    tdl::dense<int16_t>(e.fn, e.ch, 4, m, 1 << 16, 8, [](std::mt19937& r) { return int16_t(r()); });
-}
+TEST_P(Sweep8, MatchesModel) { tdl::check_code_sweep(GetParam()); }
+TEST_P(Sweep16u, MatchesModel) { tdl::check_code_sweep(GetParam()); }
+TEST_P(Sweep16s, MatchesModel) { tdl::check_code_sweep(GetParam()); }
 
 const tdl::CodeSweep<uint8_t> k8[] = {
     {"RGBToHLS_C3R", q4_kvriRGBToHLS_8u_C3R, 3, 8, kF8c3},

@@ -88,14 +88,8 @@ const auto kInv16 = [](C3 p, bool) { return mdlh::hsv_rgb(p, 65535); };
 
 class Sweep8 : public ::testing::TestWithParam<tdl::CodeSweep<uint8_t>> {};
 class Sweep16 : public ::testing::TestWithParam<tdl::CodeSweep<uint16_t>> {};
-TEST_P(Sweep8, MatchesModel) {
-    const auto& e = GetParam();
-    tdl::sweep<uint8_t>(e.fn, e.ch, e.block, tdl::on_codes<uint8_t>(e.model));
-}
-TEST_P(Sweep16, MatchesModel) {
-    const auto& e = GetParam();
-    tdl::sweep_dense_16u(e.fn, e.ch, tdl::on_codes<uint16_t>(e.model));
-}
+TEST_P(Sweep8, MatchesModel) { tdl::check_code_sweep(GetParam()); }
+TEST_P(Sweep16, MatchesModel) { tdl::check_code_sweep(GetParam()); }
 
 const tdl::CodeSweep<uint8_t> k8[] = {
     {"RGBToHSV_C3R", q4_kvriRGBToHSV_8u_C3R, 3, 4, kFwd8},
