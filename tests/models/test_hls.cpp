@@ -24,6 +24,16 @@ TEST(Hls, WorkedValues8u) {
         U in;
         U block, tail3, tail4;
     };
+    // A case through C3R (a row of 9) and AC4R (a row of 5): pixel 0 in a block,
+    // the last pixel alone.
+    const auto both = [](tdl::Export<uint8_t> c3, tdl::Export<uint8_t> ac4, const Case& c, auto same) {
+        const auto r3 = tdl::first_last<uint8_t>(c3, 3, 9, c.in), r4 = tdl::first_last<uint8_t>(ac4, 4, 5, c.in);
+        const std::pair<U, U> got_want[] = {{r3[0], c.block}, {r4[0], c.block}, {r3[1], c.tail3}, {r4[1], c.tail4}};
+        for (const auto& [got, want] : got_want)
+            EXPECT_TRUE(same(got, want)) << "in " << +c.in[0] << "," << +c.in[1] << "," << +c.in[2] << " got "
+                                         << +got[0] << "," << +got[1] << "," << +got[2] << " want " << +want[0] << ","
+                                         << +want[1] << "," << +want[2];
+    };
     // L = 1.5 and 127.5 round to even in the blocks and the four-channel tail and
     // truncate in the three-channel tail; 254.83 likewise gives 255 or 254.
     const Case fwd[] = {
@@ -34,20 +44,11 @@ TEST(Hls, WorkedValues8u) {
         {{0, 0, 255}, {170, 128, 255}, {170, 127, 255}, {170, 128, 255}},
         {{255, 0, 1}, {255, 128, 255}, {254, 127, 255}, {255, 128, 255}},
     };
-    for (const Case& c : fwd) {
-        const auto r3 = tdl::first_last<uint8_t>(q4_kvriRGBToHLS_8u_C3R, 3, 9, c.in);
-        const auto r4 = tdl::first_last<uint8_t>(q4_kvriRGBToHLS_8u_AC4R, 4, 5, c.in);
-        // Saturations of exactly full scale depend on the estimate's last bit.
-        auto hl = [](U v) { return std::array<int, 2>{v[0], v[1]}; };
-        EXPECT_EQ(hl(r3[0]), hl(c.block)) << +c.in[0] << "," << +c.in[1] << "," << +c.in[2];
-        EXPECT_EQ(hl(r4[0]), hl(c.block));
-        EXPECT_EQ(hl(r3[1]), hl(c.tail3));
-        EXPECT_EQ(hl(r4[1]), hl(c.tail4));
-        for (const auto& r : {r3[0], r3[1], r4[0], r4[1]}) {
-            if (c.block[2] == 255) EXPECT_GE(r[2], 254);
-            else EXPECT_EQ(r[2], c.block[2]);
-        }
-    }
+    // Saturations of exactly full scale depend on the estimate's last bit.
+    const auto near_s = [](U got, U want) {
+        return got[0] == want[0] && got[1] == want[1] && (want[2] == 255 ? got[2] >= 254 : got[2] == want[2]);
+    };
+    for (const Case& c : fwd) both(q4_kvriRGBToHLS_8u_C3R, q4_kvriRGBToHLS_8u_AC4R, c, near_s);
     // Inverse: the blocks round, the single pixels divide exactly and truncate.
     const Case inv[] = {
         {{0, 128, 255}, {255, 1, 1}, {254, 1, 1}, {254, 1, 1}},
@@ -57,14 +58,7 @@ TEST(Hls, WorkedValues8u) {
         {{99, 77, 0}, {77, 77, 77}, {77, 77, 77}, {77, 77, 77}},
         {{85, 128, 255}, {1, 255, 1}, {1, 254, 1}, {1, 254, 1}},
     };
-    for (const Case& c : inv) {
-        const auto r3 = tdl::first_last<uint8_t>(q4_kvriHLSToRGB_8u_C3R, 3, 9, c.in);
-        const auto r4 = tdl::first_last<uint8_t>(q4_kvriHLSToRGB_8u_AC4R, 4, 5, c.in);
-        EXPECT_EQ(r3[0], c.block) << +c.in[0] << "," << +c.in[1] << "," << +c.in[2];
-        EXPECT_EQ(r4[0], c.block);
-        EXPECT_EQ(r3[1], c.tail3);
-        EXPECT_EQ(r4[1], c.tail4);
-    }
+    for (const Case& c : inv) both(q4_kvriHLSToRGB_8u_C3R, q4_kvriHLSToRGB_8u_AC4R, c, std::equal_to<U>());
     // Hue codes 0 and 255 are one colour.
     for (int w : {9, 15, 3}) {
         for (int l : {1, 60, 128, 200, 254})
