@@ -36,22 +36,17 @@ struct Packed {
     u8* p;
     Q4 load(int x) const {
         const u8* q = p + N * x;
-        const __m128i v = N == 4 ? loadu(q) : _mm_unpacklo_epi64(loadl(q), load4(q + 8));
+        __m128i v[1];
+        load_exact<4 * N>(q, v);
         static constexpr Mask m[4] = {byte_mask(0, N), byte_mask(1, N), byte_mask(2, N), byte_mask(3, N)};
-        return {
-            {shuffle(v, m[0]), shuffle(v, m[1]), shuffle(v, m[2]), N == 4 ? shuffle(v, m[3]) : _mm_setzero_si128()}};
+        return {{shuffle(v[0], m[0]), shuffle(v[0], m[1]), shuffle(v[0], m[2]),
+                 N == 4 ? shuffle(v[0], m[3]) : _mm_setzero_si128()}};
     }
     void store(int x, const Q4& o) const {
         const __m128i b = _mm_packus_epi16(_mm_packs_epi32(o.c[0], o.c[1]), _mm_packs_epi32(o.c[2], o.c[3]));
         static constexpr Mask m = interleave_mask(N);
-        const __m128i v = shuffle(b, m);
-        u8* q = p + N * x;
-        if constexpr (N == 4) {
-            storeu(q, v);
-        } else {
-            storel(q, v);
-            store4(q + 8, _mm_srli_si128(v, 8));
-        }
+        const __m128i v[1] = {shuffle(b, m)};
+        store_exact<4 * N>(p + N * x, v);
     }
     void get(int x, int (&v)[4]) const {
         for (int c = 0; c < N; ++c) v[c] = p[N * x + c];

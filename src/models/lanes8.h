@@ -54,11 +54,12 @@ constexpr Mask s(int bpp, int base, int reg) { return scatter_mask<1>(bpp, base,
 // ---- three-byte pixels, 8 per block (24 bytes)
 inline W3 load_c3x8(const u8* p) {
     using namespace lanes8_detail;
-    const __m128i x = loadu(p), y = loadl(p + 16);
+    __m128i v[2];
+    load_exact<24>(p, v);
     auto ch = [&](int c) {
         static constexpr Mask lo[3] = {g(0, 3, 0), g(1, 3, 0), g(2, 3, 0)};
         static constexpr Mask hi[3] = {g(0, 3, 16), g(1, 3, 16), g(2, 3, 16)};
-        return _mm_or_si128(shuffle(x, lo[c]), shuffle(y, hi[c]));
+        return _mm_or_si128(shuffle(v[0], lo[c]), shuffle(v[1], hi[c]));
     };
     return {ch(0), ch(1), ch(2)};
 }
@@ -67,23 +68,24 @@ inline W3 load_c3x8(const u8* p) {
 inline void store_c3x8(u8* p, __m128i ab, __m128i cc) {
     using namespace lanes8_detail;
     static constexpr Mask m00 = s(3, 0, 0), m01 = s(3, 0, 1), m10 = s(3, 16, 0), m11 = s(3, 16, 1);
-    storeu(p, _mm_or_si128(shuffle(ab, m00), shuffle(cc, m01)));
-    storel(p + 16, _mm_or_si128(shuffle(ab, m10), shuffle(cc, m11)));
+    const __m128i o[2] = {_mm_or_si128(shuffle(ab, m00), shuffle(cc, m01)),
+                          _mm_or_si128(shuffle(ab, m10), shuffle(cc, m11))};
+    store_exact<24>(p, o);
 }
 
 // ---- three-byte pixels, one 4-pixel block (12 bytes)
 inline W3 load_c3x4(const u8* p) {
     using namespace lanes8_detail;
-    const __m128i x = _mm_unpacklo_epi64(loadl(p), load4(p + 8));
+    __m128i x[1];
+    load_exact<12>(p, x);
     static constexpr Mask m[3] = {g(0, 3, 0), g(1, 3, 0), g(2, 3, 0)};
-    return {shuffle(x, m[0]), shuffle(x, m[1]), shuffle(x, m[2])};
+    return {shuffle(x[0], m[0]), shuffle(x[0], m[1]), shuffle(x[0], m[2])};
 }
 inline void store_c3x4(u8* p, __m128i ab, __m128i cc) {
     using namespace lanes8_detail;
     static constexpr Mask m00 = s(3, 0, 0), m01 = s(3, 0, 1);
-    const __m128i o = _mm_or_si128(shuffle(ab, m00), shuffle(cc, m01));
-    storel(p, o);
-    store4(p + 8, _mm_srli_si128(o, 8));
+    const __m128i o[1] = {_mm_or_si128(shuffle(ab, m00), shuffle(cc, m01))};
+    store_exact<12>(p, o);
 }
 
 // ---- four-byte pixels, 8 per step (32 bytes) or one 4-pixel block (16 bytes)
