@@ -70,13 +70,6 @@ inline V3<V> lab16_to_bgr(V l16, V a16, V b16) {
 
 }  // namespace
 
-// The order flag as a compile-time constant: nonzero for B, G, R.
-template <class F>
-inline void by_order(int bgr, F f) {
-    if (bgr) f(std::true_type{});
-    else f(std::false_type{});
-}
-
 KVR_IMPL void q4_innerBGRToLab_32f_C3R(const float* src, float* dst, int width, int bgr) {
     by_order(bgr, [&](auto o) { lab32f_row<o>(src, dst, width); });
 }

@@ -211,14 +211,16 @@ void row32f_exact(const float* src, float* dst, int width) {
 }
 }  // namespace
 KVR_IMPL void q4_innerLUVToRGB_32f_C3R(const float* src, float* dst, int width, int channels, int bgr) {
-    if (channels == 4) bgr ? row32f_exact<4, true>(src, dst, width) : row32f_exact<4, false>(src, dst, width);
-    else bgr ? row32f_exact<3, true>(src, dst, width) : row32f_exact<3, false>(src, dst, width);
+    by_order(bgr, [&](auto o) {
+        if (channels == 4) row32f_exact<4, o>(src, dst, width);
+        else row32f_exact<3, o>(src, dst, width);
+    });
 }
 // Four-byte pixels: blocks truncate and rewrite whole pixels with the alpha
 // bytes put back. Three-byte pixels (which no export passes) take the
 // three-channel rows.
 KVR_IMPL void q4_innerLUVToRGB_8u_C3R(const u8* src, u8* dst, int width, int channels, int bgr) {
-    if (channels != 4) return bgr ? row8_c3<true>(src, dst, width) : row8_c3<false>(src, dst, width);
+    if (channels != 4) return by_order(bgr, [&](auto o) { row8_c3<o>(src, dst, width); });
     int x = 0;
     for (; x + 4 <= width; x += 4) {
         const W3 in = load_c4<4>(src + 4 * x);
@@ -236,11 +238,9 @@ KVR_IMPL void q4_innerLUVToRGB_16s_C3R(const s16* src, s16* dst, int width, int 
 
 namespace kvr::models::luv {
 void rows_32f_c3(const float* src, float* dst, int width, bool bgr) {
-    if (bgr) row32f_c3<true>(src, dst, width);
-    else row32f_c3<false>(src, dst, width);
+    by_order(bgr, [&](auto o) { row32f_c3<o>(src, dst, width); });
 }
 void rows_8u_c3(const u8* src, u8* dst, int width, bool bgr) {
-    if (bgr) row8_c3<true>(src, dst, width);
-    else row8_c3<false>(src, dst, width);
+    by_order(bgr, [&](auto o) { row8_c3<o>(src, dst, width); });
 }
 }  // namespace kvr::models::luv

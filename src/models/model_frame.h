@@ -96,6 +96,14 @@ inline T code_of(int u) {
 template <auto F>
 constexpr auto fn = [](const auto&... a) { return F(a...); };
 
+// Calls f with the order flag as a compile-time constant (std::true_type for
+// B, G, R, when bgr is nonzero).
+template <class F>
+inline void by_order(int bgr, F f) {
+    if (bgr) f(std::true_type{});
+    else f(std::false_type{});
+}
+
 constexpr int clamp_int(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 // A 16-bit code limited to 0..65535, kept as an int.
 constexpr int sat_u16(int v) { return clamp_int(v, 0, 65535); }
