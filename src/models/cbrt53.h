@@ -8,6 +8,7 @@
 #pragma once
 
 #include "models/cbrt_tables.h"
+#include "models/float_lanes.h"
 #include "models/model_frame.h"
 
 #include <cstdint>
@@ -15,17 +16,6 @@
 #include <immintrin.h>
 
 namespace kvr::models {
-
-// Two double lanes with the operators of scalar double.
-struct D2 {
-    __m128d v;
-    D2() = default;
-    D2(__m128d x) : v(x) {}
-    D2(double x) : v(_mm_set1_pd(x)) {}
-};
-inline D2 operator+(D2 a, D2 b) { return _mm_add_pd(a.v, b.v); }
-inline D2 operator-(D2 a, D2 b) { return _mm_sub_pd(a.v, b.v); }
-inline D2 operator*(D2 a, D2 b) { return _mm_mul_pd(a.v, b.v); }
 
 namespace cbrt53_detail {
 // Series coefficients from v^8 down to v^2, then 1/3.

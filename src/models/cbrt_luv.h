@@ -138,14 +138,6 @@ inline __m128 le(F4 a, F4 b) { return _mm_cmple_ps(a.v, b.v); }
 inline float pick(bool m, float a, float b) { return m ? a : b; }
 inline F4 pick(__m128 m, F4 a, F4 b) { return _mm_blendv_ps(b.v, a.v, m); }
 
-// The processor's reciprocal estimate refined by one Newton step, (e + e) - (d e) e.
-inline float rcp_est(float d) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(d))); }
-inline F4 rcp_est(F4 d) { return _mm_rcp_ps(d.v); }
-template <class V>
-inline V rcp_newton(V d) {
-    const V e = rcp_est(d);
-    return (e + e) - (d * e) * e;
-}
 // d + 3 where d is 0 (a black pixel), so its reciprocal stays finite.
 inline float plus3_if_zero(float d) { return d == 0.f ? d + 3.f : d; }
 inline F4 plus3_if_zero(F4 d) {

@@ -29,14 +29,14 @@ inline int conv(float x) { return Round ? nearest_i(x) : trunc_i(x); }
 
 // Blocks: the maximum, minimum, sums, the sector's numerator n and offset o and
 // the saturation denominator e are exact integers, found on eight 16-bit lanes;
-// the float work is S = (est(e) d) 255, the hue and L = 0.5 s on those exact
+// the float work is S = (rcp_est(e) d) 255, the hue and L = 0.5 s on those exact
 // values. Lanes with max = min take e = d = 1 and are cleared.
 // Trunc: the four-byte BGR form, which truncates and forms the hue as
-// o + est(d) (n 60); otherwise rounded, with the hue n (est(d) 60) + o.
+// o + rcp_est(d) (n 60); otherwise rounded, with the hue n (rcp_est(d) 60) + o.
 template <bool Trunc>
 inline I3 hls8_lanes(__m128i d, __m128i s, __m128i e, __m128i n, __m128i o) {
-    const F4 df = to_f(d), nf = to_f(n), rd = est(df);
-    const F4 L = F4(0.5f) * to_f(s), S = (est(to_f(e)) * df) * F4(255.f);
+    const F4 df = to_f(d), nf = to_f(n), rd = rcp_est(df);
+    const F4 L = F4(0.5f) * to_f(s), S = (rcp_est(to_f(e)) * df) * F4(255.f);
     F4 h = Trunc ? to_f(o) + rd * (nf * F4(60.f)) : nf * (rd * F4(60.f)) + to_f(o);
     h = h + when(h < F4(0.f), F4(360.f));
     const F4 H = h * F4(k8.toCode);

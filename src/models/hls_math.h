@@ -1,22 +1,12 @@
-// HLS arithmetic shared by the interleaved and planar kernels: reciprocal
-// estimates, lane selection, and the per-lane forms of the two directions.
-// Every form evaluates its float operations in the order it states (the family
-// is built without contraction into fused multiply-adds).
+// HLS arithmetic shared by the interleaved and planar kernels: lane selection
+// and the per-lane forms of the two directions. Every form evaluates its float
+// operations in the order it states (the family is built without contraction
+// into fused multiply-adds).
 #pragma once
 
 #include "models/lanes_wide.h"
 
 namespace kvr::models::hls {
-
-// The processor's reciprocal estimate, and the estimate refined by one Newton
-// step as (r + r) - (x r) r.
-inline float est(float x) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x))); }
-inline F4 est(F4 x) { return _mm_rcp_ps(x.v); }
-template <class V>
-inline V est1(V x) {
-    const V r = est(x);
-    return (r + r) - (x * r) * r;
-}
 
 // Lane masks and selection: m ? a : b.
 struct M4 {
@@ -55,8 +45,8 @@ struct Hls {
 // compute, (n 60) r + o with S as (d r) full.
 enum class Order { HueNFirst, HueOFirst, Pixel };
 
-// RGB to HLS on four lanes. Refine: est1 instead of est. Lanes with max = min
-// get 0 for H and S (the reciprocals are formed on harmless stand-ins there).
+// RGB to HLS on four lanes. Refine: rcp_newton instead of rcp_est. Lanes with
+// max = min get 0 for H and S (the reciprocals are formed on harmless stand-ins there).
 template <bool Refine, Order Ord>
 inline Hls<F4> forward(F4 R, F4 G, F4 B, const Scale& k) {
     const F4 mx = max_of(max_of(R, G), B), mn = min_of(min_of(R, G), B);
@@ -64,7 +54,7 @@ inline Hls<F4> forward(F4 R, F4 G, F4 B, const Scale& k) {
     const M4 chroma = d != F4(0.f);
     const F4 sd = sel(chroma, s, F4(0.5f)), dd = sel(chroma, d, F4(0.5f));
     const F4 e = sel(lf <= F4(k.half), sd, F4(k.base) - sd);
-    const F4 re = Refine ? est1(e) : est(e), rd = Refine ? est1(dd) : est(dd);
+    const F4 re = Refine ? rcp_newton(e) : rcp_est(e), rd = Refine ? rcp_newton(dd) : rcp_est(dd);
     const F4 S = Ord == Order::Pixel ? (d * re) * F4(k.full) : (re * d) * F4(k.full);
     const M4 isR = R == mx, isG = and_not(G == mx, isR);
     const F4 n = sel(isR, G - B, sel(isG, B - R, R - G));
@@ -76,8 +66,8 @@ inline Hls<F4> forward(F4 R, F4 G, F4 B, const Scale& k) {
     return {when(chroma, h * F4(k.toCode)), lf, when(chroma, S)};
 }
 
-// RGB to HLS, one pixel with refined reciprocals: S = (d est1(e)) full,
-// h = (n 60) est1(d) + o. chroma is false for max = min (H = S = 0).
+// RGB to HLS, one pixel with refined reciprocals: S = (d rcp_newton(e)) full,
+// h = (n 60) rcp_newton(d) + o. chroma is false for max = min (H = S = 0).
 struct Pixel {
     float h, l, s;
     bool chroma;
@@ -87,12 +77,12 @@ inline Pixel forward_pixel(float R, float G, float B, const Scale& k) {
     const float d = mx - mn, s = mn + mx, lf = 0.5f * s;
     if (d == 0.f) return {0.f, lf, 0.f, false};
     const float e = lf <= k.half ? s : k.base - s;
-    const float S = (d * est1(e)) * k.full;
+    const float S = (d * rcp_newton(e)) * k.full;
     float n, o;
     if (R == mx) n = G - B, o = 0.f;
     else if (G == mx) n = B - R, o = 120.f;
     else n = R - G, o = 240.f;
-    float h = (n * 60.f) * est1(d) + o;
+    float h = (n * 60.f) * rcp_newton(d) + o;
     if (h < 0.f) h += 360.f;
     return {h * k.toCode, lf, S, true};
 }

@@ -1,10 +1,13 @@
-// 8-bit BGR <-> HLS with planar sides.
+// 8-bit BGR <-> HLS with planar sides: the row kernels and the exports (pointers
+// and plane pointers, steps, size; 0 planes: interleaved).
 // Forward: blocks of 4 pixels with unrefined reciprocal estimates and the hue as
-// o + est(d) (n 60); single pixels with refined estimates and (n 60) est1(d) + o;
-// every result truncated. Inverse: one arithmetic for blocks and single pixels,
-// truncated. Alpha planes and bytes are copied unchanged.
+// o + rcp_est(d) (n 60); single pixels with refined estimates and the hue as
+// (n 60) rcp_newton(d) + o; every result truncated. Inverse: one arithmetic for
+// blocks and single pixels, truncated. Alpha planes and bytes are copied unchanged.
 #include "models/hls_math.h"
-#include "models/hls_planar.h"
+#include "models/hls_shell.h"
+
+#include <type_traits>
 
 using namespace kvr;
 using namespace kvr::models;
@@ -18,24 +21,13 @@ struct Q4 {
     __m128i c[4];
 };
 
-constexpr __m128i byte_mask(int first, int stride) {
-    uint64_t lo = 0, hi = 0;
-    for (int j = 0; j < 4; ++j) {
-        const uint64_t w = uint64_t(uint8_t(first + j * stride)) | (0xFFFFFFull << 8);
-        if (j < 2) lo |= w << (32 * j);
-        else hi |= w << (32 * (j - 2));
-    }
-    return __m128i{int64_t(lo), int64_t(hi)};
+// 32-bit lane j takes byte first + j * stride, zero-extended.
+constexpr Mask byte_mask(int first, int stride) {
+    return make_mask([=](int k) { return k % 4 ? -1 : first + k / 4 * stride; });
 }
 // Byte k of the result = byte (k % n) * 4 + k / n of the packed register.
-constexpr __m128i interleave_mask(int n) {
-    uint64_t lo = 0, hi = 0;
-    for (int k = 0; k < 16; ++k) {
-        const uint64_t b = k < 4 * n ? uint64_t((k % n) * 4 + k / n) : 0x80;
-        if (k < 8) lo |= b << (8 * k);
-        else hi |= b << (8 * (k - 8));
-    }
-    return __m128i{int64_t(lo), int64_t(hi)};
+constexpr Mask interleave_mask(int n) {
+    return make_mask([=](int k) { return k < 4 * n ? (k % n) * 4 + k / n : -1; });
 }
 
 // ---- sides
@@ -44,22 +36,17 @@ struct Packed {
     u8* p;
     Q4 load(int x) const {
         const u8* q = p + N * x;
-        const __m128i v = N == 4 ? loadu(q) : _mm_unpacklo_epi64(loadl(q), load4(q + 8));
-        static constexpr __m128i m[4] = {byte_mask(0, N), byte_mask(1, N), byte_mask(2, N), byte_mask(3, N)};
-        return {{_mm_shuffle_epi8(v, m[0]), _mm_shuffle_epi8(v, m[1]), _mm_shuffle_epi8(v, m[2]),
-                 N == 4 ? _mm_shuffle_epi8(v, m[3]) : _mm_setzero_si128()}};
+        __m128i v[1];
+        load_exact<4 * N>(q, v);
+        static constexpr Mask m[4] = {byte_mask(0, N), byte_mask(1, N), byte_mask(2, N), byte_mask(3, N)};
+        return {{shuffle(v[0], m[0]), shuffle(v[0], m[1]), shuffle(v[0], m[2]),
+                 N == 4 ? shuffle(v[0], m[3]) : _mm_setzero_si128()}};
     }
     void store(int x, const Q4& o) const {
         const __m128i b = _mm_packus_epi16(_mm_packs_epi32(o.c[0], o.c[1]), _mm_packs_epi32(o.c[2], o.c[3]));
-        static constexpr __m128i m = interleave_mask(N);
-        const __m128i v = _mm_shuffle_epi8(b, m);
-        u8* q = p + N * x;
-        if constexpr (N == 4) {
-            storeu(q, v);
-        } else {
-            storel(q, v);
-            store4(q + 8, _mm_srli_si128(v, 8));
-        }
+        static constexpr Mask m = interleave_mask(N);
+        const __m128i v[1] = {shuffle(b, m)};
+        store_exact<4 * N>(p + N * x, v);
     }
     void get(int x, int (&v)[4]) const {
         for (int c = 0; c < N; ++c) v[c] = p[N * x + c];
@@ -152,15 +139,6 @@ constexpr auto kFwdPixel = [](const int (&in)[4], int (&o)[4]) { bgr_hls_pixel(i
 constexpr auto kInvBlock = [](const Q4& q) { return hls_bgr_block(q); };
 constexpr auto kInvPixel = [](const int (&in)[4], int (&o)[4]) { hls_bgr_pixel(in, o); };
 
-template <class Src, class Dst>
-inline void to_hls(const Src& s, const Dst& d, int w) {
-    planar_row<true>(s, d, w, kFwdBlock, kFwdPixel);
-}
-template <class Src, class Dst>
-inline void to_bgr(const Src& s, const Dst& d, int w) {
-    planar_row<true>(s, d, w, kInvBlock, kInvPixel);
-}
-
 template <int N>
 inline Planes<N> planes(u8* const* p) {
     Planes<N> r{};
@@ -178,22 +156,52 @@ inline Packed<N> packed(const u8* p) {
     return {const_cast<u8*>(p)};
 }
 
-}  // namespace
-
-// Row kernels: rows of each side in channel order, then the width.
-void bgr_hls_ac4p4(const u8* s, u8* const d[4], int w) { to_hls(packed<4>(s), planes<4>(d), w); }
-void bgr_hls_ap4c4(const u8* const s[4], u8* d, int w) { to_hls(planes<4>(s), packed<4>(d), w); }
-void bgr_hls_ap4(const u8* const s[4], u8* const d[4], int w) { to_hls(planes<4>(s), planes<4>(d), w); }
-void bgr_hls_c3p3(const u8* s, u8* const d[3], int w) { to_hls(packed<3>(s), planes<3>(d), w); }
-void bgr_hls_p3c3(const u8* const s[3], u8* d, int w) {
-    planar_row<true>(planes<3>(s), packed<3>(d), w, kFwdPixels, kFwdPixel);
+// The side of a row: P planes, or one interleaved row where P is 0.
+template <int P, int N, class Ptr>
+inline auto side(Ptr p) {
+    if constexpr (P == 0) return packed<N>(p);
+    else return planes<N>(p);
 }
-void bgr_hls_p3(const u8* const s[3], u8* const d[3], int w) { to_hls(planes<3>(s), planes<3>(d), w); }
-void hls_bgr_ac4p4(const u8* s, u8* const d[4], int w) { to_bgr(packed<4>(s), planes<4>(d), w); }
-void hls_bgr_ap4c4(const u8* const s[4], u8* d, int w) { to_bgr(planes<4>(s), packed<4>(d), w); }
-void hls_bgr_ap4(const u8* const s[4], u8* const d[4], int w) { to_bgr(planes<4>(s), planes<4>(d), w); }
-void hls_bgr_c3p3(const u8* s, u8* const d[3], int w) { to_bgr(packed<3>(s), planes<3>(d), w); }
-void hls_bgr_p3c3(const u8* const s[3], u8* d, int w) { to_bgr(planes<3>(s), packed<3>(d), w); }
-void hls_bgr_p3(const u8* const s[3], u8* const d[3], int w) { to_bgr(planes<3>(s), planes<3>(d), w); }
+template <int P>
+using SrcSide = std::conditional_t<P == 0, const u8*, const u8* const*>;
+template <int P>
+using DstSide = std::conditional_t<P == 0, u8*, u8* const*>;
 
+// The row kernel of one pair of sides, SP and DP planes (0: interleaved), in
+// channel order (B, G, R[, A] or H, L, S[, A]). BGR to HLS from three planes to
+// interleaved pixels computes its blocks in the single-pixel form.
+template <bool ToHls, int SP, int DP>
+void row(SrcSide<SP> s, DstSide<DP> d, int w) {
+    constexpr int N = SP > DP ? SP : DP;
+    if constexpr (!ToHls) planar_row<true>(side<SP, N>(s), side<DP, N>(d), w, kInvBlock, kInvPixel);
+    else if constexpr (SP == 3 && DP == 0) planar_row<true>(side<SP, N>(s), side<DP, N>(d), w, kFwdPixels, kFwdPixel);
+    else planar_row<true>(side<SP, N>(s), side<DP, N>(d), w, kFwdBlock, kFwdPixel);
+}
+
+// The export: pointers and planes, steps, size, then the rows.
+template <bool ToHls, int SP, int DP>
+inline Status planar(SrcSide<SP> s, int ss, DstSide<DP> d, int ds, ImageSize r) {
+    return planar_rows<SP, DP, row<ToHls, SP, DP>>(s, ss, d, ds, r);
+}
+
+}  // namespace
 }  // namespace kvr::models::hls
+
+using P3 = const u8* const*;
+using D3 = u8* const*;
+constexpr bool kToHls = true, kToBgr = false;
+
+// clang-format off
+KVR_IMPL Status q4_kvriBGRToHLS_8u_AC4P4R(const u8* s, int ss, D3 d, int ds, ImageSize r) { return planar<kToHls, 0, 4>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriBGRToHLS_8u_AP4C4R(P3 s, int ss, u8* d, int ds, ImageSize r) { return planar<kToHls, 4, 0>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriBGRToHLS_8u_AP4R(P3 s, int ss, D3 d, int ds, ImageSize r) { return planar<kToHls, 4, 4>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriBGRToHLS_8u_C3P3R(const u8* s, int ss, D3 d, int ds, ImageSize r) { return planar<kToHls, 0, 3>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriBGRToHLS_8u_P3C3R(P3 s, int ss, u8* d, int ds, ImageSize r) { return planar<kToHls, 3, 0>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriBGRToHLS_8u_P3R(P3 s, int ss, D3 d, int ds, ImageSize r) { return planar<kToHls, 3, 3>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriHLSToBGR_8u_AC4P4R(const u8* s, int ss, D3 d, int ds, ImageSize r) { return planar<kToBgr, 0, 4>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriHLSToBGR_8u_AP4C4R(P3 s, int ss, u8* d, int ds, ImageSize r) { return planar<kToBgr, 4, 0>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriHLSToBGR_8u_AP4R(P3 s, int ss, D3 d, int ds, ImageSize r) { return planar<kToBgr, 4, 4>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriHLSToBGR_8u_C3P3R(const u8* s, int ss, D3 d, int ds, ImageSize r) { return planar<kToBgr, 0, 3>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriHLSToBGR_8u_P3C3R(P3 s, int ss, u8* d, int ds, ImageSize r) { return planar<kToBgr, 3, 0>(s, ss, d, ds, r); }
+KVR_IMPL Status q4_kvriHLSToBGR_8u_P3R(P3 s, int ss, D3 d, int ds, ImageSize r) { return planar<kToBgr, 3, 3>(s, ss, d, ds, r); }
+// clang-format on

@@ -4,15 +4,15 @@
 
 #include "models/model_frame.h"
 
-KVR_IMPL void q4_innerRGBToHLS_8u_C3R(const u8* src, u8* dst, int width, int channels);
-KVR_IMPL void q4_innerHLSToRGB_8u_C3R(const u8* src, u8* dst, int width, int channels);
-KVR_IMPL void q4_innerRGBToHLS_16u_C3R(const u16* src, u16* dst, int width, int channels);
-KVR_IMPL void q4_innerHLSToRGB_16u_C3R(const u16* src, u16* dst, int width, int channels);
-KVR_IMPL void q4_innerRGBToHLS_16s_C3R(const s16* src, s16* dst, int width, int channels);
-KVR_IMPL void q4_innerHLSToRGB_16s_C3R(const s16* src, s16* dst, int width, int channels);
-KVR_IMPL void q4_innerRGBToHLS_32f_C3R(const float* src, float* dst, int width, int channels);
-KVR_IMPL void q4_innerHLSToRGB_32f_C3R(const float* src, float* dst, int width, int channels);
-KVR_IMPL void q4_innerHLSToRGB_32f_AC4R(const float* src, float* dst, int width);
+KVR_IMPL RowFn<u8> q4_innerRGBToHLS_8u_C3R;
+KVR_IMPL RowFn<u8> q4_innerHLSToRGB_8u_C3R;
+KVR_IMPL RowFn<u16> q4_innerRGBToHLS_16u_C3R;
+KVR_IMPL RowFn<u16> q4_innerHLSToRGB_16u_C3R;
+KVR_IMPL RowFn<s16> q4_innerRGBToHLS_16s_C3R;
+KVR_IMPL RowFn<s16> q4_innerHLSToRGB_16s_C3R;
+KVR_IMPL RowFn<float> q4_innerRGBToHLS_32f_C3R;
+KVR_IMPL RowFn<float> q4_innerHLSToRGB_32f_C3R;
+KVR_IMPL FixedRowFn<float> q4_innerHLSToRGB_32f_AC4R;
 
 // BGR to HLS, four-byte pixels with the destination's fourth byte untouched.
-KVR_IMPL void q4_innerBGRToHLS_8u_AC4R(const u8* src, u8* dst, int width);
+KVR_IMPL FixedRowFn<u8> q4_innerBGRToHLS_8u_AC4R;

@@ -4,9 +4,9 @@
 
 #include "models/model_frame.h"
 
-KVR_IMPL void q4_innerRGBToHSV_8u_C3R(const u8* src, u8* dst, int width, int channels);
-KVR_IMPL void q4_innerHSVToRGB_8u_C3R(const u8* src, u8* dst, int width, int channels);
-KVR_IMPL void q4_innerHSVToRGB_8u_AC4R(const u8* src, u8* dst, int width);
-KVR_IMPL void q4_innerRGBToHSV_16u_C3R(const u16* src, u16* dst, int width, int channels);
-KVR_IMPL void q4_innerHSVToRGB_16u_C3R(const u16* src, u16* dst, int width, int channels);
-KVR_IMPL void q4_innerHSVToRGB_16u_AC4R(const u16* src, u16* dst, int width);
+KVR_IMPL RowFn<u8> q4_innerRGBToHSV_8u_C3R;
+KVR_IMPL RowFn<u8> q4_innerHSVToRGB_8u_C3R;
+KVR_IMPL FixedRowFn<u8> q4_innerHSVToRGB_8u_AC4R;
+KVR_IMPL RowFn<u16> q4_innerRGBToHSV_16u_C3R;
+KVR_IMPL RowFn<u16> q4_innerHSVToRGB_16u_C3R;
+KVR_IMPL FixedRowFn<u16> q4_innerHSVToRGB_16u_AC4R;

@@ -7,8 +7,8 @@
 
 KVR_IMPL void q4_innerLUVToRGB_32f_C3R(const float* src, float* dst, int width, int channels, int bgr);
 KVR_IMPL void q4_innerLUVToRGB_8u_C3R(const u8* src, u8* dst, int width, int channels, int bgr);
-KVR_IMPL void q4_innerLUVToRGB_16u_C3R(const u16* src, u16* dst, int width, int channels);
-KVR_IMPL void q4_innerLUVToRGB_16s_C3R(const s16* src, s16* dst, int width, int channels);
+KVR_IMPL RowFn<u16> q4_innerLUVToRGB_16u_C3R;
+KVR_IMPL RowFn<s16> q4_innerLUVToRGB_16s_C3R;
 
 namespace kvr::models::luv {
 void rows_32f_c3(const float* src, float* dst, int width, bool bgr);

@@ -27,14 +27,17 @@ inline W3 float_block8(const W3& w, F f) {
     return {narrow(o.a), narrow(o.b), narrow(o.c)};
 }
 
-inline int sat_u8(int v) { return clamp_int(v, 0, 255); }
-inline int sat_u16(int v) { return clamp_int(v, 0, 65535); }
-
-// Stores three 16-bit elements without assuming their alignment.
-inline void st3(u16* d, int a, int b, int c) {
-    st(d, u16(a));
-    st(d + 1, u16(b));
-    st(d + 2, u16(c));
+// One pixel's three results rounded in the current mode and saturated to the
+// destination's range; 16-bit elements are written without assuming alignment.
+inline void store_nearest(u8* d, const V3<float>& o) {
+    d[0] = sat_u8(nearest_i(o.a));
+    d[1] = sat_u8(nearest_i(o.b));
+    d[2] = sat_u8(nearest_i(o.c));
+}
+inline void store_nearest(u16* d, const V3<float>& o) {
+    st(d, u16(sat_u16(nearest_i(o.a))));
+    st(d + 1, u16(sat_u16(nearest_i(o.b))));
+    st(d + 2, u16(sat_u16(nearest_i(o.c))));
 }
 
 // Three-byte pixels to three 16-bit elements: blocks of 8 and one of 4 through

@@ -28,10 +28,7 @@ inline void lab8_row(const u8* src, u8* dst, int width) {
         src, dst, width, 3,
         [](const W3& w) { return float_block8<Bgr>(w, [](auto r, auto g, auto b) { return lab8_codes(r, g, b); }); },
         [](const u8* s, u8* d) {
-            const V3<float> o = lab8_codes(float(s[Bgr ? 2 : 0]), float(s[1]), float(s[Bgr ? 0 : 2]));
-            d[0] = u8(sat_u8(nearest_i(o.a)));
-            d[1] = u8(sat_u8(nearest_i(o.b)));
-            d[2] = u8(sat_u8(nearest_i(o.c)));
+            store_nearest(d, lab8_codes(float(s[Bgr ? 2 : 0]), float(s[1]), float(s[Bgr ? 0 : 2])));
         });
 }
 
@@ -56,12 +53,7 @@ inline void lab8_inv_row(const u8* src, u8* dst, int width) {
     };
     row8_blocks<4, false>(
         src, dst, width, 3, [f](const W3& w) { return float_block8<false>(w, f); },
-        [f](const u8* s, u8* d) {
-            const V3<float> o = f(float(s[0]), float(s[1]), float(s[2]));
-            d[0] = u8(sat_u8(nearest_i(o.a)));
-            d[1] = u8(sat_u8(nearest_i(o.b)));
-            d[2] = u8(sat_u8(nearest_i(o.c)));
-        });
+        [f](const u8* s, u8* d) { store_nearest(d, f(float(s[0]), float(s[1]), float(s[2]))); });
 }
 
 template <bool Bgr>
@@ -79,45 +71,25 @@ inline V3<V> lab16_to_bgr(V l16, V a16, V b16) {
 }  // namespace
 
 KVR_IMPL void q4_innerBGRToLab_32f_C3R(const float* src, float* dst, int width, int bgr) {
-    if (bgr) lab32f_row<true>(src, dst, width);
-    else lab32f_row<false>(src, dst, width);
+    by_order(bgr, [&](auto o) { lab32f_row<o>(src, dst, width); });
 }
 KVR_IMPL void q4_innerBGRToLab_8u_C3R(const u8* src, u8* dst, int width, int bgr) {
-    if (bgr) lab8_row<true>(src, dst, width);
-    else lab8_row<false>(src, dst, width);
+    by_order(bgr, [&](auto o) { lab8_row<o>(src, dst, width); });
 }
 KVR_IMPL void q4_innerBGRToLab_8u16u_C3R(const u8* src, u16* dst, int width) {
-    row_8u16u(
-        src, dst, width,
-        [](const I3& in) {
-            const V3<F4> o = lab16_codes(to_f(in.c), to_f(in.b), to_f(in.a));
-            return I3{nearest_i(o.a), nearest_i(o.b), nearest_i(o.c)};
-        },
-        [](const u8* s, u16* d) {
-            const V3<float> o = lab16_codes(float(s[2]), float(s[1]), float(s[0]));
-            st3(d, sat_u16(nearest_i(o.a)), sat_u16(nearest_i(o.b)), sat_u16(nearest_i(o.c)));
-        });
+    constexpr auto f = [](auto b, auto g, auto r) { return lab16_codes(r, g, b); };
+    row_8u16u(src, dst, width, block_nearest(f),
+              [f](const u8* s, u16* d) { store_nearest(d, f(float(s[0]), float(s[1]), float(s[2]))); });
 }
 
 KVR_IMPL void q4_innerLabToBGR_32f_C3R(const float* src, float* dst, int width, int bgr) {
-    if (bgr) lab32f_inv_row<true>(src, dst, width);
-    else lab32f_inv_row<false>(src, dst, width);
+    by_order(bgr, [&](auto o) { lab32f_inv_row<o>(src, dst, width); });
 }
 KVR_IMPL void q4_innerLabToBGR_8u_C3R(const u8* src, u8* dst, int width, int bgr) {
-    if (bgr) lab8_inv_row<true>(src, dst, width);
-    else lab8_inv_row<false>(src, dst, width);
+    by_order(bgr, [&](auto o) { lab8_inv_row<o>(src, dst, width); });
 }
 KVR_IMPL void q4_innerLabToBGR_16u8u_C3R(const u16* src, u8* dst, int width) {
-    row_16u8u(
-        src, dst, width,
-        [](const I3& in) {
-            const V3<F4> o = lab16_to_bgr(to_f(in.a), to_f(in.b), to_f(in.c));
-            return I3{nearest_i(o.a), nearest_i(o.b), nearest_i(o.c)};
-        },
-        [](const u16* s, u8* d) {
-            const V3<float> o = lab16_to_bgr(float(ld(s)), float(ld(s + 1)), float(ld(s + 2)));
-            d[0] = u8(sat_u8(nearest_i(o.a)));
-            d[1] = u8(sat_u8(nearest_i(o.b)));
-            d[2] = u8(sat_u8(nearest_i(o.c)));
-        });
+    constexpr auto f = [](auto l, auto a, auto b) { return lab16_to_bgr(l, a, b); };
+    row_16u8u(src, dst, width, block_nearest(f),
+              [f](const u16* s, u8* d) { store_nearest(d, f(float(ld(s)), float(ld(s + 1)), float(ld(s + 2)))); });
 }

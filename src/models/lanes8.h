@@ -5,6 +5,7 @@
 // back the destination's fourth bytes as it reads them just before.
 #pragma once
 
+#include "frame/layout.h"
 #include "frame/simd.h"
 
 #include <type_traits>
@@ -17,58 +18,48 @@ struct W3 {
 
 namespace lanes8_detail {
 
-// A byte-shuffle mask: entry i is the byte index of lane byte i, -1 for zero.
-constexpr __m128i mask(const int (&m)[16]) {
-    uint64_t lo = 0, hi = 0;
-    for (int i = 0; i < 8; ++i) lo |= uint64_t(uint8_t(m[i])) << (8 * i);
-    for (int i = 0; i < 8; ++i) hi |= uint64_t(uint8_t(m[8 + i])) << (8 * i);
-    return __m128i{int64_t(lo), int64_t(hi)};
+// Shuffle controls between pixels of E-byte elements and channel lanes of twice
+// that width (E = 1: bytes and 16-bit lanes, 8 pixels a block; E = 2: 16-bit
+// elements and 32-bit lanes, 4 pixels a block).
+
+// Lane j takes element first + j * stride - base of the register, zero-extended;
+// zero where that element lies outside the register.
+template <int E>
+constexpr Mask widen_mask(int first, int stride, int base) {
+    return make_mask([=](int i) {
+        const int e = first + i / (2 * E) * stride - base, t = i % (2 * E);
+        return t < E && e >= 0 && e < 16 / E ? e * E + t : -1;
+    });
+}
+// Element i of an output of `ch`-element pixels that starts at element `base` of
+// the block: channel c (0..2) of pixel p comes from element (c == 1 ? n : 0) + p
+// of the packed results, n pixels a block, where register 0 holds channels 0 and
+// 1 and register 1 channel 2. Zero elsewhere, so the two registers' shuffles
+// combine by OR.
+template <int E>
+constexpr Mask scatter_mask(int ch, int base, int reg) {
+    return make_mask([=](int i) {
+        constexpr int n = 8 / E;
+        const int k = base + i / E, p = k / ch, c = k % ch;
+        if (p >= n || c > 2 || (c == 2) != (reg == 1)) return -1;
+        return ((c == 1 ? n : 0) + p) * E + i % E;
+    });
 }
 
-// Gather mask: word lane j (of 8) takes byte first + j * stride - base when
-// that byte lies in [0, 16), else zero.
-struct Gather {
-    int m[16];
-    constexpr Gather(int first, int stride, int base) : m{} {
-        for (int j = 0; j < 8; ++j) {
-            const int b = first + j * stride - base;
-            m[2 * j] = (b >= 0 && b < 16) ? b : -1;
-            m[2 * j + 1] = -1;
-        }
-    }
-};
-// Scatter mask for an output of `bpp`-byte pixels starting at byte `base` of the
-// block: channel c (0..2) of pixel p comes from byte (src_of(c) + p) of the
-// register, when channel c lives in `reg`; other bytes zero.
-struct Scatter {
-    int m[16];
-    constexpr Scatter(int bpp, int base, int reg) : m{} {
-        for (int i = 0; i < 16; ++i) {
-            const int k = base + i, p = k / bpp, c = k % bpp;
-            int v = -1;
-            if (p < 8 && c < 3) {
-                // register 0 holds channels a (bytes 0..7) and b (8..15); register 1 channel c
-                const int r = c < 2 ? 0 : 1, off = c == 1 ? 8 : 0;
-                if (r == reg) v = off + p;
-            }
-            m[i] = v;
-        }
-    }
-};
-
-constexpr __m128i g(int first, int stride, int base) { return mask(Gather(first, stride, base).m); }
-constexpr __m128i s(int bpp, int base, int reg) { return mask(Scatter(bpp, base, reg).m); }
+constexpr Mask g(int first, int stride, int base) { return widen_mask<1>(first, stride, base); }
+constexpr Mask s(int bpp, int base, int reg) { return scatter_mask<1>(bpp, base, reg); }
 
 }  // namespace lanes8_detail
 
 // ---- three-byte pixels, 8 per block (24 bytes)
 inline W3 load_c3x8(const u8* p) {
     using namespace lanes8_detail;
-    const __m128i x = loadu(p), y = loadl(p + 16);
+    __m128i v[2];
+    load_exact<24>(p, v);
     auto ch = [&](int c) {
-        static constexpr __m128i lo[3] = {g(0, 3, 0), g(1, 3, 0), g(2, 3, 0)};
-        static constexpr __m128i hi[3] = {g(0, 3, 16), g(1, 3, 16), g(2, 3, 16)};
-        return _mm_or_si128(_mm_shuffle_epi8(x, lo[c]), _mm_shuffle_epi8(y, hi[c]));
+        static constexpr Mask lo[3] = {g(0, 3, 0), g(1, 3, 0), g(2, 3, 0)};
+        static constexpr Mask hi[3] = {g(0, 3, 16), g(1, 3, 16), g(2, 3, 16)};
+        return _mm_or_si128(shuffle(v[0], lo[c]), shuffle(v[1], hi[c]));
     };
     return {ch(0), ch(1), ch(2)};
 }
@@ -76,24 +67,25 @@ inline W3 load_c3x8(const u8* p) {
 // ab: channel a in bytes 0..7, channel b in 8..15; cc: channel c in bytes 0..7.
 inline void store_c3x8(u8* p, __m128i ab, __m128i cc) {
     using namespace lanes8_detail;
-    static constexpr __m128i m00 = s(3, 0, 0), m01 = s(3, 0, 1), m10 = s(3, 16, 0), m11 = s(3, 16, 1);
-    storeu(p, _mm_or_si128(_mm_shuffle_epi8(ab, m00), _mm_shuffle_epi8(cc, m01)));
-    storel(p + 16, _mm_or_si128(_mm_shuffle_epi8(ab, m10), _mm_shuffle_epi8(cc, m11)));
+    static constexpr Mask m00 = s(3, 0, 0), m01 = s(3, 0, 1), m10 = s(3, 16, 0), m11 = s(3, 16, 1);
+    const __m128i o[2] = {_mm_or_si128(shuffle(ab, m00), shuffle(cc, m01)),
+                          _mm_or_si128(shuffle(ab, m10), shuffle(cc, m11))};
+    store_exact<24>(p, o);
 }
 
 // ---- three-byte pixels, one 4-pixel block (12 bytes)
 inline W3 load_c3x4(const u8* p) {
     using namespace lanes8_detail;
-    const __m128i x = _mm_unpacklo_epi64(loadl(p), load4(p + 8));
-    static constexpr __m128i m[3] = {g(0, 3, 0), g(1, 3, 0), g(2, 3, 0)};
-    return {_mm_shuffle_epi8(x, m[0]), _mm_shuffle_epi8(x, m[1]), _mm_shuffle_epi8(x, m[2])};
+    __m128i x[1];
+    load_exact<12>(p, x);
+    static constexpr Mask m[3] = {g(0, 3, 0), g(1, 3, 0), g(2, 3, 0)};
+    return {shuffle(x[0], m[0]), shuffle(x[0], m[1]), shuffle(x[0], m[2])};
 }
 inline void store_c3x4(u8* p, __m128i ab, __m128i cc) {
     using namespace lanes8_detail;
-    static constexpr __m128i m00 = s(3, 0, 0), m01 = s(3, 0, 1);
-    const __m128i o = _mm_or_si128(_mm_shuffle_epi8(ab, m00), _mm_shuffle_epi8(cc, m01));
-    storel(p, o);
-    store4(p + 8, _mm_srli_si128(o, 8));
+    static constexpr Mask m00 = s(3, 0, 0), m01 = s(3, 0, 1);
+    const __m128i o[1] = {_mm_or_si128(shuffle(ab, m00), shuffle(cc, m01))};
+    store_exact<12>(p, o);
 }
 
 // ---- four-byte pixels, 8 per step (32 bytes) or one 4-pixel block (16 bytes)
@@ -104,10 +96,10 @@ inline W3 load_c4(const u8* p) {
     const __m128i x = loadu(p);
     const __m128i y = N == 8 ? loadu(p + 16) : _mm_setzero_si128();
     auto ch = [&](int c) {
-        static constexpr __m128i lo[3] = {g(0, 4, 0), g(1, 4, 0), g(2, 4, 0)};
-        static constexpr __m128i hi[3] = {g(0, 4, 16), g(1, 4, 16), g(2, 4, 16)};
-        const __m128i v = _mm_shuffle_epi8(x, lo[c]);
-        return N == 8 ? _mm_or_si128(v, _mm_shuffle_epi8(y, hi[c])) : v;
+        static constexpr Mask lo[3] = {g(0, 4, 0), g(1, 4, 0), g(2, 4, 0)};
+        static constexpr Mask hi[3] = {g(0, 4, 16), g(1, 4, 16), g(2, 4, 16)};
+        const __m128i v = shuffle(x, lo[c]);
+        return N == 8 ? _mm_or_si128(v, shuffle(y, hi[c])) : v;
     };
     return {ch(0), ch(1), ch(2)};
 }
@@ -115,12 +107,12 @@ inline W3 load_c4(const u8* p) {
 template <int N>
 inline void store_c4(u8* p, __m128i ab, __m128i cc) {
     using namespace lanes8_detail;
-    static constexpr __m128i m00 = s(4, 0, 0), m01 = s(4, 0, 1), m10 = s(4, 16, 0), m11 = s(4, 16, 1);
+    static constexpr Mask m00 = s(4, 0, 0), m01 = s(4, 0, 1), m10 = s(4, 16, 0), m11 = s(4, 16, 1);
     const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
-    const __m128i o0 = _mm_or_si128(_mm_shuffle_epi8(ab, m00), _mm_shuffle_epi8(cc, m01));
+    const __m128i o0 = _mm_or_si128(shuffle(ab, m00), shuffle(cc, m01));
     storeu(p, _mm_or_si128(o0, _mm_and_si128(loadu(p), alpha)));
     if constexpr (N == 8) {
-        const __m128i o1 = _mm_or_si128(_mm_shuffle_epi8(ab, m10), _mm_shuffle_epi8(cc, m11));
+        const __m128i o1 = _mm_or_si128(shuffle(ab, m10), shuffle(cc, m11));
         storeu(p + 16, _mm_or_si128(o1, _mm_and_si128(loadu(p + 16), alpha)));
     }
 }
@@ -129,7 +121,7 @@ inline void store_c4(u8* p, __m128i ab, __m128i cc) {
 template <int N>
 inline void store_c4_rgb(u8* p, __m128i ab, __m128i cc) {
     using namespace lanes8_detail;
-    static constexpr __m128i m00 = s(4, 0, 0), m01 = s(4, 0, 1), m10 = s(4, 16, 0), m11 = s(4, 16, 1);
+    static constexpr Mask m00 = s(4, 0, 0), m01 = s(4, 0, 1), m10 = s(4, 16, 0), m11 = s(4, 16, 1);
     auto put = [](u8* q, __m128i o) {
         auto px = [&](auto i) {
             const uint16_t w = uint16_t(_mm_extract_epi16(o, 2 * decltype(i)::value));
@@ -141,8 +133,8 @@ inline void store_c4_rgb(u8* p, __m128i ab, __m128i cc) {
         px(std::integral_constant<int, 2>{});
         px(std::integral_constant<int, 3>{});
     };
-    put(p, _mm_or_si128(_mm_shuffle_epi8(ab, m00), _mm_shuffle_epi8(cc, m01)));
-    if constexpr (N == 8) put(p + 16, _mm_or_si128(_mm_shuffle_epi8(ab, m10), _mm_shuffle_epi8(cc, m11)));
+    put(p, _mm_or_si128(shuffle(ab, m00), shuffle(cc, m01)));
+    if constexpr (N == 8) put(p + 16, _mm_or_si128(shuffle(ab, m10), shuffle(cc, m11)));
 }
 
 // Packs three vectors of 16-bit results with unsigned saturation.

@@ -1,10 +1,11 @@
-// 16-bit and float pixels to and from channel lanes, four pixels a block, and
-// a four-lane float type whose operators mirror scalar float, so one template
-// of a conversion gives bit-identical block and single-pixel results (the
-// family is built without contraction into fused multiply-adds).
+// 16-bit and float pixels to and from channel lanes, four pixels a block, with
+// the lane forms of the float helpers beside their scalar forms, so one template
+// of a conversion over F4 and float gives bit-identical block and single-pixel
+// results (the family is built without contraction into fused multiply-adds).
 #pragma once
 
 #include "frame/simd.h"
+#include "models/float_lanes.h"
 #include "models/lanes8.h"
 #include "models/model_frame.h"
 
@@ -13,24 +14,20 @@
 
 namespace kvr::models {
 
-// ---- four float lanes
-struct F4 {
-    __m128 v;
-    F4() = default;
-    F4(__m128 x) : v(x) {}
-    F4(float x) : v(_mm_set1_ps(x)) {}
-};
-inline F4 operator+(F4 a, F4 b) { return _mm_add_ps(a.v, b.v); }
-inline F4 operator-(F4 a, F4 b) { return _mm_sub_ps(a.v, b.v); }
-inline F4 operator*(F4 a, F4 b) { return _mm_mul_ps(a.v, b.v); }
-inline F4 operator/(F4 a, F4 b) { return _mm_div_ps(a.v, b.v); }
-
 // a > b ? a : b and a < b ? a : b, lane by lane (a NaN a gives b).
 inline float max_of(float a, float b) { return a > b ? a : b; }
 inline float min_of(float a, float b) { return a < b ? a : b; }
 inline F4 max_of(F4 a, F4 b) { return _mm_max_ps(a.v, b.v); }
 inline F4 min_of(F4 a, F4 b) { return _mm_min_ps(a.v, b.v); }
 
+// The processor's reciprocal estimate refined by one Newton step, (e + e) - (d e) e.
+inline float rcp_est(float d) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(d))); }
+inline F4 rcp_est(F4 d) { return _mm_rcp_ps(d.v); }
+template <class V>
+inline V rcp_newton(V d) {
+    const V e = rcp_est(d);
+    return (e + e) - (d * e) * e;
+}
 // Limited to 0..1 with a NaN kept: 0 if x < 0, else 1 if 1 < x, else x.
 inline float clamp01_keep_nan(float x) { return x < 0.f ? 0.f : (1.f < x ? 1.f : x); }
 inline F4 clamp01_keep_nan(F4 x) {
@@ -57,38 +54,10 @@ struct I3 {
 
 namespace wide_detail {
 
-using lanes8_detail::mask;
-// 32-bit lane j takes 16-bit element (c + j * ch) of the block, when it lies in
-// the 8 elements starting at element `base`.
-struct Gather16 {
-    int m[16];
-    constexpr Gather16(int c, int ch, int base) : m{} {
-        for (int j = 0; j < 4; ++j) {
-            const int e = c + j * ch - base;
-            const bool in = e >= 0 && e < 8;
-            m[4 * j] = in ? 2 * e : -1;
-            m[4 * j + 1] = in ? 2 * e + 1 : -1;
-            m[4 * j + 2] = m[4 * j + 3] = -1;
-        }
-    }
-};
-// Output elements base..base+7 of 4 pixels of `ch` elements from two registers of
-// packed words: register 0 holds channel a (words 0..3) and b (4..7), register 1
-// channel c (words 0..3); -1 elsewhere (the fourth channel).
-struct Scatter16 {
-    int m[16];
-    constexpr Scatter16(int ch, int base, int reg) : m{} {
-        for (int i = 0; i < 8; ++i) {
-            const int k = base + i, p = k / ch, c = k % ch;
-            int w = -1;
-            if (p < 4 && c < 3 && (c < 2 ? 0 : 1) == reg) w = (c == 1 ? 4 : 0) + p;
-            m[2 * i] = w < 0 ? -1 : 2 * w;
-            m[2 * i + 1] = w < 0 ? -1 : 2 * w + 1;
-        }
-    }
-};
-constexpr __m128i g16(int c, int ch, int base) { return mask(Gather16(c, ch, base).m); }
-constexpr __m128i s16m(int ch, int base, int reg) { return mask(Scatter16(ch, base, reg).m); }
+using lanes8_detail::scatter_mask;
+using lanes8_detail::widen_mask;
+constexpr Mask g16(int c, int ch, int base) { return widen_mask<2>(c, ch, base); }
+constexpr Mask s16m(int ch, int base, int reg) { return scatter_mask<2>(ch, base, reg); }
 
 }  // namespace wide_detail
 
@@ -99,15 +68,15 @@ inline I3 load16x4(const E* p, int ch) {
     using namespace wide_detail;
     const __m128i x = loadu(p);
     const __m128i y = ch == 4 ? loadu(p + 8) : loadl(p + 8);
-    static constexpr __m128i m3[2][3] = {{g16(0, 3, 0), g16(1, 3, 0), g16(2, 3, 0)},
-                                         {g16(0, 3, 8), g16(1, 3, 8), g16(2, 3, 8)}};
-    static constexpr __m128i m4[2][3] = {{g16(0, 4, 0), g16(1, 4, 0), g16(2, 4, 0)},
-                                         {g16(0, 4, 8), g16(1, 4, 8), g16(2, 4, 8)}};
+    static constexpr Mask m3[2][3] = {{g16(0, 3, 0), g16(1, 3, 0), g16(2, 3, 0)},
+                                      {g16(0, 3, 8), g16(1, 3, 8), g16(2, 3, 8)}};
+    static constexpr Mask m4[2][3] = {{g16(0, 4, 0), g16(1, 4, 0), g16(2, 4, 0)},
+                                      {g16(0, 4, 8), g16(1, 4, 8), g16(2, 4, 8)}};
     const auto& m = ch == 4 ? m4 : m3;
     __m128i o[3];
 #pragma GCC unroll 3
     for (int c = 0; c < 3; ++c) {
-        o[c] = _mm_or_si128(_mm_shuffle_epi8(x, m[0][c]), _mm_shuffle_epi8(y, m[1][c]));
+        o[c] = _mm_or_si128(shuffle(x, m[0][c]), shuffle(y, m[1][c]));
         if constexpr (std::is_same_v<E, s16>) o[c] = _mm_xor_si128(o[c], _mm_set1_epi32(0x8000));
     }
     return {o[0], o[1], o[2]};
@@ -124,11 +93,9 @@ inline void store16x4(E* p, int ch, const I3& r) {
         ab = _mm_xor_si128(ab, _mm_set1_epi16(short(0x8000)));
         cc = _mm_xor_si128(cc, _mm_set1_epi16(short(0x8000)));
     }
-    auto out = [&](const __m128i& m0, const __m128i& m1) {
-        return _mm_or_si128(_mm_shuffle_epi8(ab, m0), _mm_shuffle_epi8(cc, m1));
-    };
+    auto out = [&](const Mask& m0, const Mask& m1) { return _mm_or_si128(shuffle(ab, m0), shuffle(cc, m1)); };
     if (ch == 4) {
-        static constexpr __m128i m[2][2] = {{s16m(4, 0, 0), s16m(4, 0, 1)}, {s16m(4, 8, 0), s16m(4, 8, 1)}};
+        static constexpr Mask m[2][2] = {{s16m(4, 0, 0), s16m(4, 0, 1)}, {s16m(4, 8, 0), s16m(4, 8, 1)}};
         const __m128i o0 = out(m[0][0], m[0][1]), o1 = out(m[1][0], m[1][1]);
         if constexpr (MergeAlpha) {
             const __m128i keep = _mm_set1_epi64x(int64_t(0xFFFF000000000000ull));
@@ -146,7 +113,7 @@ inline void store16x4(E* p, int ch, const I3& r) {
             px(p + 12, _mm_srli_si128(o1, 8));
         }
     } else {
-        static constexpr __m128i m[2][2] = {{s16m(3, 0, 0), s16m(3, 0, 1)}, {s16m(3, 8, 0), s16m(3, 8, 1)}};
+        static constexpr Mask m[2][2] = {{s16m(3, 0, 0), s16m(3, 0, 1)}, {s16m(3, 8, 0), s16m(3, 8, 1)}};
         storeu(p, out(m[0][0], m[0][1]));
         storel(p + 8, out(m[1][0], m[1][1]));
     }
@@ -160,28 +127,18 @@ namespace wide_detail {
 constexpr int kBlend[3] = {0x49, 0x92, 0x24};  // words {0,3,6}, {1,4,7}, {2,5}
 constexpr int kPixel[3][8] = {{0, 3, 6, 1, 4, 7, 2, 5}, {5, 0, 3, 6, 1, 4, 7, 2}, {2, 5, 0, 3, 6, 1, 4, 7}};
 // 32-bit lane j of half h (pixels 4h..4h+3) from the blended words of channel c.
-struct Widen16 {
-    int m[16];
-    constexpr Widen16(int c, int h) : m{} {
-        for (int j = 0; j < 4; ++j) {
-            int w = 0;
-            while (kPixel[c][w] != 4 * h + j) ++w;
-            m[4 * j] = 2 * w;
-            m[4 * j + 1] = 2 * w + 1;
-            m[4 * j + 2] = m[4 * j + 3] = -1;
-        }
-    }
-};
+constexpr Mask widen_blended(int c, int h) {
+    return make_mask([=](int i) {
+        if (i % 4 >= 2) return -1;
+        int w = 0;
+        while (kPixel[c][w] != 4 * h + i / 4) ++w;
+        return 2 * w + i % 4;
+    });
+}
 // Word w takes pixel kPixel[c][w] of eight packed words in pixel order.
-struct Order16 {
-    int m[16];
-    constexpr Order16(int c) : m{} {
-        for (int w = 0; w < 8; ++w) {
-            m[2 * w] = 2 * kPixel[c][w];
-            m[2 * w + 1] = 2 * kPixel[c][w] + 1;
-        }
-    }
-};
+constexpr Mask order_blended(int c) {
+    return make_mask([=](int i) { return 2 * kPixel[c][i / 2] + i % 2; });
+}
 }  // namespace wide_detail
 
 template <class E>
@@ -190,14 +147,14 @@ inline void load16x8_c3(const E* p, I3& lo, I3& hi) {
     __m128i v[3] = {loadu(p), loadu(p + 8), loadu(p + 16)};
     if constexpr (std::is_same_v<E, s16>)
         for (auto& x : v) x = _mm_xor_si128(x, _mm_set1_epi16(short(0x8000)));
-    static constexpr __m128i w[3][2] = {{mask(Widen16(0, 0).m), mask(Widen16(0, 1).m)},
-                                        {mask(Widen16(1, 0).m), mask(Widen16(1, 1).m)},
-                                        {mask(Widen16(2, 0).m), mask(Widen16(2, 1).m)}};
+    static constexpr Mask w[3][2] = {{widen_blended(0, 0), widen_blended(0, 1)},
+                                     {widen_blended(1, 0), widen_blended(1, 1)},
+                                     {widen_blended(2, 0), widen_blended(2, 1)}};
     const __m128i t0 = _mm_blend_epi16(_mm_blend_epi16(v[0], v[1], kBlend[1]), v[2], kBlend[2]);
     const __m128i t1 = _mm_blend_epi16(_mm_blend_epi16(v[0], v[1], kBlend[2]), v[2], kBlend[0]);
     const __m128i t2 = _mm_blend_epi16(_mm_blend_epi16(v[0], v[1], kBlend[0]), v[2], kBlend[1]);
-    lo = {_mm_shuffle_epi8(t0, w[0][0]), _mm_shuffle_epi8(t1, w[1][0]), _mm_shuffle_epi8(t2, w[2][0])};
-    hi = {_mm_shuffle_epi8(t0, w[0][1]), _mm_shuffle_epi8(t1, w[1][1]), _mm_shuffle_epi8(t2, w[2][1])};
+    lo = {shuffle(t0, w[0][0]), shuffle(t1, w[1][0]), shuffle(t2, w[2][0])};
+    hi = {shuffle(t0, w[0][1]), shuffle(t1, w[1][1]), shuffle(t2, w[2][1])};
 }
 
 // Stores 8 three-element pixels of results saturated to 0..65535 (then minus
@@ -205,12 +162,12 @@ inline void load16x8_c3(const E* p, I3& lo, I3& hi) {
 template <class E>
 inline void store16x8_c3(E* p, const I3& lo, const I3& hi) {
     using namespace wide_detail;
-    static constexpr __m128i o[3] = {mask(Order16(0).m), mask(Order16(1).m), mask(Order16(2).m)};
+    static constexpr Mask o[3] = {order_blended(0), order_blended(1), order_blended(2)};
     __m128i c[3] = {_mm_packus_epi32(lo.a, hi.a), _mm_packus_epi32(lo.b, hi.b), _mm_packus_epi32(lo.c, hi.c)};
 #pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
         if constexpr (std::is_same_v<E, s16>) c[k] = _mm_xor_si128(c[k], _mm_set1_epi16(short(0x8000)));
-        c[k] = _mm_shuffle_epi8(c[k], o[k]);
+        c[k] = shuffle(c[k], o[k]);
     }
     storeu(p, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[1]), c[2], kBlend[2]));
     storeu(p + 8, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[2]), c[2], kBlend[0]));
@@ -248,6 +205,23 @@ template <bool MergeAlpha, class E, class Block, class Tail>
 inline void row16(const E* src, E* dst, int width, int channels, Block block, Tail tail) {
     if (channels == 4) row16_ch<4, MergeAlpha>(src, dst, width, block, tail);
     else row16_ch<3, MergeAlpha>(src, dst, width, block, tail);
+}
+
+// Block forms of one float template F (V3<F4> from three F4) on 32-bit code
+// lanes, converted by truncation or in the current rounding mode.
+template <class F>
+auto block_trunc(F f) {
+    return [f](const I3& in) {
+        const V3<F4> o = f(to_f(in.a), to_f(in.b), to_f(in.c));
+        return I3{trunc_i(o.a), trunc_i(o.b), trunc_i(o.c)};
+    };
+}
+template <class F>
+auto block_nearest(F f) {
+    return [f](const I3& in) {
+        const V3<F4> o = f(to_f(in.a), to_f(in.b), to_f(in.c));
+        return I3{nearest_i(o.a), nearest_i(o.b), nearest_i(o.c)};
+    };
 }
 
 // Float pixels, 4 a block.

@@ -67,7 +67,6 @@ inline void luv8_row(const u8* src, u8* dst, int width, int channels) {
 
 inline int shift9(int j) { return j >> 9; }
 inline __m128i shift9(__m128i j) { return _mm_srai_epi32(j, 9); }
-inline int sat16(int v) { return clamp_int(v, 0, 65535); }
 
 // ---- 16-bit: the matrix on the codes, Y scaled to the unit range for the root,
 // the 129-pair table by Y >> 9, series to t^6. NearestIndex rounds Y to the
@@ -93,8 +92,8 @@ inline I3 luv16_block(const I3& in) {
 template <bool Nearest>
 inline std::array<int, 3> luv16_single(int r, int g, int b) {
     const V3<float> o = luv16_values<Nearest>(float(r), float(g), float(b));
-    if constexpr (Nearest) return {sat16(nearest_i(o.a)), sat16(nearest_i(o.b)), sat16(nearest_i(o.c))};
-    else return {sat16(trunc_i(o.a)), sat16(trunc_i(o.b)), sat16(trunc_i(o.c))};
+    if constexpr (Nearest) return {sat_u16(nearest_i(o.a)), sat_u16(nearest_i(o.b)), sat_u16(nearest_i(o.c))};
+    else return {sat_u16(trunc_i(o.a)), sat_u16(trunc_i(o.b)), sat_u16(trunc_i(o.c))};
 }
 
 // ---- float: the 129-pair table, series to t^8, exact cube root above the table

@@ -12,8 +12,6 @@
 
 using namespace kvr;
 using namespace kvr::models;
-using kvr::models::hls::est;
-using kvr::models::hls::est1;
 using kvr::models::hls::sel;
 using kvr::models::hls::when;
 using kvr::models::hls::M4;
@@ -28,12 +26,12 @@ inline V3<F4> luv_block(F4 L, F4 u, F4 v, float scale) {
     F4 Y = sel(L <= F4(7.9996247f), L * F4(0.001107052f), (t * t) * t);
     Y = Y * F4(scale);
     const F4 w = F4(13.f) * L;
-    const F4 e = Refine ? est1(w) : est(w);
+    const F4 e = Refine ? rcp_newton(w) : rcp_est(w);
     const F4 up = u * e + F4(0.197839f);
     F4 vp = v * e + F4(0.468342f);
     const F4 mag = _mm_andnot_ps(_mm_set1_ps(-0.f), vp.v);
     vp = vp + when(mag <= F4(1.1920929e-5f), F4(9e-5f));
-    const F4 q = Y * (Refine ? est1(vp) : est(vp));
+    const F4 q = Y * (Refine ? rcp_newton(vp) : rcp_est(vp));
     const F4 X = up * (F4(2.25f) * q);
     const F4 Z = ((F4(3.f) * q) - (F4(5.f) * Y)) - F4(0.33333334f) * X;
     return {(F4(3.240479f) * X - F4(1.53715f) * Y) - F4(0.498535f) * Z,
@@ -213,14 +211,16 @@ void row32f_exact(const float* src, float* dst, int width) {
 }
 }  // namespace
 KVR_IMPL void q4_innerLUVToRGB_32f_C3R(const float* src, float* dst, int width, int channels, int bgr) {
-    if (channels == 4) bgr ? row32f_exact<4, true>(src, dst, width) : row32f_exact<4, false>(src, dst, width);
-    else bgr ? row32f_exact<3, true>(src, dst, width) : row32f_exact<3, false>(src, dst, width);
+    by_order(bgr, [&](auto o) {
+        if (channels == 4) row32f_exact<4, o>(src, dst, width);
+        else row32f_exact<3, o>(src, dst, width);
+    });
 }
 // Four-byte pixels: blocks truncate and rewrite whole pixels with the alpha
 // bytes put back. Three-byte pixels (which no export passes) take the
 // three-channel rows.
 KVR_IMPL void q4_innerLUVToRGB_8u_C3R(const u8* src, u8* dst, int width, int channels, int bgr) {
-    if (channels != 4) return bgr ? row8_c3<true>(src, dst, width) : row8_c3<false>(src, dst, width);
+    if (channels != 4) return by_order(bgr, [&](auto o) { row8_c3<o>(src, dst, width); });
     int x = 0;
     for (; x + 4 <= width; x += 4) {
         const W3 in = load_c4<4>(src + 4 * x);
@@ -238,11 +238,9 @@ KVR_IMPL void q4_innerLUVToRGB_16s_C3R(const s16* src, s16* dst, int width, int 
 
 namespace kvr::models::luv {
 void rows_32f_c3(const float* src, float* dst, int width, bool bgr) {
-    if (bgr) row32f_c3<true>(src, dst, width);
-    else row32f_c3<false>(src, dst, width);
+    by_order(bgr, [&](auto o) { row32f_c3<o>(src, dst, width); });
 }
 void rows_8u_c3(const u8* src, u8* dst, int width, bool bgr) {
-    if (bgr) row8_c3<true>(src, dst, width);
-    else row8_c3<false>(src, dst, width);
+    by_order(bgr, [&](auto o) { row8_c3<o>(src, dst, width); });
 }
 }  // namespace kvr::models::luv

@@ -37,8 +37,14 @@ constexpr ptrdiff_t row_step(int step) {
     }
 }
 
+// A row kernel: src row, dst row, width, channel count (3 or 4); a kernel of one
+// fixed layout takes no channel count.
 template <class T>
-using RowKernel = void (*)(const T*, T*, int, int);
+using RowFn = void(const T* src, T* dst, int width, int channels);
+template <class T>
+using FixedRowFn = void(const T* src, T* dst, int width);
+template <class T>
+using RowKernel = RowFn<T>*;
 
 // The plain driver: rows 0..height-1 in order, each row one kernel call.
 template <class T, RowKernel<T> K>
@@ -90,11 +96,23 @@ inline T code_of(int u) {
 template <auto F>
 constexpr auto fn = [](const auto&... a) { return F(a...); };
 
+// Calls f with the order flag as a compile-time constant (std::true_type for
+// B, G, R, when bgr is nonzero).
+template <class F>
+inline void by_order(int bgr, F f) {
+    if (bgr) f(std::true_type{});
+    else f(std::false_type{});
+}
+
 constexpr int clamp_int(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// A 16-bit code limited to 0..65535, kept as an int.
+constexpr int sat_u16(int v) { return clamp_int(v, 0, 65535); }
 
 }  // namespace kvr::models
 
-// Element types of the kernel declarations.
+// Element types and shapes of the kernel declarations.
 using kvr::s16;
 using kvr::u16;
 using kvr::u8;
+using kvr::models::FixedRowFn;
+using kvr::models::RowFn;

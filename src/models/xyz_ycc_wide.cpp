@@ -49,30 +49,14 @@ V3<V> ycc16_to_rgb_block(V y, V c1, V c2) {
     return {yl + k2, (yl - V(0.194f) * k1) - V(0.509f) * k2, yl + k1};
 }
 
-inline int sat16(int v) { return clamp_int(v, 0, 65535); }
 using Out3 = std::array<int, 3>;
 
-// Block and pixel forms of one float template, converted by truncation or in the
-// current rounding mode.
-template <class F>
-auto block_trunc(F f) {
-    return [f](const I3& in) {
-        const V3<F4> o = f(to_f(in.a), to_f(in.b), to_f(in.c));
-        return I3{trunc_i(o.a), trunc_i(o.b), trunc_i(o.c)};
-    };
-}
-template <class F>
-auto block_nearest(F f) {
-    return [f](const I3& in) {
-        const V3<F4> o = f(to_f(in.a), to_f(in.b), to_f(in.c));
-        return I3{nearest_i(o.a), nearest_i(o.b), nearest_i(o.c)};
-    };
-}
+// Pixel form of one float template, converted by truncation.
 template <class F>
 auto pixel_trunc(F f) {
     return [f](int a, int b, int c) {
         const V3<float> o = f(float(a), float(b), float(c));
-        return Out3{sat16(trunc_i(o.a)), sat16(trunc_i(o.b)), sat16(trunc_i(o.c))};
+        return Out3{sat_u16(trunc_i(o.a)), sat_u16(trunc_i(o.b)), sat_u16(trunc_i(o.c))};
     };
 }
 
@@ -83,22 +67,22 @@ constexpr auto kYccToRgb16 = [](auto a, auto b, auto c) { return ycc16_to_rgb_bl
 // RGB to YCC, 16u pixels that finish a row: expanded coefficients, half-up offsets.
 Out3 rgb_to_ycc16u_pixel(int ri, int gi, int bi) {
     const float r = float(ri), g = float(gi), b = float(bi);
-    return {sat16(trunc_i(((0.213267f * r + 0.49999f) + 0.418688f * g) + 0.0813124f * b)),
-            sat16(trunc_i(((-0.130621f * r + 40092.5f) - 0.256437f * g) + 0.387058f * b)),
-            sat16(trunc_i(((0.372876f * r + 35209.5f) - 0.312237f * g) - 0.0606389f * b))};
+    return {sat_u16(trunc_i(((0.213267f * r + 0.49999f) + 0.418688f * g) + 0.0813124f * b)),
+            sat_u16(trunc_i(((-0.130621f * r + 40092.5f) - 0.256437f * g) + 0.387058f * b)),
+            sat_u16(trunc_i(((0.372876f * r + 35209.5f) - 0.312237f * g) - 0.0606389f * b))};
 }
 // RGB to YCC, 16s pixels that finish a row: the factored form, half-up offsets.
 Out3 rgb_to_ycc16s_pixel(int ri, int gi, int bi) {
     const float r = float(ri), g = float(gi), b = float(bi);
     const float yp = (0.299f * r + 0.587f * g) + 0.114f * b;
-    return {sat16(trunc_i(0.7132668f * yp + 0.49999f)), sat16(trunc_i((b - yp) * 0.4368627f + 40092.5f)),
-            sat16(trunc_i((r - yp) * 0.5319216f + 35209.5f))};
+    return {sat_u16(trunc_i(0.7132668f * yp + 0.49999f)), sat_u16(trunc_i((b - yp) * 0.4368627f + 40092.5f)),
+            sat_u16(trunc_i((r - yp) * 0.5319216f + 35209.5f))};
 }
 // YCC to RGB, 16u pixels that finish a row: the chroma products folded into G.
 Out3 ycc16u_to_rgb_pixel(int y, int c1i, int c2i) {
     const float yh = 1.3584f * float(y) + 0.49999f, c1 = float(c1i - 40092), c2 = float(c2i - 35209);
-    return {sat16(trunc_i(1.8215f * c2 + yh)), sat16(trunc_i((yh - 0.4302726f * c1) - 0.9271435f * c2)),
-            sat16(trunc_i(yh + 2.2179f * c1))};
+    return {sat_u16(trunc_i(1.8215f * c2 + yh)), sat_u16(trunc_i((yh - 0.4302726f * c1) - 0.9271435f * c2)),
+            sat_u16(trunc_i(yh + 2.2179f * c1))};
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,25 @@ namespace tdl {
 template <class T>
 using Export = Status (*)(const T*, int, T*, int, ImageSize);
 
+template <class T>
+using A3 = std::array<T, 3>;
+using P3i = std::array<int, 3>;
+
 // Model of one pixel: the three source elements and whether the pixel falls in a
 // vector block (true) or in the pixels that finish the row.
 template <class T>
-using Model = std::function<std::array<T, 3>(const T* in, bool block)>;
+using Model = std::function<A3<T>(const T* in, bool block)>;
+
+// A model written on the unsigned code scale, f(codes, block) -> codes, as a
+// model of T elements: 16s elements are the codes minus 32768.
+template <class T, class F>
+Model<T> on_codes(F f) {
+    return [f](const T* in, bool block) {
+        constexpr int off = std::is_same_v<T, int16_t> ? 32768 : 0;
+        const P3i o = f(P3i{int(in[0]) + off, int(in[1]) + off, int(in[2]) + off}, block);
+        return A3<T>{T(o[0] - off), T(o[1] - off), T(o[2] - off)};
+    };
+}
 
 template <class T>
 inline T get(const uint8_t* p) {
@@ -133,6 +149,26 @@ std::array<std::array<T, 3>, 2> first_last(Export<T> fn, int channels, int w, st
     return r;
 }
 
+// A worked value through an export: the input repeated along a row of 5, where
+// pixel 0 lies in a block and pixel 4 is converted on its own. `pixel` is given
+// where the single-pixel form gives another result than the block.
+template <class T>
+struct Worked {
+    const char* what;
+    Export<T> fn;
+    int ch;
+    A3<T> in, block;
+    std::optional<A3<T>> pixel = std::nullopt;
+};
+template <class T>
+void check_worked(const Worked<T>& c) {
+    const auto r = first_last<T>(c.fn, c.ch, 5, c.in);
+    const std::string at = std::string(c.what) + " ch " + std::to_string(c.ch) + " in " + std::to_string(+c.in[0]) +
+                           "," + std::to_string(+c.in[1]) + "," + std::to_string(+c.in[2]);
+    EXPECT_EQ(r[0], c.block) << at << " (block)";
+    EXPECT_EQ(r[1], c.pixel.value_or(c.block)) << at << " (single pixel)";
+}
+
 // Many random pixels through each path: one long row whose width is a whole
 // number of blocks (every pixel in a block), then rows of block - 1 pixels (every
 // pixel single). `fill` produces the source elements.
@@ -168,7 +204,6 @@ void dense(Export<T> fn, int channels, int block, const Model<T>& model, int n, 
 // channel counts: rows of 65536 pixels (every pixel in a block) and rows one
 // pixel shorter than a block (every pixel single). The destination's fourth
 // bytes must keep their value.
-using P3i = std::array<int, 3>;
 inline void every_colour(const char* name, void (*k)(const uint8_t*, uint8_t*, int, int),
                          const std::function<P3i(P3i)>& block, const std::function<P3i(P3i)>& pixel, int c3Block) {
     constexpr int N = 65536;
@@ -207,6 +242,36 @@ inline void every_colour(const char* name, void (*k)(const uint8_t*, uint8_t*, i
         }
     }
 }
+
+// An export with its model on the code scale, f(codes, block) -> codes, and the
+// pixels of its vector blocks.
+template <class T>
+struct CodeSweep {
+    const char* name;
+    Export<T> fn;
+    int ch;
+    int block;
+    std::function<P3i(P3i, bool)> model;
+};
+
+// The sweep of a code-scale export; the 16-bit forms also over dense rows: 16u
+// of random codes, of codes near the maximum (near-grays and two-channel maxima)
+// and of codes near zero, 16s of random codes.
+template <class T>
+void check_code_sweep(const CodeSweep<T>& e) {
+    const Model<T> m = on_codes<T>(e.model);
+    sweep<T>(e.fn, e.ch, e.block, m);
+    if constexpr (std::is_same_v<T, uint16_t>) {
+        dense<T>(e.fn, e.ch, 4, m, 1 << 18, 5, [](std::mt19937& r) { return uint16_t(r()); });
+        dense<T>(e.fn, e.ch, 4, m, 1 << 16, 6, [](std::mt19937& r) { return uint16_t(65530 + r() % 6); });
+        dense<T>(e.fn, e.ch, 4, m, 1 << 16, 7, [](std::mt19937& r) { return uint16_t(r() % 4); });
+    } else if constexpr (std::is_same_v<T, int16_t>) {
+        dense<T>(e.fn, e.ch, 4, m, 1 << 16, 8, [](std::mt19937& r) { return int16_t(r()); });
+    }
+}
+
+// Parameterised tests are named by their parameter's name.
+inline constexpr auto by_name = [](const auto& info) { return std::string(info.param.name); };
 
 // Test parameters print as their name.
 template <class P>

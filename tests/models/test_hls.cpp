@@ -10,8 +10,7 @@
 namespace {
 
 using mhls::C3;
-template <class T>
-using A3 = std::array<T, 3>;
+using tdl::A3;
 
 // Pixel 0 lies in a block and pixel w - 1 among the single pixels for these widths.
 struct At {
@@ -25,6 +24,16 @@ TEST(Hls, WorkedValues8u) {
         U in;
         U block, tail3, tail4;
     };
+    // A case through C3R (a row of 9) and AC4R (a row of 5): pixel 0 in a block,
+    // the last pixel alone.
+    const auto both = [](tdl::Export<uint8_t> c3, tdl::Export<uint8_t> ac4, const Case& c, auto same) {
+        const auto r3 = tdl::first_last<uint8_t>(c3, 3, 9, c.in), r4 = tdl::first_last<uint8_t>(ac4, 4, 5, c.in);
+        const std::pair<U, U> got_want[] = {{r3[0], c.block}, {r4[0], c.block}, {r3[1], c.tail3}, {r4[1], c.tail4}};
+        for (const auto& [got, want] : got_want)
+            EXPECT_TRUE(same(got, want)) << "in " << +c.in[0] << "," << +c.in[1] << "," << +c.in[2] << " got "
+                                         << +got[0] << "," << +got[1] << "," << +got[2] << " want " << +want[0] << ","
+                                         << +want[1] << "," << +want[2];
+    };
     // L = 1.5 and 127.5 round to even in the blocks and the four-channel tail and
     // truncate in the three-channel tail; 254.83 likewise gives 255 or 254.
     const Case fwd[] = {
@@ -35,20 +44,11 @@ TEST(Hls, WorkedValues8u) {
         {{0, 0, 255}, {170, 128, 255}, {170, 127, 255}, {170, 128, 255}},
         {{255, 0, 1}, {255, 128, 255}, {254, 127, 255}, {255, 128, 255}},
     };
-    for (const Case& c : fwd) {
-        const auto r3 = tdl::first_last<uint8_t>(q4_kvriRGBToHLS_8u_C3R, 3, 9, c.in);
-        const auto r4 = tdl::first_last<uint8_t>(q4_kvriRGBToHLS_8u_AC4R, 4, 5, c.in);
-        // Saturations of exactly full scale depend on the estimate's last bit.
-        auto hl = [](U v) { return std::array<int, 2>{v[0], v[1]}; };
-        EXPECT_EQ(hl(r3[0]), hl(c.block)) << +c.in[0] << "," << +c.in[1] << "," << +c.in[2];
-        EXPECT_EQ(hl(r4[0]), hl(c.block));
-        EXPECT_EQ(hl(r3[1]), hl(c.tail3));
-        EXPECT_EQ(hl(r4[1]), hl(c.tail4));
-        for (const auto& r : {r3[0], r3[1], r4[0], r4[1]}) {
-            if (c.block[2] == 255) EXPECT_GE(r[2], 254);
-            else EXPECT_EQ(r[2], c.block[2]);
-        }
-    }
+    // Saturations of exactly full scale depend on the estimate's last bit.
+    const auto near_s = [](U got, U want) {
+        return got[0] == want[0] && got[1] == want[1] && (want[2] == 255 ? got[2] >= 254 : got[2] == want[2]);
+    };
+    for (const Case& c : fwd) both(q4_kvriRGBToHLS_8u_C3R, q4_kvriRGBToHLS_8u_AC4R, c, near_s);
     // Inverse: the blocks round, the single pixels divide exactly and truncate.
     const Case inv[] = {
         {{0, 128, 255}, {255, 1, 1}, {254, 1, 1}, {254, 1, 1}},
@@ -58,14 +58,7 @@ TEST(Hls, WorkedValues8u) {
         {{99, 77, 0}, {77, 77, 77}, {77, 77, 77}, {77, 77, 77}},
         {{85, 128, 255}, {1, 255, 1}, {1, 254, 1}, {1, 254, 1}},
     };
-    for (const Case& c : inv) {
-        const auto r3 = tdl::first_last<uint8_t>(q4_kvriHLSToRGB_8u_C3R, 3, 9, c.in);
-        const auto r4 = tdl::first_last<uint8_t>(q4_kvriHLSToRGB_8u_AC4R, 4, 5, c.in);
-        EXPECT_EQ(r3[0], c.block) << +c.in[0] << "," << +c.in[1] << "," << +c.in[2];
-        EXPECT_EQ(r4[0], c.block);
-        EXPECT_EQ(r3[1], c.tail3);
-        EXPECT_EQ(r4[1], c.tail4);
-    }
+    for (const Case& c : inv) both(q4_kvriHLSToRGB_8u_C3R, q4_kvriHLSToRGB_8u_AC4R, c, std::equal_to<U>());
     // Hue codes 0 and 255 are one colour.
     for (int w : {9, 15, 3}) {
         for (int l : {1, 60, 128, 200, 254})
@@ -189,78 +182,40 @@ TEST(Hls, EveryColour8u) {
 }
 
 // ---- sweeps of every export
-template <class T>
-using Fn = std::function<C3(C3, bool)>;
-
-template <class T>
-tdl::Model<T> as_model(const std::function<C3(C3, bool)>& f) {
-    return [f](const T* in, bool block) {
-        constexpr int off = std::is_same_v<T, int16_t> ? 32768 : 0;
-        const C3 o = f(C3{in[0] + off, in[1] + off, in[2] + off}, block);
-        return A3<T>{T(o[0] - off), T(o[1] - off), T(o[2] - off)};
-    };
-}
-
-template <class T>
-struct SweepCase {
-    const char* name;
-    tdl::Export<T> fn;
-    int ch;
-    int block;
-    std::function<C3(C3, bool)> model;
-};
-
 const auto kF8c3 = [](C3 p, bool b) { return mhls::rgb_hls8(p, b, 3); };
 const auto kF8c4 = [](C3 p, bool b) { return mhls::rgb_hls8(p, b, 4); };
 const auto kI8 = [](C3 p, bool b) { return mhls::hls_rgb8(p, b); };
 const auto kF16 = [](C3 p, bool b) { return mhls::rgb_hls16(p, b); };
 const auto kI16 = [](C3 p, bool b) { return mhls::hls_rgb16(p, b); };
 
-class Sweep8 : public ::testing::TestWithParam<SweepCase<uint8_t>> {};
-class Sweep16u : public ::testing::TestWithParam<SweepCase<uint16_t>> {};
-class Sweep16s : public ::testing::TestWithParam<SweepCase<int16_t>> {};
-TEST_P(Sweep8, MatchesModel) {
-    const auto& e = GetParam();
-    tdl::sweep<uint8_t>(e.fn, e.ch, e.block, as_model<uint8_t>(e.model));
-}
-TEST_P(Sweep16u, MatchesModel) {
-    const auto& e = GetParam();
-    const auto m = as_model<uint16_t>(e.model);
-    tdl::sweep<uint16_t>(e.fn, e.ch, 4, m);
-    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 18, 5, [](std::mt19937& r) { return uint16_t(r()); });
-    // Near-grays and two-channel maxima.
-    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 6, [](std::mt19937& r) { return uint16_t(65530 + r() % 6); });
-    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 7, [](std::mt19937& r) { return uint16_t(r() % 4); });
-}
-TEST_P(Sweep16s, MatchesModel) {
-    const auto& e = GetParam();
-    const auto m = as_model<int16_t>(e.model);
-    tdl::sweep<int16_t>(e.fn, e.ch, 4, m);
-    tdl::dense<int16_t>(e.fn, e.ch, 4, m, 1 << 16, 8, [](std::mt19937& r) { return int16_t(r()); });
-}
+class Sweep8 : public ::testing::TestWithParam<tdl::CodeSweep<uint8_t>> {};
+class Sweep16u : public ::testing::TestWithParam<tdl::CodeSweep<uint16_t>> {};
+class Sweep16s : public ::testing::TestWithParam<tdl::CodeSweep<int16_t>> {};
+TEST_P(Sweep8, MatchesModel) { tdl::check_code_sweep(GetParam()); }
+TEST_P(Sweep16u, MatchesModel) { tdl::check_code_sweep(GetParam()); }
+TEST_P(Sweep16s, MatchesModel) { tdl::check_code_sweep(GetParam()); }
 
-const SweepCase<uint8_t> k8[] = {
+const tdl::CodeSweep<uint8_t> k8[] = {
     {"RGBToHLS_C3R", q4_kvriRGBToHLS_8u_C3R, 3, 8, kF8c3},
     {"RGBToHLS_AC4R", q4_kvriRGBToHLS_8u_AC4R, 4, 4, kF8c4},
     {"HLSToRGB_C3R", q4_kvriHLSToRGB_8u_C3R, 3, 8, kI8},
     {"HLSToRGB_AC4R", q4_kvriHLSToRGB_8u_AC4R, 4, 4, kI8},
 };
-const SweepCase<uint16_t> k16u[] = {
+const tdl::CodeSweep<uint16_t> k16u[] = {
     {"RGBToHLS_C3R", q4_kvriRGBToHLS_16u_C3R, 3, 4, kF16},
     {"RGBToHLS_AC4R", q4_kvriRGBToHLS_16u_AC4R, 4, 4, kF16},
     {"HLSToRGB_C3R", q4_kvriHLSToRGB_16u_C3R, 3, 4, kI16},
     {"HLSToRGB_AC4R", q4_kvriHLSToRGB_16u_AC4R, 4, 4, kI16},
 };
-const SweepCase<int16_t> k16s[] = {
+const tdl::CodeSweep<int16_t> k16s[] = {
     {"RGBToHLS_C3R", q4_kvriRGBToHLS_16s_C3R, 3, 4, kF16},
     {"RGBToHLS_AC4R", q4_kvriRGBToHLS_16s_AC4R, 4, 4, kF16},
     {"HLSToRGB_C3R", q4_kvriHLSToRGB_16s_C3R, 3, 4, kI16},
     {"HLSToRGB_AC4R", q4_kvriHLSToRGB_16s_AC4R, 4, 4, kI16},
 };
-const auto kName = [](const auto& i) { return std::string(i.param.name); };
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep8, ::testing::ValuesIn(k8), kName);
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16u, ::testing::ValuesIn(k16u), kName);
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16s, ::testing::ValuesIn(k16s), kName);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep8, ::testing::ValuesIn(k8), tdl::by_name);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep16u, ::testing::ValuesIn(k16u), tdl::by_name);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep16s, ::testing::ValuesIn(k16s), tdl::by_name);
 
 // Float: bit for bit with the model in both inverse paths, and the forward
 // conversion within 1e-6 of the textbook formula.

@@ -2,12 +2,7 @@
 // implementation of the same models catches a wrong scale, hue offset or
 // channel order that a model written beside the kernels could share.
 #include "model_luv_inv.h"
-#include "runner.h"
-
-#ifdef KVRCC_HAVE_OPENCV
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#endif
+#include "peer_opencv.h"
 
 namespace {
 

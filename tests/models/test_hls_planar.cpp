@@ -272,6 +272,6 @@ TEST(HlsPlanar, WorkedValues) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Exports, Forms, ::testing::ValuesIn(kForms), [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exports, Forms, ::testing::ValuesIn(kForms), tdl::by_name);
 
 }  // namespace

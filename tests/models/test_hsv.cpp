@@ -12,80 +12,59 @@ namespace {
 using tdl::PrintTo;
 
 using mdlh::C3;
+using tdl::A3;
+
+// Each case through the C3R and the AC4R form of one conversion, in a block and
+// as the pixel that finishes a row.
 template <class T>
-using A3 = std::array<T, 3>;
+void both_layouts(tdl::Export<T> c3, tdl::Export<T> ac4, std::initializer_list<std::pair<A3<T>, A3<T>>> cases) {
+    for (auto [fn, ch] : {std::pair{c3, 3}, std::pair{ac4, 4}})
+        for (const auto& [in, out] : cases) tdl::check_worked<T>({"", fn, ch, in, out});
+}
 
 TEST(Hsv, WorkedValues8u) {
-    using U = A3<uint8_t>;
-    for (auto fn : {q4_kvriRGBToHSV_8u_C3R, q4_kvriRGBToHSV_8u_AC4R}) {
-        const int ch = fn == q4_kvriRGBToHSV_8u_C3R ? 3 : 4;
-        struct Case {
-            U in, out;
-        };
-        const Case cases[] = {
-            {{0, 0, 0}, {0, 0, 0}},       {{77, 77, 77}, {0, 0, 77}},     {{255, 255, 255}, {0, 0, 255}},
-            {{255, 0, 0}, {0, 255, 255}}, {{255, 0, 1}, {255, 255, 255}}, {{0, 255, 0}, {85, 255, 255}},
-            {{0, 0, 255}, {170, 255, 255}},
-        };
-        for (const Case& c : cases) {
-            const auto r = tdl::first_last<uint8_t>(fn, ch, 5, c.in);  // pixel 0 in a block, pixel 4 single
-            EXPECT_EQ(r[0], c.out) << "block, ch " << ch;
-            EXPECT_EQ(r[1], c.out) << "single, ch " << ch;
-        }
-        // Yellow: 42.5 x d x r against 42.5 x (2 - d x r): 42 or 43 by path.
+    both_layouts<uint8_t>(q4_kvriRGBToHSV_8u_C3R, q4_kvriRGBToHSV_8u_AC4R,
+                          {{{0, 0, 0}, {0, 0, 0}},
+                           {{77, 77, 77}, {0, 0, 77}},
+                           {{255, 255, 255}, {0, 0, 255}},
+                           {{255, 0, 0}, {0, 255, 255}},
+                           {{255, 0, 1}, {255, 255, 255}},
+                           {{0, 255, 0}, {85, 255, 255}},
+                           {{0, 0, 255}, {170, 255, 255}}});
+    // Yellow: 42.5 x d x r against 42.5 x (2 - d x r): 42 or 43 by path.
+    for (auto [fn, ch] : {std::pair{&q4_kvriRGBToHSV_8u_C3R, 3}, std::pair{&q4_kvriRGBToHSV_8u_AC4R, 4}}) {
         const auto y = tdl::first_last<uint8_t>(fn, ch, 5, {255, 255, 0});
         EXPECT_TRUE(y[0][0] == 42 || y[0][0] == 43) << int(y[0][0]);
         EXPECT_TRUE(y[1][0] == 42 || y[1][0] == 43) << int(y[1][0]);
     }
-    for (auto fn : {q4_kvriHSVToRGB_8u_C3R, q4_kvriHSVToRGB_8u_AC4R}) {
-        const int ch = fn == q4_kvriHSVToRGB_8u_C3R ? 3 : 4;
-        struct Case {
-            U in, out;
-        };
-        const Case cases[] = {
-            {{0, 0, 0}, {0, 0, 0}},         {{123, 0, 200}, {200, 200, 200}}, {{255, 255, 255}, {255, 0, 0}},
-            {{0, 255, 255}, {255, 0, 0}},   {{85, 255, 255}, {0, 255, 0}},    {{170, 255, 255}, {0, 0, 255}},
-        };
-        for (const Case& c : cases) {
-            const auto r = tdl::first_last<uint8_t>(fn, ch, 5, c.in);
-            EXPECT_EQ(r[0], c.out) << "block, ch " << ch;
-            EXPECT_EQ(r[1], c.out) << "single, ch " << ch;
-        }
-    }
+    both_layouts<uint8_t>(q4_kvriHSVToRGB_8u_C3R, q4_kvriHSVToRGB_8u_AC4R,
+                          {{{0, 0, 0}, {0, 0, 0}},
+                           {{123, 0, 200}, {200, 200, 200}},
+                           {{255, 255, 255}, {255, 0, 0}},
+                           {{0, 255, 255}, {255, 0, 0}},
+                           {{85, 255, 255}, {0, 255, 0}},
+                           {{170, 255, 255}, {0, 0, 255}}});
 }
 
 TEST(Hsv, WorkedValues16u) {
-    using U = A3<uint16_t>;
     const uint16_t F = 65535;
-    struct Case {
-        U in, out;
-    };
-    const Case fwd[] = {
-        {{0, 0, 0}, {0, 0, 0}},          {{500, 500, 500}, {0, 0, 500}},  {{F, 0, 0}, {0, F, F}},
-        {{0, F, 0}, {21845, F, F}},      {{0, 0, F}, {43690, F, F}},      {{F, F, 0}, {10923, F, F}},
-        {{0, F, F}, {32768, F, F}},      {{F, 0, F}, {54613, F, F}},      {{F, 0, 1}, {F, F, F}},
-        {{41, 41, 0}, {10923, F, 41}},   {{1, 0, 0}, {0, F, 1}},
-    };
-    for (auto fn : {q4_kvriRGBToHSV_16u_C3R, q4_kvriRGBToHSV_16u_AC4R}) {
-        const int ch = fn == q4_kvriRGBToHSV_16u_C3R ? 3 : 4;
-        for (const Case& c : fwd) {
-            const auto r = tdl::first_last<uint16_t>(fn, ch, 5, c.in);
-            EXPECT_EQ(r[0], c.out) << "ch " << ch << " in " << c.in[0] << "," << c.in[1] << "," << c.in[2];
-            EXPECT_EQ(r[1], c.out);
-        }
+    both_layouts<uint16_t>(q4_kvriRGBToHSV_16u_C3R, q4_kvriRGBToHSV_16u_AC4R,
+                           {{{0, 0, 0}, {0, 0, 0}},
+                            {{500, 500, 500}, {0, 0, 500}},
+                            {{F, 0, 0}, {0, F, F}},
+                            {{0, F, 0}, {21845, F, F}},
+                            {{0, 0, F}, {43690, F, F}},
+                            {{F, F, 0}, {10923, F, F}},
+                            {{0, F, F}, {32768, F, F}},
+                            {{F, 0, F}, {54613, F, F}},
+                            {{F, 0, 1}, {F, F, F}},
+                            {{41, 41, 0}, {10923, F, 41}},
+                            {{1, 0, 0}, {0, F, 1}}});
+    for (auto [fn, ch] : {std::pair{&q4_kvriRGBToHSV_16u_C3R, 3}, std::pair{&q4_kvriRGBToHSV_16u_AC4R, 4}})
         EXPECT_EQ(tdl::first_last<uint16_t>(fn, ch, 1, {2, 1, 0})[0][0], 5461);
-    }
-    const Case inv[] = {
-        {{0, 0, 0}, {0, 0, 0}}, {{999, 0, 1234}, {1234, 1234, 1234}}, {{F, F, F}, {F, 0, 0}}, {{0, F, F}, {F, 0, 0}},
-    };
-    for (auto fn : {q4_kvriHSVToRGB_16u_C3R, q4_kvriHSVToRGB_16u_AC4R}) {
-        const int ch = fn == q4_kvriHSVToRGB_16u_C3R ? 3 : 4;
-        for (const Case& c : inv) {
-            const auto r = tdl::first_last<uint16_t>(fn, ch, 5, c.in);
-            EXPECT_EQ(r[0], c.out) << "block, ch " << ch;
-            EXPECT_EQ(r[1], c.out) << "single, ch " << ch;
-        }
-    }
+    both_layouts<uint16_t>(
+        q4_kvriHSVToRGB_16u_C3R, q4_kvriHSVToRGB_16u_AC4R,
+        {{{0, 0, 0}, {0, 0, 0}}, {{999, 0, 1234}, {1234, 1234, 1234}}, {{F, F, F}, {F, 0, 0}}, {{0, F, F}, {F, 0, 0}}});
 }
 
 // No hue code below a full turn reaches sector 6 on either scale.
@@ -102,58 +81,30 @@ TEST(Hsv, EveryColour8u) {
     tdl::every_colour("HSVToRGB", q4_innerHSVToRGB_8u_C3R, inv, inv, 4);
 }
 
-template <class T>
-struct SweepCase {
-    const char* name;
-    tdl::Export<T> fn;
-    int ch;
-    std::function<C3(C3, bool)> model;
-};
-
-template <class T>
-tdl::Model<T> as_model(const std::function<C3(C3, bool)>& f) {
-    return [f](const T* in, bool block) {
-        const C3 o = f(C3{in[0], in[1], in[2]}, block);
-        return A3<T>{T(o[0]), T(o[1]), T(o[2])};
-    };
-}
-
 const auto kFwd8 = [](C3 p, bool b) { return mdlh::rgb_hsv8(p, b); };
 const auto kInv8 = [](C3 p, bool) { return mdlh::hsv_rgb(p, 255); };
 const auto kFwd16 = [](C3 p, bool) { return mdlh::rgb_hsv16(p); };
 const auto kInv16 = [](C3 p, bool) { return mdlh::hsv_rgb(p, 65535); };
 
-class Sweep8 : public ::testing::TestWithParam<SweepCase<uint8_t>> {};
-class Sweep16 : public ::testing::TestWithParam<SweepCase<uint16_t>> {};
-TEST_P(Sweep8, MatchesModel) {
-    const auto& e = GetParam();
-    tdl::sweep<uint8_t>(e.fn, e.ch, 4, as_model<uint8_t>(e.model));
-}
-TEST_P(Sweep16, MatchesModel) {
-    const auto& e = GetParam();
-    const auto m = as_model<uint16_t>(e.model);
-    tdl::sweep<uint16_t>(e.fn, e.ch, 4, m);
-    // Dense rows: random codes, and rows of two-channel maxima and near-grays.
-    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 18, 5, [](std::mt19937& r) { return uint16_t(r()); });
-    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 6, [](std::mt19937& r) { return uint16_t(65530 + r() % 6); });
-    tdl::dense<uint16_t>(e.fn, e.ch, 4, m, 1 << 16, 7, [](std::mt19937& r) { return uint16_t(r() % 4); });
-}
+class Sweep8 : public ::testing::TestWithParam<tdl::CodeSweep<uint8_t>> {};
+class Sweep16 : public ::testing::TestWithParam<tdl::CodeSweep<uint16_t>> {};
+TEST_P(Sweep8, MatchesModel) { tdl::check_code_sweep(GetParam()); }
+TEST_P(Sweep16, MatchesModel) { tdl::check_code_sweep(GetParam()); }
 
-const SweepCase<uint8_t> k8[] = {
-    {"RGBToHSV_C3R", q4_kvriRGBToHSV_8u_C3R, 3, kFwd8},
-    {"RGBToHSV_AC4R", q4_kvriRGBToHSV_8u_AC4R, 4, kFwd8},
-    {"HSVToRGB_C3R", q4_kvriHSVToRGB_8u_C3R, 3, kInv8},
-    {"HSVToRGB_AC4R", q4_kvriHSVToRGB_8u_AC4R, 4, kInv8},
+const tdl::CodeSweep<uint8_t> k8[] = {
+    {"RGBToHSV_C3R", q4_kvriRGBToHSV_8u_C3R, 3, 4, kFwd8},
+    {"RGBToHSV_AC4R", q4_kvriRGBToHSV_8u_AC4R, 4, 4, kFwd8},
+    {"HSVToRGB_C3R", q4_kvriHSVToRGB_8u_C3R, 3, 4, kInv8},
+    {"HSVToRGB_AC4R", q4_kvriHSVToRGB_8u_AC4R, 4, 4, kInv8},
 };
-const SweepCase<uint16_t> k16[] = {
-    {"RGBToHSV_C3R", q4_kvriRGBToHSV_16u_C3R, 3, kFwd16},
-    {"RGBToHSV_AC4R", q4_kvriRGBToHSV_16u_AC4R, 4, kFwd16},
-    {"HSVToRGB_C3R", q4_kvriHSVToRGB_16u_C3R, 3, kInv16},
-    {"HSVToRGB_AC4R", q4_kvriHSVToRGB_16u_AC4R, 4, kInv16},
+const tdl::CodeSweep<uint16_t> k16[] = {
+    {"RGBToHSV_C3R", q4_kvriRGBToHSV_16u_C3R, 3, 4, kFwd16},
+    {"RGBToHSV_AC4R", q4_kvriRGBToHSV_16u_AC4R, 4, 4, kFwd16},
+    {"HSVToRGB_C3R", q4_kvriHSVToRGB_16u_C3R, 3, 4, kInv16},
+    {"HSVToRGB_AC4R", q4_kvriHSVToRGB_16u_AC4R, 4, 4, kInv16},
 };
-const auto kName = [](const auto& i) { return std::string(i.param.name); };
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep8, ::testing::ValuesIn(k8), kName);
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16, ::testing::ValuesIn(k16), kName);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep8, ::testing::ValuesIn(k8), tdl::by_name);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep16, ::testing::ValuesIn(k16), tdl::by_name);
 
 // Against the textbook model: hue within 1 code (the estimate), S and V exact
 // up to the rounding of the estimate.

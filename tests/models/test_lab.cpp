@@ -11,34 +11,24 @@
 
 namespace {
 
-template <class T>
-using A3 = std::array<T, 3>;
+using tdl::A3;
 using B3 = A3<uint8_t>;
 
 // ---- worked values
 TEST(Lab, WorkedValuesPacked) {
-    struct Case {
-        const char* what;
-        tdl::Export<uint8_t> fn;
-        B3 in, out;
+    const tdl::Worked<uint8_t> cases[] = {
+        {"white", q4_kvriRGBToLab_8u_C3R, 3, {255, 255, 255}, {255, 128, 128}},
+        {"white bgr", q4_kvriBGRToLab_8u_C3R, 3, {255, 255, 255}, {255, 128, 128}},
+        {"black", q4_kvriRGBToLab_8u_C3R, 3, {0, 0, 0}, {0, 128, 128}},
+        {"black bgr", q4_kvriBGRToLab_8u_C3R, 3, {0, 0, 0}, {0, 128, 128}},
+        {"red", q4_kvriRGBToLab_8u_C3R, 3, {255, 0, 0}, {136, 208, 195}},
+        {"red bgr", q4_kvriBGRToLab_8u_C3R, 3, {0, 0, 255}, {136, 208, 195}},
+        {"rgb of lab black", q4_kvriLabToBGR_8u_C3R, 3, {0, 128, 128}, {1, 1, 1}},
+        {"rgb of lab black", q4_kvriLabToRGB_8u_C3R, 3, {0, 128, 128}, {1, 1, 1}},
+        {"rgb of lab white", q4_kvriLabToBGR_8u_C3R, 3, {255, 128, 128}, {255, 255, 255}},
+        {"rgb of lab white", q4_kvriLabToRGB_8u_C3R, 3, {255, 128, 128}, {255, 255, 255}},
     };
-    const Case cases[] = {
-        {"white", q4_kvriRGBToLab_8u_C3R, {255, 255, 255}, {255, 128, 128}},
-        {"white bgr", q4_kvriBGRToLab_8u_C3R, {255, 255, 255}, {255, 128, 128}},
-        {"black", q4_kvriRGBToLab_8u_C3R, {0, 0, 0}, {0, 128, 128}},
-        {"black bgr", q4_kvriBGRToLab_8u_C3R, {0, 0, 0}, {0, 128, 128}},
-        {"red", q4_kvriRGBToLab_8u_C3R, {255, 0, 0}, {136, 208, 195}},
-        {"red bgr", q4_kvriBGRToLab_8u_C3R, {0, 0, 255}, {136, 208, 195}},
-        {"rgb of lab black", q4_kvriLabToBGR_8u_C3R, {0, 128, 128}, {1, 1, 1}},
-        {"rgb of lab black", q4_kvriLabToRGB_8u_C3R, {0, 128, 128}, {1, 1, 1}},
-        {"rgb of lab white", q4_kvriLabToBGR_8u_C3R, {255, 128, 128}, {255, 255, 255}},
-        {"rgb of lab white", q4_kvriLabToRGB_8u_C3R, {255, 128, 128}, {255, 255, 255}},
-    };
-    for (const Case& c : cases) {
-        const auto r = tdl::first_last<uint8_t>(c.fn, 3, 5, c.in);
-        EXPECT_EQ(r[0], c.out) << c.what << " (block)";
-        EXPECT_EQ(r[1], c.out) << c.what << " (single pixel)";
-    }
+    for (const auto& c : cases) tdl::check_worked(c);
     EXPECT_EQ(mlab::lab8(255, 0, 0), (mluv::C3{136, 208, 195}));
     EXPECT_EQ(mlab::rgb8_of8(0, 128, 128), (mluv::C3{1, 1, 1}));
     // every gray gives a = b = 128
@@ -118,11 +108,14 @@ TEST(Lab, WorkedValuesPlanar) {
 }
 
 // ---- packed exports against the model
-struct PackedF {
+template <class T>
+struct Packed {
     const char* name;
-    tdl::Export<float> fn;
+    tdl::Export<T> fn;
     bool inverse, bgr;
 };
+using PackedF = Packed<float>;
+using Packed8 = Packed<uint8_t>;
 const PackedF kPackedF[] = {
     {"RGBToLab", q4_kvriRGBToLab_32f_C3R, false, false},
     {"BGRToLab", q4_kvriBGRToLab_32f_C3R, false, true},
@@ -144,14 +137,8 @@ TEST_P(LabSweep32f, MatchesModel) {
     tdl::sweep<float>(e.fn, 3, 4, model);
     tdl::dense<float>(e.fn, 3, 4, model, 1 << 16, 3);
 }
-auto by_name = [](const auto& i) { return std::string(i.param.name); };
-INSTANTIATE_TEST_SUITE_P(Exports, LabSweep32f, ::testing::ValuesIn(kPackedF), by_name);
+INSTANTIATE_TEST_SUITE_P(Exports, LabSweep32f, ::testing::ValuesIn(kPackedF), tdl::by_name);
 
-struct Packed8 {
-    const char* name;
-    tdl::Export<uint8_t> fn;
-    bool inverse, bgr;
-};
 const Packed8 kPacked8[] = {
     {"RGBToLab", q4_kvriRGBToLab_8u_C3R, false, false},
     {"BGRToLab", q4_kvriBGRToLab_8u_C3R, false, true},
@@ -173,7 +160,7 @@ TEST_P(LabSweep8u, MatchesModel) {
         return B3{uint8_t(o[0]), uint8_t(o[1]), uint8_t(o[2])};
     });
 }
-INSTANTIATE_TEST_SUITE_P(Exports, LabSweep8u, ::testing::ValuesIn(kPacked8), by_name);
+INSTANTIATE_TEST_SUITE_P(Exports, LabSweep8u, ::testing::ValuesIn(kPacked8), tdl::by_name);
 
 // Every 8-bit colour (forward) and every 8-bit Lab code (inverse), in both
 // orders: rows of 65536 pixels (blocks) and of 3 pixels (single pixels).

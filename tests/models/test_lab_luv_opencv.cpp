@@ -2,30 +2,30 @@
 // is installed (ours applies no sRGB curve): 8-bit within one code, float within
 // 0.01, and the Lab inverse within one code wherever no component of f(x), f(y),
 // f(z) lies on the linear segment (ours always cubes).
-#include "runner.h"
+#include "peer_opencv.h"
 
 #include <array>
 #include <cmath>
-
-#ifdef KVRCC_HAVE_OPENCV
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#endif
 
 namespace {
 
 #ifdef KVRCC_HAVE_OPENCV
 
-std::vector<uint8_t> spread_colours(int n) {
-    std::vector<uint8_t> v(size_t(n) * 3);
-    uint32_t c = 0;
-    for (int i = 0; i < n; ++i, c = (c + 2654435761u) & 0xFFFFFF) {
-        v[3 * size_t(i)] = uint8_t(c >> 16);
-        v[3 * size_t(i) + 1] = uint8_t(c >> 8);
-        v[3 * size_t(i) + 2] = uint8_t(c);
-    }
-    return v;
-}
+using tdl::spread_colours;
+
+// The forward conversions with OpenCV's linear-RGB counterparts.
+struct Forward {
+    const char* what;
+    tdl::Export<uint8_t> fn8u;
+    tdl::Export<float> fn32f;
+    int code;
+};
+const Forward kForward[] = {
+    {"RGBToLUV", q4_kvriRGBToLUV_8u_C3R, q4_kvriRGBToLUV_32f_C3R, cv::COLOR_LRGB2Luv},
+    {"BGRToLUV", q4_kvriBGRToLUV_8u_C3R, q4_kvriBGRToLUV_32f_C3R, cv::COLOR_LBGR2Luv},
+    {"RGBToLab", q4_kvriRGBToLab_8u_C3R, q4_kvriRGBToLab_32f_C3R, cv::COLOR_LRGB2Lab},
+    {"BGRToLab", q4_kvriBGRToLab_8u_C3R, q4_kvriBGRToLab_32f_C3R, cv::COLOR_LBGR2Lab},
+};
 
 int worst_difference(const std::vector<uint8_t>& a, const uint8_t* b, const std::vector<bool>* use) {
     int worst = 0;
@@ -52,22 +52,12 @@ TEST(LabLuvOpenCV, Forward8uWithinOne) {
     const int n = 1 << 18;
     const std::vector<uint8_t> src = spread_colours(n);
     cv::Mat in(1, n, CV_8UC3, const_cast<uint8_t*>(src.data())), theirs;
-    const struct {
-        const char* what;
-        tdl::Export<uint8_t> fn;
-        int code;
-    } cases[] = {
-        {"RGBToLUV", q4_kvriRGBToLUV_8u_C3R, cv::COLOR_LRGB2Luv},
-        {"BGRToLUV", q4_kvriBGRToLUV_8u_C3R, cv::COLOR_LBGR2Luv},
-        {"RGBToLab", q4_kvriRGBToLab_8u_C3R, cv::COLOR_LRGB2Lab},
-        {"BGRToLab", q4_kvriBGRToLab_8u_C3R, cv::COLOR_LBGR2Lab},
-    };
-    for (const auto& c : cases) {
+    for (const Forward& c : kForward) {
         std::vector<uint8_t> ours(src.size());
-        ASSERT_EQ(c.fn(src.data(), 3 * n, ours.data(), 3 * n, ImageSize{n, 1}), StatusOk);
+        ASSERT_EQ(c.fn8u(src.data(), 3 * n, ours.data(), 3 * n, ImageSize{n, 1}), StatusOk);
         cv::cvtColor(in, theirs, c.code);
-        const bool lab = c.fn == q4_kvriRGBToLab_8u_C3R || c.fn == q4_kvriBGRToLab_8u_C3R;
-        const bool bgr = c.fn == q4_kvriBGRToLab_8u_C3R || c.fn == q4_kvriBGRToLUV_8u_C3R;
+        const bool lab = c.fn8u == q4_kvriRGBToLab_8u_C3R || c.fn8u == q4_kvriBGRToLab_8u_C3R;
+        const bool bgr = c.fn8u == q4_kvriBGRToLab_8u_C3R || c.fn8u == q4_kvriBGRToLUV_8u_C3R;
         int apart = 0;
         for (size_t i = 0; i < ours.size(); ++i) {
             const int d = std::abs(int(ours[i]) - int(theirs.data[i]));
@@ -85,23 +75,11 @@ TEST(LabLuvOpenCV, Forward8uWithinOne) {
 TEST(LabLuvOpenCV, Forward32fWithinOneHundredth) {
     cv::setNumThreads(1);
     const int n = 1 << 16;
-    const std::vector<uint8_t> c = spread_colours(n);
-    std::vector<float> src(c.size());
-    for (size_t i = 0; i < c.size(); ++i) src[i] = float(c[i]) / 255.f;
+    std::vector<float> src = tdl::spread_colours_32f(n);
     cv::Mat in(1, n, CV_32FC3, src.data()), theirs;
-    const struct {
-        const char* what;
-        tdl::Export<float> fn;
-        int code;
-    } cases[] = {
-        {"RGBToLUV", q4_kvriRGBToLUV_32f_C3R, cv::COLOR_LRGB2Luv},
-        {"BGRToLUV", q4_kvriBGRToLUV_32f_C3R, cv::COLOR_LBGR2Luv},
-        {"RGBToLab", q4_kvriRGBToLab_32f_C3R, cv::COLOR_LRGB2Lab},
-        {"BGRToLab", q4_kvriBGRToLab_32f_C3R, cv::COLOR_LBGR2Lab},
-    };
-    for (const auto& k : cases) {
+    for (const Forward& k : kForward) {
         std::vector<float> ours(src.size());
-        ASSERT_EQ(k.fn(src.data(), 12 * n, ours.data(), 12 * n, ImageSize{n, 1}), StatusOk);
+        ASSERT_EQ(k.fn32f(src.data(), 12 * n, ours.data(), 12 * n, ImageSize{n, 1}), StatusOk);
         cv::cvtColor(in, theirs, k.code);
         const float* t = theirs.ptr<float>();
         float worst = 0;

@@ -11,19 +11,12 @@
 
 namespace {
 
-template <class T>
-using A3 = std::array<T, 3>;
+using tdl::A3;
 using U3 = A3<uint16_t>;
 
 // ---- worked values
 TEST(LuvFwd, WorkedValues8u) {
-    struct Case {
-        const char* what;
-        tdl::Export<uint8_t> fn;
-        int ch;
-        A3<uint8_t> in, out;
-    };
-    const Case cases[] = {
+    const tdl::Worked<uint8_t> cases[] = {
         {"black", q4_kvriRGBToLUV_8u_C3R, 3, {0, 0, 0}, {0, 97, 136}},
         {"white", q4_kvriRGBToLUV_8u_C3R, 3, {255, 255, 255}, {255, 97, 136}},
         {"black bgr", q4_kvriBGRToLUV_8u_C3R, 3, {0, 0, 0}, {0, 97, 136}},
@@ -31,11 +24,7 @@ TEST(LuvFwd, WorkedValues8u) {
         {"white ac4", q4_kvriRGBToLUV_8u_AC4R, 4, {255, 255, 255}, {255, 97, 136}},
         {"black ac4", q4_kvriRGBToLUV_8u_AC4R, 4, {0, 0, 0}, {0, 97, 136}},
     };
-    for (const Case& c : cases) {
-        const auto r = tdl::first_last<uint8_t>(c.fn, c.ch, 5, c.in);
-        EXPECT_EQ(r[0], c.out) << c.what << " (block)";
-        EXPECT_EQ(r[1], c.out) << c.what << " (single pixel)";
-    }
+    for (const auto& c : cases) tdl::check_worked(c);
     // every gray gives U = 97, V = 136, in the model and in both paths
     for (int v = 0; v < 256; ++v) {
         const uint8_t g = uint8_t(v);
@@ -129,12 +118,15 @@ TEST(LuvFwd, WorkedValues32f) {
 }
 
 // ---- every export against the model over the sweep
-struct Sweep8 {
+template <class T>
+struct Sweep {
     const char* name;
-    tdl::Export<uint8_t> fn;
+    tdl::Export<T> fn;
     int ch;
-    bool bgr;
+    bool bgr = false;
 };
+using Sweep8 = Sweep<uint8_t>;
+using SweepF = Sweep<float>;
 class LuvSweep8u : public ::testing::TestWithParam<Sweep8> {};
 TEST_P(LuvSweep8u, MatchesModel) {
     const Sweep8& e = GetParam();
@@ -151,35 +143,26 @@ const Sweep8 k8u[] = {
     {"BGR_C3R", q4_kvriBGRToLUV_8u_C3R, 3, true},
     {"RGB_AC4R", q4_kvriRGBToLUV_8u_AC4R, 4, false},
 };
-auto by_name = [](const auto& i) { return std::string(i.param.name); };
-INSTANTIATE_TEST_SUITE_P(Exports, LuvSweep8u, ::testing::ValuesIn(k8u), by_name);
+INSTANTIATE_TEST_SUITE_P(Exports, LuvSweep8u, ::testing::ValuesIn(k8u), tdl::by_name);
 
 template <class T>
-struct Sweep16 {
-    const char* name;
-    tdl::Export<T> fn;
-    int ch;
-};
-template <class T>
-void run16(const Sweep16<T>& e) {
+void run16(const Sweep<T>& e) {
     constexpr int off = std::is_same_v<T, int16_t> ? 32768 : 0;
     // single pixels truncate only in four-channel 16u rows
     const mluv::Path16 single = (off == 0 && e.ch == 4) ? mluv::Path16::SingleTrunc : mluv::Path16::SingleNearest;
-    const tdl::Model<T> model = [&](const T* in, bool block) {
-        const mluv::C3 o = mluv::luv16(in[0] + off, in[1] + off, in[2] + off, block ? mluv::Path16::Block : single);
-        return A3<T>{T(o[0] - off), T(o[1] - off), T(o[2] - off)};
-    };
+    const auto model = tdl::on_codes<T>(
+        [&](mluv::C3 p, bool block) { return mluv::luv16(p[0], p[1], p[2], block ? mluv::Path16::Block : single); });
     tdl::sweep<T>(e.fn, e.ch, 4, model);
     tdl::dense<T>(e.fn, e.ch, 4, model, 1 << 17, 7, [](std::mt19937& r) { return T(r()); });
 }
-class LuvSweep16u : public ::testing::TestWithParam<Sweep16<uint16_t>> {};
-class LuvSweep16s : public ::testing::TestWithParam<Sweep16<int16_t>> {};
+class LuvSweep16u : public ::testing::TestWithParam<Sweep<uint16_t>> {};
+class LuvSweep16s : public ::testing::TestWithParam<Sweep<int16_t>> {};
 TEST_P(LuvSweep16u, MatchesModel) { run16(GetParam()); }
 TEST_P(LuvSweep16s, MatchesModel) { run16(GetParam()); }
-const Sweep16<uint16_t> k16u[] = {{"C3R", q4_kvriRGBToLUV_16u_C3R, 3}, {"AC4R", q4_kvriRGBToLUV_16u_AC4R, 4}};
-const Sweep16<int16_t> k16s[] = {{"C3R", q4_kvriRGBToLUV_16s_C3R, 3}, {"AC4R", q4_kvriRGBToLUV_16s_AC4R, 4}};
-INSTANTIATE_TEST_SUITE_P(Exports, LuvSweep16u, ::testing::ValuesIn(k16u), by_name);
-INSTANTIATE_TEST_SUITE_P(Exports, LuvSweep16s, ::testing::ValuesIn(k16s), by_name);
+const Sweep<uint16_t> k16u[] = {{"C3R", q4_kvriRGBToLUV_16u_C3R, 3}, {"AC4R", q4_kvriRGBToLUV_16u_AC4R, 4}};
+const Sweep<int16_t> k16s[] = {{"C3R", q4_kvriRGBToLUV_16s_C3R, 3}, {"AC4R", q4_kvriRGBToLUV_16s_AC4R, 4}};
+INSTANTIATE_TEST_SUITE_P(Exports, LuvSweep16u, ::testing::ValuesIn(k16u), tdl::by_name);
+INSTANTIATE_TEST_SUITE_P(Exports, LuvSweep16s, ::testing::ValuesIn(k16s), tdl::by_name);
 
 // Dark 16-bit grays around the threshold and the bucket edges, where the block
 // and single-pixel index rules part.
@@ -196,12 +179,6 @@ TEST(LuvFwd, Dark16uGraysThroughEachPath) {
     }
 }
 
-struct SweepF {
-    const char* name;
-    tdl::Export<float> fn;
-    int ch;
-    bool bgr;
-};
 class LuvSweep32f : public ::testing::TestWithParam<SweepF> {};
 TEST_P(LuvSweep32f, MatchesModel) {
     const SweepF& e = GetParam();
@@ -216,7 +193,7 @@ const SweepF k32f[] = {
     {"RGB_AC4R", q4_kvriRGBToLUV_32f_AC4R, 4, false},
     {"BGR_C3R", q4_kvriBGRToLUV_32f_C3R, 3, true},
 };
-INSTANTIATE_TEST_SUITE_P(Exports, LuvSweep32f, ::testing::ValuesIn(k32f), by_name);
+INSTANTIATE_TEST_SUITE_P(Exports, LuvSweep32f, ::testing::ValuesIn(k32f), tdl::by_name);
 
 // ---- every 8-bit colour through the block and the single-pixel path
 TEST(LuvFwd, Every8BitColour) {

@@ -8,8 +8,7 @@
 
 namespace {
 
-template <class T>
-using A3 = std::array<T, 3>;
+using tdl::A3;
 
 template <class T>
 struct Case {
@@ -89,11 +88,10 @@ const Case<float> k32f[] = {
     {"BGR_C3R", q4_kvriLUVToBGR_32f_C3R, 3, true, true, mluv::kFloat},
     {"RGB_AC4R", q4_kvriLUVToRGB_32f_AC4R, 4, false, false, mluv::kFloat},
 };
-const auto kName = [](const auto& i) { return std::string(i.param.name); };
-INSTANTIATE_TEST_SUITE_P(Forms, Luv8, ::testing::ValuesIn(k8), kName);
-INSTANTIATE_TEST_SUITE_P(Forms, Luv16u, ::testing::ValuesIn(k16u), kName);
-INSTANTIATE_TEST_SUITE_P(Forms, Luv16s, ::testing::ValuesIn(k16s), kName);
-INSTANTIATE_TEST_SUITE_P(Forms, Luv32f, ::testing::ValuesIn(k32f), kName);
+INSTANTIATE_TEST_SUITE_P(Forms, Luv8, ::testing::ValuesIn(k8), tdl::by_name);
+INSTANTIATE_TEST_SUITE_P(Forms, Luv16u, ::testing::ValuesIn(k16u), tdl::by_name);
+INSTANTIATE_TEST_SUITE_P(Forms, Luv16s, ::testing::ValuesIn(k16s), tdl::by_name);
+INSTANTIATE_TEST_SUITE_P(Forms, Luv32f, ::testing::ValuesIn(k32f), tdl::by_name);
 
 TEST(LuvInverse, WorkedValues) {
     // An 8-bit L code of 0 is black in blocks and single pixels alike.

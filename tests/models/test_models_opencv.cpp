@@ -1,28 +1,13 @@
 // Cross-checks against OpenCV's colour conversions where it is installed: the
 // same models computed by an independent hand catch a wrong matrix, scale or
 // channel order that a model written beside the kernels could share.
-#include "runner.h"
-
-#ifdef KVRCC_HAVE_OPENCV
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#endif
+#include "peer_opencv.h"
 
 namespace {
 
 #ifdef KVRCC_HAVE_OPENCV
 
-// A 1-row image of n colours spread over the cube (a stride coprime with 2^24).
-std::vector<uint8_t> spread_colours(int n) {
-    std::vector<uint8_t> v(size_t(n) * 3);
-    uint32_t c = 0;
-    for (int i = 0; i < n; ++i, c = (c + 2654435761u) & 0xFFFFFF) {
-        v[3 * size_t(i)] = uint8_t(c >> 16);
-        v[3 * size_t(i) + 1] = uint8_t(c >> 8);
-        v[3 * size_t(i) + 2] = uint8_t(c);
-    }
-    return v;
-}
+using tdl::spread_colours;
 
 TEST(ModelsOpenCV, Xyz8uWithinOne) {
     cv::setNumThreads(1);
@@ -39,9 +24,7 @@ TEST(ModelsOpenCV, Xyz8uWithinOne) {
 TEST(ModelsOpenCV, Xyz32fSameXYAndZBelowOne) {
     cv::setNumThreads(1);
     const int n = 1 << 16;
-    const std::vector<uint8_t> c = spread_colours(n);
-    std::vector<float> src(c.size()), ours(c.size());
-    for (size_t i = 0; i < c.size(); ++i) src[i] = float(c[i]) / 255.f;
+    std::vector<float> src = tdl::spread_colours_32f(n), ours(src.size());
     ASSERT_EQ(q4_kvriRGBToXYZ_32f_C3R(src.data(), 12 * n, ours.data(), 12 * n, ImageSize{n, 1}), StatusOk);
     cv::Mat in(1, n, CV_32FC3, src.data()), theirs;
     cv::cvtColor(in, theirs, cv::COLOR_RGB2XYZ);

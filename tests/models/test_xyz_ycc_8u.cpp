@@ -56,19 +56,24 @@ TEST(Models8u, WorkedValues) {
         {"rgb of ycc blue", mdl::ycc_rgb_block, {20, 254, 121}, {0, 0, 244}},
     };
     for (const Case& c : cases) EXPECT_EQ(c.f(c.in), c.out) << c.what;
-    // Where the two forms part: the worked values name the block and pixel results.
-    EXPECT_EQ(mdl::rgb_ycc_block({0, 0, 168})[1], 221);
-    EXPECT_EQ(mdl::rgb_ycc_pixel({0, 0, 168})[1], 220);
-    EXPECT_EQ(mdl::rgb_ycc_block({0, 0, 33})[2], 135);
-    EXPECT_EQ(mdl::rgb_ycc_pixel({0, 0, 33})[2], 134);
-    EXPECT_EQ(mdl::xyz_rgb_block({12, 0, 72})[0], 3);
-    EXPECT_EQ(mdl::xyz_rgb_pixel({12, 0, 72})[0], 2);
-    EXPECT_EQ(mdl::ycc_rgb_block({1, 0, 150})[0], 24);
-    EXPECT_EQ(mdl::ycc_rgb_pixel({1, 0, 150})[0], 25);
-    EXPECT_EQ(mdl::ycc_rgb_block({0, 0, 27})[1], 168);
-    EXPECT_EQ(mdl::ycc_rgb_pixel({0, 0, 27})[1], 169);
-    EXPECT_EQ(mdl::ycc_rgb_block({1, 159, 0})[2], 7);
-    EXPECT_EQ(mdl::ycc_rgb_pixel({1, 159, 0})[2], 8);
+    // Where the two forms part: the worked values name the block and pixel results
+    // of one channel.
+    const struct {
+        Form block, pixel;
+        P3 in;
+        int c, inBlock, alone;
+    } parts[] = {
+        {mdl::rgb_ycc_block, mdl::rgb_ycc_pixel, {0, 0, 168}, 1, 221, 220},
+        {mdl::rgb_ycc_block, mdl::rgb_ycc_pixel, {0, 0, 33}, 2, 135, 134},
+        {mdl::xyz_rgb_block, mdl::xyz_rgb_pixel, {12, 0, 72}, 0, 3, 2},
+        {mdl::ycc_rgb_block, mdl::ycc_rgb_pixel, {1, 0, 150}, 0, 24, 25},
+        {mdl::ycc_rgb_block, mdl::ycc_rgb_pixel, {0, 0, 27}, 1, 168, 169},
+        {mdl::ycc_rgb_block, mdl::ycc_rgb_pixel, {1, 159, 0}, 2, 7, 8},
+    };
+    for (const auto& p : parts) {
+        EXPECT_EQ(p.block(p.in)[p.c], p.inBlock) << p.in[0] << "," << p.in[1] << "," << p.in[2];
+        EXPECT_EQ(p.pixel(p.in)[p.c], p.alone) << p.in[0] << "," << p.in[1] << "," << p.in[2];
+    }
     for (int v = 1; v < 256; ++v) {
         EXPECT_EQ(mdl::rgb_xyz_block({v, v, v})[1], v);
         EXPECT_EQ(mdl::rgb_xyz_pixel({v, v, v})[1], v - 1);
@@ -95,8 +100,7 @@ TEST_P(Exhaustive8u, EveryColourBothPaths) {
     tdl::every_colour(kc.name, kc.k, kc.block, kc.pixel, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, Exhaustive8u, ::testing::ValuesIn(kKernels),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kernels, Exhaustive8u, ::testing::ValuesIn(kKernels), tdl::by_name);
 
 // The exports over the sweep: 8-pixel blocks in C3R, 4-pixel blocks in AC4R.
 struct ExportCase {
@@ -126,8 +130,7 @@ TEST_P(Sweep8u, MatchesModel) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep8u, ::testing::ValuesIn(kExports),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep8u, ::testing::ValuesIn(kExports), tdl::by_name);
 
 // Rows that put one colour in a block and in the finishing pixels.
 TEST(Models8u, BlockAndFinishingPixelsOfOneRow) {

@@ -12,59 +12,51 @@ using tdl::PrintTo;
 using mdlw::C3;
 using mdlw::F3;
 
-template <class T>
-using A3 = std::array<T, 3>;
+using tdl::A3;
 
-// Worked values of the integer forms, checked in a block (pixel 0 of a row of 5)
-// and in the pixel that finishes the row (pixel 4).
-template <class T>
-struct IntCase {
-    const char* what;
-    tdl::Export<T> fn;
-    int ch;
-    A3<T> in, block, pixel;
-};
-
-template <class T>
-void check_int(const IntCase<T>& c) {
-    const auto r = tdl::first_last<T>(c.fn, c.ch, 5, c.in);
-    EXPECT_EQ(r[0], c.block) << c.what << " (block)";
-    EXPECT_EQ(r[1], c.pixel) << c.what << " (single pixel)";
-}
-
+// Worked values of the integer forms, checked in a block and in the pixel that
+// finishes the row.
 TEST(ModelsWide, WorkedValues16u) {
     using U = A3<uint16_t>;
-    const IntCase<uint16_t> cases[] = {
-        {"xyz white", q4_kvriRGBToXYZ_16u_C3R, 3, U{65535, 65535, 65535}, U{62288, 65535, 65535}, U{62288, 65535, 65535}},
-        {"xyz mid-gray", q4_kvriRGBToXYZ_16u_AC4R, 4, U{32768, 32768, 32768}, U{31144, 32768, 35676}, U{31144, 32768, 35676}},
-        {"rgb of white", q4_kvriXYZToRGB_16u_C3R, 3, U{65535, 65535, 65535}, U{65535, 62146, 59565}, U{65535, 62146, 59565}},
+    const tdl::Worked<uint16_t> cases[] = {
+        {"xyz white", q4_kvriRGBToXYZ_16u_C3R, 3, U{65535, 65535, 65535}, U{62288, 65535, 65535},
+         U{62288, 65535, 65535}},
+        {"xyz mid-gray", q4_kvriRGBToXYZ_16u_AC4R, 4, U{32768, 32768, 32768}, U{31144, 32768, 35676},
+         U{31144, 32768, 35676}},
+        {"rgb of white", q4_kvriXYZToRGB_16u_C3R, 3, U{65535, 65535, 65535}, U{65535, 62146, 59565},
+         U{65535, 62146, 59565}},
         {"rgb of green", q4_kvriXYZToRGB_16u_C3R, 3, U{0, 65535, 0}, U{0, 65535, 0}, U{0, 65535, 0}},
         {"rgb of 1000", q4_kvriXYZToRGB_16u_AC4R, 4, U{1000, 1000, 1000}, U{1204, 948, 908}, U{1204, 948, 908}},
-        {"rgb of xyz mid-gray", q4_kvriXYZToRGB_16u_C3R, 3, U{31144, 32768, 35676}, U{32766, 32768, 32767}, U{32766, 32768, 32767}},
+        {"rgb of xyz mid-gray", q4_kvriXYZToRGB_16u_C3R, 3, U{31144, 32768, 35676}, U{32766, 32768, 32767},
+         U{32766, 32768, 32767}},
         {"ycc black", q4_kvriRGBToYCC_16u_C3R, 3, U{0, 0, 0}, U{0, 40092, 35209}, U{0, 40092, 35209}},
-        {"ycc white", q4_kvriRGBToYCC_16u_AC4R, 4, U{65535, 65535, 65535}, U{46744, 40092, 35209}, U{46744, 40092, 35209}},
+        {"ycc white", q4_kvriRGBToYCC_16u_AC4R, 4, U{65535, 65535, 65535}, U{46744, 40092, 35209},
+         U{46744, 40092, 35209}},
         {"rgb of ycc black", q4_kvriYCCToRGB_16u_C3R, 3, U{0, 40092, 35209}, U{0, 0, 0}, U{0, 0, 0}},
-        {"rgb of ycc white", q4_kvriYCCToRGB_16u_AC4R, 4, U{46744, 40092, 35209}, U{63497, 63497, 63497}, U{63497, 63497, 63497}},
-        {"rgb of ycc max", q4_kvriYCCToRGB_16u_C3R, 3, U{65535, 65535, 65535}, U{65535, 49959, 65535}, U{65535, 49959, 65535}},
+        {"rgb of ycc white", q4_kvriYCCToRGB_16u_AC4R, 4, U{46744, 40092, 35209}, U{63497, 63497, 63497},
+         U{63497, 63497, 63497}},
+        {"rgb of ycc max", q4_kvriYCCToRGB_16u_C3R, 3, U{65535, 65535, 65535}, U{65535, 49959, 65535},
+         U{65535, 49959, 65535}},
     };
-    for (const auto& c : cases) check_int(c);
+    for (const auto& c : cases) tdl::check_worked(c);
 }
 
 TEST(ModelsWide, WorkedValues16s) {
     using S = A3<int16_t>;
     const int16_t lo = -32768, hi = 32767;
-    const IntCase<int16_t> cases[] = {
+    const tdl::Worked<int16_t> cases[] = {
         {"xyz white", q4_kvriRGBToXYZ_16s_C3R, 3, S{hi, hi, hi}, S{29520, hi, hi}, S{29520, hi, hi}},
         {"xyz black", q4_kvriRGBToXYZ_16s_AC4R, 4, S{lo, lo, lo}, S{lo, lo, lo}, S{lo, lo, lo}},
         {"rgb of white", q4_kvriXYZToRGB_16s_C3R, 3, S{hi, hi, hi}, S{hi, 29378, 26797}, S{hi, 29378, 26797}},
         {"rgb of black", q4_kvriXYZToRGB_16s_AC4R, 4, S{lo, lo, lo}, S{lo, lo, lo}, S{lo, lo, lo}},
         {"ycc black", q4_kvriRGBToYCC_16s_C3R, 3, S{lo, lo, lo}, S{lo, 7324, 2441}, S{lo, 7324, 2441}},
         {"rgb of neutral top", q4_kvriYCCToRGB_16s_C3R, 3, S{hi, 7324, 2441}, S{hi, hi, hi}, S{hi, hi, hi}},
-        {"rgb of neutral 0", q4_kvriYCCToRGB_16s_AC4R, 4, S{0, 7324, 2441}, S{11744, 11744, 11744}, S{11744, 11744, 11744}},
+        {"rgb of neutral 0", q4_kvriYCCToRGB_16s_AC4R, 4, S{0, 7324, 2441}, S{11744, 11744, 11744},
+         S{11744, 11744, 11744}},
         {"rgb of neutral bottom", q4_kvriYCCToRGB_16s_C3R, 3, S{lo, 7324, 2441}, S{lo, lo, lo}, S{lo, lo, lo}},
         {"rgb of lowest", q4_kvriYCCToRGB_16s_C3R, 3, S{lo, lo, lo}, S{lo, 17126, lo}, S{lo, 17126, lo}},
     };
-    for (const auto& c : cases) check_int(c);
+    for (const auto& c : cases) tdl::check_worked(c);
 }
 
 // Float worked values, within 1e-6 of the printed decimals; NaN where one must stay.
@@ -116,12 +108,7 @@ struct SweepCase {
 
 template <class T>
 void run_int(const SweepCase<T>& e) {
-    const tdl::Model<T> model = [&](const T* in, bool block) {
-        const int off = std::is_same_v<T, int16_t> ? 32768 : 0;
-        const C3 p{int(in[0]) + off, int(in[1]) + off, int(in[2]) + off};
-        const C3 o = (block ? e.block : e.pixel)(p);
-        return A3<T>{T(o[0] - off), T(o[1] - off), T(o[2] - off)};
-    };
+    const auto model = tdl::on_codes<T>([&](C3 p, bool block) { return (block ? e.block : e.pixel)(p); });
     tdl::sweep<T>(e.fn, e.ch, 4, model);
     tdl::dense<T>(e.fn, e.ch, 4, model, 1 << 18, 2, [](std::mt19937& r) { return T(r()); });
 }
@@ -151,9 +138,8 @@ const SweepCase<int16_t> k16s[] = {
     {"YCCToRGB_C3R", q4_kvriYCCToRGB_16s_C3R, 3, mdlw::ycc16s_rgb, mdlw::ycc16s_rgb},
     {"YCCToRGB_AC4R", q4_kvriYCCToRGB_16s_AC4R, 4, mdlw::ycc16s_rgb, mdlw::ycc16s_rgb},
 };
-auto name16u = [](const auto& i) { return std::string(i.param.name); };
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16u, ::testing::ValuesIn(k16u), name16u);
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16s, ::testing::ValuesIn(k16s), name16u);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep16u, ::testing::ValuesIn(k16u), tdl::by_name);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep16s, ::testing::ValuesIn(k16s), tdl::by_name);
 
 struct SweepF {
     const char* name;
@@ -174,7 +160,7 @@ const SweepF k32f[] = {
     {"RGBToYCC_C3R", q4_kvriRGBToYCC_32f_C3R, 3, mdlw::ycc32},   {"RGBToYCC_AC4R", q4_kvriRGBToYCC_32f_AC4R, 4, mdlw::ycc32},
     {"YCCToRGB_C3R", q4_kvriYCCToRGB_32f_C3R, 3, mdlw::ycc32_rgb}, {"YCCToRGB_AC4R", q4_kvriYCCToRGB_32f_AC4R, 4, mdlw::ycc32_rgb},
 };
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep32f, ::testing::ValuesIn(k32f), name16u);
+INSTANTIATE_TEST_SUITE_P(Exports, Sweep32f, ::testing::ValuesIn(k32f), tdl::by_name);
 
 // Block and single-pixel forms of the 16-bit YCC conversions part on some inputs:
 // the sweep must have met such pixels for the composition to mean anything.
