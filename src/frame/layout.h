@@ -6,6 +6,7 @@
 
 #include "frame/simd.h"
 
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <type_traits>
@@ -90,6 +91,25 @@ constexpr Mask make_mask(F f) {
     return k;
 }
 inline __m128i shuffle(__m128i v, const Mask& k) { return _mm_shuffle_epi8(v, k.v()); }
+
+// ---------------------------------------------------------------------------
+// One element at any address: rows reached through byte steps need not be
+// aligned for their element type.
+
+template <class T>
+inline T load_elem(const void* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class T>
+inline T load_elem(const T* p) {
+    return load_elem<T>(static_cast<const void*>(p));
+}
+template <class T>
+inline void store_elem(void* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 // ---------------------------------------------------------------------------
 // Exact loads and stores: N bytes (16, 8, 4 or 2) into the low lanes of a vector

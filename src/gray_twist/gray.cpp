@@ -163,12 +163,12 @@ void gray16_row(const T* s, T* d, int width, const float* w) {
     for (; x < width; ++x) {
         float c[3];
         for (int k = 0; k < 3; ++k) {
-            const int32_t v = ld<T>(s + x * C + k);
+            const int32_t v = load_elem<T>(s + x * C + k);
             c[k] = float(kSigned ? v + 32768 : v);
         }
         const float t = (c[0] * w[0] + c[1] * w[1]) + c[2] * w[2];
         const uint16_t r = round16(t);
-        st<T>(d + x, T(kSigned ? r ^ 0x8000 : r));
+        store_elem<T>(d + x, T(kSigned ? r ^ 0x8000 : r));
     }
 }
 
@@ -209,7 +209,7 @@ void gray32f(const float* src, int srcStep, float* dst, int dstStep, ImageSize r
         [&](const float* s, float* d, int n) {
             for (int x = 0; x < n; ++x) {
                 const float* p = s + x * C;
-                st<float>(d + x, (ld<float>(p) * w[0] + ld<float>(p + 1) * w[1]) + ld<float>(p + 2) * w[2]);
+                store_elem<float>(d + x, (load_elem<float>(p) * w[0] + load_elem<float>(p + 1) * w[1]) + load_elem<float>(p + 2) * w[2]);
             }
         },
         roi.width, rows(src, element_step<float>(srcStep)), rows(dst, element_step<float>(dstStep)));
@@ -223,10 +223,10 @@ void gray32f(const float* src, int srcStep, float* dst, int dstStep, ImageSize r
 constexpr double kDefault64[3] = {double(0.299f), double(0.587f), double(0.114f)};
 
 inline double first_order(const double* p, const double* w) {
-    return (ld<double>(p) * w[0] + ld<double>(p + 1) * w[1]) + ld<double>(p + 2) * w[2];
+    return (load_elem<double>(p) * w[0] + load_elem<double>(p + 1) * w[1]) + load_elem<double>(p + 2) * w[2];
 }
 inline double second_order(const double* p, const double* w) {
-    return (ld<double>(p + 1) * w[1] + ld<double>(p + 2) * w[2]) + ld<double>(p) * w[0];
+    return (load_elem<double>(p + 1) * w[1] + load_elem<double>(p + 2) * w[2]) + load_elem<double>(p) * w[0];
 }
 
 template <int C>
@@ -236,7 +236,7 @@ void gray64_row(const double* s, double* d, int width, const double* w) {
     const int blockEnd = C == 3 ? peel + (n & ~3) : 0;
     for (int x = 0; x < width; ++x) {
         const bool odd = x >= peel && x < blockEnd && ((x - peel) & 1);
-        st<double>(d + x, odd ? second_order(s + x * C, w) : first_order(s + x * C, w));
+        store_elem<double>(d + x, odd ? second_order(s + x * C, w) : first_order(s + x * C, w));
     }
 }
 

@@ -81,14 +81,8 @@ inline void scatter(const __m128i* ch, __m128i (&out)[NV]) {
 // Exact partial loads and stores of whole pixels: kvr::load_exact and
 // kvr::store_exact of the frame's layout vocabulary.
 
-// Unaligned scalar element access (rows may sit at any byte address).
-template <class T>
-inline T ld(const void* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class T>
-inline void st(void* p, T v) { std::memcpy(p, &v, sizeof v); }
+// Unaligned scalar element access: the frame's.
+using kvr::load_elem;
+using kvr::store_elem;
 
 }  // namespace kvr::gray

@@ -121,7 +121,7 @@ struct Forward {
     static constexpr bool k32 = sizeof(D) == 4 || (std::is_same_v<S, int16_t> && X == Xf::YCoCg);
 
     static void pixel(const S* s, D* y, D* co, D* cg) {
-        const int32_t b = ld<S>(s), g = ld<S>(s + 1), r = ld<S>(s + 2);
+        const int32_t b = load_elem<S>(s), g = load_elem<S>(s + 1), r = load_elem<S>(s + 2);
         Ycc o;
         if constexpr (std::is_same_v<S, int16_t> && std::is_same_v<D, int16_t> && X == Xf::Rev)
             o = fwd_rev16(int16_t(b), int16_t(g), int16_t(r));
@@ -129,9 +129,9 @@ struct Forward {
             o = fwd_exact(X, b, g, r);
         if constexpr (std::is_same_v<S, int16_t> && std::is_same_v<D, int16_t> && X == Xf::YCoCg)
             o = {sat16(o.y), sat16(o.co), sat16(o.cg)};
-        st<D>(y, D(o.y));
-        st<D>(co, D(o.co));
-        st<D>(cg, D(o.cg));
+        store_elem<D>(y, D(o.y));
+        store_elem<D>(co, D(o.co));
+        store_elem<D>(cg, D(o.cg));
     }
 
     template <bool Stream>
@@ -181,14 +181,14 @@ template <class P, class D, int C, Xf X>
 struct Inverse {
     static void pixel(const P* y, const P* co, const P* cg, D* d, D alpha) {
         Bgr o;
-        if constexpr (sizeof(P) == 2) o = inv16(X, ld<P>(y), ld<P>(co), ld<P>(cg));
-        else o = inv32(X, ld<P>(y), ld<P>(co), ld<P>(cg));
+        if constexpr (sizeof(P) == 2) o = inv16(X, load_elem<P>(y), load_elem<P>(co), load_elem<P>(cg));
+        else o = inv32(X, load_elem<P>(y), load_elem<P>(co), load_elem<P>(cg));
         const int32_t v[3] = {o.b, o.g, o.r};
         for (int k = 0; k < 3; ++k) {
-            if constexpr (sizeof(D) == 1) st<D>(d + k, sat8(int16_t(v[k])));
-            else st<D>(d + k, D(v[k]));
+            if constexpr (sizeof(D) == 1) store_elem<D>(d + k, sat8(int16_t(v[k])));
+            else store_elem<D>(d + k, D(v[k]));
         }
-        if constexpr (C == 4) st<D>(d + 3, alpha);
+        if constexpr (C == 4) store_elem<D>(d + 3, alpha);
     }
 
     // Y, Co, Cg of 8 pixels as signed 16-bit lanes of B, G, R.
