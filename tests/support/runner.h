@@ -55,26 +55,38 @@ inline Status expected_status(const RunCase& f, int w, int h) {
 // destinations' prior bytes into the expected destination bytes and returns the
 // expected status; then the call, the byte comparison of every destination plane,
 // every guard, and the sources left as they were.
+// A source filler writes the pixel bytes of one source plane (for element types
+// whose random bytes are not all valid inputs, such as floats in a range).
 using Expect = std::function<Status(const PlaneBytes& s, PlaneBytes& d, bool aligned)>;
 using Call = std::function<Status(Planes& s, Planes& d)>;
+using SourceFill = std::function<void(Plane& p, std::mt19937& rng)>;
+inline void run_planes(const std::vector<PlaneGeom>& src, const std::vector<PlaneGeom>& dst, const Layout& sl,
+                       const Layout& dl, bool alignedLayouts, const SourceFill& fill, std::mt19937& rng,
+                       const Expect& expect, const Call& call, const std::string& what);
 inline void run_planes(const std::vector<PlaneGeom>& src, const std::vector<PlaneGeom>& dst, const Layout& sl,
                        const Layout& dl, bool alignedLayouts, Pattern pattern, std::mt19937& rng, const Expect& expect,
                        const Call& call, const std::string& what) {
+    run_planes(
+        src, dst, sl, dl, alignedLayouts, [pattern](Plane& p, std::mt19937& r) { fill_pattern(p, pattern, r); }, rng,
+        expect, call, what + " " + pattern_name(pattern));
+}
+inline void run_planes(const std::vector<PlaneGeom>& src, const std::vector<PlaneGeom>& dst, const Layout& sl,
+                       const Layout& dl, bool alignedLayouts, const SourceFill& fill, std::mt19937& rng,
+                       const Expect& expect, const Call& call, const std::string& what) {
     Planes s, d;
     auto layout_of = [&](const PlaneGeom& g, const Layout& side) {
         return alignedLayouts ? aligned_layout(g.rowBytes) : g.layout ? *g.layout : side;
     };
     for (const PlaneGeom& g : src) s.add(g.rowBytes, g.rows, layout_of(g, sl));
     for (const PlaneGeom& g : dst) d.add(g.rowBytes, g.rows, layout_of(g, dl));
-    for (auto& p : s.p) fill_pattern(p, pattern, rng);
+    for (auto& p : s.p) fill(p, rng);
     for (auto& p : d.p) p.fill_random(rng);
     PlaneBytes sb, want;
     for (auto& p : s.p) sb.push_back(p.bytes());
     for (auto& p : d.p) want.push_back(p.bytes());
     const bool aligned = is_aligned(s) && is_aligned(d);
     const Status status = expect(sb, want, aligned);
-    const std::string where =
-        what + " src " + sl.name() + " dst " + dl.name() + " " + pattern_name(pattern) + (aligned ? " aligned" : "");
+    const std::string where = what + " src " + sl.name() + " dst " + dl.name() + (aligned ? " aligned" : "");
     ASSERT_EQ(call(s, d), status) << where;
     for (size_t i = 0; i < d.p.size(); ++i) { ASSERT_TRUE(plane_equals(d.p[i], want[i])) << where << " plane " << i; }
     ASSERT_TRUE(d.guards_intact()) << where;
