@@ -9,10 +9,10 @@
 // power is taken for every value of a block; values that take the linear branch
 // discard theirs (a negative base gives NaN there, and a status that is ignored).
 //
-// Normalisation precision is a property of each function: single (t = d * (1 /
-// range), both in float) or double (t_d = d * (1 / range) in double, the test on
-// t_d, the base rounded to float). A range whose float reciprocal overflows is
-// always normalised in double.
+// Normalisation precision is a property of each function, given with it in the
+// export list: single (t = d * (1 / range), both in float) or double (t_d =
+// d * (1 / range) in double, the test on t_d, the base rounded to float). A range
+// whose float reciprocal overflows is always normalised in double.
 #include "gamma/gamma.h"
 
 #include "frame/primitives.h"
@@ -204,47 +204,29 @@ Status planar(Prec p, const float* const src[3], int srcStep, float* const dst[3
     return StatusOk;
 }
 
-// The normalisation precision of each function of one direction.
-struct Precisions {
-    Prec C3R, C3IR, AC4R, AC4IR, P3R, IP3R;
-};
-constexpr Prec kSingle = Prec::Single, kDouble = Prec::Double;
-constexpr Precisions kFwdPrec{kSingle, kSingle, kSingle, kDouble, kDouble, kDouble};
-constexpr Precisions kInvPrec{kSingle, kSingle, kDouble, kDouble, kDouble, kDouble};
+// The exports, one instance per export: its direction, layout and normalisation
+// precision. An in-place form passes its image as both sides.
+template <Dir D, Layout L, Prec P>
+Status float_image(const float* pSrc, int srcStep, float* pDst, int dstStep, ImageSize roiSize, float vMin,
+                   float vMax) {
+    return image<D>(L, P, pSrc, srcStep, pDst, dstStep, roiSize, vMin, vMax);
+}
+template <Dir D, Layout L, Prec P>
+Status float_image_inplace(float* pSrcDst, int srcDstStep, ImageSize roiSize, float vMin, float vMax) {
+    return float_image<D, L, P>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize, vMin, vMax);
+}
+template <Dir D, Prec P>
+Status float_planar(const float* const pSrc[3], int srcStep, float* const pDst[3], int dstStep, ImageSize roiSize,
+                    float vMin, float vMax) {
+    return planar<D>(P, pSrc, srcStep, pDst, dstStep, roiSize, vMin, vMax);
+}
+template <Dir D, Prec P>
+Status float_planar_inplace(float* const pSrcDst[3], int srcDstStep, ImageSize roiSize, float vMin, float vMax) {
+    return float_planar<D, P>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize, vMin, vMax);
+}
 
 }  // namespace
+
+#include "bind/gamma/exports_gamma_float.inc"
+
 }  // namespace kvr::gamma
-
-using namespace kvr;
-using namespace kvr::gamma;
-
-// The exports of one direction: `name` is the export name up to the layout, D the
-// direction, `prec` its precisions. Each interleaved layout L has a form between
-// two images and an in-place one, which passes its image as both sides; so do
-// the planar forms.
-#define KVR_GAMMA_FLOAT_IMAGE(name, L, D, prec)                                                                 \
-    KVR_IMPL Status q4_##name##_##L##R(const float* pSrc, int srcStep, float* pDst, int dstStep,               \
-                                       ImageSize roiSize, float vMin, float vMax) {                           \
-        return image<D>(Layout::L, prec.L##R, pSrc, srcStep, pDst, dstStep, roiSize, vMin, vMax);             \
-    }                                                                                                         \
-    KVR_IMPL Status q4_##name##_##L##IR(float* pSrcDst, int srcDstStep, ImageSize roiSize, float vMin,        \
-                                        float vMax) {                                                         \
-        return image<D>(Layout::L, prec.L##IR, pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize, vMin, vMax); \
-    }
-#define KVR_GAMMA_FLOAT_EXPORTS(name, D, prec)                                                                   \
-    KVR_GAMMA_FLOAT_IMAGE(name, C3, D, prec)                                                                  \
-    KVR_GAMMA_FLOAT_IMAGE(name, AC4, D, prec)                                                                 \
-    KVR_IMPL Status q4_##name##_P3R(const float* const pSrc[3], int srcStep, float* const pDst[3], int dstStep, \
-                                    ImageSize roiSize, float vMin, float vMax) {                              \
-        return planar<D>(prec.P3R, pSrc, srcStep, pDst, dstStep, roiSize, vMin, vMax);                        \
-    }                                                                                                         \
-    KVR_IMPL Status q4_##name##_IP3R(float* const pSrcDst[3], int srcDstStep, ImageSize roiSize, float vMin,  \
-                                     float vMax) {                                                            \
-        return planar<D>(prec.IP3R, pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize, vMin, vMax);           \
-    }
-
-KVR_GAMMA_FLOAT_EXPORTS(kvriGammaFwd_32f, Dir::Fwd, kFwdPrec)
-KVR_GAMMA_FLOAT_EXPORTS(kvriGammaInv_32f, Dir::Inv, kInvPrec)
-
-#undef KVR_GAMMA_FLOAT_EXPORTS
-#undef KVR_GAMMA_FLOAT_IMAGE

@@ -112,38 +112,31 @@ Status planar(const T* const src[3], int srcStep, T* const dst[3], int dstStep, 
     return StatusOk;
 }
 
+// The exports, one instance per export: the element type is the table's. An
+// in-place form passes its image as both sides.
+template <const auto& table>
+using Entry = typename std::remove_cvref_t<decltype(table)>::value_type;
+
+template <Layout L, const auto& table>
+Status table_image(const Entry<table>* pSrc, int srcStep, Entry<table>* pDst, int dstStep, ImageSize roiSize) {
+    return image(L, pSrc, srcStep, pDst, dstStep, roiSize, table.data());
+}
+template <Layout L, const auto& table>
+Status table_image_inplace(Entry<table>* pSrcDst, int srcDstStep, ImageSize roiSize) {
+    return table_image<L, table>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize);
+}
+template <const auto& table>
+Status table_planar(const Entry<table>* const pSrc[3], int srcStep, Entry<table>* const pDst[3], int dstStep,
+                    ImageSize roiSize) {
+    return planar(pSrc, srcStep, pDst, dstStep, roiSize, table.data());
+}
+template <const auto& table>
+Status table_planar_inplace(Entry<table>* const pSrcDst[3], int srcDstStep, ImageSize roiSize) {
+    return table_planar<table>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize);
+}
+
 }  // namespace
+
+#include "bind/gamma/exports_gamma.inc"
+
 }  // namespace kvr::gamma
-
-using namespace kvr;
-using namespace kvr::gamma;
-
-// The exports of one direction and element type: `name` is the export name up to
-// the layout, T the element type, `table` its curve table. Each interleaved
-// layout L has a form between two images and an in-place one, which passes its
-// image as both sides; so do the planar forms.
-#define KVR_GAMMA_TABLE_IMAGE(name, L, T, table)                                                                 \
-    KVR_IMPL Status q4_##name##_##L##R(const T* pSrc, int srcStep, T* pDst, int dstStep, ImageSize roiSize) {    \
-        return image(Layout::L, pSrc, srcStep, pDst, dstStep, roiSize, table.data());                         \
-    }                                                                                                         \
-    KVR_IMPL Status q4_##name##_##L##IR(T* pSrcDst, int srcDstStep, ImageSize roiSize) {                      \
-        return image(Layout::L, pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize, table.data());             \
-    }
-#define KVR_GAMMA_TABLE_EXPORTS(name, T, table)                                                                  \
-    KVR_GAMMA_TABLE_IMAGE(name, C3, T, table)                                                                 \
-    KVR_GAMMA_TABLE_IMAGE(name, AC4, T, table)                                                                \
-    KVR_IMPL Status q4_##name##_P3R(const T* const pSrc[3], int srcStep, T* const pDst[3], int dstStep,        \
-                                    ImageSize roiSize) {                                                      \
-        return planar(pSrc, srcStep, pDst, dstStep, roiSize, table.data());                                   \
-    }                                                                                                         \
-    KVR_IMPL Status q4_##name##_IP3R(T* const pSrcDst[3], int srcDstStep, ImageSize roiSize) {                \
-        return planar(pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize, table.data());                       \
-    }
-
-KVR_GAMMA_TABLE_EXPORTS(kvriGammaFwd_8u, uint8_t, tableFwd8u)
-KVR_GAMMA_TABLE_EXPORTS(kvriGammaInv_8u, uint8_t, tableInv8u)
-KVR_GAMMA_TABLE_EXPORTS(kvriGammaFwd_16u, uint16_t, tableFwd16u)
-KVR_GAMMA_TABLE_EXPORTS(kvriGammaInv_16u, uint16_t, tableInv16u)
-
-#undef KVR_GAMMA_TABLE_EXPORTS
-#undef KVR_GAMMA_TABLE_IMAGE

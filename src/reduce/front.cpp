@@ -12,9 +12,10 @@ namespace {
 using namespace kvr::reduce;
 using kvr::check_ptrs_size;
 
+// The implementation of the export of one type pair and layout.
 template <Pair P, Lay Y>
-Status front(const typename Traits<P>::Src* src, int srcStep, typename Traits<P>::Dst* dst, int dstStep,
-             ImageSize roi, int noise, int ditherType, int levels, uint8_t* buffer) {
+Status reduce_bits(const typename Traits<P>::Src* src, int srcStep, typename Traits<P>::Dst* dst, int dstStep,
+                   ImageSize roi, int noise, int ditherType, int levels, uint8_t* buffer) {
     using S = typename Traits<P>::Src;
     using D = typename Traits<P>::Dst;
     if (const Status st = check_ptrs_size(roi, 1, 1, src, dst)) return st;
@@ -69,28 +70,4 @@ KVR_IMPL Status q4_kvriReduceBitsGetBufferSize(int channelCode, ImageSize roi, i
     return StatusOk;
 }
 
-// The exports of one type pair: `name` is the pair's part of the export name, P
-// the pair, each in the layouts C1, C3, AC4 and C4.
-#define KVR_REDUCE_LAYOUT(name, P, L)                                                                            \
-    KVR_IMPL Status q4_kvriReduceBits_##name##_##L##R(const Traits<Pair::P>::Src* src, int srcStep,             \
-                                                      Traits<Pair::P>::Dst* dst, int dstStep, ImageSize roi,  \
-                                                      int noise, int ditherType, int levels, uint8_t* buffer) { \
-        return front<Pair::P, Lay::L>(src, srcStep, dst, dstStep, roi, noise, ditherType, levels, buffer);   \
-    }
-#define KVR_REDUCE_EXPORTS(name, P) \
-    KVR_REDUCE_LAYOUT(name, P, C1)  \
-    KVR_REDUCE_LAYOUT(name, P, C3)  \
-    KVR_REDUCE_LAYOUT(name, P, AC4) \
-    KVR_REDUCE_LAYOUT(name, P, C4)
-
-KVR_REDUCE_EXPORTS(8u, u8)
-KVR_REDUCE_EXPORTS(16u, u16)
-KVR_REDUCE_EXPORTS(16s, s16)
-KVR_REDUCE_EXPORTS(16u8u, u16u8)
-KVR_REDUCE_EXPORTS(16s8u, s16u8)
-KVR_REDUCE_EXPORTS(32f8u, f8u)
-KVR_REDUCE_EXPORTS(32f16u, f16u)
-KVR_REDUCE_EXPORTS(32f16s, f16s)
-
-#undef KVR_REDUCE_EXPORTS
-#undef KVR_REDUCE_LAYOUT
+#include "bind/reduce/exports_reduce.inc"

@@ -75,8 +75,6 @@ void walk(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typename Traits
     }
 }
 
-}  // namespace
-
 template <Pair P, Lay Y>
 inline Status no_dither(const typename Traits<P>::Src* src, ptrdiff_t srcStep, typename Traits<P>::Dst* dst,
                  ptrdiff_t dstStep, ImageSize roi, int L) {
@@ -103,4 +101,5 @@ inline Status no_dither(const typename Traits<P>::Src* src, ptrdiff_t srcStep, t
     return StatusOk;
 }
 
+}  // namespace
 }  // namespace kvr::reduce

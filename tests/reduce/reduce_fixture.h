@@ -34,9 +34,10 @@ inline const Lay kLays[4] = {Lay::C1, Lay::C3, Lay::AC4, Lay::C4};
 using Fn = Status (*)(const void*, int, void*, int, ImageSize, int, int, int, uint8_t*);
 
 // One export behind the untyped call shape; the element types come from its own.
+// F is the implementation's pointer, read at the call.
 template <class S, class D>
 using Typed = Status (*)(const S*, int, D*, int, ImageSize, int, int, int, uint8_t*);
-template <auto F>
+template <const auto& F>
 Status call(const void* s, int ss, void* d, int ds, ImageSize r, int n, int dt, int l, uint8_t* b) {
     return [&]<class S, class D>(Typed<S, D> f) {
         return f(static_cast<const S*>(s), ss, static_cast<D*>(d), ds, r, n, dt, l, b);
