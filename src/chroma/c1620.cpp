@@ -89,6 +89,13 @@ Status resample(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3]
     return StatusOk;
 }
 
+// The export form: the row multiple its height must be, and its chroma kernel.
+template <int hMultiple, Kernel kernel>
+Status resample_export(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3], const int dstStep[3],
+                       ImageSize roi) {
+    return resample(pSrc, srcStep, pDst, dstStep, roi, hMultiple, kernel);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -135,14 +142,5 @@ KVR_IMPL void q4_yvu1620toyuv420_sse2_asm(const u8* pSrc, int srcStep, u8* pDst,
 // ---------------------------------------------------------------------------
 // Implementations
 
-// Each export with the row multiple its height must be, and its chroma kernel.
-#define KVR_RESAMPLE(name, hMultiple, kernel)                                                       \
-    KVR_IMPL Status q4_kvri##name(const u8* const pSrc[3], const int srcStep[3], u8* const pDst[3], \
-                                  const int dstStep[3], ImageSize roi) {                            \
-        return resample(pSrc, srcStep, pDst, dstStep, roi, hMultiple, kernel);                      \
-    }
-KVR_RESAMPLE(YCbCr1620To420_8u_P3R, 4, q4_yvu1620toyuv420_sse2_asm)
-KVR_RESAMPLE(YCbCr411To420_8u_P3R, 4, q4_yvu411toyuv420_sse2_asm)
-KVR_RESAMPLE(YCbCr420To1620_8u_P3R, 4, q4_yuv420toyuv1620_sse2_asm)
-KVR_RESAMPLE(YCbCr420To411_8u_P3R, 2, q4_yuv420toyuv411_sse2_asm)
-#undef KVR_RESAMPLE
+// Each export with the row multiple its height must be and its chroma kernel.
+#include "bind/chroma/exports_chroma_interlace.inc"

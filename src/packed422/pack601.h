@@ -6,26 +6,6 @@
 
 #include "frame/base.h"
 
-// Packers into Y0,Cb,Y1,Cr / Y0,Cr,Y1,Cb and planar Y, Cb, Cr.
-KVR_IMPL Status q4_kvriBGRToYCbCr422_8u_AC4C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
-                                               ImageSize roiSize);
-KVR_IMPL Status q4_kvriBGRToYCbCr422_8u_AC4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
-                                               const int dstStep[3], ImageSize roiSize);
-KVR_IMPL Status q4_kvriBGRToYCbCr422_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
-                                              ImageSize roiSize);
-KVR_IMPL Status q4_kvriBGRToYCbCr422_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
-                                              const int dstStep[3], ImageSize roiSize);
-KVR_IMPL Status q4_kvriRGBToYCbCr422_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
-                                              ImageSize roiSize);
-KVR_IMPL Status q4_kvriRGBToYCbCr422_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
-                                              const int dstStep[3], ImageSize roiSize);
-KVR_IMPL Status q4_kvriRGBToYCbCr422_8u_P3C2R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
-                                              ImageSize roiSize);
-KVR_IMPL Status q4_kvriRGBToYCrCb422_8u_C3C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
-                                              ImageSize roiSize);
-KVR_IMPL Status q4_kvriRGBToYCrCb422_8u_P3C2R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
-                                              ImageSize roiSize);
-
 // Four-byte BGR to Cb,Y0,Cr,Y1, with its aligned and general drivers.
 KVR_IMPL Status q4_kvriBGRToCbYCr422_8u_AC4C2R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
                                                ImageSize roiSize);

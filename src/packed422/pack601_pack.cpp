@@ -84,9 +84,11 @@ void row_plain(const Src& s, const Dst& d, int width) {
 // Chroma rounding constants of the plain packers: an eighth or a half of a step.
 constexpr int kEighth = 16384, kHalf = 65536;
 
-template <class O, C2Order P, int K>
-Status packed_to_packed(const u8* pSrc, int srcStep, u8* pDst, int dstStep, ImageSize roi, int minWidth) {
-    if (const Status st = check_ptrs_size(roi, minWidth, 1, pSrc, pDst)) return st;
+// The export forms over the source channel order, the destination byte order (or
+// planes), the chroma rounding and, for packed destinations, the smallest width.
+template <class O, C2Order P, int K, int MinWidth>
+Status packed_to_packed(const u8* pSrc, int srcStep, u8* pDst, int dstStep, ImageSize roi) {
+    if (const Status st = check_ptrs_size(roi, MinWidth, 1, pSrc, pDst)) return st;
     drive(
         roi.height, [](const u8* s, u8* d, int w) { row_plain<K>(Interleaved<O>{s}, Packed<P>{d}, w); }, roi.width,
         rows(pSrc, srcStep), rows(pDst, dstStep));
@@ -174,38 +176,6 @@ void row_bgr_cbycr(const u8* src, u8* dst, int width) {
 using namespace kvr;
 using namespace kvr::p601;
 
-// Packed destinations: each export with its source order, byte order, chroma
-// rounding and smallest width.
-#define KVR_TO_PACKED(name, O, P, K, minWidth)                                                                       \
-    KVR_IMPL Status q4_kvri##name(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, ImageSize roiSize) { \
-        return packed_to_packed<O, P, K>(pSrc, srcStep, pDst, dstStep, roiSize, minWidth);                           \
-    }
-KVR_TO_PACKED(BGRToYCbCr422_8u_AC4C2R, BGRX4, kYCbCr422, kEighth, 2)
-KVR_TO_PACKED(BGRToYCbCr422_8u_C3C2R, BGR3, kYCbCr422, kEighth, 2)
-KVR_TO_PACKED(RGBToYCbCr422_8u_C3C2R, RGB3, kYCbCr422, kHalf, 1)
-KVR_TO_PACKED(RGBToYCrCb422_8u_C3C2R, RGB3, kYCrCb422, kHalf, 1)
-#undef KVR_TO_PACKED
-
-// Planar destinations: each export with its source order and chroma rounding.
-#define KVR_TO_PLANAR(name, O, K)                                                                                 \
-    KVR_IMPL Status q4_kvri##name(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], const int dstStep[3], \
-                                  ImageSize roiSize) {                                                            \
-        return packed_to_planar<O, K>(pSrc, srcStep, pDst, dstStep, roiSize);                                     \
-    }
-KVR_TO_PLANAR(BGRToYCbCr422_8u_AC4P3R, BGRX4, kEighth)
-KVR_TO_PLANAR(BGRToYCbCr422_8u_C3P3R, BGR3, kEighth)
-KVR_TO_PLANAR(RGBToYCbCr422_8u_C3P3R, RGB3, kEighth)
-#undef KVR_TO_PLANAR
-
-KVR_IMPL Status q4_kvriRGBToYCbCr422_8u_P3C2R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
-                                              ImageSize roiSize) {
-    return planar_to_packed<kYCbCr422>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-KVR_IMPL Status q4_kvriRGBToYCrCb422_8u_P3C2R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
-                                              ImageSize roiSize) {
-    return planar_to_packed<kYCrCb422>(pSrc, srcStep, pDst, dstStep, roiSize);
-}
-
 KVR_IMPL void q4_myAlBGRToCbYCr422_8u_AC4C2R(const uint8_t* pSrc, uint8_t* pDst, int width, int height, int srcStep,
                                              int dstStep) {
     drive(height, row_bgr_cbycr<true>, width, rows(pSrc, srcStep), rows(pDst, dstStep));
@@ -222,3 +192,5 @@ KVR_IMPL Status q4_kvriBGRToCbYCr422_8u_AC4C2R(const uint8_t* pSrc, int srcStep,
                       roiSize);
     return StatusOk;
 }
+
+#include "bind/packed422/exports_pack601.inc"

@@ -21,6 +21,8 @@ void drive_411(const u8* src, int srcStep, u8* const* dst, const int* steps, Ima
           rows(dst[1], steps[1]), rows(dst[2], steps[2]));
 }
 
+using PlanarDriver = void (*)(const u8*, int, u8* const*, const int*, ImageSize);
+
 // Runs a Y,Cb,Cr driver for a Y,Cr,Cb destination.
 template <class Driver>
 void swapped_chroma(Driver drv, const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
@@ -45,24 +47,16 @@ KVR_IMPL void q4_myRGBToYCbCr420_8u_C3P3R(const u8* src, u8* y, u8* cb, u8* cr, 
           rows(cr, crStep));
 }
 
-// Drivers writing Y, Cb, Cr into planes 0, 1, 2 of the arrays they receive.
-KVR_IMPL void q4_ownBGRToYCbCr420_8u_C3P3R(const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
-    drive_420_planar<BGR3, Q14RoundedHalf, false>(src, srcStep, dst, steps, roi);
-}
-KVR_IMPL void q4_ownBGRToYCbCr420_8u_AC4P3R(const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
-    drive_420_planar<BGR4, Q15FloorForm, true>(src, srcStep, dst, steps, roi);
-}
-KVR_IMPL void q4_ownRGBToYCrCb420_8u_AC4P3R(const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
-    drive_420_planar<RGB4, Q15FloorForm, true>(src, srcStep, dst, steps, roi);
-}
-KVR_IMPL void q4_ownBGRToYCbCr411_8u_AC4P3R(const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
-    drive_411<BGR4, Q15FloorForm, true>(src, srcStep, dst, steps, roi);
-}
-KVR_IMPL void q4_ownBGRToYCbCr411_8u_C3P3R(const u8* src, int srcStep, u8* const* dst, const int* steps, ImageSize roi) {
-    drive_411<BGR3, Q14LateOffset, false>(src, srcStep, dst, steps, roi);
-}
+// Drivers writing Y, Cb, Cr into planes 0, 1, 2 of the arrays they receive, each
+// with its source channel order and form.
+KVR_IMPL constinit const PlanarDriver q4_ownBGRToYCbCr420_8u_C3P3R = drive_420_planar<BGR3, Q14RoundedHalf, false>;
+KVR_IMPL constinit const PlanarDriver q4_ownBGRToYCbCr420_8u_AC4P3R = drive_420_planar<BGR4, Q15FloorForm, true>;
+KVR_IMPL constinit const PlanarDriver q4_ownRGBToYCrCb420_8u_AC4P3R = drive_420_planar<RGB4, Q15FloorForm, true>;
+KVR_IMPL constinit const PlanarDriver q4_ownBGRToYCbCr411_8u_AC4P3R = drive_411<BGR4, Q15FloorForm, true>;
+KVR_IMPL constinit const PlanarDriver q4_ownBGRToYCbCr411_8u_C3P3R = drive_411<BGR3, Q14LateOffset, false>;
 
-// Implementations.
+// The RGB 4:2:0 export: its own check order (the size before the plane pointers)
+// and its row-pair driver.
 KVR_IMPL Status q4_kvriRGBToYCbCr420_8u_C3P3R(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3],
                                               ImageSize roi) {
     if (src == nullptr || dst == nullptr || dstSteps == nullptr) return StatusNullPointer;
@@ -74,7 +68,6 @@ KVR_IMPL Status q4_kvriRGBToYCbCr420_8u_C3P3R(const u8* src, int srcStep, u8* co
 }
 
 namespace {
-using PlanarDriver = void (*)(const u8*, int, u8* const*, const int*, ImageSize);
 
 // Every plane pointer before the size; YCrCb destinations swap the chroma planes.
 Status convert(PlanarDriver drv, bool swapChroma, bool is411, const u8* src, int srcStep, u8* const* dst,
@@ -84,20 +77,15 @@ Status convert(PlanarDriver drv, bool swapChroma, bool is411, const u8* src, int
     else drv(src, srcStep, dst, steps, roi);
     return is411 ? odd411_status(roi) : odd420_status(roi);
 }
+
+// The export form over the driver and the destination planes.
+enum DstPlanes { kYCbCr420, kYCrCb420, kYCbCr411 };
+
+template <const PlanarDriver& drv, DstPlanes D>
+Status planar_export(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], ImageSize roi) {
+    return convert(drv, D == kYCrCb420, D == kYCbCr411, src, srcStep, dst, dstSteps, roi);
+}
+
 }  // namespace
 
-// Each export with its driver, whether its destination is Y,Cr,Cb and whether it
-// is 4:1:1.
-#define KVR_FWD_PLANAR(name, drv, swapChroma, is411)                                                   \
-    KVR_IMPL Status q4_kvri##name(const u8* src, int srcStep, u8* const dst[3], const int dstSteps[3], \
-                                  ImageSize roi) {                                                     \
-        return convert(drv, swapChroma, is411, src, srcStep, dst, dstSteps, roi);                      \
-    }
-KVR_FWD_PLANAR(BGRToYCbCr420_8u_C3P3R, q4_ownBGRToYCbCr420_8u_C3P3R, false, false)
-KVR_FWD_PLANAR(BGRToYCrCb420_8u_C3P3R, q4_ownBGRToYCbCr420_8u_C3P3R, true, false)
-KVR_FWD_PLANAR(BGRToYCbCr420_8u_AC4P3R, q4_ownBGRToYCbCr420_8u_AC4P3R, false, false)
-KVR_FWD_PLANAR(BGRToYCrCb420_8u_AC4P3R, q4_ownBGRToYCbCr420_8u_AC4P3R, true, false)
-KVR_FWD_PLANAR(RGBToYCrCb420_8u_AC4P3R, q4_ownRGBToYCrCb420_8u_AC4P3R, true, false)
-KVR_FWD_PLANAR(BGRToYCbCr411_8u_AC4P3R, q4_ownBGRToYCbCr411_8u_AC4P3R, false, true)
-KVR_FWD_PLANAR(BGRToYCbCr411_8u_C3P3R, q4_ownBGRToYCbCr411_8u_C3P3R, false, true)
-#undef KVR_FWD_PLANAR
+#include "bind/yuv/exports_ycbcr601_fwd_420.inc"

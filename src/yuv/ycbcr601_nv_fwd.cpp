@@ -27,18 +27,21 @@ Status convert_nv(NvDriver drv, const u8* src, int srcStep, u8* y, int yStep, u8
 using namespace kvr;
 using namespace kvr::ycf;
 
-// Each export with its source channel order: q4_own<name> walks the image,
-// q4_kvri<name> checks the arguments and calls it.
-#define KVR_NV_FWD(name, Ord)                                                                                       \
-    KVR_IMPL void q4_own##name(const u8* s, int ss, u8* y, int ys, u8* c, int cs, ImageSize roi) {                  \
-        drive_nv<Ord>(s, ss, y, ys, c, cs, roi);                                                                    \
-    }                                                                                                               \
-    KVR_IMPL Status q4_kvri##name(const u8* src, int srcStep, u8* dstY, int dstYStep, u8* dstCbCr, int dstCbCrStep, \
-                                  ImageSize roi) {                                                                  \
-        return convert_nv(q4_own##name, src, srcStep, dstY, dstYStep, dstCbCr, dstCbCrStep, roi);                   \
-    }
-KVR_NV_FWD(BGRToYCbCr420_8u_AC4P2R, BGR4)
-KVR_NV_FWD(BGRToYCbCr420_8u_C3P2R, BGR3)
-KVR_NV_FWD(RGBToYCbCr420_8u_C3P2R, RGB3)
-KVR_NV_FWD(RGBToYCbCr420_8u_C4P2R, RGB4)
-#undef KVR_NV_FWD
+// The drivers, each with its source channel order: (source, step, luma plane,
+// step, Cb,Cr plane, step, size).
+KVR_IMPL constinit const NvDriver q4_ownBGRToYCbCr420_8u_AC4P2R = drive_nv<BGR4>;
+KVR_IMPL constinit const NvDriver q4_ownBGRToYCbCr420_8u_C3P2R = drive_nv<BGR3>;
+KVR_IMPL constinit const NvDriver q4_ownRGBToYCbCr420_8u_C3P2R = drive_nv<RGB3>;
+KVR_IMPL constinit const NvDriver q4_ownRGBToYCbCr420_8u_C4P2R = drive_nv<RGB4>;
+
+namespace {
+
+// The export form: the arguments checked, then the driver.
+template <const NvDriver& drv>
+Status nv_export(const u8* src, int srcStep, u8* dstY, int dstYStep, u8* dstCbCr, int dstCbCrStep, ImageSize roi) {
+    return convert_nv(drv, src, srcStep, dstY, dstYStep, dstCbCr, dstCbCrStep, roi);
+}
+
+}  // namespace
+
+#include "bind/yuv/exports_ycbcr601_nv_fwd.inc"

@@ -43,7 +43,14 @@ void pair_row(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs
     block_span<F>(s, o, 0, 2 * pairs);
 }
 
+// Three-byte destinations: the same without an alpha.
+template <const BlockForm& F, bool CrFirst, class O>
+void pair_row_c3(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs) {
+    pair_row<F, CrFirst, O, 3>(y0, y1, c, d0, d1, pairs, 0);
+}
+
 using PairKernel = void (*)(const u8*, const u8*, const u8*, u8*, u8*, int, u8);
+using PairKernelC3 = void (*)(const u8*, const u8*, const u8*, u8*, u8*, int);
 
 // Checks in the given order, then one kernel call per row pair.
 template <bool SizesFirst>
@@ -67,42 +74,41 @@ Status convert(PairKernel k, const u8* y, int yStep, const u8* c, int cStep, u8*
 using namespace kvr;
 using namespace kvr::ycc;
 
+// The row-pair kernels (luma rows, chroma row, destination rows, pairs[, alpha]),
+// each with its folded set, its chroma pair order (Cr first or not) and its
+// destination order.
+KVR_IMPL constinit const PairKernelC3 q4_innerYCbCr420ToBGR_8u_P2C3R = pair_row_c3<kFolded12, false, OrderBGR>;
+KVR_IMPL constinit const PairKernel q4_innerYCbCr420ToBGR_8u_P2C4R = pair_row<kFolded12, false, OrderBGR, 4>;
+KVR_IMPL constinit const PairKernelC3 q4_innerYCbCr420ToRGB_8u_P2C3R = pair_row_c3<kFolded12, false, OrderRGB>;
+KVR_IMPL constinit const PairKernel q4_innerYCbCr420ToRGB_8u_P2C4R = pair_row<kFolded12, false, OrderRGB, 4>;
+KVR_IMPL constinit const PairKernelC3 q4_innerYCrCb420ToBGR_8u_P2C3R = pair_row_c3<kFolded12_CrCbPairs, true, OrderBGR>;
+KVR_IMPL constinit const PairKernel q4_innerYCrCb420ToBGR_8u_P2C4R = pair_row<kFolded12_CrCbPairs, true, OrderBGR, 4>;
+KVR_IMPL constinit const PairKernelC3 q4_innerYCrCb420ToRGB_8u_P2C3R = pair_row_c3<kFolded12_CrCbPairs, true, OrderRGB>;
+KVR_IMPL constinit const PairKernel q4_innerYCrCb420ToRGB_8u_P2C4R = pair_row<kFolded12_CrCbPairs, true, OrderRGB, 4>;
+
 namespace {
-// The three-byte kernels take no alpha.
-template <void (*K)(const u8*, const u8*, const u8*, u8*, u8*, int)>
+
+// A three-byte kernel called as the driver calls every kernel: the alpha unused.
+template <const PairKernelC3& K>
 void no_alpha(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs, u8) {
     K(y0, y1, c, d0, d1, pairs);
 }
+
+// The export forms over the row-pair kernel: three-byte destinations check the
+// pointers first, four-byte ones in the order given.
+constexpr bool kPointersFirst = false, kSizesFirst = true;
+
+template <const PairKernelC3& K>
+Status c3_export(const u8* srcY, int srcYStep, const u8* srcC, int srcCStep, u8* dst, int dstStep, ImageSize roi) {
+    return convert<kPointersFirst>(no_alpha<K>, srcY, srcYStep, srcC, srcCStep, dst, dstStep, roi, 0);
+}
+
+template <bool SizesFirst, const PairKernel& K>
+Status c4_export(const u8* srcY, int srcYStep, const u8* srcC, int srcCStep, u8* dst, int dstStep, ImageSize roi,
+                 u8 alpha) {
+    return convert<SizesFirst>(K, srcY, srcYStep, srcC, srcCStep, dst, dstStep, roi, alpha);
+}
+
 }  // namespace
 
-// Each export with its folded set, its chroma pair order (Cr first or not) and its
-// destination order, the four-byte ones also with their check order (the size
-// first or the pointers first): q4_inner<name> converts a row pair (luma rows,
-// chroma row, destination rows, pairs, alpha), q4_kvri<name> checks the arguments
-// and walks the row pairs.
-#define KVR_NV_INV_C3(name, F, CrFirst, O)                                                                          \
-    KVR_IMPL void q4_inner##name(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs) {              \
-        pair_row<F, CrFirst, O, 3>(y0, y1, c, d0, d1, pairs, 0);                                                    \
-    }                                                                                                               \
-    KVR_IMPL Status q4_kvri##name(const u8* srcY, int srcYStep, const u8* srcC, int srcCStep, u8* dst, int dstStep, \
-                                  ImageSize roi) {                                                                  \
-        return convert<false>(no_alpha<q4_inner##name>, srcY, srcYStep, srcC, srcCStep, dst, dstStep, roi, 0);      \
-    }
-#define KVR_NV_INV_C4(name, F, CrFirst, O, SizesFirst)                                                              \
-    KVR_IMPL void q4_inner##name(const u8* y0, const u8* y1, const u8* c, u8* d0, u8* d1, int pairs, u8 a) {        \
-        pair_row<F, CrFirst, O, 4>(y0, y1, c, d0, d1, pairs, a);                                                    \
-    }                                                                                                               \
-    KVR_IMPL Status q4_kvri##name(const u8* srcY, int srcYStep, const u8* srcC, int srcCStep, u8* dst, int dstStep, \
-                                  ImageSize roi, u8 alpha) {                                                        \
-        return convert<SizesFirst>(q4_inner##name, srcY, srcYStep, srcC, srcCStep, dst, dstStep, roi, alpha);       \
-    }
-KVR_NV_INV_C3(YCbCr420ToBGR_8u_P2C3R, kFolded12, false, OrderBGR)
-KVR_NV_INV_C4(YCbCr420ToBGR_8u_P2C4R, kFolded12, false, OrderBGR, false)
-KVR_NV_INV_C3(YCbCr420ToRGB_8u_P2C3R, kFolded12, false, OrderRGB)
-KVR_NV_INV_C4(YCbCr420ToRGB_8u_P2C4R, kFolded12, false, OrderRGB, false)
-KVR_NV_INV_C3(YCrCb420ToBGR_8u_P2C3R, kFolded12_CrCbPairs, true, OrderBGR)
-KVR_NV_INV_C4(YCrCb420ToBGR_8u_P2C4R, kFolded12_CrCbPairs, true, OrderBGR, true)
-KVR_NV_INV_C3(YCrCb420ToRGB_8u_P2C3R, kFolded12_CrCbPairs, true, OrderRGB)
-KVR_NV_INV_C4(YCrCb420ToRGB_8u_P2C4R, kFolded12_CrCbPairs, true, OrderRGB, true)
-#undef KVR_NV_INV_C3
-#undef KVR_NV_INV_C4
+#include "bind/yuv/exports_ycbcr601_nv_inv.inc"
