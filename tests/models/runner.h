@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/harness.h"
+#include "support/row_tests.h"
 
 #include <kvrcc.h>
 #include <kvrcc_impl.h>
@@ -268,6 +269,29 @@ void check_code_sweep(const CodeSweep<T>& e) {
     } else if constexpr (std::is_same_v<T, int16_t>) {
         dense<T>(e.fn, e.ch, 4, m, 1 << 16, 8, [](std::mt19937& r) { return int16_t(r()); });
     }
+}
+
+// An export on the code scale with its block form and its single-pixel form.
+template <class T>
+struct FormSweep {
+    const char* name;
+    Export<T> fn;
+    int ch;
+    P3i (*block)(P3i);
+    P3i (*pixel)(P3i);
+};
+// Its model: the block form for the pixels of a block, the pixel form elsewhere.
+template <class T>
+Model<T> forms_model(const FormSweep<T>& e) {
+    return on_codes<T>([block = e.block, pixel = e.pixel](P3i p, bool b) { return (b ? block : pixel)(p); });
+}
+
+// Registers <suite>.MatchesModel/<name> for every row of a table of exports:
+// run(row), by default the sweep of a code-scale export.
+inline constexpr auto kCodeSweep = [](const auto& e) { check_code_sweep(e); };
+template <class Rows, class Run = decltype(kCodeSweep)>
+bool register_sweeps(const char* suite, const Rows& rows, Run run = kCodeSweep) {
+    return kvt::register_rows(suite, "MatchesModel", rows, run);
 }
 
 // Parameterised tests are named by their parameter's name.

@@ -188,13 +188,6 @@ const auto kI8 = [](C3 p, bool b) { return mhls::hls_rgb8(p, b); };
 const auto kF16 = [](C3 p, bool b) { return mhls::rgb_hls16(p, b); };
 const auto kI16 = [](C3 p, bool b) { return mhls::hls_rgb16(p, b); };
 
-class Sweep8 : public ::testing::TestWithParam<tdl::CodeSweep<uint8_t>> {};
-class Sweep16u : public ::testing::TestWithParam<tdl::CodeSweep<uint16_t>> {};
-class Sweep16s : public ::testing::TestWithParam<tdl::CodeSweep<int16_t>> {};
-TEST_P(Sweep8, MatchesModel) { tdl::check_code_sweep(GetParam()); }
-TEST_P(Sweep16u, MatchesModel) { tdl::check_code_sweep(GetParam()); }
-TEST_P(Sweep16s, MatchesModel) { tdl::check_code_sweep(GetParam()); }
-
 const tdl::CodeSweep<uint8_t> k8[] = {
     {"RGBToHLS_C3R", q4_kvriRGBToHLS_8u_C3R, 3, 8, kF8c3},
     {"RGBToHLS_AC4R", q4_kvriRGBToHLS_8u_AC4R, 4, 4, kF8c4},
@@ -213,9 +206,9 @@ const tdl::CodeSweep<int16_t> k16s[] = {
     {"HLSToRGB_C3R", q4_kvriHLSToRGB_16s_C3R, 3, 4, kI16},
     {"HLSToRGB_AC4R", q4_kvriHLSToRGB_16s_AC4R, 4, 4, kI16},
 };
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep8, ::testing::ValuesIn(k8), tdl::by_name);
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16u, ::testing::ValuesIn(k16u), tdl::by_name);
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16s, ::testing::ValuesIn(k16s), tdl::by_name);
+[[maybe_unused]] const bool kSweeps = tdl::register_sweeps("Exports/Sweep8", k8) &&
+                                      tdl::register_sweeps("Exports/Sweep16u", k16u) &&
+                                      tdl::register_sweeps("Exports/Sweep16s", k16s);
 
 // Float: bit for bit with the model in both inverse paths, and the forward
 // conversion within 1e-6 of the textbook formula.

@@ -7,8 +7,6 @@
 
 namespace {
 
-using tdl::PrintTo;
-
 using mdlw::C3;
 using mdlw::F3;
 
@@ -98,27 +96,13 @@ TEST(ModelsWide, WorkedValues32f) {
 
 // ---- the exports against the model over the sweep (blocks of 4 pixels)
 template <class T>
-struct SweepCase {
-    const char* name;
-    tdl::Export<T> fn;
-    int ch;
-    C3 (*block)(C3);
-    C3 (*pixel)(C3);
-};
-
-template <class T>
-void run_int(const SweepCase<T>& e) {
-    const auto model = tdl::on_codes<T>([&](C3 p, bool block) { return (block ? e.block : e.pixel)(p); });
+void run_int(const tdl::FormSweep<T>& e) {
+    const auto model = tdl::forms_model(e);
     tdl::sweep<T>(e.fn, e.ch, 4, model);
     tdl::dense<T>(e.fn, e.ch, 4, model, 1 << 18, 2, [](std::mt19937& r) { return T(r()); });
 }
 
-class Sweep16u : public ::testing::TestWithParam<SweepCase<uint16_t>> {};
-class Sweep16s : public ::testing::TestWithParam<SweepCase<int16_t>> {};
-TEST_P(Sweep16u, MatchesModel) { run_int(GetParam()); }
-TEST_P(Sweep16s, MatchesModel) { run_int(GetParam()); }
-
-const SweepCase<uint16_t> k16u[] = {
+const tdl::FormSweep<uint16_t> k16u[] = {
     {"RGBToXYZ_C3R", q4_kvriRGBToXYZ_16u_C3R, 3, mdlw::xyz16, mdlw::xyz16},
     {"RGBToXYZ_AC4R", q4_kvriRGBToXYZ_16u_AC4R, 4, mdlw::xyz16, mdlw::xyz16},
     {"XYZToRGB_C3R", q4_kvriXYZToRGB_16u_C3R, 3, mdlw::rgb16, mdlw::rgb16},
@@ -128,7 +112,7 @@ const SweepCase<uint16_t> k16u[] = {
     {"YCCToRGB_C3R", q4_kvriYCCToRGB_16u_C3R, 3, mdlw::ycc16u_rgb_block, mdlw::ycc16u_rgb_pixel},
     {"YCCToRGB_AC4R", q4_kvriYCCToRGB_16u_AC4R, 4, mdlw::ycc16u_rgb_block, mdlw::ycc16u_rgb_pixel},
 };
-const SweepCase<int16_t> k16s[] = {
+const tdl::FormSweep<int16_t> k16s[] = {
     {"RGBToXYZ_C3R", q4_kvriRGBToXYZ_16s_C3R, 3, mdlw::xyz16, mdlw::xyz16},
     {"RGBToXYZ_AC4R", q4_kvriRGBToXYZ_16s_AC4R, 4, mdlw::xyz16, mdlw::xyz16},
     {"XYZToRGB_C3R", q4_kvriXYZToRGB_16s_C3R, 3, mdlw::rgb16, mdlw::rgb16},
@@ -138,8 +122,6 @@ const SweepCase<int16_t> k16s[] = {
     {"YCCToRGB_C3R", q4_kvriYCCToRGB_16s_C3R, 3, mdlw::ycc16s_rgb, mdlw::ycc16s_rgb},
     {"YCCToRGB_AC4R", q4_kvriYCCToRGB_16s_AC4R, 4, mdlw::ycc16s_rgb, mdlw::ycc16s_rgb},
 };
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16u, ::testing::ValuesIn(k16u), tdl::by_name);
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16s, ::testing::ValuesIn(k16s), tdl::by_name);
 
 struct SweepF {
     const char* name;
@@ -147,9 +129,7 @@ struct SweepF {
     int ch;
     F3 (*model)(F3);
 };
-class Sweep32f : public ::testing::TestWithParam<SweepF> {};
-TEST_P(Sweep32f, MatchesModel) {
-    const SweepF& e = GetParam();
+void run32f(const SweepF& e) {
     const tdl::Model<float> model = [&](const float* in, bool) { return e.model({in[0], in[1], in[2]}); };
     tdl::sweep<float>(e.fn, e.ch, 4, model);
     tdl::dense<float>(e.fn, e.ch, 4, model, 1 << 16, 3);
@@ -160,7 +140,9 @@ const SweepF k32f[] = {
     {"RGBToYCC_C3R", q4_kvriRGBToYCC_32f_C3R, 3, mdlw::ycc32},   {"RGBToYCC_AC4R", q4_kvriRGBToYCC_32f_AC4R, 4, mdlw::ycc32},
     {"YCCToRGB_C3R", q4_kvriYCCToRGB_32f_C3R, 3, mdlw::ycc32_rgb}, {"YCCToRGB_AC4R", q4_kvriYCCToRGB_32f_AC4R, 4, mdlw::ycc32_rgb},
 };
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep32f, ::testing::ValuesIn(k32f), tdl::by_name);
+[[maybe_unused]] const bool kSweeps = tdl::register_sweeps("Exports/Sweep16u", k16u, run_int<uint16_t>) &&
+                                      tdl::register_sweeps("Exports/Sweep16s", k16s, run_int<int16_t>) &&
+                                      tdl::register_sweeps("Exports/Sweep32f", k32f, run32f);
 
 // Block and single-pixel forms of the 16-bit YCC conversions part on some inputs:
 // the sweep must have met such pixels for the composition to mean anything.
