@@ -170,6 +170,28 @@ void check_worked(const Worked<T>& c) {
     EXPECT_EQ(r[1], c.pixel.value_or(c.block)) << at << " (single pixel)";
 }
 
+// A float worked value through an export, in a block and alone as above: each
+// element within `tol` of the expected one, or NaN where that is NaN.
+struct WorkedNear {
+    const char* what;
+    Export<float> fn;
+    int ch;
+    A3<float> in, out;
+    double tol;
+};
+inline void check_worked_near(const WorkedNear& c) {
+    const auto r = first_last<float>(c.fn, c.ch, 5, c.in);
+    for (int p = 0; p < 2; ++p)
+        for (int k = 0; k < 3; ++k) {
+            const std::string at = std::string(c.what) + " ch " + std::to_string(c.ch) + " in " +
+                                   std::to_string(c.in[0]) + "," + std::to_string(c.in[1]) + "," +
+                                   std::to_string(c.in[2]) + (p ? " single pixel" : " block") + " element " +
+                                   std::to_string(k);
+            if (std::isnan(c.out[k])) EXPECT_TRUE(std::isnan(r[p][k])) << at;
+            else EXPECT_NEAR(r[p][k], c.out[k], c.tol) << at;
+        }
+}
+
 // Many random pixels through each path: one long row whose width is a whole
 // number of blocks (every pixel in a block), then rows of block - 1 pixels (every
 // pixel single). `fill` produces the source elements.

@@ -123,22 +123,16 @@ TEST(Hls, WorkedValues32f) {
         {{0.5f, 0.5f, 0.5f}, {0, 0.5f, 0}}, {{0.5f, 0.5f + 1e-7f, 0.5f}, {0, 0.5f, 0}},
     };
     for (const Case& c : fwd)
-        for (int ch : {3, 4}) {
-            const auto r =
-                tdl::first_last<float>(ch == 3 ? q4_kvriRGBToHLS_32f_C3R : q4_kvriRGBToHLS_32f_AC4R, ch, 5, c.in);
-            for (int i = 0; i < 2; ++i)
-                for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[i][k], c.out[k], 1e-7) << c.in[0] << "," << c.in[1] << "," << c.in[2];
-        }
+        for (int ch : {3, 4})
+            tdl::check_worked_near(
+                {"", ch == 3 ? q4_kvriRGBToHLS_32f_C3R : q4_kvriRGBToHLS_32f_AC4R, ch, c.in, c.out, 1e-7});
     const auto w = tdl::first_last<float>(q4_kvriRGBToHLS_32f_C3R, 3, 1, {1, 0, 0.5f});
     EXPECT_NEAR(w[0][0], 330.f / 360.f, 1e-7);
     const Case inv[] = {{{0, 0.5f, 1}, {1, 0, 0}}, {{1, 0.5f, 1}, {1, 0, 0}}, {{0.3f, 0.25f, 0}, {0.25f, 0.25f, 0.25f}}};
     for (const Case& c : inv)
-        for (int ch : {3, 4}) {
-            const auto r =
-                tdl::first_last<float>(ch == 3 ? q4_kvriHLSToRGB_32f_C3R : q4_kvriHLSToRGB_32f_AC4R, ch, 5, c.in);
-            for (int i = 0; i < 2; ++i)
-                for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[i][k], c.out[k], 1e-6);
-        }
+        for (int ch : {3, 4})
+            tdl::check_worked_near(
+                {"", ch == 3 ? q4_kvriHLSToRGB_32f_C3R : q4_kvriHLSToRGB_32f_AC4R, ch, c.in, c.out, 1e-6});
 }
 
 // Every colour through a row kernel in both layouts: one row of 65536 pixels

@@ -87,14 +87,7 @@ TEST(LuvFwd, WorkedValues16u) {
 }
 
 TEST(LuvFwd, WorkedValues32f) {
-    struct Case {
-        const char* what;
-        tdl::Export<float> fn;
-        int ch;
-        mluv::F3 in, out;
-        float tol;
-    };
-    const Case cases[] = {
+    const tdl::WorkedNear cases[] = {
         {"white", q4_kvriRGBToLUV_32f_C3R, 3, {1, 1, 1}, {100.f, 0.f, 0.f}, 1e-3f},
         {"white ac4", q4_kvriRGBToLUV_32f_AC4R, 4, {1, 1, 1}, {100.f, 0.f, 0.f}, 1e-3f},
         {"white bgr", q4_kvriBGRToLUV_32f_C3R, 3, {1, 1, 1}, {100.f, 0.f, 0.f}, 1e-3f},
@@ -104,11 +97,7 @@ TEST(LuvFwd, WorkedValues32f) {
         {"black", q4_kvriRGBToLUV_32f_C3R, 3, {0, 0, 0}, {0.f, 0.f, 0.f}, 0.f},
         {"black ac4", q4_kvriRGBToLUV_32f_AC4R, 4, {0, 0, 0}, {0.f, 0.f, 0.f}, 0.f},
     };
-    for (const Case& c : cases) {
-        const auto r = tdl::first_last<float>(c.fn, c.ch, 5, c.in);
-        for (int p = 0; p < 2; ++p)
-            for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[p][k], c.out[k], c.tol) << c.what << " pixel " << p << " ch " << k;
-    }
+    for (const auto& c : cases) tdl::check_worked_near(c);
     // L = 100 within rounding at white through pair 127 (C3R) and pair 128 (AC4R)
     EXPECT_NEAR(mluv::luv32f(1, 1, 1, false)[0], 100.f, 1e-4f);
     EXPECT_EQ(mluv::luv32f(1, 1, 1, true)[0], 100.f);

@@ -60,35 +60,22 @@ TEST(ModelsWide, WorkedValues16s) {
 // Float worked values, within 1e-6 of the printed decimals; NaN where one must stay.
 TEST(ModelsWide, WorkedValues32f) {
     const float nan = std::nanf("");
-    struct Case {
-        const char* what;
-        tdl::Export<float> fn;
-        int ch;
-        F3 in, out;
+    const tdl::WorkedNear cases[] = {
+        {"xyz white", q4_kvriRGBToXYZ_32f_C3R, 3, {1, 1, 1}, {0.950456f, 1.f, 1.f}, 1e-6},
+        {"xyz 2", q4_kvriRGBToXYZ_32f_AC4R, 4, {2, 2, 2}, {1.900912f, 2.f, 1.f}, 1e-6},
+        {"xyz -1", q4_kvriRGBToXYZ_32f_C3R, 3, {-1, 0, 0}, {-0.412453f, -0.212671f, 0.f}, 1e-6},
+        {"xyz nan", q4_kvriRGBToXYZ_32f_C3R, 3, {nan, 0.5f, 0.5f}, {nan, nan, 0.f}, 1e-6},
+        {"xyz nan b", q4_kvriRGBToXYZ_32f_AC4R, 4, {0.5f, 0.5f, nan}, {nan, nan, 0.f}, 1e-6},
+        {"ycc black", q4_kvriRGBToYCC_32f_C3R, 3, {0, 0, 0}, {0.f, 0.6117647f, 0.5372549f}, 1e-6},
+        {"ycc white", q4_kvriRGBToYCC_32f_AC4R, 4, {1, 1, 1}, {0.7132668f, 0.6117647f, 0.5372549f}, 1e-6},
+        {"rgb of ycc white", q4_kvriYCCToRGB_32f_C3R, 3, {0.7132668f, 0.6117647f, 0.5372549f}, {0.968902f, 0.968902f, 0.968902f}, 1e-6},
+        {"rgb of ycc high", q4_kvriYCCToRGB_32f_AC4R, 4, {2, 0.6117647f, 0.5372549f}, {1, 1, 1}, 1e-6},
+        {"rgb of ycc low", q4_kvriYCCToRGB_32f_C3R, 3, {-1, 0.6117647f, 0.5372549f}, {0, 0, 0}, 1e-6},
+        {"rgb of ycc nan", q4_kvriYCCToRGB_32f_C3R, 3, {0.5f, nan, 0.5372549f}, {0.6792f, nan, nan}, 1e-6},
+        {"rgb of xyz high", q4_kvriXYZToRGB_32f_C3R, 3, {0, 2, 0}, {0, 1, 0}, 1e-6},
+        {"rgb of xyz nan", q4_kvriXYZToRGB_32f_AC4R, 4, {nan, 0, 0}, {nan, nan, nan}, 1e-6},
     };
-    const Case cases[] = {
-        {"xyz white", q4_kvriRGBToXYZ_32f_C3R, 3, {1, 1, 1}, {0.950456f, 1.f, 1.f}},
-        {"xyz 2", q4_kvriRGBToXYZ_32f_AC4R, 4, {2, 2, 2}, {1.900912f, 2.f, 1.f}},
-        {"xyz -1", q4_kvriRGBToXYZ_32f_C3R, 3, {-1, 0, 0}, {-0.412453f, -0.212671f, 0.f}},
-        {"xyz nan", q4_kvriRGBToXYZ_32f_C3R, 3, {nan, 0.5f, 0.5f}, {nan, nan, 0.f}},
-        {"xyz nan b", q4_kvriRGBToXYZ_32f_AC4R, 4, {0.5f, 0.5f, nan}, {nan, nan, 0.f}},
-        {"ycc black", q4_kvriRGBToYCC_32f_C3R, 3, {0, 0, 0}, {0.f, 0.6117647f, 0.5372549f}},
-        {"ycc white", q4_kvriRGBToYCC_32f_AC4R, 4, {1, 1, 1}, {0.7132668f, 0.6117647f, 0.5372549f}},
-        {"rgb of ycc white", q4_kvriYCCToRGB_32f_C3R, 3, {0.7132668f, 0.6117647f, 0.5372549f}, {0.968902f, 0.968902f, 0.968902f}},
-        {"rgb of ycc high", q4_kvriYCCToRGB_32f_AC4R, 4, {2, 0.6117647f, 0.5372549f}, {1, 1, 1}},
-        {"rgb of ycc low", q4_kvriYCCToRGB_32f_C3R, 3, {-1, 0.6117647f, 0.5372549f}, {0, 0, 0}},
-        {"rgb of ycc nan", q4_kvriYCCToRGB_32f_C3R, 3, {0.5f, nan, 0.5372549f}, {0.6792f, nan, nan}},
-        {"rgb of xyz high", q4_kvriXYZToRGB_32f_C3R, 3, {0, 2, 0}, {0, 1, 0}},
-        {"rgb of xyz nan", q4_kvriXYZToRGB_32f_AC4R, 4, {nan, 0, 0}, {nan, nan, nan}},
-    };
-    for (const Case& c : cases) {
-        const auto r = tdl::first_last<float>(c.fn, c.ch, 5, c.in);
-        for (int p = 0; p < 2; ++p)
-            for (int k = 0; k < 3; ++k) {
-                if (std::isnan(c.out[k])) EXPECT_TRUE(std::isnan(r[p][k])) << c.what << " pixel " << p << " ch " << k;
-                else EXPECT_NEAR(r[p][k], c.out[k], 1e-6) << c.what << " pixel " << p << " ch " << k;
-            }
-    }
+    for (const auto& c : cases) tdl::check_worked_near(c);
     // -0.0 stays -0.0 through the inverse limit; a negative result gives +0.
     const auto z = tdl::first_last<float>(q4_kvriYCCToRGB_32f_C3R, 3, 1, {0.f, 0.6117647f, 0.5372549f});
     EXPECT_FALSE(std::signbit(z[0][1]));
