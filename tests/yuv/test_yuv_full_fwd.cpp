@@ -459,7 +459,7 @@ TEST(YuvFullFwd, OneRunDecisionIn64Bits) {
 // ---------------------------------------------------------------------------
 // Statuses and their order.
 
-// The arguments of the status tables.
+// The status arguments, with the planes these tables leave null and their empty sizes.
 class YuvFullFwdStatusTable : public myf::StatusArgs {
 protected:
     uint8_t* const* nul = holed[2];

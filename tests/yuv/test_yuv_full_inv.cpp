@@ -404,7 +404,7 @@ TEST(YuvFullInvKernels, C3C4RBlockSizeByAlignmentNeverChangesAResult) {
 // ---------------------------------------------------------------------------
 // Statuses and their order.
 
-// The arguments of the status tables.
+// The status arguments, with the planes these tables leave null and their empty sizes.
 class YuvFullInvStatusTable : public myf::StatusArgs {
 protected:
     uint8_t* const* nul = holed[1];
