@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/harness.h"
+#include "support/row_tests.h"
 
 #include <kvrcc.h>
 #include <kvrcc_impl.h>
@@ -169,6 +170,28 @@ void check_worked(const Worked<T>& c) {
     EXPECT_EQ(r[1], c.pixel.value_or(c.block)) << at << " (single pixel)";
 }
 
+// A float worked value through an export, in a block and alone as above: each
+// element within `tol` of the expected one, or NaN where that is NaN.
+struct WorkedNear {
+    const char* what;
+    Export<float> fn;
+    int ch;
+    A3<float> in, out;
+    double tol;
+};
+inline void check_worked_near(const WorkedNear& c) {
+    const auto r = first_last<float>(c.fn, c.ch, 5, c.in);
+    for (int p = 0; p < 2; ++p)
+        for (int k = 0; k < 3; ++k) {
+            const std::string at = std::string(c.what) + " ch " + std::to_string(c.ch) + " in " +
+                                   std::to_string(c.in[0]) + "," + std::to_string(c.in[1]) + "," +
+                                   std::to_string(c.in[2]) + (p ? " single pixel" : " block") + " element " +
+                                   std::to_string(k);
+            if (std::isnan(c.out[k])) EXPECT_TRUE(std::isnan(r[p][k])) << at;
+            else EXPECT_NEAR(r[p][k], c.out[k], c.tol) << at;
+        }
+}
+
 // Many random pixels through each path: one long row whose width is a whole
 // number of blocks (every pixel in a block), then rows of block - 1 pixels (every
 // pixel single). `fill` produces the source elements.
@@ -268,6 +291,29 @@ void check_code_sweep(const CodeSweep<T>& e) {
     } else if constexpr (std::is_same_v<T, int16_t>) {
         dense<T>(e.fn, e.ch, 4, m, 1 << 16, 8, [](std::mt19937& r) { return int16_t(r()); });
     }
+}
+
+// An export on the code scale with its block form and its single-pixel form.
+template <class T>
+struct FormSweep {
+    const char* name;
+    Export<T> fn;
+    int ch;
+    P3i (*block)(P3i);
+    P3i (*pixel)(P3i);
+};
+// Its model: the block form for the pixels of a block, the pixel form elsewhere.
+template <class T>
+Model<T> forms_model(const FormSweep<T>& e) {
+    return on_codes<T>([block = e.block, pixel = e.pixel](P3i p, bool b) { return (b ? block : pixel)(p); });
+}
+
+// Registers <suite>.MatchesModel/<name> for every row of a table of exports:
+// run(row), by default the sweep of a code-scale export.
+inline constexpr auto kCodeSweep = [](const auto& e) { check_code_sweep(e); };
+template <class Rows, class Run = decltype(kCodeSweep)>
+bool register_sweeps(const char* suite, const Rows& rows, Run run = kCodeSweep) {
+    return kvt::register_rows(suite, "MatchesModel", rows, run);
 }
 
 // Parameterised tests are named by their parameter's name.

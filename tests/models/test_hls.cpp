@@ -123,22 +123,16 @@ TEST(Hls, WorkedValues32f) {
         {{0.5f, 0.5f, 0.5f}, {0, 0.5f, 0}}, {{0.5f, 0.5f + 1e-7f, 0.5f}, {0, 0.5f, 0}},
     };
     for (const Case& c : fwd)
-        for (int ch : {3, 4}) {
-            const auto r =
-                tdl::first_last<float>(ch == 3 ? q4_kvriRGBToHLS_32f_C3R : q4_kvriRGBToHLS_32f_AC4R, ch, 5, c.in);
-            for (int i = 0; i < 2; ++i)
-                for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[i][k], c.out[k], 1e-7) << c.in[0] << "," << c.in[1] << "," << c.in[2];
-        }
+        for (int ch : {3, 4})
+            tdl::check_worked_near(
+                {"", ch == 3 ? q4_kvriRGBToHLS_32f_C3R : q4_kvriRGBToHLS_32f_AC4R, ch, c.in, c.out, 1e-7});
     const auto w = tdl::first_last<float>(q4_kvriRGBToHLS_32f_C3R, 3, 1, {1, 0, 0.5f});
     EXPECT_NEAR(w[0][0], 330.f / 360.f, 1e-7);
     const Case inv[] = {{{0, 0.5f, 1}, {1, 0, 0}}, {{1, 0.5f, 1}, {1, 0, 0}}, {{0.3f, 0.25f, 0}, {0.25f, 0.25f, 0.25f}}};
     for (const Case& c : inv)
-        for (int ch : {3, 4}) {
-            const auto r =
-                tdl::first_last<float>(ch == 3 ? q4_kvriHLSToRGB_32f_C3R : q4_kvriHLSToRGB_32f_AC4R, ch, 5, c.in);
-            for (int i = 0; i < 2; ++i)
-                for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[i][k], c.out[k], 1e-6);
-        }
+        for (int ch : {3, 4})
+            tdl::check_worked_near(
+                {"", ch == 3 ? q4_kvriHLSToRGB_32f_C3R : q4_kvriHLSToRGB_32f_AC4R, ch, c.in, c.out, 1e-6});
 }
 
 // Every colour through a row kernel in both layouts: one row of 65536 pixels
@@ -188,13 +182,6 @@ const auto kI8 = [](C3 p, bool b) { return mhls::hls_rgb8(p, b); };
 const auto kF16 = [](C3 p, bool b) { return mhls::rgb_hls16(p, b); };
 const auto kI16 = [](C3 p, bool b) { return mhls::hls_rgb16(p, b); };
 
-class Sweep8 : public ::testing::TestWithParam<tdl::CodeSweep<uint8_t>> {};
-class Sweep16u : public ::testing::TestWithParam<tdl::CodeSweep<uint16_t>> {};
-class Sweep16s : public ::testing::TestWithParam<tdl::CodeSweep<int16_t>> {};
-TEST_P(Sweep8, MatchesModel) { tdl::check_code_sweep(GetParam()); }
-TEST_P(Sweep16u, MatchesModel) { tdl::check_code_sweep(GetParam()); }
-TEST_P(Sweep16s, MatchesModel) { tdl::check_code_sweep(GetParam()); }
-
 const tdl::CodeSweep<uint8_t> k8[] = {
     {"RGBToHLS_C3R", q4_kvriRGBToHLS_8u_C3R, 3, 8, kF8c3},
     {"RGBToHLS_AC4R", q4_kvriRGBToHLS_8u_AC4R, 4, 4, kF8c4},
@@ -213,9 +200,9 @@ const tdl::CodeSweep<int16_t> k16s[] = {
     {"HLSToRGB_C3R", q4_kvriHLSToRGB_16s_C3R, 3, 4, kI16},
     {"HLSToRGB_AC4R", q4_kvriHLSToRGB_16s_AC4R, 4, 4, kI16},
 };
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep8, ::testing::ValuesIn(k8), tdl::by_name);
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16u, ::testing::ValuesIn(k16u), tdl::by_name);
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16s, ::testing::ValuesIn(k16s), tdl::by_name);
+[[maybe_unused]] const bool kSweeps = tdl::register_sweeps("Exports/Sweep8", k8) &&
+                                      tdl::register_sweeps("Exports/Sweep16u", k16u) &&
+                                      tdl::register_sweeps("Exports/Sweep16s", k16s);
 
 // Float: bit for bit with the model in both inverse paths, and the forward
 // conversion within 1e-6 of the textbook formula.

@@ -9,8 +9,6 @@
 
 namespace {
 
-using tdl::PrintTo;
-
 using mdlh::C3;
 using tdl::A3;
 
@@ -86,11 +84,6 @@ const auto kInv8 = [](C3 p, bool) { return mdlh::hsv_rgb(p, 255); };
 const auto kFwd16 = [](C3 p, bool) { return mdlh::rgb_hsv16(p); };
 const auto kInv16 = [](C3 p, bool) { return mdlh::hsv_rgb(p, 65535); };
 
-class Sweep8 : public ::testing::TestWithParam<tdl::CodeSweep<uint8_t>> {};
-class Sweep16 : public ::testing::TestWithParam<tdl::CodeSweep<uint16_t>> {};
-TEST_P(Sweep8, MatchesModel) { tdl::check_code_sweep(GetParam()); }
-TEST_P(Sweep16, MatchesModel) { tdl::check_code_sweep(GetParam()); }
-
 const tdl::CodeSweep<uint8_t> k8[] = {
     {"RGBToHSV_C3R", q4_kvriRGBToHSV_8u_C3R, 3, 4, kFwd8},
     {"RGBToHSV_AC4R", q4_kvriRGBToHSV_8u_AC4R, 4, 4, kFwd8},
@@ -103,8 +96,8 @@ const tdl::CodeSweep<uint16_t> k16[] = {
     {"HSVToRGB_C3R", q4_kvriHSVToRGB_16u_C3R, 3, 4, kInv16},
     {"HSVToRGB_AC4R", q4_kvriHSVToRGB_16u_AC4R, 4, 4, kInv16},
 };
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep8, ::testing::ValuesIn(k8), tdl::by_name);
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16, ::testing::ValuesIn(k16), tdl::by_name);
+[[maybe_unused]] const bool kSweeps = tdl::register_sweeps("Exports/Sweep8", k8) &&
+                                      tdl::register_sweeps("Exports/Sweep16", k16);
 
 // Against the textbook model: hue within 1 code (the estimate), S and V exact
 // up to the rounding of the estimate.

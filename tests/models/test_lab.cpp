@@ -130,15 +130,11 @@ mluv::F3 packed_model(const PackedF& e, const float* in) {
     return e.bgr ? mlab::lab(in[2], in[1], in[0], mlab::kFloat, mlab::Root::T8)
                  : mlab::lab(in[0], in[1], in[2], mlab::kFloat, mlab::Root::T8);
 }
-class LabSweep32f : public ::testing::TestWithParam<PackedF> {};
-TEST_P(LabSweep32f, MatchesModel) {
-    const PackedF& e = GetParam();
+void run32f(const PackedF& e) {
     const tdl::Model<float> model = [&](const float* in, bool) { return packed_model(e, in); };
     tdl::sweep<float>(e.fn, 3, 4, model);
     tdl::dense<float>(e.fn, 3, 4, model, 1 << 16, 3);
 }
-INSTANTIATE_TEST_SUITE_P(Exports, LabSweep32f, ::testing::ValuesIn(kPackedF), tdl::by_name);
-
 const Packed8 kPacked8[] = {
     {"RGBToLab", q4_kvriRGBToLab_8u_C3R, false, false},
     {"BGRToLab", q4_kvriBGRToLab_8u_C3R, false, true},
@@ -152,15 +148,14 @@ mluv::C3 packed8_model(bool inverse, bool bgr, const uint8_t* in) {
     }
     return bgr ? mlab::lab8(in[2], in[1], in[0]) : mlab::lab8(in[0], in[1], in[2]);
 }
-class LabSweep8u : public ::testing::TestWithParam<Packed8> {};
-TEST_P(LabSweep8u, MatchesModel) {
-    const Packed8& e = GetParam();
+void run8(const Packed8& e) {
     tdl::sweep<uint8_t>(e.fn, 3, 4, [&](const uint8_t* in, bool) {
         const mluv::C3 o = packed8_model(e.inverse, e.bgr, in);
         return B3{uint8_t(o[0]), uint8_t(o[1]), uint8_t(o[2])};
     });
 }
-INSTANTIATE_TEST_SUITE_P(Exports, LabSweep8u, ::testing::ValuesIn(kPacked8), tdl::by_name);
+[[maybe_unused]] const bool kSweeps = tdl::register_sweeps("Exports/LabSweep32f", kPackedF, run32f) &&
+                                      tdl::register_sweeps("Exports/LabSweep8u", kPacked8, run8);
 
 // Every 8-bit colour (forward) and every 8-bit Lab code (inverse), in both
 // orders: rows of 65536 pixels (blocks) and of 3 pixels (single pixels).

@@ -87,14 +87,7 @@ TEST(LuvFwd, WorkedValues16u) {
 }
 
 TEST(LuvFwd, WorkedValues32f) {
-    struct Case {
-        const char* what;
-        tdl::Export<float> fn;
-        int ch;
-        mluv::F3 in, out;
-        float tol;
-    };
-    const Case cases[] = {
+    const tdl::WorkedNear cases[] = {
         {"white", q4_kvriRGBToLUV_32f_C3R, 3, {1, 1, 1}, {100.f, 0.f, 0.f}, 1e-3f},
         {"white ac4", q4_kvriRGBToLUV_32f_AC4R, 4, {1, 1, 1}, {100.f, 0.f, 0.f}, 1e-3f},
         {"white bgr", q4_kvriBGRToLUV_32f_C3R, 3, {1, 1, 1}, {100.f, 0.f, 0.f}, 1e-3f},
@@ -104,11 +97,7 @@ TEST(LuvFwd, WorkedValues32f) {
         {"black", q4_kvriRGBToLUV_32f_C3R, 3, {0, 0, 0}, {0.f, 0.f, 0.f}, 0.f},
         {"black ac4", q4_kvriRGBToLUV_32f_AC4R, 4, {0, 0, 0}, {0.f, 0.f, 0.f}, 0.f},
     };
-    for (const Case& c : cases) {
-        const auto r = tdl::first_last<float>(c.fn, c.ch, 5, c.in);
-        for (int p = 0; p < 2; ++p)
-            for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[p][k], c.out[k], c.tol) << c.what << " pixel " << p << " ch " << k;
-    }
+    for (const auto& c : cases) tdl::check_worked_near(c);
     // L = 100 within rounding at white through pair 127 (C3R) and pair 128 (AC4R)
     EXPECT_NEAR(mluv::luv32f(1, 1, 1, false)[0], 100.f, 1e-4f);
     EXPECT_EQ(mluv::luv32f(1, 1, 1, true)[0], 100.f);
@@ -127,9 +116,7 @@ struct Sweep {
 };
 using Sweep8 = Sweep<uint8_t>;
 using SweepF = Sweep<float>;
-class LuvSweep8u : public ::testing::TestWithParam<Sweep8> {};
-TEST_P(LuvSweep8u, MatchesModel) {
-    const Sweep8& e = GetParam();
+void run8(const Sweep8& e) {
     const tdl::Model<uint8_t> model = [&](const uint8_t* in, bool block) {
         // four-channel rows convert one pixel at a time
         const mluv::C3 o = e.bgr ? mluv::luv8u(in[2], in[1], in[0], block && e.ch == 3)
@@ -143,7 +130,6 @@ const Sweep8 k8u[] = {
     {"BGR_C3R", q4_kvriBGRToLUV_8u_C3R, 3, true},
     {"RGB_AC4R", q4_kvriRGBToLUV_8u_AC4R, 4, false},
 };
-INSTANTIATE_TEST_SUITE_P(Exports, LuvSweep8u, ::testing::ValuesIn(k8u), tdl::by_name);
 
 template <class T>
 void run16(const Sweep<T>& e) {
@@ -155,14 +141,8 @@ void run16(const Sweep<T>& e) {
     tdl::sweep<T>(e.fn, e.ch, 4, model);
     tdl::dense<T>(e.fn, e.ch, 4, model, 1 << 17, 7, [](std::mt19937& r) { return T(r()); });
 }
-class LuvSweep16u : public ::testing::TestWithParam<Sweep<uint16_t>> {};
-class LuvSweep16s : public ::testing::TestWithParam<Sweep<int16_t>> {};
-TEST_P(LuvSweep16u, MatchesModel) { run16(GetParam()); }
-TEST_P(LuvSweep16s, MatchesModel) { run16(GetParam()); }
 const Sweep<uint16_t> k16u[] = {{"C3R", q4_kvriRGBToLUV_16u_C3R, 3}, {"AC4R", q4_kvriRGBToLUV_16u_AC4R, 4}};
 const Sweep<int16_t> k16s[] = {{"C3R", q4_kvriRGBToLUV_16s_C3R, 3}, {"AC4R", q4_kvriRGBToLUV_16s_AC4R, 4}};
-INSTANTIATE_TEST_SUITE_P(Exports, LuvSweep16u, ::testing::ValuesIn(k16u), tdl::by_name);
-INSTANTIATE_TEST_SUITE_P(Exports, LuvSweep16s, ::testing::ValuesIn(k16s), tdl::by_name);
 
 // Dark 16-bit grays around the threshold and the bucket edges, where the block
 // and single-pixel index rules part.
@@ -179,9 +159,7 @@ TEST(LuvFwd, Dark16uGraysThroughEachPath) {
     }
 }
 
-class LuvSweep32f : public ::testing::TestWithParam<SweepF> {};
-TEST_P(LuvSweep32f, MatchesModel) {
-    const SweepF& e = GetParam();
+void run32f(const SweepF& e) {
     const tdl::Model<float> model = [&](const float* in, bool) {
         return e.bgr ? mluv::luv32f(in[2], in[1], in[0], false) : mluv::luv32f(in[0], in[1], in[2], e.ch == 4);
     };
@@ -193,7 +171,10 @@ const SweepF k32f[] = {
     {"RGB_AC4R", q4_kvriRGBToLUV_32f_AC4R, 4, false},
     {"BGR_C3R", q4_kvriBGRToLUV_32f_C3R, 3, true},
 };
-INSTANTIATE_TEST_SUITE_P(Exports, LuvSweep32f, ::testing::ValuesIn(k32f), tdl::by_name);
+[[maybe_unused]] const bool kSweeps = tdl::register_sweeps("Exports/LuvSweep8u", k8u, run8) &&
+                                      tdl::register_sweeps("Exports/LuvSweep16u", k16u, run16<uint16_t>) &&
+                                      tdl::register_sweeps("Exports/LuvSweep16s", k16s, run16<int16_t>) &&
+                                      tdl::register_sweeps("Exports/LuvSweep32f", k32f, run32f);
 
 // ---- every 8-bit colour through the block and the single-pixel path
 TEST(LuvFwd, Every8BitColour) {

@@ -61,15 +61,6 @@ void run(const Case<T>& c) {
     tdl::dense<T>(c.fn, c.ch, 4, m, 1 << 16, 9, realistic<T>(c.ch));
 }
 
-class Luv8 : public ::testing::TestWithParam<Case<uint8_t>> {};
-class Luv16u : public ::testing::TestWithParam<Case<uint16_t>> {};
-class Luv16s : public ::testing::TestWithParam<Case<int16_t>> {};
-class Luv32f : public ::testing::TestWithParam<Case<float>> {};
-TEST_P(Luv8, MatchesModel) { run(GetParam()); }
-TEST_P(Luv16u, MatchesModel) { run(GetParam()); }
-TEST_P(Luv16s, MatchesModel) { run(GetParam()); }
-TEST_P(Luv32f, MatchesModel) { run(GetParam()); }
-
 const Case<uint8_t> k8[] = {
     {"RGB_C3R", q4_kvriLUVToRGB_8u_C3R, 3, false, true, mluv::k8c3},
     {"BGR_C3R", q4_kvriLUVToBGR_8u_C3R, 3, true, true, mluv::k8c3},
@@ -88,10 +79,10 @@ const Case<float> k32f[] = {
     {"BGR_C3R", q4_kvriLUVToBGR_32f_C3R, 3, true, true, mluv::kFloat},
     {"RGB_AC4R", q4_kvriLUVToRGB_32f_AC4R, 4, false, false, mluv::kFloat},
 };
-INSTANTIATE_TEST_SUITE_P(Forms, Luv8, ::testing::ValuesIn(k8), tdl::by_name);
-INSTANTIATE_TEST_SUITE_P(Forms, Luv16u, ::testing::ValuesIn(k16u), tdl::by_name);
-INSTANTIATE_TEST_SUITE_P(Forms, Luv16s, ::testing::ValuesIn(k16s), tdl::by_name);
-INSTANTIATE_TEST_SUITE_P(Forms, Luv32f, ::testing::ValuesIn(k32f), tdl::by_name);
+[[maybe_unused]] const bool kSweeps = tdl::register_sweeps("Forms/Luv8", k8, run<uint8_t>) &&
+                                      tdl::register_sweeps("Forms/Luv16u", k16u, run<uint16_t>) &&
+                                      tdl::register_sweeps("Forms/Luv16s", k16s, run<int16_t>) &&
+                                      tdl::register_sweeps("Forms/Luv32f", k32f, run<float>);
 
 TEST(LuvInverse, WorkedValues) {
     // An 8-bit L code of 0 is black in blocks and single pixels alike.

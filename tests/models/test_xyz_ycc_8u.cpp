@@ -103,13 +103,7 @@ TEST_P(Exhaustive8u, EveryColourBothPaths) {
 INSTANTIATE_TEST_SUITE_P(Kernels, Exhaustive8u, ::testing::ValuesIn(kKernels), tdl::by_name);
 
 // The exports over the sweep: 8-pixel blocks in C3R, 4-pixel blocks in AC4R.
-struct ExportCase {
-    const char* name;
-    tdl::Export<uint8_t> fn;
-    int channels;
-    Form block, pixel;
-};
-const ExportCase kExports[] = {
+const tdl::FormSweep<uint8_t> kExports[] = {
     {"RGBToXYZ_C3R", q4_kvriRGBToXYZ_8u_C3R, 3, mdl::rgb_xyz_block, mdl::rgb_xyz_pixel},
     {"RGBToXYZ_AC4R", q4_kvriRGBToXYZ_8u_AC4R, 4, mdl::rgb_xyz_block, mdl::rgb_xyz_pixel},
     {"XYZToRGB_C3R", q4_kvriXYZToRGB_8u_C3R, 3, mdl::xyz_rgb_block, mdl::xyz_rgb_pixel},
@@ -120,17 +114,10 @@ const ExportCase kExports[] = {
     {"YCCToRGB_AC4R", q4_kvriYCCToRGB_8u_AC4R, 4, mdl::ycc_rgb_block, mdl::ycc_rgb_pixel},
 };
 
-class Sweep8u : public ::testing::TestWithParam<ExportCase> {};
-
-TEST_P(Sweep8u, MatchesModel) {
-    const ExportCase& e = GetParam();
-    tdl::sweep<uint8_t>(e.fn, e.channels, e.channels == 3 ? 8 : 4, [&](const uint8_t* in, bool block) {
-        const P3 o = (block ? e.block : e.pixel)(P3{in[0], in[1], in[2]});
-        return std::array<uint8_t, 3>{uint8_t(o[0]), uint8_t(o[1]), uint8_t(o[2])};
+[[maybe_unused]] const bool kSweeps =
+    tdl::register_sweeps("Exports/Sweep8u", kExports, [](const tdl::FormSweep<uint8_t>& e) {
+        tdl::sweep<uint8_t>(e.fn, e.ch, e.ch == 3 ? 8 : 4, tdl::forms_model(e));
     });
-}
-
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep8u, ::testing::ValuesIn(kExports), tdl::by_name);
 
 // Rows that put one colour in a block and in the finishing pixels.
 TEST(Models8u, BlockAndFinishingPixelsOfOneRow) {

@@ -7,8 +7,6 @@
 
 namespace {
 
-using tdl::PrintTo;
-
 using mdlw::C3;
 using mdlw::F3;
 
@@ -62,35 +60,22 @@ TEST(ModelsWide, WorkedValues16s) {
 // Float worked values, within 1e-6 of the printed decimals; NaN where one must stay.
 TEST(ModelsWide, WorkedValues32f) {
     const float nan = std::nanf("");
-    struct Case {
-        const char* what;
-        tdl::Export<float> fn;
-        int ch;
-        F3 in, out;
+    const tdl::WorkedNear cases[] = {
+        {"xyz white", q4_kvriRGBToXYZ_32f_C3R, 3, {1, 1, 1}, {0.950456f, 1.f, 1.f}, 1e-6},
+        {"xyz 2", q4_kvriRGBToXYZ_32f_AC4R, 4, {2, 2, 2}, {1.900912f, 2.f, 1.f}, 1e-6},
+        {"xyz -1", q4_kvriRGBToXYZ_32f_C3R, 3, {-1, 0, 0}, {-0.412453f, -0.212671f, 0.f}, 1e-6},
+        {"xyz nan", q4_kvriRGBToXYZ_32f_C3R, 3, {nan, 0.5f, 0.5f}, {nan, nan, 0.f}, 1e-6},
+        {"xyz nan b", q4_kvriRGBToXYZ_32f_AC4R, 4, {0.5f, 0.5f, nan}, {nan, nan, 0.f}, 1e-6},
+        {"ycc black", q4_kvriRGBToYCC_32f_C3R, 3, {0, 0, 0}, {0.f, 0.6117647f, 0.5372549f}, 1e-6},
+        {"ycc white", q4_kvriRGBToYCC_32f_AC4R, 4, {1, 1, 1}, {0.7132668f, 0.6117647f, 0.5372549f}, 1e-6},
+        {"rgb of ycc white", q4_kvriYCCToRGB_32f_C3R, 3, {0.7132668f, 0.6117647f, 0.5372549f}, {0.968902f, 0.968902f, 0.968902f}, 1e-6},
+        {"rgb of ycc high", q4_kvriYCCToRGB_32f_AC4R, 4, {2, 0.6117647f, 0.5372549f}, {1, 1, 1}, 1e-6},
+        {"rgb of ycc low", q4_kvriYCCToRGB_32f_C3R, 3, {-1, 0.6117647f, 0.5372549f}, {0, 0, 0}, 1e-6},
+        {"rgb of ycc nan", q4_kvriYCCToRGB_32f_C3R, 3, {0.5f, nan, 0.5372549f}, {0.6792f, nan, nan}, 1e-6},
+        {"rgb of xyz high", q4_kvriXYZToRGB_32f_C3R, 3, {0, 2, 0}, {0, 1, 0}, 1e-6},
+        {"rgb of xyz nan", q4_kvriXYZToRGB_32f_AC4R, 4, {nan, 0, 0}, {nan, nan, nan}, 1e-6},
     };
-    const Case cases[] = {
-        {"xyz white", q4_kvriRGBToXYZ_32f_C3R, 3, {1, 1, 1}, {0.950456f, 1.f, 1.f}},
-        {"xyz 2", q4_kvriRGBToXYZ_32f_AC4R, 4, {2, 2, 2}, {1.900912f, 2.f, 1.f}},
-        {"xyz -1", q4_kvriRGBToXYZ_32f_C3R, 3, {-1, 0, 0}, {-0.412453f, -0.212671f, 0.f}},
-        {"xyz nan", q4_kvriRGBToXYZ_32f_C3R, 3, {nan, 0.5f, 0.5f}, {nan, nan, 0.f}},
-        {"xyz nan b", q4_kvriRGBToXYZ_32f_AC4R, 4, {0.5f, 0.5f, nan}, {nan, nan, 0.f}},
-        {"ycc black", q4_kvriRGBToYCC_32f_C3R, 3, {0, 0, 0}, {0.f, 0.6117647f, 0.5372549f}},
-        {"ycc white", q4_kvriRGBToYCC_32f_AC4R, 4, {1, 1, 1}, {0.7132668f, 0.6117647f, 0.5372549f}},
-        {"rgb of ycc white", q4_kvriYCCToRGB_32f_C3R, 3, {0.7132668f, 0.6117647f, 0.5372549f}, {0.968902f, 0.968902f, 0.968902f}},
-        {"rgb of ycc high", q4_kvriYCCToRGB_32f_AC4R, 4, {2, 0.6117647f, 0.5372549f}, {1, 1, 1}},
-        {"rgb of ycc low", q4_kvriYCCToRGB_32f_C3R, 3, {-1, 0.6117647f, 0.5372549f}, {0, 0, 0}},
-        {"rgb of ycc nan", q4_kvriYCCToRGB_32f_C3R, 3, {0.5f, nan, 0.5372549f}, {0.6792f, nan, nan}},
-        {"rgb of xyz high", q4_kvriXYZToRGB_32f_C3R, 3, {0, 2, 0}, {0, 1, 0}},
-        {"rgb of xyz nan", q4_kvriXYZToRGB_32f_AC4R, 4, {nan, 0, 0}, {nan, nan, nan}},
-    };
-    for (const Case& c : cases) {
-        const auto r = tdl::first_last<float>(c.fn, c.ch, 5, c.in);
-        for (int p = 0; p < 2; ++p)
-            for (int k = 0; k < 3; ++k) {
-                if (std::isnan(c.out[k])) EXPECT_TRUE(std::isnan(r[p][k])) << c.what << " pixel " << p << " ch " << k;
-                else EXPECT_NEAR(r[p][k], c.out[k], 1e-6) << c.what << " pixel " << p << " ch " << k;
-            }
-    }
+    for (const auto& c : cases) tdl::check_worked_near(c);
     // -0.0 stays -0.0 through the inverse limit; a negative result gives +0.
     const auto z = tdl::first_last<float>(q4_kvriYCCToRGB_32f_C3R, 3, 1, {0.f, 0.6117647f, 0.5372549f});
     EXPECT_FALSE(std::signbit(z[0][1]));
@@ -98,27 +83,13 @@ TEST(ModelsWide, WorkedValues32f) {
 
 // ---- the exports against the model over the sweep (blocks of 4 pixels)
 template <class T>
-struct SweepCase {
-    const char* name;
-    tdl::Export<T> fn;
-    int ch;
-    C3 (*block)(C3);
-    C3 (*pixel)(C3);
-};
-
-template <class T>
-void run_int(const SweepCase<T>& e) {
-    const auto model = tdl::on_codes<T>([&](C3 p, bool block) { return (block ? e.block : e.pixel)(p); });
+void run_int(const tdl::FormSweep<T>& e) {
+    const auto model = tdl::forms_model(e);
     tdl::sweep<T>(e.fn, e.ch, 4, model);
     tdl::dense<T>(e.fn, e.ch, 4, model, 1 << 18, 2, [](std::mt19937& r) { return T(r()); });
 }
 
-class Sweep16u : public ::testing::TestWithParam<SweepCase<uint16_t>> {};
-class Sweep16s : public ::testing::TestWithParam<SweepCase<int16_t>> {};
-TEST_P(Sweep16u, MatchesModel) { run_int(GetParam()); }
-TEST_P(Sweep16s, MatchesModel) { run_int(GetParam()); }
-
-const SweepCase<uint16_t> k16u[] = {
+const tdl::FormSweep<uint16_t> k16u[] = {
     {"RGBToXYZ_C3R", q4_kvriRGBToXYZ_16u_C3R, 3, mdlw::xyz16, mdlw::xyz16},
     {"RGBToXYZ_AC4R", q4_kvriRGBToXYZ_16u_AC4R, 4, mdlw::xyz16, mdlw::xyz16},
     {"XYZToRGB_C3R", q4_kvriXYZToRGB_16u_C3R, 3, mdlw::rgb16, mdlw::rgb16},
@@ -128,7 +99,7 @@ const SweepCase<uint16_t> k16u[] = {
     {"YCCToRGB_C3R", q4_kvriYCCToRGB_16u_C3R, 3, mdlw::ycc16u_rgb_block, mdlw::ycc16u_rgb_pixel},
     {"YCCToRGB_AC4R", q4_kvriYCCToRGB_16u_AC4R, 4, mdlw::ycc16u_rgb_block, mdlw::ycc16u_rgb_pixel},
 };
-const SweepCase<int16_t> k16s[] = {
+const tdl::FormSweep<int16_t> k16s[] = {
     {"RGBToXYZ_C3R", q4_kvriRGBToXYZ_16s_C3R, 3, mdlw::xyz16, mdlw::xyz16},
     {"RGBToXYZ_AC4R", q4_kvriRGBToXYZ_16s_AC4R, 4, mdlw::xyz16, mdlw::xyz16},
     {"XYZToRGB_C3R", q4_kvriXYZToRGB_16s_C3R, 3, mdlw::rgb16, mdlw::rgb16},
@@ -138,8 +109,6 @@ const SweepCase<int16_t> k16s[] = {
     {"YCCToRGB_C3R", q4_kvriYCCToRGB_16s_C3R, 3, mdlw::ycc16s_rgb, mdlw::ycc16s_rgb},
     {"YCCToRGB_AC4R", q4_kvriYCCToRGB_16s_AC4R, 4, mdlw::ycc16s_rgb, mdlw::ycc16s_rgb},
 };
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16u, ::testing::ValuesIn(k16u), tdl::by_name);
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep16s, ::testing::ValuesIn(k16s), tdl::by_name);
 
 struct SweepF {
     const char* name;
@@ -147,9 +116,7 @@ struct SweepF {
     int ch;
     F3 (*model)(F3);
 };
-class Sweep32f : public ::testing::TestWithParam<SweepF> {};
-TEST_P(Sweep32f, MatchesModel) {
-    const SweepF& e = GetParam();
+void run32f(const SweepF& e) {
     const tdl::Model<float> model = [&](const float* in, bool) { return e.model({in[0], in[1], in[2]}); };
     tdl::sweep<float>(e.fn, e.ch, 4, model);
     tdl::dense<float>(e.fn, e.ch, 4, model, 1 << 16, 3);
@@ -160,7 +127,9 @@ const SweepF k32f[] = {
     {"RGBToYCC_C3R", q4_kvriRGBToYCC_32f_C3R, 3, mdlw::ycc32},   {"RGBToYCC_AC4R", q4_kvriRGBToYCC_32f_AC4R, 4, mdlw::ycc32},
     {"YCCToRGB_C3R", q4_kvriYCCToRGB_32f_C3R, 3, mdlw::ycc32_rgb}, {"YCCToRGB_AC4R", q4_kvriYCCToRGB_32f_AC4R, 4, mdlw::ycc32_rgb},
 };
-INSTANTIATE_TEST_SUITE_P(Exports, Sweep32f, ::testing::ValuesIn(k32f), tdl::by_name);
+[[maybe_unused]] const bool kSweeps = tdl::register_sweeps("Exports/Sweep16u", k16u, run_int<uint16_t>) &&
+                                      tdl::register_sweeps("Exports/Sweep16s", k16s, run_int<int16_t>) &&
+                                      tdl::register_sweeps("Exports/Sweep32f", k32f, run32f);
 
 // Block and single-pixel forms of the 16-bit YCC conversions part on some inputs:
 // the sweep must have met such pixels for the composition to mean anything.

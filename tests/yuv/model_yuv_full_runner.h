@@ -34,4 +34,19 @@ inline int c422(int w) { return w / 2 + (w & 1); }
 
 inline const uint8_t* const* cp(kvt::Planes& p) { return p.cptrs(); }
 
+// The arguments of the status tables: every pointer into one zero-filled buffer,
+// plane arrays whole and with plane k null (holed[k], choled[k] for sources),
+// steps of 8 for each plane, and a size that converts.
+class StatusArgs : public ::testing::Test {
+protected:
+    uint8_t buf[64] = {};
+    uint8_t* pl[4] = {buf, buf, buf, buf};
+    const uint8_t* cpl[3] = {buf, buf, buf};
+    uint8_t* holed[4][4] = {
+        {nullptr, buf, buf, buf}, {buf, nullptr, buf, buf}, {buf, buf, nullptr, buf}, {buf, buf, buf, nullptr}};
+    const uint8_t* choled[3][3] = {{nullptr, buf, buf}, {buf, nullptr, buf}, {buf, buf, nullptr}};
+    const int st[3] = {8, 8, 8};
+    const ImageSize ok{2, 2};
+};
+
 }  // namespace myf

@@ -459,17 +459,13 @@ TEST(YuvFullFwd, OneRunDecisionIn64Bits) {
 // ---------------------------------------------------------------------------
 // Statuses and their order.
 
-// The arguments of the status tables.
-class YuvFullFwdStatusTable : public ::testing::Test {
+// The status arguments, with the planes these tables leave null and their empty sizes.
+class YuvFullFwdStatusTable : public myf::StatusArgs {
 protected:
-    uint8_t buf[64] = {};
-    uint8_t* pl[4] = {buf, buf, buf, buf};
-    uint8_t* nul[4] = {buf, buf, nullptr, buf};
-    uint8_t* nul4[4] = {buf, buf, buf, nullptr};
-    const uint8_t* cpl[3] = {buf, buf, buf};
-    const uint8_t* cnul[3] = {buf, nullptr, buf};
-    const int st[3] = {8, 8, 8};
-    const ImageSize ok{2, 2}, zero{0, 2}, neg{2, -1};
+    uint8_t* const* nul = holed[2];
+    uint8_t* const* nul4 = holed[3];
+    const uint8_t* const* cnul = choled[1];
+    const ImageSize zero{0, 2}, neg{2, -1};
 };
 
 // One table per family: 4:4:4, then 4:2:2 and 4:2:0.

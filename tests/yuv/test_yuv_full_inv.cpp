@@ -404,16 +404,12 @@ TEST(YuvFullInvKernels, C3C4RBlockSizeByAlignmentNeverChangesAResult) {
 // ---------------------------------------------------------------------------
 // Statuses and their order.
 
-// The arguments of the status tables.
-class YuvFullInvStatusTable : public ::testing::Test {
+// The status arguments, with the planes these tables leave null and their empty sizes.
+class YuvFullInvStatusTable : public myf::StatusArgs {
 protected:
-    uint8_t buf[64] = {};
-    uint8_t* pl[3] = {buf, buf, buf};
-    uint8_t* nul[3] = {buf, nullptr, buf};
-    const uint8_t* cpl[3] = {buf, buf, buf};
-    const uint8_t* cnul[3] = {buf, buf, nullptr};
-    const int st[3] = {8, 8, 8};
-    const ImageSize ok{2, 2}, zero{0, 1};
+    uint8_t* const* nul = holed[1];
+    const uint8_t* const* cnul = choled[2];
+    const ImageSize zero{0, 1};
 };
 
 // One table per family: 4:4:4, then 4:2:2 and 4:2:0.
