@@ -5,6 +5,7 @@
 
 #include "frame/base.h"
 #include "frame/checks.h"
+#include "frame/layout.h"
 #include "gamma/gamma_curve.h"
 
 #include <cstring>
@@ -28,17 +29,10 @@ void lookup_ac4(const uint16_t* src, uint16_t* dst, ptrdiff_t n, const uint16_t*
 // the fourth is neither read nor written, and three planes.
 enum class Layout { C3, AC4, P3 };
 
-// Elements of rows reached through byte steps, which may start at any address.
-template <class T>
-inline T load_elem(const T* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class T>
-inline void store_elem(T* p, T v) {
-    std::memcpy(p, &v, sizeof v);
-}
+// Elements of rows reached through byte steps, which may start at any address:
+// the frame's.
+using kvr::load_elem;
+using kvr::store_elem;
 
 // The argument checks of the gamma functions after their own (the float range):
 // the pointers, plane pointers included, then the size, then the steps, which

@@ -7,6 +7,7 @@
 namespace {
 
 using mhls::C3;
+using tdl::PrintTo;  // parameters print as their names
 
 enum Kind { C3k, AC4k, P3k, AP4k };
 constexpr int channels(Kind k) { return k == C3k || k == P3k ? 3 : 4; }
