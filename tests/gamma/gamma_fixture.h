@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/harness.h"
+#include "support/runner.h"
 
 #include <kvrcc_impl.h>
 
@@ -109,6 +110,31 @@ struct Sides {
         return f.call(src.mptrs(), src.steps[0], dst.mptrs(), dst.steps[0], roi, vMin, vMax);
     }
 };
+
+// One call of f on w x h pixels on the shared runner: sources filled by `fill`,
+// destinations random (in place: a copy of the sources, in the sources' layout).
+// The expected image keeps element 3 of every AC4 pixel as the destination held
+// it and has `value(source element, expected element)` written at every other.
+using ElementModel = std::function<void(const uint8_t* src, uint8_t* dst)>;
+inline void run(const Fn& f, int w, int h, const Layout& ls, const Layout& ld, const kvt::SourceFill& fill,
+                std::mt19937& rng, const ElementModel& value, float vMin = 0.0f, float vMax = 1.0f) {
+    const int n = elements_per_row(f.lay, w);
+    const std::vector<kvt::PlaneGeom> planes(size_t(plane_count(f.lay)), kvt::PlaneGeom{n * f.bytes, h});
+    const kvt::Call call = [&](Planes& s, Planes& d) {
+        return f.call(s.mptrs(), s.steps[0], d.mptrs(), d.steps[0], {w, h}, vMin, vMax);
+    };
+    kvt::run_planes(
+        planes, planes, ls, f.inPlace ? ls : ld, false, fill, rng,
+        [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+            for (size_t p = 0; p < d.size(); ++p) {
+                if (f.inPlace) d[p] = s[p];
+                for (size_t e = 0; e < size_t(n) * size_t(h); ++e)
+                    if (f.lay != Lay::AC4 || e % 4 != 3) value(&s[p][e * size_t(f.bytes)], &d[p][e * size_t(f.bytes)]);
+            }
+            return StatusOk;
+        },
+        f.inPlace ? kvt::in_place(call) : call, std::string(f.name) + " " + std::to_string(w) + "x" + std::to_string(h));
+}
 
 // The status table of f on 2 x 2 images: calls with null pointers, null plane
 // pointers, sizes and steps in and out of order, and what the destination held.

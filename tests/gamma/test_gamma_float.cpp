@@ -70,28 +70,6 @@ float sample(std::mt19937& rng, float vMin, float vMax) {
     return vMin + range * u(rng);
 }
 
-bool same_float(float a, float b) {
-    if (std::isnan(a) && std::isnan(b)) return true;
-    return std::memcmp(&a, &b, 4) == 0;
-}
-
-// The planes of one call: sources sampled around the range, destinations -12345
-// or, in place, the source.
-struct Images : tgam::Sides {
-    Images(const Fn& f, int w, int h, const Layout& ls, const Layout& ld, float vMin, float vMax, std::mt19937& rng)
-        : Sides(f, w, h, ls, ld) {
-        const int n = elements_per_row(f.lay, w);
-        for (size_t p = 0; p < src.p.size(); ++p) {
-            for (int y = 0; y < h; ++y)
-                for (int e = 0; e < n; ++e) {
-                    setf(src.p[p].row(y), e, sample(rng, vMin, vMax));
-                    setf(dst.p[p].row(y), e, -12345.0f);
-                }
-            if (f.inPlace) dst.p[p].copy_from(src.p[p]);
-        }
-    }
-};
-
 // Layouts whose float rows stay 4-byte aligned, steps positive.
 std::vector<Layout> float_layouts() { return {Layout{0, 0, false, false}, Layout{16, 4, false, false}, Layout{8, 12, false, false}, Layout{0, 0, false, true}}; }
 
@@ -107,27 +85,15 @@ TEST(GammaFloat, MatchesTheModelBitForBit) {
             for (size_t li = 0; li < layouts.size(); ++li)
                 for (int w : ws) {
                     const int h = 1 + int(li % 2);
-                    Images im(f, w, h, layouts[li], layouts[(li + 1) % layouts.size()], vMin, vMax, seeded.rng);
-                    std::vector<std::vector<uint8_t>> before;
-                    for (const Plane& p : im.dst.p) before.push_back(p.bytes());
-                    ASSERT_EQ(im.call(f, {w, h}, vMin, vMax), StatusOk);
-                    const int n = elements_per_row(f.lay, w);
-                    for (size_t p = 0; p < im.src.p.size(); ++p)
-                        for (int y = 0; y < h; ++y)
-                            for (int e = 0; e < n; ++e) {
-                                const float got = getf(im.dst.p[p].row(y), e);
-                                const float x = getf(im.src.p[p].row(y), e);
-                                const float want = f.lay == Lay::AC4 && e % 4 == 3
-                                                       ? getf(before[p].data() + size_t(y) * 4 * size_t(n), e)
-                                                       : model_value(f, f.inPlace && !(f.lay == Lay::AC4 && e % 4 == 3)
-                                                                            ? getf(before[p].data() + size_t(y) * 4 * size_t(n), e)
-                                                                            : x,
-                                                                     vMin, vMax);
-                                ASSERT_TRUE(same_float(got, want)) << "plane " << p << " row " << y << " element " << e << " width "
-                                                                   << w << ": x " << x << ", got " << got << ", want " << want;
-                            }
-                    ASSERT_TRUE(im.dst.guards_intact()) << "width " << w;
-                    ASSERT_TRUE(im.src.guards_intact()) << "width " << w;
+                    tgam::run(
+                        f, w, h, layouts[li], layouts[(li + 1) % layouts.size()],
+                        [&](Plane& p, std::mt19937& rng) {
+                            for (int y = 0; y < p.rows(); ++y)
+                                for (int e = 0; e < p.row_bytes() / 4; ++e) setf(p.row(y), e, sample(rng, vMin, vMax));
+                        },
+                        seeded.rng, [&](const uint8_t* s, uint8_t* d) { setf(d, 0, model_value(f, getf(s, 0), vMin, vMax)); },
+                        vMin, vMax);
+                    if (HasFatalFailure()) return;
                 }
         }
     }

@@ -16,7 +16,6 @@ namespace {
 using kvt::Layout;
 using kvt::Plane;
 using tgam::Fn;
-using tgam::Lay;
 
 // ---- The tables ----
 
@@ -100,40 +99,6 @@ void set_element(uint8_t* row, int bytes, int e, unsigned v) {
     std::memcpy(row + 2 * e, &u, 2);
 }
 
-// Source and destination side of one call, destination prefilled with other
-// random data (the element-3 check of AC4) or, in place, with the source.
-struct Images : tgam::Sides {
-    Images(const Fn& f, int w, int h, const Layout& ls, const Layout& ld, std::mt19937& rng) : Sides(f, w, h, ls, ld) {
-        for (size_t p = 0; p < src.p.size(); ++p) {
-            src.p[p].fill_random(rng);
-            if (f.inPlace)
-                dst.p[p].copy_from(src.p[p]);
-            else
-                dst.p[p].fill_random(rng);
-        }
-    }
-};
-
-// Expected destination of every plane: table entries, element 3 of each AC4
-// pixel as the destination held it.
-std::vector<std::vector<uint8_t>> model(const Fn& f, const Images& im, const std::vector<int>& table) {
-    std::vector<std::vector<uint8_t>> out;
-    for (size_t p = 0; p < im.src.p.size(); ++p) {
-        const Plane& s = im.src.p[p];
-        const Plane& d = im.dst.p[p];
-        std::vector<uint8_t> want = d.bytes();
-        const int n = s.row_bytes() / f.bytes;
-        for (int y = 0; y < s.rows(); ++y)
-            for (int e = 0; e < n; ++e) {
-                if (f.lay == Lay::AC4 && e % 4 == 3) continue;
-                set_element(want.data() + size_t(y) * size_t(s.row_bytes()), f.bytes, e,
-                            unsigned(table[element(s.row(y), f.bytes, e)]));
-            }
-        out.push_back(std::move(want));
-    }
-    return out;
-}
-
 TEST(GammaTableFunctions, MatchTheLookupModel) {
     const std::vector<int> tables[2][2] = {{mg::table(false, 255), mg::table(true, 255)},
                                            {mg::table(false, 65535), mg::table(true, 65535)}};
@@ -147,19 +112,17 @@ TEST(GammaTableFunctions, MatchTheLookupModel) {
     for (const Fn& f : functions()) {
         SCOPED_TRACE(f.name);
         const std::vector<int>& table = tables[f.bytes - 1][f.forward];
+        const tgam::ElementModel lookup = [&](const uint8_t* s, uint8_t* d) {
+            set_element(d, f.bytes, 0, unsigned(table[element(s, f.bytes, 0)]));
+        };
         for (size_t li = 0; li < layouts.size(); ++li) {
             const Layout& ls = layouts[li];
             const Layout& ld = layouts[(li + 2) % layouts.size()];
-            SCOPED_TRACE("src " + ls.name() + ", dst " + ld.name());
             for (int w : ws)
                 for (int h : {1, 3}) {
-                    Images im(f, w, h, ls, ld, seeded.rng);
-                    const auto want = model(f, im, table);
-                    ASSERT_EQ(im.call(f, {w, h}), StatusOk);
-                    for (size_t p = 0; p < want.size(); ++p)
-                        ASSERT_TRUE(kvt::plane_equals(im.dst.p[p], want[p])) << "plane " << p << ", width " << w << ", height " << h;
-                    ASSERT_TRUE(im.dst.guards_intact()) << "width " << w;
-                    ASSERT_TRUE(im.src.guards_intact()) << "width " << w;
+                    tgam::run(f, w, h, ls, ld, [](Plane& p, std::mt19937& rng) { p.fill_random(rng); }, seeded.rng,
+                              lookup);
+                    if (HasFatalFailure()) return;
                 }
         }
     }

@@ -3,6 +3,7 @@
 // place, page-end rows), and the status table.
 #include "gamma/model_gamma.h"
 #include "support/harness.h"
+#include "support/runner.h"
 
 #include <kvrcc.h>
 #include <kvrcc_impl.h>
@@ -19,11 +20,6 @@ using kvt::Plane;
 using Fn = Status (*)(const float*, int, uint8_t*, int, ImageSize);
 
 void put(Plane& p, int y, int x, float v) { std::memcpy(p.row(y) + 4 * x, &v, 4); }
-float get(const Plane& p, int y, int x) {
-    float v;
-    std::memcpy(&v, p.row(y) + 4 * x, 4);
-    return v;
-}
 
 // One row of values through fn; the bytes written (destination prefilled with 0xEE).
 std::vector<uint8_t> map_row(Fn fn, const std::vector<float>& v, Status want = StatusOk) {
@@ -68,32 +64,42 @@ TEST(ToneMap, DocumentedValues) {
     for (const auto& c : cases) EXPECT_EQ(map_row(c.fn, c.in, c.status), c.want) << c.name;
 }
 
-// The Part's per-pixel rule with the scale of each map.
-std::vector<uint8_t> model(bool linear, const Plane& s, int w, int h) {
-    std::vector<uint8_t> out(size_t(w) * size_t(h));
+// The per-pixel rule with the scale of each map, on the source bytes (w x h
+// floats, rows concatenated), written to rows `outRowBytes` apart of `out`;
+// a negative statistic writes nothing and warns, one not above the smallest
+// normal float gives zeros.
+Status model(bool linear, const std::vector<uint8_t>& src, int w, int h, std::vector<uint8_t>& out, int outRowBytes) {
+    const auto get = [&](int y, int x) {
+        float v;
+        std::memcpy(&v, src.data() + 4 * (size_t(y) * size_t(w) + size_t(x)), 4);
+        return v;
+    };
+    float scale = 0.0f;
     if (linear) {
         float m = -FLT_MAX;
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) m = std::max(m, get(s, y, x));
-        const float scale = 255.0f / m;
+            for (int x = 0; x < w; ++x) m = std::max(m, get(y, x));
+        if (m < 0) return WarningNoOperation;
+        if (m > FLT_MIN) scale = 255.0f / m;
+    } else {
+        double sum = 0;  // row sums in single precision: the values here are exact in float sums
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) out[size_t(y) * w + x] = mg::clamp_trunc(get(s, y, x) * scale);
-        return out;
+            for (int x = 0; x < w; ++x) sum += get(y, x);
+        const double d = 2.0 * sum / (double(w) * h);
+        if (d < 0) return WarningNoOperation;
+        if (d > FLT_MIN) scale = float(255.0 / d);
     }
-    double sum = 0;  // row sums in single precision: the values here are exact in float sums
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) sum += get(s, y, x);
-    const float scale = float(255.0 / (2.0 * sum / (double(w) * h)));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) out[size_t(y) * w + x] = mg::clamp_trunc(get(s, y, x) * scale);
-    return out;
+        for (int x = 0; x < w; ++x)
+            out[size_t(y) * size_t(outRowBytes) + size_t(x)] = scale == 0.0f ? 0 : mg::clamp_trunc(get(y, x) * scale);
+    return StatusOk;
 }
 
 // Values on a 1/8 grid in [-4, 60] (exact sums in any order), the maximum and
 // above-mean values among them, so both maps exercise every clamp.
-void fill(Plane& s, int w, int h, std::mt19937& rng) {
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) put(s, y, x, float(int(rng() % 513) - 32) / 8.0f);
+void fill(Plane& s, std::mt19937& rng) {
+    for (int y = 0; y < s.rows(); ++y)
+        for (int x = 0; x < s.row_bytes() / 4; ++x) put(s, y, x, float(int(rng() % 513) - 32) / 8.0f);
 }
 
 TEST(ToneMap, MatchesThePerPixelRule) {
@@ -105,22 +111,32 @@ TEST(ToneMap, MatchesThePerPixelRule) {
         const Fn fn = linear ? q4_kvriToneMapLinear_32f8u_C1R : q4_kvriToneMapMean_32f8u_C1R;
         SCOPED_TRACE(linear ? "linear" : "mean");
         for (const Layout& l : layouts) {
-            SCOPED_TRACE(l.name());
             for (int w : kvt::widths(40, {16}, 80, 1))
                 for (int h : {1, 3}) {
-                    Plane s(4 * w, h, l), d(w, h, kvt::standard_layouts()[1]);
-                    fill(s, w, h, seeded.rng);
-                    const std::vector<uint8_t> want = model(linear, s, w, h);
-                    ASSERT_EQ(fn(s.as<float>(), s.step(), d.base(), d.step(), {w, h}), StatusOk);
-                    ASSERT_TRUE(kvt::plane_equals(d, want)) << "width " << w;
-                    ASSERT_TRUE(d.guards_intact());
-                    // In place: the destination at the source's own address and step.
-                    ASSERT_EQ(fn(s.as<float>(), s.step(), s.base(), s.step(), {w, h}), StatusOk);
-                    for (int y = 0; y < h; ++y)
-                        ASSERT_EQ(std::vector<uint8_t>(s.row(y), s.row(y) + w),
-                                  std::vector<uint8_t>(want.begin() + ptrdiff_t(y) * w, want.begin() + ptrdiff_t(y + 1) * w))
-                            << "in place, width " << w << " row " << y;
-                    ASSERT_TRUE(s.guards_intact());
+                    const std::vector<kvt::PlaneGeom> src = {{4 * w, h}}, dst = {{w, h}};
+                    const std::string what = std::to_string(w) + "x" + std::to_string(h);
+                    kvt::run_planes(
+                        src, dst, l, kvt::standard_layouts()[1], false, fill, seeded.rng,
+                        [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+                            return model(linear, s[0], w, h, d[0], w);
+                        },
+                        [&](kvt::Planes& s, kvt::Planes& d) {
+                            return fn(s.p[0].as<float>(), s.steps[0], d.ptrs[0], d.steps[0], {w, h});
+                        },
+                        what);
+                    // In place: the destination at the source's own address and step; the
+                    // rest of each source row is left as it was.
+                    kvt::run_planes(
+                        src, src, l, l, false, fill, seeded.rng,
+                        [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+                            d[0] = s[0];
+                            return model(linear, s[0], w, h, d[0], 4 * w);
+                        },
+                        kvt::in_place([&](kvt::Planes&, kvt::Planes& d) {
+                            return fn(d.p[0].as<float>(), d.steps[0], d.ptrs[0], d.steps[0], {w, h});
+                        }),
+                        what + " in place");
+                    if (HasFatalFailure()) return;
                 }
         }
     }

@@ -5,6 +5,7 @@
 
 #include "reduce/model_diffusion.h"
 #include "support/harness.h"
+#include "support/runner.h"
 
 #include "frame/primitives.h"
 
@@ -159,14 +160,17 @@ inline mreduce::Tables tables(float low, float high) {
 }
 inline mreduce::Tables ordered_tables(int noise) { return tables(float(-noise) / 100.0f, float(noise) / 100.0f); }
 
-// The expected destination: `dst` as it was, with every reduced element replaced
-// by the model's value. Rows of the same geometry as src.
+// The expected destination: `want` (the destination's bytes as they were, rows
+// concatenated) with every reduced element replaced by the model's value of the
+// source bytes `src` (rows concatenated).
 // For error diffusion, *errs receives the errors of the last channel pass.
-inline std::vector<uint8_t> expected(const PairDesc& p, Lay lay, Method m, int L, int noise, const kvt::Plane& src,
-                                     const kvt::Plane& dst, int width, mreduce::ErrPlane* errs = nullptr) {
-    std::vector<uint8_t> want = dst.bytes();
+inline std::vector<uint8_t> expected(const PairDesc& p, Lay lay, Method m, int L, int noise,
+                                     const std::vector<uint8_t>& src, std::vector<uint8_t> want, int width, int height,
+                                     mreduce::ErrPlane* errs = nullptr) {
     const int pix = lay_pix(lay), red = lay_red(lay);
-    auto out_row = [&](int y) { return want.data() + size_t(y) * size_t(dst.row_bytes()); };
+    const size_t srcRow = size_t(width * pix * p.srcSize()), dstRow = size_t(width * pix * p.dstSize());
+    auto in_row = [&](int y) { return src.data() + size_t(y) * srcRow; };
+    auto out_row = [&](int y) { return want.data() + size_t(y) * dstRow; };
     if (diffusion(m)) {
         mreduce::Tables tb;
         if (noise) {
@@ -175,7 +179,7 @@ inline std::vector<uint8_t> expected(const PairDesc& p, Lay lay, Method m, int L
             tb = tables(lo, hi);
         }
         for (int c = 0; c < red; ++c) {
-            const mreduce::Channel ch{width, src.rows(), [&](int x, int y) { return get(p, src.row(y), x * pix + c); },
+            const mreduce::Channel ch{width, height, [&](int x, int y) { return get(p, in_row(y), x * pix + c); },
                                       [&](int x, int y, int64_t v) { put_dst(p, out_row(y), x * pix + c, v); }};
             mreduce::ErrPlane e = m == Method::Floyd
                                       ? mreduce::floyd_steinberg(p, ch, L, noise ? &tb : nullptr)
@@ -185,10 +189,10 @@ inline std::vector<uint8_t> expected(const PairDesc& p, Lay lay, Method m, int L
         return want;
     }
     const mreduce::Tables tb = m == Method::OrderedNoise ? ordered_tables(noise) : mreduce::Tables{};
-    for (int y = 0; y < src.rows(); ++y)
+    for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < red; ++c) {
-                const mreduce::Elem e = get(p, src.row(y), x * pix + c);
+                const mreduce::Elem e = get(p, in_row(y), x * pix + c);
                 int64_t v;
                 if (m == Method::None) v = mreduce::no_dither(p, e, L);
                 else if (m == Method::Ordered) v = mreduce::ordered(p, e, L, x, y);
@@ -298,38 +302,40 @@ struct Case {
     kvt::Layout sl, dl;
 };
 
-// One call against the model: random destination content, guards, and where the
-// method needs one a prefilled scratch buffer of exactly the reported size at a
-// random alignment, ending at an inaccessible page.
+// One call against the model on the shared runner: random destination content,
+// guards, and where the method needs one a prefilled scratch buffer of exactly the
+// reported size at a random alignment, ending at an inaccessible page.
 inline void check_run(const Case& r, std::mt19937& rng) {
     const PairDesc& p = mreduce::pairs()[size_t(r.pair)];
-    const int pix = lay_pix(r.lay);
-    const int elems = r.width * pix;
-    kvt::Plane src(elems * p.srcSize(), r.height, r.sl);
-    kvt::Plane dst(elems * p.dstSize(), r.height, r.dl);
-    fill_source(p, src, elems, r.L, rng);
-    dst.fill_random(rng);
+    const int elems = r.width * lay_pix(r.lay);
     const int noise = r.m == Method::Ordered ? 0 : r.noise;
     mreduce::ErrPlane errs(0, 0);
-    const std::vector<uint8_t> want = expected(p, r.lay, r.m, r.L, noise, src, dst, r.width, &errs);
     std::unique_ptr<Scratch> buf;
     int size = 0;
     ASSERT_EQ(q4_kvriReduceBitsGetBufferSize(1, {r.width, r.height}, noise, dither_of(r.m), &size), StatusOk);
-    if (size > 0) buf = std::make_unique<Scratch>(size_t(size), int(rng() % 64), rng);
-    const Status s = fn(r.pair, r.lay)(src.base(), src.step(), dst.base(), dst.step(), {r.width, r.height},
-                                           noise, dither_of(r.m), r.L + 1, buf ? buf->get() : nullptr);
-    SCOPED_TRACE(::testing::Message() << p.name << "_" << lay_name(r.lay) << " method " << int(r.m) << " w "
-                                      << r.width << " h " << r.height << " levels " << r.L + 1 << " noise " << noise
-                                      << " src " << r.sl.name() << " dst " << r.dl.name());
-    ASSERT_EQ(s, StatusOk);
-    EXPECT_TRUE(kvt::plane_equals(dst, want));
-    EXPECT_TRUE(dst.guards_intact());
-    EXPECT_TRUE(src.guards_intact());
+    const std::string what = std::string(p.name) + "_" + lay_name(r.lay) + " method " +
+                             std::to_string(int(r.m)) + " " + std::to_string(r.width) + "x" +
+                             std::to_string(r.height) + " levels " + std::to_string(r.L + 1) + " noise " +
+                             std::to_string(noise);
+    kvt::run_planes(
+        {{elems * p.srcSize(), r.height}}, {{elems * p.dstSize(), r.height}}, r.sl, r.dl, false,
+        [&](kvt::Plane& s, std::mt19937& g) { fill_source(p, s, elems, r.L, g); }, rng,
+        [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+            d[0] = expected(p, r.lay, r.m, r.L, noise, s[0], d[0], r.width, r.height, &errs);
+            return StatusOk;
+        },
+        [&](kvt::Planes& s, kvt::Planes& d) {
+            if (size > 0) buf = std::make_unique<Scratch>(size_t(size), int(rng() % 64), rng);
+            return fn(r.pair, r.lay)(s.ptrs[0], s.steps[0], d.ptrs[0], d.steps[0], {r.width, r.height}, noise,
+                                     dither_of(r.m), r.L + 1, buf ? buf->get() : nullptr);
+        },
+        what);
+    if (::testing::Test::HasFatalFailure()) return;
     if (buf) {
-        EXPECT_TRUE(buf->outside_intact());
+        EXPECT_TRUE(buf->outside_intact()) << what;
     }
     if (diffusion(r.m)) {
-        EXPECT_TRUE(error_rows_match(buf->get(), noise != 0, r.m == Method::Floyd, errs));
+        EXPECT_TRUE(error_rows_match(buf->get(), noise != 0, r.m == Method::Floyd, errs)) << what;
     }
 }
 

@@ -7,10 +7,6 @@
 
 namespace {
 
-struct Img {
-    std::vector<std::vector<uint8_t>> rows;
-};
-
 TEST(ReduceBits1u, MatchesModelAtEveryOffsetKeepingForeignBits) {
     kvt::Seeded sd(2405);
     std::vector<int> widths;
@@ -25,36 +21,42 @@ TEST(ReduceBits1u, MatchesModelAtEveryOffsetKeepingForeignBits) {
                 const int dstBytes = (o + w + 7) / 8;
                 const kvt::Layout sl = kvt::standard_layouts()[size_t(k) % kvt::standard_layouts().size()];
                 const kvt::Layout dl = kvt::standard_layouts()[size_t(k + 3) % kvt::standard_layouts().size()];
-                kvt::Plane src(w, h, sl), dst(dstBytes, h, dl);
-                Img img;
                 const int threshold = int(sd.rng() % 256);
-                for (int y = 0; y < h; ++y) {
-                    img.rows.emplace_back();
-                    for (int x = 0; x < w; ++x) {
-                        // values around the threshold as well as anywhere
-                        const int v = (sd.rng() & 1) ? int(sd.rng() % 256) : threshold + int(sd.rng() % 5) - 2;
-                        src.row(y)[x] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
-                        img.rows.back().push_back(src.row(y)[x]);
-                    }
-                }
-                dst.fill_random(sd.rng);
-                std::vector<uint8_t> want = dst.bytes();
-                const auto bits = mreduce::onebit_bits(img.rows, dt, threshold);
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x)
-                        mreduce::put_bit(want.data() + size_t(y) * size_t(dstBytes), o, x, bits[size_t(y)][size_t(x)]);
                 int size = 0;
                 ASSERT_EQ(q4_kvriReduceBitsGetBufferSize(1, {w, h}, 0, 3, &size), StatusOk);
-                // a prefilled buffer of exactly the reported size, at any alignment
-                treduce::Scratch buf(size_t(size), int(sd.rng() % 64), sd.rng);
-                ASSERT_EQ(q4_kvriReduceBits_8u1u_C1R(src.base(), src.step(), dst.base(), dst.step(), off, {w, h},
-                                                     int(sd.rng()), sd.rng(), dt, uint8_t(threshold), buf.get()),
-                          StatusOk);
-                ASSERT_TRUE(buf.outside_intact());
-                ASSERT_TRUE(kvt::plane_equals(dst, want))
-                    << "dither " << dt << " offset " << off << " width " << w << " height " << h << " threshold "
-                    << threshold;
-                ASSERT_TRUE(dst.guards_intact());
+                std::unique_ptr<treduce::Scratch> buf;
+                kvt::run_planes(
+                    {{w, h}}, {{dstBytes, h}}, sl, dl, false,
+                    [&](kvt::Plane& src, std::mt19937& rng) {
+                        for (int y = 0; y < h; ++y)
+                            for (int x = 0; x < w; ++x) {
+                                // values around the threshold as well as anywhere
+                                const int v = (rng() & 1) ? int(rng() % 256) : threshold + int(rng() % 5) - 2;
+                                src.row(y)[x] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+                            }
+                    },
+                    sd.rng,
+                    [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+                        std::vector<std::vector<uint8_t>> img;
+                        for (int y = 0; y < h; ++y)
+                            img.emplace_back(s[0].begin() + ptrdiff_t(y) * w, s[0].begin() + ptrdiff_t(y + 1) * w);
+                        const auto bits = mreduce::onebit_bits(img, dt, threshold);
+                        for (int y = 0; y < h; ++y)
+                            for (int x = 0; x < w; ++x)
+                                mreduce::put_bit(d[0].data() + size_t(y) * size_t(dstBytes), o, x,
+                                                 bits[size_t(y)][size_t(x)]);
+                        return StatusOk;
+                    },
+                    [&](kvt::Planes& s, kvt::Planes& d) {
+                        // a prefilled buffer of exactly the reported size, at any alignment
+                        buf = std::make_unique<treduce::Scratch>(size_t(size), int(sd.rng() % 64), sd.rng);
+                        return q4_kvriReduceBits_8u1u_C1R(s.ptrs[0], s.steps[0], d.ptrs[0], d.steps[0], off, {w, h},
+                                                          int(sd.rng()), sd.rng(), dt, uint8_t(threshold), buf->get());
+                    },
+                    "dither " + std::to_string(dt) + " offset " + std::to_string(off) + " " + std::to_string(w) + "x" +
+                        std::to_string(h) + " threshold " + std::to_string(threshold));
+                if (HasFatalFailure()) return;
+                ASSERT_TRUE(buf->outside_intact());
             }
 }
 

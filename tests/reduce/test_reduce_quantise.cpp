@@ -302,16 +302,20 @@ TEST(ReduceBits, ElementStepsRoundDown) {
             for (bool neg : {false, true}) {
                 const int W = 5, H = 4, elems = W * treduce::lay_pix(lay);
                 const kvt::Layout l{4 * 4, 3, neg, false};
-                kvt::Plane src(elems * p.srcSize(), H, l), dst(elems * p.dstSize(), H, l);
-                treduce::fill_source(p, src, elems, 3, sd.rng);
-                dst.fill_random(sd.rng);
-                const auto want = treduce::expected(p, lay, Method::Ordered, 3, 0, src, dst, W);
                 const int extraS = p.srcSize() - 1, extraD = p.dstSize() - 1;
-                ASSERT_EQ(treduce::fn(pi, lay)(src.base(), src.step() + extraS, dst.base(), dst.step() + extraD, {W, H},
-                                               0, 4, 4, nullptr),
-                          StatusOk);
-                EXPECT_TRUE(kvt::plane_equals(dst, want)) << p.name << treduce::lay_name(lay) << " neg " << neg;
-                EXPECT_TRUE(dst.guards_intact());
+                kvt::run_planes(
+                    {{elems * p.srcSize(), H}}, {{elems * p.dstSize(), H}}, l, l, false,
+                    [&](kvt::Plane& s, std::mt19937& g) { treduce::fill_source(p, s, elems, 3, g); }, sd.rng,
+                    [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+                        d[0] = treduce::expected(p, lay, Method::Ordered, 3, 0, s[0], d[0], W, H);
+                        return StatusOk;
+                    },
+                    [&](kvt::Planes& s, kvt::Planes& d) {
+                        return treduce::fn(pi, lay)(s.ptrs[0], s.steps[0] + extraS, d.ptrs[0], d.steps[0] + extraD,
+                                                    {W, H}, 0, 4, 4, nullptr);
+                    },
+                    std::string(p.name) + treduce::lay_name(lay));
+                if (HasFatalFailure()) return;
             }
     }
 }

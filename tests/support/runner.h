@@ -168,4 +168,17 @@ protected:
     }
 };
 
+// ---- In-place calls: functions that read and write the same planes ----
+// The call of an in-place form: each destination plane (of the geometry of the
+// source plane of the same index) first receives a copy of that source plane, then
+// `call` converts the destination planes in place. The model sees the
+// destinations' random prior bytes, which the copy replaces: an in-place model
+// starts from the source bytes. Give the destination side the sources' layout.
+inline Call in_place(const Call& call) {
+    return [call](Planes& s, Planes& d) {
+        for (size_t i = 0; i < d.p.size(); ++i) d.p[i].copy_from(s.p[i]);
+        return call(s, d);
+    };
+}
+
 }  // namespace kvt
