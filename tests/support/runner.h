@@ -168,4 +168,21 @@ protected:
     }
 };
 
+// In-place calls (one image read and written): run_planes with the same geometry
+// and layout on both sides; the sources are the image before the call, the call
+// works on a copy of them in the destination planes, and the model starts from
+// the source bytes.
+inline Call in_place_call(std::function<Status(Planes& image)> call) {
+    return [call](Planes& s, Planes& d) {
+        for (size_t i = 0; i < d.p.size(); ++i) d.p[i].copy_from(s.p[i]);
+        return call(d);
+    };
+}
+inline Expect in_place_expect(Expect expect) {
+    return [expect](const PlaneBytes& s, PlaneBytes& d, bool aligned) {
+        d = s;
+        return expect(s, d, aligned);
+    };
+}
+
 }  // namespace kvt
