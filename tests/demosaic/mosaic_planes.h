@@ -59,19 +59,6 @@ TPlane<T> mosaic_plane(const Mosaic& m, const kvt::Layout& L = {}) {
     return p;
 }
 
-// Element i of plane bytes holding samples of T.
-template <class T>
-int elem(const std::vector<uint8_t>& b, size_t i) {
-    T v;
-    std::memcpy(&v, &b[i * sizeof(T)], sizeof(T));
-    return v;
-}
-template <class T>
-void set_elem(std::vector<uint8_t>& b, size_t i, int v) {
-    const T t = T(v);
-    std::memcpy(&b[i * sizeof(T)], &t, sizeof(T));
-}
-
 // One demosaic call on mosaic m through the shared runner: the source plane holds
 // the mosaic in layout Ls, the destination of dstCols x dstRows samples in Ld holds
 // random bytes before the call; model(d) turns those bytes into the expected ones,

@@ -32,7 +32,7 @@ template <class T>
                     const int c = roi.x + i, r = roi.y + j;
                     if (c >= m.W || r >= m.H) continue;
                     const auto want = mdm::bilinear(m, grid, c, r);
-                    for (int ch = 0; ch < 3; ++ch) mdm::set_elem<T>(d, size_t(j) * 3 * dw + size_t(3 * i + ch), want[ch]);
+                    for (int ch = 0; ch < 3; ++ch) kvt::set_elem<T>(d, size_t(j) * 3 * dw + size_t(3 * i + ch), want[ch]);
                 }
         },
         [&](const T* s, int ss, T* d, int ds) { return cfa_to_rgb(s, roi, {m.W, m.H}, ss + extraSrcStep, d, ds, grid); },

@@ -50,8 +50,8 @@ template <class T>
                     const auto bgr = mdm::vng(m, grid, cc, rr, run.scale, maxv);
                     const size_t at = size_t(j) * 4 * dw + size_t(4 * i);
                     const size_t from = size_t(rr - int(roi.y)) * 4 * dw + size_t(4 * (cc - int(roi.x)));
-                    for (int ch = 0; ch < 3; ++ch) mdm::set_elem<T>(d, at + ch, bgr[size_t(ch)]);
-                    mdm::set_elem<T>(d, at + 3, mdm::elem<T>(before, from + 3));
+                    for (int ch = 0; ch < 3; ++ch) kvt::set_elem<T>(d, at + ch, bgr[size_t(ch)]);
+                    kvt::set_elem<T>(d, at + 3, kvt::elem<T>(before, from + 3));
                 }
         },
         [&](const T* s, int ss, T* d, int ds) {

@@ -104,18 +104,6 @@ std::vector<Geometry> geometries(int srcPixelBytes, int dstPixelBytes) {
 
 using Geometries = std::function<std::vector<Geometry>(int srcPixelBytes, int dstPixelBytes)>;
 
-// Element i of a plane's bytes.
-template <class T>
-T elem(const std::vector<uint8_t>& b, size_t i) {
-    T v;
-    std::memcpy(&v, &b[i * sizeof(T)], sizeof(T));
-    return v;
-}
-template <class T>
-void set_elem(std::vector<uint8_t>& b, size_t i, int64_t v) {
-    const T t = T(v);
-    std::memcpy(&b[i * sizeof(T)], &t, sizeof(T));
-}
 template <class T>
 kvt::SourceFill values() {
     return [](Plane& p, std::mt19937& rng) {
@@ -138,11 +126,11 @@ void forward_sweep(const Fwd<S, D> (&forms)[N], const Geometries& geoms = geomet
                 values<S>(), sd.rng,
                 [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
                     for (size_t i = 0; i < size_t(g.width) * g.height; ++i) {
-                        const int64_t b = elem<S>(s[0], i * f.channels), gg = elem<S>(s[0], i * f.channels + 1),
-                                      r = elem<S>(s[0], i * f.channels + 2);
+                        const int64_t b = kvt::elem<S>(s[0], i * f.channels), gg = kvt::elem<S>(s[0], i * f.channels + 1),
+                                      r = kvt::elem<S>(s[0], i * f.channels + 2);
                         const mycocg::Three v =
                             f.rev ? mycocg::fwd_rev(f.form, b, gg, r) : mycocg::fwd_ycocg(f.form, b, gg, r);
-                        set_elem<D>(d[0], i, v.a), set_elem<D>(d[1], i, v.b), set_elem<D>(d[2], i, v.c);
+                        kvt::set_elem<D>(d[0], i, v.a), kvt::set_elem<D>(d[1], i, v.b), kvt::set_elem<D>(d[2], i, v.c);
                     }
                     return StatusOk;
                 },
@@ -167,11 +155,11 @@ void inverse_sweep(const std::vector<Back<P, D>>& forms, const Geometries& geoms
                 values<P>(), sd.rng,
                 [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
                     for (size_t i = 0; i < size_t(g.width) * g.height; ++i) {
-                        const mycocg::Three v = mycocg::inv(f.form, f.rev, elem<P>(s[0], i), elem<P>(s[1], i),
-                                                            elem<P>(s[2], i));
-                        set_elem<D>(d[0], i * f.channels, v.a), set_elem<D>(d[0], i * f.channels + 1, v.b),
-                            set_elem<D>(d[0], i * f.channels + 2, v.c);
-                        if (f.channels == 4) set_elem<D>(d[0], i * 4 + 3, alpha);
+                        const mycocg::Three v = mycocg::inv(f.form, f.rev, kvt::elem<P>(s[0], i), kvt::elem<P>(s[1], i),
+                                                            kvt::elem<P>(s[2], i));
+                        kvt::set_elem<D>(d[0], i * f.channels, v.a), kvt::set_elem<D>(d[0], i * f.channels + 1, v.b),
+                            kvt::set_elem<D>(d[0], i * f.channels + 2, v.c);
+                        if (f.channels == 4) kvt::set_elem<D>(d[0], i * 4 + 3, alpha);
                     }
                     return StatusOk;
                 },

@@ -9,6 +9,7 @@
 
 #include "support/harness.h"
 
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -183,6 +184,20 @@ inline Expect in_place_expect(Expect expect) {
         d = s;
         return expect(s, d, aligned);
     };
+}
+
+// Element i of a plane's bytes read or written as T, for the models of element
+// types wider than a byte.
+template <class T>
+T elem(const std::vector<uint8_t>& b, size_t i) {
+    T v;
+    std::memcpy(&v, &b[i * sizeof(T)], sizeof(T));
+    return v;
+}
+template <class T, class V>
+void set_elem(std::vector<uint8_t>& b, size_t i, V v) {
+    const T t = T(v);
+    std::memcpy(&b[i * sizeof(T)], &t, sizeof(T));
 }
 
 }  // namespace kvt
