@@ -89,7 +89,7 @@ TEST(Twist4, AgainstModel) {
                                    std::string(m.name) + " " + std::to_string(w) + "x" + std::to_string(h) +
                                        " rounding " + ttwist::mode_name(mode),
                                    [&](const kvt::PlaneBytes& s, const kvt::PlaneBytes& d) {
-                                       if (same) EXPECT_TRUE(kvt::same_bytes(d[0], s[0])) << "identity";
+                                       if (same) { EXPECT_TRUE(kvt::same_bytes(d[0], s[0])) << "identity"; }
                                    });
                         if (HasFatalFailure()) return;
                     }
