@@ -331,6 +331,11 @@ TEST(Gray, DoubleMatchesModelWithPairOrder) {
     kvt::Seeded sd(64);
     const double defaults[3] = {double(0.299f), double(0.587f), double(0.114f)};
     const double other[3] = {0.2126, 0.7152, 0.0722};
+    const kvt::SourceFill fill = [](Plane& p, std::mt19937& rng) {
+        for (int y = 0; y < p.rows(); ++y)
+            for (int i = 0; i < p.row_bytes() / 8; ++i)
+                tgray::put<double>(p, y, i, std::ldexp(double(rng()) + 1, -int(rng() % 40)));
+    };
     size_t orderDiffers = 0;
     for (int channels : {3, 4}) {
         const Fn64 f = channels == 3 ? q4_kvriColorToGray_64f_C3C1R : q4_kvriColorToGray_64f_AC4C1R;
@@ -338,28 +343,34 @@ TEST(Gray, DoubleMatchesModelWithPairOrder) {
             for (int width : kvt::widths(40, {8}, 24))
                 for (const double* w : {static_cast<const double*>(nullptr), defaults, other}) {
                     const int height = 3;
-                    Plane src(width * channels * 8, height, {8, 0, false, false});
-                    Plane dst(width * 8, height, {16, dstOffset, false, false});
-                    for (int y = 0; y < height; ++y)
-                        for (int i = 0; i < width * channels; ++i)
-                            tgray::put<double>(src, y, i, std::ldexp(double(sd.rng()) + 1, -int(sd.rng() % 40)));
-                    ASSERT_EQ(f(src.as<double>(), src.step(), dst.as<double>(), dst.step(), {width, height}, w), StatusOk);
-                    for (int y = 0; y < height; ++y) {
-                        const auto px = tgray::row<double>(src, y, width * channels);
-                        const auto want = mgray::gray64_row(px.data(), width, channels, w ? w : defaults,
-                                                            reinterpret_cast<uintptr_t>(dst.row(y)));
-                        const auto got = tgray::row<double>(dst, y, width);
-                        for (int x = 0; x < width; ++x) {
-                            ASSERT_EQ(std::memcmp(&got[x], &want[x], 8), 0)
-                                << channels << " channels, dst offset " << dstOffset << " width " << width
-                                << " row " << y << " pixel " << x;
-                            const double* c = &px[x * channels];
-                            const double w0 = (w ? w : defaults)[0], w1 = (w ? w : defaults)[1], w2 = (w ? w : defaults)[2];
-                            orderDiffers += ((c[0] * w0 + c[1] * w1) + c[2] * w2) != ((c[1] * w1 + c[2] * w2) + c[0] * w0);
-                        }
-                    }
-                    ASSERT_TRUE(dst.guards_intact());
-                    ASSERT_TRUE(src.guards_intact());
+                    const double* wt = w ? w : defaults;
+                    const Layout ls{8, 0, false, false}, ld{16, dstOffset, false, false};
+                    kvt::run_planes(
+                        {{width * channels * 8, height}}, {{width * 8, height}}, ls, ld, false, fill, sd.rng,
+                        [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+                            // Which pixels pair up depends on the address of each destination
+                            // row: row 0 lies at the layout's offset mod 16.
+                            for (int y = 0; y < height; ++y) {
+                                std::vector<double> px(size_t(width) * channels);
+                                std::memcpy(px.data(), &s[0][size_t(y) * width * channels * 8], px.size() * 8);
+                                const uintptr_t row = uintptr_t(dstOffset) + uintptr_t(y) * (width * 8 + ld.pad);
+                                const auto want = mgray::gray64_row(px.data(), width, channels, wt, row);
+                                std::memcpy(&d[0][size_t(y) * width * 8], want.data(), size_t(width) * 8);
+                                for (int x = 0; x < width; ++x) {
+                                    const double* c = &px[x * channels];
+                                    orderDiffers += ((c[0] * wt[0] + c[1] * wt[1]) + c[2] * wt[2]) !=
+                                                    ((c[1] * wt[1] + c[2] * wt[2]) + c[0] * wt[0]);
+                                }
+                            }
+                            return StatusOk;
+                        },
+                        [&](kvt::Planes& s, kvt::Planes& d) {
+                            return f(s.p[0].as<double>(), s.steps[0], d.p[0].as<double>(), d.steps[0],
+                                     {width, height}, w);
+                        },
+                        std::to_string(channels) + " channels, dst offset " + std::to_string(dstOffset) + " width " +
+                            std::to_string(width));
+                    if (HasFatalFailure()) return;
                 }
     }
     EXPECT_GT(orderDiffers, 100u);  // the data tells the two orders apart
