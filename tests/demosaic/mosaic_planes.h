@@ -1,5 +1,5 @@
 // Test images for the demosaicing families: mosaics of 8- or 16-bit samples in
-// guarded planes, and their fills.
+// guarded planes, their fills, and one call on a mosaic through the shared runner.
 #pragma once
 
 #include "demosaic/model_bayer.h"
