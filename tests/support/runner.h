@@ -169,6 +169,8 @@ protected:
     }
 };
 
+// ---- For the gray, colour twist, YCoCg and demosaic sweeps: in-place calls, typed elements.
+
 // In-place calls (one image read and written): run_planes with the same geometry
 // and layout on both sides; the sources are the image before the call, the call
 // works on a copy of them in the destination planes, and the model starts from
