@@ -100,31 +100,24 @@ template <class T>
     Rect reg{};
     const std::vector<int> want = demosaic(m, grid, rx, ry, rw, rh, kMaxSample<T>, reg);
     const int dw = std::max<int>(int(reg.w), 1), dh = std::max<int>(int(reg.h), 1);
-    const TPlane<T> src = mosaic_plane<T>(m, run.src);
-    TPlane<T> dst(3 * dw, dh, run.dst);
     std::mt19937 rng(uint32_t(m.W * 131 + m.H));
-    dst.p.fill_random(rng);
-    const std::vector<uint8_t> before = dst.p.bytes();
     const int tstep = work_step<T>(dw) + run.tmpExtra;
     WorkBuf<T> tmp(dw, tstep, run.tmpFill, run.tmpOdd, run.tmpTail);
-    const Status st = demosaic_ahd<T>(src.base(), {rx, ry, rw, rh}, {m.W, m.H}, src.step(), dst.base(), dst.step(),
-                                      grid, tmp.ptr(), tstep);
-    if (st != StatusOk) return ::testing::AssertionFailure() << "status " << st;
-    if (auto g = dst.p.guards_intact(); !g) return g;
-    if (auto g = tmp.intact(); !g) return g;
-    if (want.empty()) {
-        if (dst.p.bytes() != before) return ::testing::AssertionFailure() << "empty region wrote the destination";
-        return ::testing::AssertionSuccess();
-    }
-    for (int j = 0; j < dh; ++j)
-        for (int i = 0; i < 3 * dw; ++i) {
-            const int got = dst.get(i, j), exp = want[size_t(j * 3 * dw + i)];
-            if (got != exp)
-                return ::testing::AssertionFailure()
-                       << "region (" << rx << ", " << ry << ", " << rw << ", " << rh << ") of " << m.W << "x" << m.H
-                       << " grid " << grid << ": " << where(int(reg.x) + i / 3, int(reg.y) + j, i % 3) << ": got "
-                       << got << ", want " << exp;
-        }
+    const std::string what = "region (" + std::to_string(rx) + ", " + std::to_string(ry) + ", " + std::to_string(rw) +
+                             ", " + std::to_string(rh) + ") of " + std::to_string(m.W) + "x" + std::to_string(m.H) +
+                             " grid " + std::to_string(grid);
+    auto r = run_mosaic<T>(
+        m, 3 * dw, dh, run.src, run.dst, rng,
+        [&](std::vector<uint8_t>& d) {
+            // An empty region leaves the destination as it was.
+            for (size_t k = 0; k < want.size(); ++k) kvt::set_elem<T>(d, k, want[k]);
+        },
+        [&](const T* s, int ss, T* d, int ds) {
+            return demosaic_ahd<T>(s, {rx, ry, rw, rh}, {m.W, m.H}, ss, d, ds, grid, tmp.ptr(), tstep);
+        },
+        what);
+    if (!r) return r;
+    if (auto g = tmp.intact(); !g) return g << " (" << what << ")";
     return ::testing::AssertionSuccess();
 }
 

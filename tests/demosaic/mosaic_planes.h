@@ -1,11 +1,12 @@
 // Test images for the demosaicing families: mosaics of 8- or 16-bit samples in
-// guarded planes, and their fills.
+// guarded planes, their fills, and one call on a mosaic through the shared runner.
 #pragma once
 
 #include "demosaic/model_bayer.h"
-#include "support/harness.h"
+#include "support/runner.h"
 
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -56,6 +57,37 @@ TPlane<T> mosaic_plane(const Mosaic& m, const kvt::Layout& L = {}) {
     for (int r = 0; r < m.H; ++r)
         for (int c = 0; c < m.W; ++c) p.set(c, r, m.at(c, r));
     return p;
+}
+
+// One demosaic call on mosaic m through the shared runner: the source plane holds
+// the mosaic in layout Ls, the destination of dstCols x dstRows samples in Ld holds
+// random bytes before the call; model(d) turns those bytes into the expected ones,
+// call(src, srcStep, dst, dstStep) must return StatusOk. The runner reports the
+// first difference, guard or source change; the result tells the caller to stop.
+template <class T>
+::testing::AssertionResult run_mosaic(const Mosaic& m, int dstCols, int dstRows, const kvt::Layout& Ls,
+                                      const kvt::Layout& Ld, std::mt19937& rng,
+                                      const std::function<void(std::vector<uint8_t>& d)>& model,
+                                      const std::function<Status(const T*, int, T*, int)>& call,
+                                      const std::string& what) {
+    kvt::run_planes(
+        {{m.W * int(sizeof(T)), m.H}}, {{dstCols * int(sizeof(T)), dstRows}}, Ls, Ld, false,
+        [&](kvt::Plane& p, std::mt19937&) {
+            for (int r = 0; r < m.H; ++r)
+                for (int c = 0; c < m.W; ++c) {
+                    const T v = T(m.at(c, r));
+                    std::memcpy(p.row(r) + size_t(c) * sizeof(T), &v, sizeof(T));
+                }
+        },
+        rng,
+        [&](const kvt::PlaneBytes&, kvt::PlaneBytes& d, bool) {
+            model(d[0]);
+            return StatusOk;
+        },
+        [&](kvt::Planes& s, kvt::Planes& d) { return call(s.p[0].as<T>(), s.steps[0], d.p[0].as<T>(), d.steps[0]); },
+        what);
+    if (::testing::Test::HasFatalFailure()) return ::testing::AssertionFailure() << what << " (see above)";
+    return ::testing::AssertionSuccess();
 }
 
 // The standard layouts, with whole-element padding and offsets for 16-bit data.

@@ -23,33 +23,22 @@ template <class T>
 ::testing::AssertionResult region_matches(const Mosaic& m, int grid, ImageRect roi, std::mt19937& rng,
                                           const kvt::Layout& Ls = {}, const kvt::Layout& Ld = {},
                                           int extraSrcStep = 0) {
-    const TPlane<T> src = mdm::mosaic_plane<T>(m, Ls);
     const int dw = std::max(roi.width, 1), dh = std::max(roi.height, 1);
-    TPlane<T> dst(3 * dw, dh, Ld);
-    dst.p.fill_random(rng);
-    const auto before = dst.p.bytes();
-    const int srcStep = src.step() + extraSrcStep;
-    const Status st = cfa_to_rgb(src.base(), roi, {m.W, m.H}, srcStep, dst.base(), dst.step(), grid);
-    if (st != StatusOk) return ::testing::AssertionFailure() << "status " << st;
-    if (auto g = dst.p.guards_intact(); !g) return g;
-    if (auto g = src.p.guards_intact(); !g) return g;
-    const auto after = dst.p.bytes();
-    for (int j = 0; j < roi.height; ++j)
-        for (int i = 0; i < roi.width; ++i) {
-            const int c = roi.x + i, r = roi.y + j;
-            const bool inside = c < m.W && r < m.H;
-            const auto want = inside ? mdm::bilinear(m, grid, c, r) : std::array<int, 3>{};
-            for (int ch = 0; ch < 3; ++ch) {
-                const size_t k = (size_t(j) * 3 * dw + size_t(3 * i + ch)) * sizeof(T);
-                T got, old;
-                std::memcpy(&got, &after[k], sizeof(T));
-                std::memcpy(&old, &before[k], sizeof(T));
-                if (inside ? int(got) != want[size_t(ch)] : got != old)
-                    return ::testing::AssertionFailure() << mdm::where(c, r, ch) << ": got " << int(got) << ", want "
-                                                         << (inside ? want[size_t(ch)] : int(old));
-            }
-        }
-    return ::testing::AssertionSuccess();
+    return mdm::run_mosaic<T>(
+        m, 3 * dw, dh, Ls, Ld, rng,
+        [&](std::vector<uint8_t>& d) {
+            for (int j = 0; j < roi.height; ++j)
+                for (int i = 0; i < roi.width; ++i) {
+                    const int c = roi.x + i, r = roi.y + j;
+                    if (c >= m.W || r >= m.H) continue;
+                    const auto want = mdm::bilinear(m, grid, c, r);
+                    for (int ch = 0; ch < 3; ++ch) kvt::set_elem<T>(d, size_t(j) * 3 * dw + size_t(3 * i + ch), want[ch]);
+                }
+        },
+        [&](const T* s, int ss, T* d, int ds) { return cfa_to_rgb(s, roi, {m.W, m.H}, ss + extraSrcStep, d, ds, grid); },
+        "grid " + std::to_string(grid) + " region " + std::to_string(roi.x) + "," + std::to_string(roi.y) + " " +
+            std::to_string(roi.width) + "x" + std::to_string(roi.height) + " of " + std::to_string(m.W) + "x" +
+            std::to_string(m.H));
 }
 
 template <class T>

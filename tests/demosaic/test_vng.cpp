@@ -37,31 +37,29 @@ struct Run {
 template <class T>
 ::testing::AssertionResult region_matches(const Mosaic& m, int grid, ImageRect64 roi, std::mt19937& rng,
                                           const Run& run = {}) {
-    const TPlane<T> src = mdm::mosaic_plane<T>(m, run.src);
     const int dw = int(roi.width), dh = int(roi.height);
-    TPlane<T> dst(4 * dw, dh, run.dst);
-    dst.p.fill_random(rng);
-    std::vector<int> before(size_t(4 * dw) * size_t(dh));
-    for (int j = 0; j < dh; ++j)
-        for (int i = 0; i < 4 * dw; ++i) before[size_t(j) * 4 * dw + size_t(i)] = dst.get(i, j);
-    const Status st = vng(src.base(), {m.W, m.H}, src.step(), run.scale, dst.base(), roi, dst.step(), grid);
-    if (st != StatusOk) return ::testing::AssertionFailure() << "status " << st;
-    if (auto g = dst.p.guards_intact(); !g) return g;
     const int maxv = mdm::kMax<T>;
-    for (int j = 0; j < dh; ++j)
-        for (int i = 0; i < dw; ++i) {
-            const int c = int(roi.x) + i, r = int(roi.y) + j;
-            const int cc = std::clamp(c, 2, m.W - 3), rr = std::clamp(r, 2, m.H - 3);
-            const auto bgr = mdm::vng(m, grid, cc, rr, run.scale, maxv);
-            const int ic = cc - int(roi.x), jr = rr - int(roi.y);
-            for (int ch = 0; ch < 4; ++ch) {
-                const int want = ch < 3 ? bgr[size_t(ch)] : before[size_t(jr) * 4 * dw + size_t(4 * ic + 3)];
-                const int got = dst.get(4 * i + ch, j);
-                if (got != want)
-                    return ::testing::AssertionFailure() << mdm::where(c, r, ch) << ": got " << got << ", want " << want;
-            }
-        }
-    return ::testing::AssertionSuccess();
+    return mdm::run_mosaic<T>(
+        m, 4 * dw, dh, run.src, run.dst, rng,
+        [&](std::vector<uint8_t>& d) {
+            const std::vector<uint8_t> before = d;
+            for (int j = 0; j < dh; ++j)
+                for (int i = 0; i < dw; ++i) {
+                    const int c = int(roi.x) + i, r = int(roi.y) + j;
+                    const int cc = std::clamp(c, 2, m.W - 3), rr = std::clamp(r, 2, m.H - 3);
+                    const auto bgr = mdm::vng(m, grid, cc, rr, run.scale, maxv);
+                    const size_t at = size_t(j) * 4 * dw + size_t(4 * i);
+                    const size_t from = size_t(rr - int(roi.y)) * 4 * dw + size_t(4 * (cc - int(roi.x)));
+                    for (int ch = 0; ch < 3; ++ch) kvt::set_elem<T>(d, at + ch, bgr[size_t(ch)]);
+                    kvt::set_elem<T>(d, at + 3, kvt::elem<T>(before, from + 3));
+                }
+        },
+        [&](const T* s, int ss, T* d, int ds) {
+            return vng(s, {m.W, m.H}, ss, run.scale, d, roi, ds, grid);
+        },
+        "grid " + std::to_string(grid) + " region " + std::to_string(roi.x) + "," + std::to_string(roi.y) + " " +
+            std::to_string(roi.width) + "x" + std::to_string(roi.height) + " of " + std::to_string(m.W) + "x" +
+            std::to_string(m.H));
 }
 
 template <class T>

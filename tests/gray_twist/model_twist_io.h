@@ -1,10 +1,10 @@
 // Test images for the colour twist: typed element access over guarded planes
 // (unaligned rows included), random fills, rounding-mode control and the
-// expected-image construction from the model.
+// expected plane bytes from the model.
 #pragma once
 
 #include "gray_twist/model_twist.h"
-#include "support/harness.h"
+#include "support/runner.h"
 
 #include <xmmintrin.h>
 
@@ -44,6 +44,13 @@ T random_value(std::mt19937& rng) {
     }
 }
 
+// Fills every element of a plane with random_value.
+template <class T>
+void fill_values(kvt::Plane& p, std::mt19937& rng) {
+    for (int y = 0; y < p.rows(); ++y)
+        for (int i = 0; i < p.row_bytes() / int(sizeof(T)); ++i) put<T>(p.row(y), i, random_value<T>(rng));
+}
+
 // An image of one layout: one interleaved plane or three planes, each guarded.
 template <class T>
 struct Image {
@@ -54,53 +61,29 @@ struct Image {
         const int planes = l == Lay::P3 ? 3 : 1;
         for (int k = 0; k < planes; ++k) pl.add(w * elems(l) * int(sizeof(T)), h, layout);
     }
-    int step() const { return pl.steps[0]; }
     // Channel c (0..3) of pixel (x, y).
     uint8_t* row(int c, int y) const { return pl.p[lay == Lay::P3 ? c : 0].row(y); }
     int index(int c, int x) const { return lay == Lay::P3 ? x : x * elems(lay) + c; }
     T at(int c, int x, int y) const { return get<T>(row(c, y), index(c, x)); }
-    void set(int c, int x, int y, T v) { put<T>(row(c, y), index(c, x), v); }
     void fill_random(std::mt19937& rng) {
-        for (auto& p : pl.p)
-            for (int y = 0; y < h; ++y)
-                for (int i = 0; i < p.row_bytes() / int(sizeof(T)); ++i) put<T>(p.row(y), i, random_value<T>(rng));
+        for (auto& p : pl.p) fill_values<T>(p, rng);
     }
-    std::vector<std::vector<uint8_t>> bytes() const {
-        std::vector<std::vector<uint8_t>> v;
-        for (auto& p : pl.p) v.push_back(p.bytes());
-        return v;
-    }
-    T* base() const { return reinterpret_cast<T*>(pl.ptrs[0]); }
-    T* const* planes() const { return reinterpret_cast<T* const*>(pl.ptrs.data()); }
-    const T* const* cplanes() const { return reinterpret_cast<const T* const*>(pl.ptrs.data()); }
 };
 
-// The model's result of twisting src into an image holding dst's previous
-// contents (so an AC4 fourth channel keeps its value), as plane bytes.
+// The model's result of twisting the plane bytes of a w x h source image of one
+// layout into the destination's bytes, which hold its previous contents (so an
+// AC4 fourth channel keeps its value).
 template <class T>
-std::vector<std::vector<uint8_t>> expected(const Image<T>& src, const Image<T>& dstBefore, const float t[3][4]) {
-    std::vector<std::vector<uint8_t>> out = dstBefore.bytes();
-    const int rb = dstBefore.pl.p[0].row_bytes();
-    for (int y = 0; y < src.h; ++y)
-        for (int x = 0; x < src.w; ++x) {
-            const T s[3] = {src.at(0, x, y), src.at(1, x, y), src.at(2, x, y)};
-            T d[3];
-            mtwist::pixel3<T>(t, s, d);
-            for (int c = 0; c < 3; ++c) {
-                auto& plane = out[src.lay == Lay::P3 ? c : 0];
-                put<T>(plane.data() + size_t(y) * rb, src.index(c, x), d[c]);
-            }
-        }
-    return out;
-}
-
-inline ::testing::AssertionResult same_planes(const std::vector<std::vector<uint8_t>>& got,
-                                              const std::vector<std::vector<uint8_t>>& want) {
-    for (size_t k = 0; k < want.size(); ++k) {
-        auto r = kvt::same_bytes(got[k], want[k]);
-        if (!r) return ::testing::AssertionFailure() << "plane " << k << ": " << r.message();
+void expected(Lay lay, int w, int h, const kvt::PlaneBytes& src, kvt::PlaneBytes& dst, const float t[3][4]) {
+    const int n = elems(lay);
+    for (int i = 0; i < w * h; ++i) {
+        auto plane = [&](int c) { return size_t(lay == Lay::P3 ? c : 0); };
+        auto index = [&](int c) { return lay == Lay::P3 ? i : i * n + c; };
+        T s[3], d[3];
+        for (int c = 0; c < 3; ++c) s[c] = get<T>(src[plane(c)].data(), index(c));
+        mtwist::pixel3<T>(t, s, d);
+        for (int c = 0; c < 3; ++c) put<T>(dst[plane(c)].data(), index(c), d[c]);
     }
-    return ::testing::AssertionSuccess();
 }
 
 // The rounding-control field of MXCSR: 0 nearest, 0x2000 down, 0x4000 up, 0x6000 toward zero.

@@ -3,13 +3,14 @@
 // colours; saturation outside the weight domain and under every rounding mode.
 #include "gray_twist/model_gray.h"
 #include "gray_twist/model_gray_io.h"
-#include "support/harness.h"
+#include "support/runner.h"
 
 #include <kvrcc_impl.h>
 
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 namespace {
 
@@ -69,8 +70,7 @@ void fill_values(Plane& p, int n, std::mt19937& rng) {
 
 // The expected gray of one row.
 template <class T>
-std::vector<T> model_row(const Plane& src, int y, int width, int channels, const float* coeffs) {
-    const auto px = tgray::row<T>(src, y, width * channels);
+std::vector<T> model_row(const std::vector<T>& px, int width, int channels, const float* coeffs) {
     if constexpr (std::is_same_v<T, uint8_t>) {
         return mgray::gray8_row(px.data(), width, channels, coeffs);
     } else {
@@ -86,20 +86,35 @@ std::vector<T> model_row(const Plane& src, int y, int width, int channels, const
     }
 }
 
-template <class T>
-::testing::AssertionResult rows_match(const Plane& dst, const Plane& src, int width, int channels,
-                                      const float* coeffs) {
-    for (int y = 0; y < dst.rows(); ++y) {
-        const auto want = model_row<T>(src, y, width, channels, coeffs);
-        const auto got = tgray::row<T>(dst, y, width);
-        if (std::memcmp(want.data(), got.data(), width * sizeof(T)) != 0)
-            for (int x = 0; x < width; ++x)
-                if (std::memcmp(&want[x], &got[x], sizeof(T)) != 0)
-                    return ::testing::AssertionFailure() << "row " << y << " pixel " << x << ": got " << +got[x]
-                                                         << ", want " << +want[x];
-    }
-    if (auto g = dst.guards_intact(); !g) return g;
-    return src.guards_intact();
+// Sets the rounding mode for a scope, then back to nearest.
+struct Rounding {
+    explicit Rounding(int mode) { std::fesetround(mode); }
+    ~Rounding() { std::fesetround(FE_TONEAREST); }
+};
+
+// One call of a gray export, call(src, srcStep, dst, dstStep, size), on a random
+// image in the given layouts, against the model (both in the rounding `mode`).
+template <class T, class Call>
+void run_gray(int width, int height, int channels, const Layout& ls, const Layout& ld, const float* coeffs,
+              std::mt19937& rng, Call call, const std::string& what, int mode = FE_TONEAREST) {
+    const size_t in = size_t(width) * channels * sizeof(T), out = size_t(width) * sizeof(T);
+    kvt::run_planes(
+        {{int(in), height}}, {{int(out), height}}, ls, ld, false,
+        [&](Plane& p, std::mt19937& r) { fill_values<T>(p, width * channels, r); }, rng,
+        [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+            Rounding r(mode);
+            for (int y = 0; y < height; ++y) {
+                std::vector<T> px(size_t(width) * channels);
+                std::memcpy(px.data(), &s[0][y * in], in);
+                std::memcpy(&d[0][y * out], model_row<T>(px, width, channels, coeffs).data(), out);
+            }
+            return StatusOk;
+        },
+        [&](kvt::Planes& s, kvt::Planes& d) {
+            Rounding r(mode);
+            return call(s.p[0].as<T>(), s.steps[0], d.p[0].as<T>(), d.steps[0], ImageSize{width, height});
+        },
+        what);
 }
 
 template <class T, size_t N>
@@ -112,23 +127,18 @@ void sweep(const GrayExport<T> (&fns)[N], const std::vector<std::vector<float>>&
                 for (int height : {1, 3}) {
                     const Layout& ls = layouts[li];
                     const Layout& ld = layouts[(li + 2) % layouts.size()];
-                    Plane src(width * f.channels * int(sizeof(T)), height, ls);
-                    Plane dst(width * int(sizeof(T)), height, ld);
-                    fill_values<T>(src, width * f.channels, sd.rng);
                     for (const auto& w : weightSets) {
-                        SCOPED_TRACE(::testing::Message() << f.name << " width " << width << " height " << height
-                                                          << " src " << ls.name() << " dst " << ld.name()
-                                                          << " weights " << (w.empty() ? "null" : "") << (w.empty() ? 0 : w[0])
-                                                          << "," << (w.empty() ? 0 : w[1]) << "," << (w.empty() ? 0 : w[2]));
-                        dst.fill(0x5A);
-                        ASSERT_EQ(f.color(src.as<T>(), src.step(), dst.as<T>(), dst.step(), {width, height}, wptr(w)),
-                                  StatusOk);
-                        ASSERT_TRUE(rows_match<T>(dst, src, width, f.channels, wptr(w)));
-                        if (w.empty()) {
-                            dst.fill(0x5A);
-                            ASSERT_EQ(f.fixed(src.as<T>(), src.step(), dst.as<T>(), dst.step(), {width, height}), StatusOk);
-                            ASSERT_TRUE(rows_match<T>(dst, src, width, f.channels, nullptr));
-                        }
+                        std::ostringstream what;
+                        what << f.name << " " << width << "x" << height << " weights ";
+                        if (w.empty()) what << "null";
+                        else what << w[0] << "," << w[1] << "," << w[2];
+                        run_gray<T>(width, height, f.channels, ls, ld, wptr(w), sd.rng,
+                                    [&](const T* s, int ss, T* d, int ds, ImageSize r) {
+                                        return f.color(s, ss, d, ds, r, wptr(w));
+                                    },
+                                    what.str());
+                        if (w.empty()) run_gray<T>(width, height, f.channels, ls, ld, nullptr, sd.rng, f.fixed, what.str() + " fixed");
+                        if (::testing::Test::HasFatalFailure()) return;
                     }
                 }
 }
@@ -254,22 +264,18 @@ TEST(Gray, SixteenBitFollowsTheCallersRoundingMode) {
     const float w[3] = {0.3f, 0.3f, 0.4f};
     for (int mode : modes)
         for (int width : {4, 7, 33}) {
-            Plane su(width * 8, 2), du(width * 2, 2), ss(width * 8, 2), ds(width * 2, 2);
-            fill_values<uint16_t>(su, width * 4, sd.rng);
-            fill_values<int16_t>(ss, width * 4, sd.rng);
-            std::fesetround(mode);
-            const Status a = q4_kvriColorToGray_16u_AC4C1R(su.as<uint16_t>(), su.step(), du.as<uint16_t>(), du.step(),
-                                                           {width, 2}, w);
-            const Status b = q4_kvriColorToGray_16s_AC4C1R(ss.as<int16_t>(), ss.step(), ds.as<int16_t>(), ds.step(),
-                                                           {width, 2}, w);
-            // The model rounds in the same mode.
-            const auto r1 = rows_match<uint16_t>(du, su, width, 4, w);
-            const auto r2 = rows_match<int16_t>(ds, ss, width, 4, w);
-            std::fesetround(FE_TONEAREST);
-            ASSERT_EQ(a, StatusOk);
-            ASSERT_EQ(b, StatusOk);
-            EXPECT_TRUE(r1) << "mode " << mode << " width " << width;
-            EXPECT_TRUE(r2) << "mode " << mode << " width " << width;
+            const std::string what = "mode " + std::to_string(mode) + " width " + std::to_string(width);
+            run_gray<uint16_t>(width, 2, 4, {}, {}, w, sd.rng,
+                               [&](const uint16_t* s, int ss, uint16_t* d, int ds, ImageSize r) {
+                                   return q4_kvriColorToGray_16u_AC4C1R(s, ss, d, ds, r, w);
+                               },
+                               what, mode);
+            run_gray<int16_t>(width, 2, 4, {}, {}, w, sd.rng,
+                              [&](const int16_t* s, int ss, int16_t* d, int ds, ImageSize r) {
+                                  return q4_kvriColorToGray_16s_AC4C1R(s, ss, d, ds, r, w);
+                              },
+                              what, mode);
+            if (HasFatalFailure()) return;
         }
 }
 
@@ -325,6 +331,11 @@ TEST(Gray, DoubleMatchesModelWithPairOrder) {
     kvt::Seeded sd(64);
     const double defaults[3] = {double(0.299f), double(0.587f), double(0.114f)};
     const double other[3] = {0.2126, 0.7152, 0.0722};
+    const kvt::SourceFill fill = [](Plane& p, std::mt19937& rng) {
+        for (int y = 0; y < p.rows(); ++y)
+            for (int i = 0; i < p.row_bytes() / 8; ++i)
+                tgray::put<double>(p, y, i, std::ldexp(double(rng()) + 1, -int(rng() % 40)));
+    };
     size_t orderDiffers = 0;
     for (int channels : {3, 4}) {
         const Fn64 f = channels == 3 ? q4_kvriColorToGray_64f_C3C1R : q4_kvriColorToGray_64f_AC4C1R;
@@ -332,28 +343,34 @@ TEST(Gray, DoubleMatchesModelWithPairOrder) {
             for (int width : kvt::widths(40, {8}, 24))
                 for (const double* w : {static_cast<const double*>(nullptr), defaults, other}) {
                     const int height = 3;
-                    Plane src(width * channels * 8, height, {8, 0, false, false});
-                    Plane dst(width * 8, height, {16, dstOffset, false, false});
-                    for (int y = 0; y < height; ++y)
-                        for (int i = 0; i < width * channels; ++i)
-                            tgray::put<double>(src, y, i, std::ldexp(double(sd.rng()) + 1, -int(sd.rng() % 40)));
-                    ASSERT_EQ(f(src.as<double>(), src.step(), dst.as<double>(), dst.step(), {width, height}, w), StatusOk);
-                    for (int y = 0; y < height; ++y) {
-                        const auto px = tgray::row<double>(src, y, width * channels);
-                        const auto want = mgray::gray64_row(px.data(), width, channels, w ? w : defaults,
-                                                            reinterpret_cast<uintptr_t>(dst.row(y)));
-                        const auto got = tgray::row<double>(dst, y, width);
-                        for (int x = 0; x < width; ++x) {
-                            ASSERT_EQ(std::memcmp(&got[x], &want[x], 8), 0)
-                                << channels << " channels, dst offset " << dstOffset << " width " << width
-                                << " row " << y << " pixel " << x;
-                            const double* c = &px[x * channels];
-                            const double w0 = (w ? w : defaults)[0], w1 = (w ? w : defaults)[1], w2 = (w ? w : defaults)[2];
-                            orderDiffers += ((c[0] * w0 + c[1] * w1) + c[2] * w2) != ((c[1] * w1 + c[2] * w2) + c[0] * w0);
-                        }
-                    }
-                    ASSERT_TRUE(dst.guards_intact());
-                    ASSERT_TRUE(src.guards_intact());
+                    const double* wt = w ? w : defaults;
+                    const Layout ls{8, 0, false, false}, ld{16, dstOffset, false, false};
+                    kvt::run_planes(
+                        {{width * channels * 8, height}}, {{width * 8, height}}, ls, ld, false, fill, sd.rng,
+                        [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+                            // Which pixels pair up depends on the address of each destination
+                            // row: row 0 lies at the layout's offset mod 16.
+                            for (int y = 0; y < height; ++y) {
+                                std::vector<double> px(size_t(width) * channels);
+                                std::memcpy(px.data(), &s[0][size_t(y) * width * channels * 8], px.size() * 8);
+                                const uintptr_t row = uintptr_t(dstOffset) + uintptr_t(y) * (width * 8 + ld.pad);
+                                const auto want = mgray::gray64_row(px.data(), width, channels, wt, row);
+                                std::memcpy(&d[0][size_t(y) * width * 8], want.data(), size_t(width) * 8);
+                                for (int x = 0; x < width; ++x) {
+                                    const double* c = &px[x * channels];
+                                    orderDiffers += ((c[0] * wt[0] + c[1] * wt[1]) + c[2] * wt[2]) !=
+                                                    ((c[1] * wt[1] + c[2] * wt[2]) + c[0] * wt[0]);
+                                }
+                            }
+                            return StatusOk;
+                        },
+                        [&](kvt::Planes& s, kvt::Planes& d) {
+                            return f(s.p[0].as<double>(), s.steps[0], d.p[0].as<double>(), d.steps[0],
+                                     {width, height}, w);
+                        },
+                        std::to_string(channels) + " channels, dst offset " + std::to_string(dstOffset) + " width " +
+                            std::to_string(width));
+                    if (HasFatalFailure()) return;
                 }
     }
     EXPECT_GT(orderDiffers, 100u);  // the data tells the two orders apart
@@ -438,29 +455,36 @@ namespace {
 template <class T>
 void unit_weights_copy_each_channel(ColorFn<T> fn) {
     auto code = [](int i, int k) { return uint16_t((i >> 3) + 4099 * (i & 7) + 13 * k); };
+    std::mt19937 rng(0);  // destinations only: the sources are the codes
     auto run = [&](int width, const Layout& ls, const Layout& ld) {
-        Plane src(width * 3 * int(sizeof(T)), 2, ls);
-        Plane dst(width * int(sizeof(T)), 2, ld);
-        for (int y = 0; y < 2; ++y)
-            for (int i = 0; i < width * 3; ++i) tgray::put<T>(src, y, i, T(code(i / 3 + y, i % 3)));
         for (int k = 0; k < 3; ++k) {
             float w[3] = {0, 0, 0};
             w[k] = 1;
-            dst.fill(0x5A);
-            ASSERT_EQ(fn(src.as<T>(), src.step(), dst.as<T>(), dst.step(), {width, 2}, w), StatusOk);
-            for (int y = 0; y < 2; ++y) {
-                const auto got = tgray::row<T>(dst, y, width);
-                for (int x = 0; x < width; ++x)
-                    ASSERT_EQ(uint16_t(got[x]), code(x + y, k)) << "width " << width << " row " << y << " pixel " << x
-                                                                 << " channel " << k;
-            }
-            ASSERT_TRUE(dst.guards_intact());
-            ASSERT_TRUE(src.guards_intact());
+            kvt::run_planes(
+                {{width * 3 * int(sizeof(T)), 2}}, {{width * int(sizeof(T)), 2}}, ls, ld, false,
+                [&](Plane& p, std::mt19937&) {
+                    for (int y = 0; y < 2; ++y)
+                        for (int i = 0; i < width * 3; ++i) tgray::put<T>(p, y, i, T(code(i / 3 + y, i % 3)));
+                },
+                rng,
+                [&](const kvt::PlaneBytes&, kvt::PlaneBytes& d, bool) {
+                    for (int y = 0; y < 2; ++y)
+                        for (int x = 0; x < width; ++x) {
+                            const T v = T(code(x + y, k));
+                            std::memcpy(&d[0][(size_t(y) * width + x) * sizeof(T)], &v, sizeof(T));
+                        }
+                    return StatusOk;
+                },
+                [&](kvt::Planes& s, kvt::Planes& d) {
+                    return fn(s.p[0].as<T>(), s.steps[0], d.p[0].as<T>(), d.steps[0], {width, 2}, w);
+                },
+                "width " + std::to_string(width) + " channel " + std::to_string(k));
         }
     };
     const auto layouts = tgray::layouts(sizeof(T));
     for (size_t li = 0; li < layouts.size(); ++li)
-        for (int width = 1; width <= 67; ++width) run(width, layouts[li], layouts[(li + 1) % layouts.size()]);
+        for (int width = 1; width <= 67 && !::testing::Test::HasFatalFailure(); ++width)
+            run(width, layouts[li], layouts[(li + 1) % layouts.size()]);
     run(8 * 65536 + 5, layouts[0], layouts[0]);
 }
 

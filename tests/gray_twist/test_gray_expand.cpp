@@ -1,7 +1,7 @@
 // Gray to colour: bit copies into channels 0..2 and the alpha value into
 // channel 3, at every width and layout, nothing written past a row.
 #include "gray_twist/model_gray_io.h"
-#include "support/harness.h"
+#include "support/runner.h"
 
 #include <kvrcc_impl.h>
 
@@ -24,38 +24,41 @@ template <class T>
 void sweep(const Expand<T>& e, const std::vector<T>& specials) {
     kvt::Seeded sd(105);
     const auto layouts = tgray::layouts(sizeof(T));
+    const kvt::SourceFill fill = [&](Plane& p, std::mt19937& rng) {
+        for (int y = 0; y < p.rows(); ++y)
+            for (int x = 0; x < p.row_bytes() / int(sizeof(T)); ++x) {
+                const uint32_t r = rng();
+                T v;
+                if (r % 4 == 0) v = specials[(r >> 2) % specials.size()];
+                else if constexpr (std::is_same_v<T, float>) v = std::bit_cast<float>(uint32_t(rng()));
+                else v = T(r >> 3);
+                tgray::put<T>(p, y, x, v);
+            }
+    };
     for (int channels : {3, 4})
         for (size_t li = 0; li < layouts.size(); ++li)
             for (int width : kvt::widths(40, {4, 8, 16}, 48))
                 for (int height : {1, 2, 5}) {
-                    SCOPED_TRACE(::testing::Message() << e.name << " C" << channels << " width " << width << " height "
-                                                      << height << " layout " << li);
-                    Plane src(width * int(sizeof(T)), height, layouts[li]);
-                    Plane dst(width * channels * int(sizeof(T)), height, layouts[(li + 3) % layouts.size()]);
-                    for (int y = 0; y < height; ++y)
-                        for (int x = 0; x < width; ++x) {
-                            const uint32_t r = sd.rng();
-                            T v;
-                            if (r % 4 == 0) v = specials[(r >> 2) % specials.size()];
-                            else if constexpr (std::is_same_v<T, float>) v = std::bit_cast<float>(uint32_t(sd.rng()));
-                            else v = T(r >> 3);
-                            tgray::put<T>(src, y, x, v);
-                        }
-                    dst.fill(0x3C);
-                    const Status s = channels == 3
-                                         ? e.c3(src.as<T>(), src.step(), dst.as<T>(), dst.step(), {width, height})
-                                         : e.c4(src.as<T>(), src.step(), dst.as<T>(), dst.step(), {width, height}, e.alpha);
-                    ASSERT_EQ(s, StatusOk);
-                    for (int y = 0; y < height; ++y)
-                        for (int x = 0; x < width; ++x) {
-                            const T g = tgray::get<T>(src, y, x);
-                            for (int k = 0; k < channels; ++k) {
-                                const T want = k < 3 ? g : e.alpha, got = tgray::get<T>(dst, y, x * channels + k);
-                                ASSERT_EQ(std::memcmp(&want, &got, sizeof(T)), 0) << "row " << y << " pixel " << x << " channel " << k;
-                            }
-                        }
-                    ASSERT_TRUE(dst.guards_intact());
-                    ASSERT_TRUE(src.guards_intact());
+                    const ImageSize roi{width, height};
+                    kvt::run_planes(
+                        {{width * int(sizeof(T)), height}}, {{width * channels * int(sizeof(T)), height}}, layouts[li],
+                        layouts[(li + 3) % layouts.size()], false, fill, sd.rng,
+                        [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+                            for (size_t i = 0; i < size_t(width) * height; ++i)
+                                for (int k = 0; k < channels; ++k)
+                                    std::memcpy(&d[0][(i * channels + k) * sizeof(T)],
+                                                k < 3 ? static_cast<const void*>(&s[0][i * sizeof(T)]) : &e.alpha,
+                                                sizeof(T));
+                            return StatusOk;
+                        },
+                        [&](kvt::Planes& s, kvt::Planes& d) {
+                            return channels == 3
+                                       ? e.c3(s.p[0].as<T>(), s.steps[0], d.p[0].as<T>(), d.steps[0], roi)
+                                       : e.c4(s.p[0].as<T>(), s.steps[0], d.p[0].as<T>(), d.steps[0], roi, e.alpha);
+                        },
+                        std::string(e.name) + " C" + std::to_string(channels) + " " + std::to_string(width) + "x" +
+                            std::to_string(height));
+                    if (::testing::Test::HasFatalFailure()) return;
                 }
 }
 

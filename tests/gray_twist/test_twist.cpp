@@ -54,23 +54,63 @@ const char* type_name() {
     return std::is_same_v<T, float> ? "32f" : std::is_same_v<T, uint8_t> ? "8u" : std::is_same_v<T, uint16_t> ? "16u" : "16s";
 }
 
-// One call of the form (layout, in place or not); in place works on src.
+// One call of the form of a layout on the planes of src, into those of dst, or
+// in place on src when dst is null.
 template <class T>
-Status call(Lay lay, bool inplace, const Image<T>& src, const Image<T>* dst, ImageSize roi, const float t[3][4]) {
+Status call(Lay lay, const kvt::Planes& src, const kvt::Planes* dst, ImageSize roi, const float t[3][4]) {
     const Api<T>& a = api<T>();
-    if (inplace) {
+    T* const s = reinterpret_cast<T*>(src.ptrs[0]);
+    T* const* sp = reinterpret_cast<T* const*>(src.ptrs.data());
+    const int ss = src.steps[0];
+    if (!dst) {
         switch (lay) {
-        case Lay::C3: return a.c3i(src.base(), src.step(), roi, t);
-        case Lay::AC4: return a.ac4i(src.base(), src.step(), roi, t);
-        case Lay::P3: return a.ip3(src.planes(), src.step(), roi, t);
+        case Lay::C3: return a.c3i(s, ss, roi, t);
+        case Lay::AC4: return a.ac4i(s, ss, roi, t);
+        case Lay::P3: return a.ip3(sp, ss, roi, t);
         }
     }
+    T* const d = reinterpret_cast<T*>(dst->ptrs[0]);
+    T* const* dp = reinterpret_cast<T* const*>(dst->ptrs.data());
+    const int ds = dst->steps[0];
     switch (lay) {
-    case Lay::C3: return a.c3(src.base(), src.step(), dst->base(), dst->step(), roi, t);
-    case Lay::AC4: return a.ac4(src.base(), src.step(), dst->base(), dst->step(), roi, t);
-    case Lay::P3: return a.p3(src.cplanes(), src.step(), dst->planes(), dst->step(), roi, t);
+    case Lay::C3: return a.c3(s, ss, d, ds, roi, t);
+    case Lay::AC4: return a.ac4(s, ss, d, ds, roi, t);
+    case Lay::P3: return a.p3(sp, ss, dp, ds, roi, t);
     }
     return StatusOk;
+}
+
+// The planes of a w x h image of a layout.
+std::vector<kvt::PlaneGeom> geometry(Lay lay, int w, int h, int elemBytes) {
+    return std::vector<kvt::PlaneGeom>(lay == Lay::P3 ? 3 : 1, {w * ttwist::elems(lay) * elemBytes, h});
+}
+
+// One call of a form on a random image against the model: the float forms round
+// in the caller's mode, the integer forms to nearest; the call leaves the caller's
+// mode as it was.
+template <class T>
+void run_twist(Lay lay, bool inplace, const float t[3][4], int w, int h, const kvt::Layout& ls,
+               const kvt::Layout& ld, uint32_t mode, std::mt19937& rng, const std::string& what) {
+    const kvt::Expect expect = [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+        ttwist::Mxcsr model(std::is_same_v<T, float> ? mode : 0);
+        ttwist::expected<T>(lay, w, h, s, d, t);
+        return StatusOk;
+    };
+    auto run = [&](const kvt::Planes& s, const kvt::Planes* d) {
+        ttwist::Mxcsr caller(mode);
+        const Status st = call<T>(lay, s, d, {w, h}, t);
+        EXPECT_EQ(_mm_getcsr() & 0x6000u, mode) << what << ": caller rounding changed";
+        return st;
+    };
+    const auto geom = geometry(lay, w, h, int(sizeof(T)));
+    const kvt::SourceFill fill = ttwist::fill_values<T>;
+    if (inplace)
+        kvt::run_planes(geom, geom, ls, ls, false, fill, rng, kvt::in_place_expect(expect),
+                        kvt::in_place_call([&](kvt::Planes& image) { return run(image, nullptr); }),
+                        what + " in place");
+    else
+        kvt::run_planes(geom, geom, ls, ld, false, fill, rng, expect,
+                        [&](kvt::Planes& s, kvt::Planes& d) { return run(s, &d); }, what);
 }
 
 struct Matrix {
@@ -129,36 +169,13 @@ void sweep(const std::vector<Shape>& shapes, uint32_t seed) {
             for (const Matrix& m : mats)
                 for (const Shape& shape : shapes)
                     for (size_t li = 0; li < layouts().size(); ++li, ++n) {
-                        const int w = shape.w, h = shape.h;
                         const uint32_t mode = ttwist::kModes[n % 4];
-                        SCOPED_TRACE(::testing::Message()
-                                     << type_name<T>() << " " << ttwist::lay_name(lay) << (inplace ? " in place" : "")
-                                     << " " << m.name << " " << w << "x" << h << " src " << layouts()[li].name()
-                                     << " caller rounding " << ttwist::mode_name(mode));
-                        Image<T> src(lay, w, h, layouts()[li]);
-                        Image<T> dst(lay, w, h, layouts()[(li + 3) % layouts().size()]);
-                        src.fill_random(sd.rng);
-                        dst.fill_random(sd.rng);
-                        const auto srcBefore = src.bytes();
-                        std::vector<std::vector<uint8_t>> want;
-                        {
-                            // The float forms round in the caller's mode, the integer forms to nearest.
-                            ttwist::Mxcsr model(std::is_same_v<T, float> ? mode : 0);
-                            want = ttwist::expected(src, inplace ? src : dst, m.t);
-                        }
-                        Status st;
-                        uint32_t after;
-                        {
-                            ttwist::Mxcsr caller(mode);
-                            st = call<T>(lay, inplace, src, &dst, {w, h}, m.t);
-                            after = _mm_getcsr();
-                        }
-                        ASSERT_EQ(st, StatusOk);
-                        EXPECT_EQ(after & 0x6000u, mode);
-                        ASSERT_TRUE(ttwist::same_planes((inplace ? src : dst).bytes(), want));
-                        if (!inplace) { ASSERT_TRUE(ttwist::same_planes(src.bytes(), srcBefore)) << "source changed"; }
-                        ASSERT_TRUE(src.pl.guards_intact());
-                        ASSERT_TRUE(dst.pl.guards_intact());
+                        run_twist<T>(lay, inplace, m.t, shape.w, shape.h, layouts()[li],
+                                     layouts()[(li + 3) % layouts().size()], mode, sd.rng,
+                                     std::string(type_name<T>()) + " " + ttwist::lay_name(lay) + " " + m.name + " " +
+                                         std::to_string(shape.w) + "x" + std::to_string(shape.h) +
+                                         " caller rounding " + ttwist::mode_name(mode));
+                        if (::testing::Test::HasFatalFailure()) return;
                     }
 }
 
@@ -256,7 +273,7 @@ void clamp_table() {
                     ttwist::Mxcsr caller(mode);
                     if (mode) _mm_setcsr(_mm_getcsr() | 0x08);  // a flag the caller had raised
                     before = _mm_getcsr();
-                    st = call<T>(lay, false, src, &dst, {W, 1}, t);
+                    st = call<T>(lay, src.pl, &dst.pl, {W, 1}, t);
                     after = _mm_getcsr();
                 }
                 ASSERT_EQ(st, StatusOk);
@@ -406,14 +423,9 @@ TEST(Twist3, FloatC3RunsAndNonTemporal) {
         for (const kvt::Layout& dl : dsts) {
             // Contiguous source beside a contiguous destination gives the one-run path.
             const kvt::Layout sl = dl.pad ? kvt::Layout{4, 4} : kvt::Layout{0, 0};
-            SCOPED_TRACE(::testing::Message() << s.w << "x" << s.h << " dst " << dl.name() << " src " << sl.name());
-            Image<float> src(Lay::C3, s.w, s.h, sl), dst(Lay::C3, s.w, s.h, dl);
-            src.fill_random(sd.rng);
-            dst.fill_random(sd.rng);
-            const auto want = ttwist::expected(src, dst, m.t);
-            ASSERT_EQ(call<float>(Lay::C3, false, src, &dst, {s.w, s.h}, m.t), StatusOk);
-            ASSERT_TRUE(ttwist::same_planes(dst.bytes(), want));
-            ASSERT_TRUE(dst.pl.guards_intact());
+            run_twist<float>(Lay::C3, false, m.t, s.w, s.h, sl, dl, 0, sd.rng,
+                             std::to_string(s.w) + "x" + std::to_string(s.h));
+            if (HasFatalFailure()) return;
         }
 }
 
@@ -428,14 +440,7 @@ TEST(Twist3, FloatPastTheStreamingLimit) {
     const int w = 1000, h = int(kvr::stream_limit(llc) / (12 * w)) + 1;
     ASSERT_TRUE(kvr::streams(int64_t(12) * w * h));
     for (const kvt::Layout& l : {kvt::Layout{0, 0}, kvt::Layout{16, 0}}) {
-        SCOPED_TRACE(::testing::Message() << w << "x" << h << " " << l.name());
-        Image<float> src(Lay::C3, w, h, l), dst(Lay::C3, w, h, l);
-        src.fill_random(sd.rng);
-        dst.fill_random(sd.rng);
-        const auto want = ttwist::expected(src, dst, m.t);
-        ASSERT_EQ(call<float>(Lay::C3, false, src, &dst, {w, h}, m.t), StatusOk);
-        ASSERT_TRUE(ttwist::same_planes(dst.bytes(), want));
-        ASSERT_TRUE(dst.pl.guards_intact());
+        run_twist<float>(Lay::C3, false, m.t, w, h, l, l, 0, sd.rng, std::to_string(w) + "x" + std::to_string(h));
     }
 }
 

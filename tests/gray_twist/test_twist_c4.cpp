@@ -31,21 +31,41 @@ std::vector<Matrix4> matrices(std::mt19937& rng) {
     return v;
 }
 
-std::vector<uint8_t> expected(const kvt::Plane& src, int w, int h, const float t[4][4]) {
-    std::vector<uint8_t> out(size_t(w) * 16 * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float s[4], d[4];
-            for (int c = 0; c < 4; ++c) s[c] = get<float>(src.row(y), 4 * x + c);
-            mtwist::twist4(t, s, d);
-            for (int c = 0; c < 4; ++c) put<float>(out.data() + size_t(y) * 16 * w, 4 * x + c, d[c]);
-        }
-    return out;
+// The model over the bytes of an image: every pixel twisted, alpha included.
+void expected(const std::vector<uint8_t>& src, std::vector<uint8_t>& out, const float t[4][4]) {
+    for (int x = 0; x < int(src.size() / 16); ++x) {
+        float s[4], d[4];
+        for (int c = 0; c < 4; ++c) s[c] = get<float>(src.data(), 4 * x + c);
+        mtwist::twist4(t, s, d);
+        for (int c = 0; c < 4; ++c) put<float>(out.data(), 4 * x + c, d[c]);
+    }
 }
 
-void fill(kvt::Plane& p, int w, std::mt19937& rng) {
-    for (int y = 0; y < p.rows(); ++y)
-        for (int i = 0; i < 4 * w; ++i) put<float>(p.row(y), i, ttwist::random_value<float>(rng));
+// One call on a random w x h image, in place when ld is null, under the caller's
+// rounding `mode`; `extra` checks the expected bytes further.
+void run_twist4(const float t[4][4], int w, int h, const kvt::Layout& ls, const kvt::Layout* ld, uint32_t mode,
+                std::mt19937& rng, const std::string& what,
+                const std::function<void(const kvt::PlaneBytes& s, const kvt::PlaneBytes& d)>& extra = {}) {
+    const kvt::Expect expect = [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+        ttwist::Mxcsr model(mode);
+        expected(s[0], d[0], t);
+        if (extra) extra(s, d);
+        return StatusOk;
+    };
+    auto run = [&](const kvt::Planes& s, kvt::Planes& d) {
+        ttwist::Mxcsr caller(mode);
+        const Status st = q4_kvriColorTwist_32f_C4R(reinterpret_cast<const float*>(s.ptrs[0]), s.steps[0],
+                                                    reinterpret_cast<float*>(d.ptrs[0]), d.steps[0], {w, h}, t);
+        EXPECT_EQ(_mm_getcsr() & 0x6000u, mode) << what << ": caller rounding changed";
+        return st;
+    };
+    const std::vector<kvt::PlaneGeom> geom = {{16 * w, h}};
+    const kvt::SourceFill fill = ttwist::fill_values<float>;
+    if (!ld)
+        kvt::run_planes(geom, geom, ls, ls, false, fill, rng, kvt::in_place_expect(expect),
+                        kvt::in_place_call([&](kvt::Planes& image) { return run(image, image); }), what + " in place");
+    else
+        kvt::run_planes(geom, geom, ls, *ld, false, fill, rng, expect, run, what);
 }
 
 TEST(Twist4, AgainstModel) {
@@ -63,31 +83,15 @@ TEST(Twist4, AgainstModel) {
                         if (inplace && di != si) continue;
                         const int h = 1 + n % 3;
                         const uint32_t mode = ttwist::kModes[n++ % 4];
-                        SCOPED_TRACE(::testing::Message()
-                                     << m.name << " " << w << "x" << h << " src " << lays[si].name() << " dst "
-                                     << lays[di].name() << (inplace ? " in place" : "") << " rounding "
-                                     << ttwist::mode_name(mode));
-                        kvt::Plane src(16 * w, h, lays[si]), dst(16 * w, h, lays[di]);
-                        fill(src, w, sd.rng);
-                        fill(dst, w, sd.rng);
-                        const auto before = src.bytes();
-                        kvt::Plane& out = inplace ? src : dst;
-                        ttwist::Mxcsr caller(mode);
-                        const auto want = expected(src, w, h, m.t);
-                        const Status st = q4_kvriColorTwist_32f_C4R(src.as<float>(), src.step(), out.as<float>(),
-                                                                    out.step(), {w, h}, m.t);
-                        ASSERT_EQ(st, StatusOk);
-                        ASSERT_EQ(_mm_getcsr() & 0x6000u, mode);
-                        ASSERT_TRUE(kvt::same_bytes(out.bytes(), want));
-                        if (n % 4 == 1 && &m == &mats[0]) {
-                            // Identity under round to nearest: the input itself, alpha included.
-                            ASSERT_TRUE(kvt::same_bytes(out.bytes(), before));
-                        }
-                        if (!inplace) {
-                            ASSERT_TRUE(kvt::same_bytes(src.bytes(), before)) << "source changed";
-                        }
-                        ASSERT_TRUE(src.guards_intact());
-                        ASSERT_TRUE(dst.guards_intact());
+                        // Identity under round to nearest: the input itself, alpha included.
+                        const bool same = mode == 0 && &m == &mats[0];
+                        run_twist4(m.t, w, h, lays[si], inplace ? nullptr : &lays[di], mode, sd.rng,
+                                   std::string(m.name) + " " + std::to_string(w) + "x" + std::to_string(h) +
+                                       " rounding " + ttwist::mode_name(mode),
+                                   [&](const kvt::PlaneBytes& s, const kvt::PlaneBytes& d) {
+                                       if (same) { EXPECT_TRUE(kvt::same_bytes(d[0], s[0])) << "identity"; }
+                                   });
+                        if (HasFatalFailure()) return;
                     }
 }
 
@@ -102,15 +106,8 @@ TEST(Twist4, PastTheStreamingLimitAgainstModel) {
     const int w = 512, h = int(kvr::stream_limit(llc) / (16 * w)) + 1;
     ASSERT_TRUE(kvr::streams(int64_t(16) * w * h));
     for (int pad : {0, 16}) {
-        SCOPED_TRACE(::testing::Message() << w << "x" << h << " pad " << pad);
-        kvt::Plane src(16 * w, h, {pad, 0}), dst(16 * w, h, {pad, 0});
-        fill(src, w, sd.rng);
-        fill(dst, w, sd.rng);
-        const auto want = expected(src, w, h, m.t);
-        ASSERT_EQ(q4_kvriColorTwist_32f_C4R(src.as<float>(), src.step(), dst.as<float>(), dst.step(), {w, h}, m.t),
-                  StatusOk);
-        ASSERT_TRUE(kvt::same_bytes(dst.bytes(), want));
-        ASSERT_TRUE(dst.guards_intact());
+        const kvt::Layout l{pad, 0};
+        run_twist4(m.t, w, h, l, &l, 0, sd.rng, std::to_string(w) + "x" + std::to_string(h));
     }
 }
 

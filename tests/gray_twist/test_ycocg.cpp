@@ -4,7 +4,7 @@
 #include "frame/streaming.h"
 #include "gray_twist/model_gray_io.h"
 #include "gray_twist/model_ycocg.h"
-#include "support/harness.h"
+#include "support/runner.h"
 
 #include <kvrcc_impl.h>
 
@@ -104,35 +104,42 @@ std::vector<Geometry> geometries(int srcPixelBytes, int dstPixelBytes) {
 
 using Geometries = std::function<std::vector<Geometry>(int srcPixelBytes, int dstPixelBytes)>;
 
+template <class T>
+kvt::SourceFill values() {
+    return [](Plane& p, std::mt19937& rng) {
+        for (int y = 0; y < p.rows(); ++y)
+            for (int i = 0; i < p.row_bytes() / int(sizeof(T)); ++i) tgray::put<T>(p, y, i, value<T>(rng));
+    };
+}
+std::string what(const char* name, const Geometry& g) {
+    return std::string(name) + " " + std::to_string(g.width) + "x" + std::to_string(g.height);
+}
+
 template <class S, class D, size_t N>
 void forward_sweep(const Fwd<S, D> (&forms)[N], const Geometries& geoms = geometries) {
     kvt::Seeded sd(106);
     for (const auto& f : forms)
         for (const auto& g : geoms(f.channels * int(sizeof(S)), int(sizeof(D)))) {
-            SCOPED_TRACE(::testing::Message() << f.name << " width " << g.width << " src " << g.src.name() << " planes "
-                                              << g.dst.name());
-            Plane src(g.width * f.channels * int(sizeof(S)), g.height, g.src);
-            kvt::Planes dst;
-            for (int k = 0; k < 3; ++k) dst.add(g.width * int(sizeof(D)), g.height, g.dst);
-            for (int y = 0; y < g.height; ++y)
-                for (int i = 0; i < g.width * f.channels; ++i) tgray::put<S>(src, y, i, value<S>(sd.rng));
-            D* planes[3] = {dst.p[0].as<D>(), dst.p[1].as<D>(), dst.p[2].as<D>()};
-            ASSERT_EQ(f.fn(src.as<S>(), src.step(), planes, dst.steps[0], {g.width, g.height}), StatusOk);
-            for (int y = 0; y < g.height; ++y)
-                for (int x = 0; x < g.width; ++x) {
-                    const int64_t b = tgray::get<S>(src, y, x * f.channels),
-                                  gg = tgray::get<S>(src, y, x * f.channels + 1),
-                                  r = tgray::get<S>(src, y, x * f.channels + 2);
-                    const mycocg::Three want =
-                        f.rev ? mycocg::fwd_rev(f.form, b, gg, r) : mycocg::fwd_ycocg(f.form, b, gg, r);
-                    const mycocg::Three got{tgray::get<D>(dst.p[0], y, x), tgray::get<D>(dst.p[1], y, x),
-                                            tgray::get<D>(dst.p[2], y, x)};
-                    ASSERT_EQ(got, want) << "row " << y << " pixel " << x << " BGR " << b << "," << gg << "," << r
-                                         << ": got " << got.a << "," << got.b << "," << got.c << " want " << want.a
-                                         << "," << want.b << "," << want.c;
-                }
-            ASSERT_TRUE(dst.guards_intact());
-            ASSERT_TRUE(src.guards_intact());
+            const kvt::PlaneGeom plane{g.width * int(sizeof(D)), g.height};
+            kvt::run_planes(
+                {{g.width * f.channels * int(sizeof(S)), g.height}}, {plane, plane, plane}, g.src, g.dst, false,
+                values<S>(), sd.rng,
+                [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+                    for (size_t i = 0; i < size_t(g.width) * g.height; ++i) {
+                        const int64_t b = kvt::elem<S>(s[0], i * f.channels), gg = kvt::elem<S>(s[0], i * f.channels + 1),
+                                      r = kvt::elem<S>(s[0], i * f.channels + 2);
+                        const mycocg::Three v =
+                            f.rev ? mycocg::fwd_rev(f.form, b, gg, r) : mycocg::fwd_ycocg(f.form, b, gg, r);
+                        kvt::set_elem<D>(d[0], i, v.a), kvt::set_elem<D>(d[1], i, v.b), kvt::set_elem<D>(d[2], i, v.c);
+                    }
+                    return StatusOk;
+                },
+                [&](kvt::Planes& s, kvt::Planes& d) {
+                    D* planes[3] = {d.p[0].as<D>(), d.p[1].as<D>(), d.p[2].as<D>()};
+                    return f.fn(s.p[0].as<S>(), s.steps[0], planes, d.steps[0], {g.width, g.height});
+                },
+                what(f.name, g));
+            if (::testing::Test::HasFatalFailure()) return;
         }
 }
 
@@ -141,32 +148,27 @@ void inverse_sweep(const std::vector<Back<P, D>>& forms, const Geometries& geoms
     kvt::Seeded sd(107);
     for (const auto& f : forms)
         for (const auto& g : geoms(int(sizeof(P)), f.channels * int(sizeof(D)))) {
-            SCOPED_TRACE(::testing::Message() << f.name << " width " << g.width << " planes " << g.src.name() << " dst "
-                                              << g.dst.name());
-            kvt::Planes src;
-            for (int k = 0; k < 3; ++k) src.add(g.width * int(sizeof(P)), g.height, g.src);
-            Plane dst(g.width * f.channels * int(sizeof(D)), g.height, g.dst);
-            for (int k = 0; k < 3; ++k)
-                for (int y = 0; y < g.height; ++y)
-                    for (int x = 0; x < g.width; ++x) tgray::put<P>(src.p[k], y, x, value<P>(sd.rng));
-            const P* planes[3] = {src.p[0].as<P>(), src.p[1].as<P>(), src.p[2].as<P>()};
+            const kvt::PlaneGeom plane{g.width * int(sizeof(P)), g.height};
             const D alpha = D(0xA7 + g.width);
-            ASSERT_EQ(f.fn(planes, src.steps[0], dst.as<D>(), dst.step(), {g.width, g.height}, alpha), StatusOk);
-            for (int y = 0; y < g.height; ++y)
-                for (int x = 0; x < g.width; ++x) {
-                    const int64_t Y = tgray::get<P>(src.p[0], y, x), co = tgray::get<P>(src.p[1], y, x),
-                                  cg = tgray::get<P>(src.p[2], y, x);
-                    const mycocg::Three want = mycocg::inv(f.form, f.rev, Y, co, cg);
-                    const mycocg::Three got{tgray::get<D>(dst, y, x * f.channels),
-                                            tgray::get<D>(dst, y, x * f.channels + 1),
-                                            tgray::get<D>(dst, y, x * f.channels + 2)};
-                    ASSERT_EQ(got, want) << "row " << y << " pixel " << x << " YCoCg " << Y << "," << co << "," << cg
-                                         << ": got " << got.a << "," << got.b << "," << got.c << " want " << want.a
-                                         << "," << want.b << "," << want.c;
-                    if (f.channels == 4) { ASSERT_EQ(tgray::get<D>(dst, y, x * 4 + 3), alpha) << "alpha, pixel " << x; }
-                }
-            ASSERT_TRUE(dst.guards_intact());
-            ASSERT_TRUE(src.guards_intact());
+            kvt::run_planes(
+                {plane, plane, plane}, {{g.width * f.channels * int(sizeof(D)), g.height}}, g.src, g.dst, false,
+                values<P>(), sd.rng,
+                [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+                    for (size_t i = 0; i < size_t(g.width) * g.height; ++i) {
+                        const mycocg::Three v = mycocg::inv(f.form, f.rev, kvt::elem<P>(s[0], i), kvt::elem<P>(s[1], i),
+                                                            kvt::elem<P>(s[2], i));
+                        kvt::set_elem<D>(d[0], i * f.channels, v.a), kvt::set_elem<D>(d[0], i * f.channels + 1, v.b),
+                            kvt::set_elem<D>(d[0], i * f.channels + 2, v.c);
+                        if (f.channels == 4) kvt::set_elem<D>(d[0], i * 4 + 3, alpha);
+                    }
+                    return StatusOk;
+                },
+                [&](kvt::Planes& s, kvt::Planes& d) {
+                    const P* planes[3] = {s.p[0].as<P>(), s.p[1].as<P>(), s.p[2].as<P>()};
+                    return f.fn(planes, s.steps[0], d.p[0].as<D>(), d.steps[0], {g.width, g.height}, alpha);
+                },
+                what(f.name, g));
+            if (::testing::Test::HasFatalFailure()) return;
         }
 }
 

@@ -3,7 +3,7 @@
 // overlapping rows, and the two check orders.
 #include "gray_twist/model_gray_io.h"
 #include "gray_twist/model_ycocg.h"
-#include "support/harness.h"
+#include "support/runner.h"
 
 #include <kvrcc_impl.h>
 
@@ -16,35 +16,39 @@ TEST(YCoCgOffset, BothDirectionsMatchModel) {
     const auto& ls = kvt::standard_layouts();
     for (int width : kvt::widths(40, {8, 16}, 80))
         for (size_t li = 0; li < ls.size(); ++li) {
-            SCOPED_TRACE(::testing::Message() << "width " << width << " layout " << ls[li].name());
             const int h = 3;
-            Plane rgb(3 * width, h, ls[li]), back(3 * width, h, ls[(li + 1) % ls.size()]);
-            kvt::Planes planes;
-            for (int k = 0; k < 3; ++k) planes.add(width, h, ls[(li + 2) % ls.size()]);
-            rgb.fill_random(sd.rng);
-            ASSERT_EQ(q4_kvriRGBToYCoCg_8u_C3P3R(rgb.base(), rgb.step(), planes.mptrs(), planes.steps[0], {width, h}),
-                      StatusOk);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < width; ++x) {
-                    const uint8_t* p = rgb.row(y) + 3 * x;
-                    const mycocg::Three want = mycocg::fwd_offset(p[0], p[1], p[2]);
-                    const mycocg::Three got{planes.p[0].row(y)[x], planes.p[1].row(y)[x], planes.p[2].row(y)[x]};
-                    ASSERT_EQ(got, want) << "forward row " << y << " pixel " << x;
-                }
+            const ImageSize roi{width, h};
+            const kvt::PlaneGeom rgb{3 * width, h}, plane{width, h};
+            const std::string what = std::to_string(width) + "x" + std::to_string(h);
+            kvt::run_planes(
+                {rgb}, {plane, plane, plane}, ls[li], ls[(li + 2) % ls.size()], false, kvt::Pattern::Random, sd.rng,
+                [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+                    for (size_t i = 0; i < size_t(width) * h; ++i) {
+                        const mycocg::Three v = mycocg::fwd_offset(s[0][3 * i], s[0][3 * i + 1], s[0][3 * i + 2]);
+                        d[0][i] = uint8_t(v.a), d[1][i] = uint8_t(v.b), d[2][i] = uint8_t(v.c);
+                    }
+                    return StatusOk;
+                },
+                [&](kvt::Planes& s, kvt::Planes& d) {
+                    return q4_kvriRGBToYCoCg_8u_C3P3R(s.ptrs[0], s.steps[0], d.mptrs(), d.steps[0], roi);
+                },
+                "forward " + what);
             // The inverse on random planes (any byte is a valid plane value).
-            for (auto& p : planes.p) p.fill_random(sd.rng);
-            ASSERT_EQ(q4_kvriYCoCgToRGB_8u_P3C3R(planes.cptrs(), planes.steps[0], back.base(), back.step(), {width, h}),
-                      StatusOk);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < width; ++x) {
-                    const mycocg::Three want =
-                        mycocg::inv_offset(planes.p[0].row(y)[x], planes.p[1].row(y)[x], planes.p[2].row(y)[x]);
-                    const uint8_t* p = back.row(y) + 3 * x;
-                    ASSERT_EQ((mycocg::Three{p[0], p[1], p[2]}), want) << "inverse row " << y << " pixel " << x;
-                }
-            ASSERT_TRUE(planes.guards_intact());
-            ASSERT_TRUE(rgb.guards_intact());
-            ASSERT_TRUE(back.guards_intact());
+            kvt::run_planes(
+                {plane, plane, plane}, {rgb}, ls[(li + 2) % ls.size()], ls[(li + 1) % ls.size()], false,
+                kvt::Pattern::Random, sd.rng,
+                [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+                    for (size_t i = 0; i < size_t(width) * h; ++i) {
+                        const mycocg::Three v = mycocg::inv_offset(s[0][i], s[1][i], s[2][i]);
+                        d[0][3 * i] = uint8_t(v.a), d[0][3 * i + 1] = uint8_t(v.b), d[0][3 * i + 2] = uint8_t(v.c);
+                    }
+                    return StatusOk;
+                },
+                [&](kvt::Planes& s, kvt::Planes& d) {
+                    return q4_kvriYCoCgToRGB_8u_P3C3R(s.cptrs(), s.steps[0], d.ptrs[0], d.steps[0], roi);
+                },
+                "inverse " + what);
+            if (HasFatalFailure()) return;
         }
 }
 

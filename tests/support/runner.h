@@ -9,6 +9,7 @@
 
 #include "support/harness.h"
 
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -179,6 +180,33 @@ inline Call in_place(const Call& call) {
         for (size_t i = 0; i < d.p.size(); ++i) d.p[i].copy_from(s.p[i]);
         return call(s, d);
     };
+}
+
+// The same for a call that takes only the image it converts; in_place_expect
+// starts the model from the source bytes.
+inline Call in_place_call(std::function<Status(Planes& image)> call) {
+    return in_place([call](Planes&, Planes& d) { return call(d); });
+}
+inline Expect in_place_expect(Expect expect) {
+    return [expect](const PlaneBytes& s, PlaneBytes& d, bool aligned) {
+        d = s;
+        return expect(s, d, aligned);
+    };
+}
+
+// ---- Typed elements in plane bytes ----
+// Element i of a plane's bytes read or written as T, for the models of element
+// types wider than a byte.
+template <class T>
+T elem(const std::vector<uint8_t>& b, size_t i) {
+    T v;
+    std::memcpy(&v, &b[i * sizeof(T)], sizeof(T));
+    return v;
+}
+template <class T, class V>
+void set_elem(std::vector<uint8_t>& b, size_t i, V v) {
+    const T t = T(v);
+    std::memcpy(&b[i * sizeof(T)], &t, sizeof(T));
 }
 
 }  // namespace kvt
