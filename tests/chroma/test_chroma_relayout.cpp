@@ -47,8 +47,7 @@ int64_t written_bytes(const Case& c, int w, int h) {
 // writers switch to non-temporal stores: the same bytes as the model.
 TEST(ChromaRelayout, NonTemporalPathsWriteTheSameBytes) {
     const int64_t llc = kvr::last_level_cache();
-    if (llc == 0) GTEST_SKIP() << "cache size unknown: no call streams";
-    if (llc > (int64_t(96) << 20)) GTEST_SKIP() << "a " << llc << "-byte cache needs images too large for a test";
+    if (const std::string why = kvt::streaming_skip_reason(llc); !why.empty()) GTEST_SKIP() << why;
     kvt::Seeded seeded(12);
     const char* const streaming[] = {
         "kvriYCbCr422ToYCbCr420_8u_P3R",   "kvriYCbCr411ToYCbCr420_8u_P3P2R", "kvriYCbCr411ToYCbCr422_8u_P2P3R",

@@ -433,8 +433,7 @@ TEST(Twist3, FloatC3RunsAndNonTemporal) {
 // contiguous rows, and padded rows one by one): the same bytes as the model.
 TEST(Twist3, FloatPastTheStreamingLimit) {
     const int64_t llc = kvr::last_level_cache();
-    if (llc == 0) GTEST_SKIP() << "cache size unknown: no call streams";
-    if (llc > (int64_t(96) << 20)) GTEST_SKIP() << "a " << llc << "-byte cache needs images too large for a test";
+    if (const std::string why = kvt::streaming_skip_reason(llc); !why.empty()) GTEST_SKIP() << why;
     kvt::Seeded sd(34993);
     const Matrix m = matrices<float>(sd.rng)[2];
     const int w = 1000, h = int(kvr::stream_limit(llc) / (12 * w)) + 1;

@@ -99,8 +99,7 @@ TEST(Twist4, AgainstModel) {
 // padded rows one by one): the same bytes as the model.
 TEST(Twist4, PastTheStreamingLimitAgainstModel) {
     const int64_t llc = kvr::last_level_cache();
-    if (llc == 0) GTEST_SKIP() << "cache size unknown: no call streams";
-    if (llc > (int64_t(96) << 20)) GTEST_SKIP() << "a " << llc << "-byte cache needs images too large for a test";
+    if (const std::string why = kvt::streaming_skip_reason(llc); !why.empty()) GTEST_SKIP() << why;
     kvt::Seeded sd(46);
     const Matrix4 m = matrices(sd.rng)[2];
     const int w = 512, h = int(kvr::stream_limit(llc) / (16 * w)) + 1;

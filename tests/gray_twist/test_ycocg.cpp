@@ -190,8 +190,7 @@ std::vector<Geometry> past_streaming_limit(int64_t writtenPerPixel) {
 
 TEST(YCoCg, PastTheStreamingLimitMatchModel) {
     const int64_t llc = kvr::last_level_cache();
-    if (llc == 0) GTEST_SKIP() << "cache size unknown: no call streams";
-    if (llc > (int64_t(96) << 20)) GTEST_SKIP() << "a " << llc << "-byte cache needs images too large for a test";
+    if (const std::string why = kvt::streaming_skip_reason(llc); !why.empty()) GTEST_SKIP() << why;
     forward_sweep(kFwd32, [](int, int planeBytes) { return past_streaming_limit(3 * planeBytes); });
     inverse_sweep(kBack32, [](int, int pixelBytes) { return past_streaming_limit(pixelBytes); });
 }

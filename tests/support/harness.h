@@ -17,6 +17,14 @@
 
 namespace kvt {
 
+// Why a test that needs images past the streaming limit cannot run with a
+// last-level cache of `llc` bytes, or "" when it can.
+inline std::string streaming_skip_reason(int64_t llc) {
+    if (llc == 0) return "cache size unknown: no call streams";
+    if (llc > (int64_t(96) << 20)) return "a " + std::to_string(llc) + "-byte cache needs images too large for a test";
+    return "";
+}
+
 // How a test plane lays out its rows.
 struct Layout {
     int pad = 0;            // bytes between the end of one row and the start of the next
