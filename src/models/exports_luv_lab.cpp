@@ -1,5 +1,5 @@
-// The LUV forward and Lab exports: each is one line naming its shell or driver
-// and its row kernel.
+// The LUV forward and Lab exports, bound on their lines of
+// exports_models_luv_lab.def: each names its shell or driver and its row kernel.
 #include "models/kernels_lab.h"
 #include "models/kernels_luv_fwd.h"
 #include "models/lab_planar_shell.h"
@@ -33,36 +33,14 @@ Status lab_rows(const S* src, int srcStep, D* dst, int dstStep, ImageSize roi) {
 
 }  // namespace
 
+#include "bind/models/exports_models_luv_lab.inc"
+
+// Written out: their addresses are taken as functions.
 // clang-format off
-// ---- LUV forward
-KVR_IMPL Status q4_kvriBGRToLUV_8u_C3R(const u8* s, int ss, u8* d, int ds, ImageSize r) { return shell<q4_localBGRToLUV_8u_C3R, 3>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriRGBToLUV_8u_C3R(const u8* s, int ss, u8* d, int ds, ImageSize r) { return shell<q4_localRGBToLUV_8u_C3R, 3>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriRGBToLUV_8u_AC4R(const u8* s, int ss, u8* d, int ds, ImageSize r) { return shell<q4_localRGBToLUV_8u_C3R, 4>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriBGRToLUV_32f_C3R(const float* s, int ss, float* d, int ds, ImageSize r) { return shell_with<luv32f_rows<1>, 3, StepUnit::Bytes>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriRGBToLUV_32f_C3R(const float* s, int ss, float* d, int ds, ImageSize r) { return shell_with<luv32f_rows<0>, 3, StepUnit::Bytes>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriRGBToLUV_32f_AC4R(const float* s, int ss, float* d, int ds, ImageSize r) { return shell_with<luv32f_rows<0>, 4, StepUnit::Bytes>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriRGBToLUV_16u_C3R(const u16* s, int ss, u16* d, int ds, ImageSize r) { return shell<q4_innerRGBToLUV_16u_C3R, 3>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriRGBToLUV_16u_AC4R(const u16* s, int ss, u16* d, int ds, ImageSize r) { return shell<q4_innerRGBToLUV_16u_C3R, 4>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriRGBToLUV_16s_C3R(const s16* s, int ss, s16* d, int ds, ImageSize r) { return shell<q4_innerRGBToLUV_16s_C3R, 3>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriRGBToLUV_16s_AC4R(const s16* s, int ss, s16* d, int ds, ImageSize r) { return shell<q4_innerRGBToLUV_16s_C3R, 4>(s, ss, d, ds, r); }
-// ---- Lab, packed
-KVR_IMPL Status q4_kvriBGRToLab_32f_C3R(const float* s, int ss, float* d, int ds, ImageSize r) { return lab_rows<q4_innerBGRToLab_32f_C3R, 1>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriRGBToLab_32f_C3R(const float* s, int ss, float* d, int ds, ImageSize r) { return lab_rows<q4_innerBGRToLab_32f_C3R, 0>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriBGRToLab_8u_C3R(const u8* s, int ss, u8* d, int ds, ImageSize r) { return lab_rows<q4_innerBGRToLab_8u_C3R, 1>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriRGBToLab_8u_C3R(const u8* s, int ss, u8* d, int ds, ImageSize r) { return lab_rows<q4_innerBGRToLab_8u_C3R, 0>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriBGRToLab_8u16u_C3R(const u8* s, int ss, u16* d, int ds, ImageSize r) { return lab_rows<q4_innerBGRToLab_8u16u_C3R, -1>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriLabToBGR_32f_C3R(const float* s, int ss, float* d, int ds, ImageSize r) { return lab_rows<q4_innerLabToBGR_32f_C3R, 1>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriLabToRGB_32f_C3R(const float* s, int ss, float* d, int ds, ImageSize r) { return lab_rows<q4_innerLabToBGR_32f_C3R, 0>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriLabToBGR_8u_C3R(const u8* s, int ss, u8* d, int ds, ImageSize r) { return lab_rows<q4_innerLabToBGR_8u_C3R, 1>(s, ss, d, ds, r); }
 KVR_IMPL Status q4_kvriLabToRGB_8u_C3R(const u8* s, int ss, u8* d, int ds, ImageSize r) { return lab_rows<q4_innerLabToBGR_8u_C3R, 0>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriLabToBGR_16u8u_C3R(const u16* s, int ss, u8* d, int ds, ImageSize r) { return lab_rows<q4_innerLabToBGR_16u8u_C3R, -1>(s, ss, d, ds, r); }
-// ---- Lab, planar (the _L forms check and walk the rows; the short forms widen)
-KVR_IMPL Status q4_kvriRGBToLab_32f_P3R_L(const float* const s[3], const int64_t ss[3], float* const d[3], const int64_t ds[3], ImageSize64 r) { return planar_rows<float, q4_innerRGBToLab_32f_P3R, false>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriLabToRGB_32f_P3R_L(const float* const s[3], const int64_t ss[3], float* const d[3], const int64_t ds[3], ImageSize64 r) { return planar_rows<float, q4_innerLabToRGB_32f_P3R, true>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriRGBToLab_64f_P3R_L(const double* const s[3], const int64_t ss[3], double* const d[3], const int64_t ds[3], ImageSize64 r) { return planar_rows<double, q4_innerRGBToLab_64f_P3R, false>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriLabToRGB_64f_P3R_L(const double* const s[3], const int64_t ss[3], double* const d[3], const int64_t ds[3], ImageSize64 r) { return planar_rows<double, q4_innerLabToRGB_64f_P3R, true>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriRGBToLab_32f_P3R(const float* const s[3], const int ss[3], float* const d[3], const int ds[3], ImageSize r) { return widened(s, ss, d, ds, r, q4_kvriRGBToLab_32f_P3R_L); }
-KVR_IMPL Status q4_kvriLabToRGB_32f_P3R(const float* const s[3], const int ss[3], float* const d[3], const int ds[3], ImageSize r) { return widened(s, ss, d, ds, r, q4_kvriLabToRGB_32f_P3R_L); }
-KVR_IMPL Status q4_kvriRGBToLab_64f_P3R(const double* const s[3], const int ss[3], double* const d[3], const int ds[3], ImageSize r) { return widened(s, ss, d, ds, r, q4_kvriRGBToLab_64f_P3R_L); }
-KVR_IMPL Status q4_kvriLabToRGB_64f_P3R(const double* const s[3], const int ss[3], double* const d[3], const int ds[3], ImageSize r) { return widened(s, ss, d, ds, r, q4_kvriLabToRGB_64f_P3R_L); }
 // clang-format on

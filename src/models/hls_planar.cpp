@@ -1,5 +1,5 @@
-// 8-bit BGR <-> HLS with planar sides: the row kernels and the exports (pointers
-// and plane pointers, steps, size; 0 planes: interleaved).
+// 8-bit BGR <-> HLS with planar sides: the row kernels and the export form
+// (pointers and plane pointers, steps, size; 0 planes: interleaved).
 // Forward: blocks of 4 pixels with unrefined reciprocal estimates and the hue as
 // o + rcp_est(d) (n 60); single pixels with refined estimates and the hue as
 // (n 60) rcp_newton(d) + o; every result truncated. Inverse: one arithmetic for
@@ -187,21 +187,8 @@ inline Status planar(SrcSide<SP> s, int ss, DstSide<DP> d, int ds, ImageSize r) 
 }  // namespace
 }  // namespace kvr::models::hls
 
-using P3 = const u8* const*;
-using D3 = u8* const*;
 constexpr bool kToHls = true, kToBgr = false;
 
-// clang-format off
-KVR_IMPL Status q4_kvriBGRToHLS_8u_AC4P4R(const u8* s, int ss, D3 d, int ds, ImageSize r) { return planar<kToHls, 0, 4>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriBGRToHLS_8u_AP4C4R(P3 s, int ss, u8* d, int ds, ImageSize r) { return planar<kToHls, 4, 0>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriBGRToHLS_8u_AP4R(P3 s, int ss, D3 d, int ds, ImageSize r) { return planar<kToHls, 4, 4>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriBGRToHLS_8u_C3P3R(const u8* s, int ss, D3 d, int ds, ImageSize r) { return planar<kToHls, 0, 3>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriBGRToHLS_8u_P3C3R(P3 s, int ss, u8* d, int ds, ImageSize r) { return planar<kToHls, 3, 0>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriBGRToHLS_8u_P3R(P3 s, int ss, D3 d, int ds, ImageSize r) { return planar<kToHls, 3, 3>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriHLSToBGR_8u_AC4P4R(const u8* s, int ss, D3 d, int ds, ImageSize r) { return planar<kToBgr, 0, 4>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriHLSToBGR_8u_AP4C4R(P3 s, int ss, u8* d, int ds, ImageSize r) { return planar<kToBgr, 4, 0>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriHLSToBGR_8u_AP4R(P3 s, int ss, D3 d, int ds, ImageSize r) { return planar<kToBgr, 4, 4>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriHLSToBGR_8u_C3P3R(const u8* s, int ss, D3 d, int ds, ImageSize r) { return planar<kToBgr, 0, 3>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriHLSToBGR_8u_P3C3R(P3 s, int ss, u8* d, int ds, ImageSize r) { return planar<kToBgr, 3, 0>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriHLSToBGR_8u_P3R(P3 s, int ss, D3 d, int ds, ImageSize r) { return planar<kToBgr, 3, 3>(s, ss, d, ds, r); }
-// clang-format on
+// The exports: planar<direction, source planes, destination planes> on their
+// lines of exports_models_hls_planar.def.
+#include "bind/models/exports_models_hls_planar.inc"

@@ -52,12 +52,13 @@ Status planar_rows(const T* const* src, const int64_t* srcStep, T* const* dst, c
     return StatusOk;
 }
 
-// Short forms: the step arrays first, then everything widened to 64 bits.
-template <class T, class L>
-Status widened(const T* const* src, const int* srcStep, T* const* dst, const int* dstStep, ImageSize roi, L run) {
+// Short forms: the step arrays first, then everything widened to 64 bits and
+// handed to the long form.
+template <auto& Long, class T>
+Status widened(const T* const* src, const int* srcStep, T* const* dst, const int* dstStep, ImageSize roi) {
     if (srcStep == nullptr || dstStep == nullptr) return StatusNullPointer;
     const int64_t s[3] = {srcStep[0], srcStep[1], srcStep[2]}, d[3] = {dstStep[0], dstStep[1], dstStep[2]};
-    return run(src, s, dst, d, ImageSize64{roi.width, roi.height});
+    return Long(src, s, dst, d, ImageSize64{roi.width, roi.height});
 }
 
 }  // namespace kvr::models

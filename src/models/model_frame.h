@@ -2,14 +2,14 @@
 // driver, element access without alignment, and the kernel declarations.
 //
 // Every model conversion has the signature (src, srcStep, dst, dstStep, roi) and
-// one row kernel (src row, dst row, width, channels). An export is one line:
-//     shell<kernel, channels>(src, srcStep, dst, dstStep, roi)
+// one row kernel (src row, dst row, width, channels). An export is one line of
+// its exports_models*.def, the name and its implementation:
+//     kvriRGBToXYZ_16u_AC4R  shell<q4_innerRGBToXYZ_16u_C3R, 4>
 // A conversion that needs another driver (a flag, byte steps) passes it with
 // shell_with<driver, channels, StepUnit>.
 //
-// Each model declares its row kernels in a header of its own (models/kernels_<model>.h)
-// and adds one line per export to exports_models.cpp; the row templates for 8-bit,
-// 16-bit and float pixels are in lanes8.h and lanes_wide.h.
+// Each model declares its row kernels in a header of its own (models/kernels_<model>.h);
+// the row templates for 8-bit, 16-bit and float pixels are in lanes8.h and lanes_wide.h.
 #pragma once
 
 #include "frame/base.h"
