@@ -198,30 +198,11 @@ TEST(Lab, Every8BitValue) {
 // included: the rows are addressed by bytes), and every 8-bit colour forward.
 template <class S, class D, class M>
 void sweep_mixed(Status (*fn)(const S*, int, D*, int, ImageSize), M model, uint32_t seed) {
-    kvt::Seeded sd(seed);
-    for (const kvt::Layout& lay : kvt::standard_layouts())
-        for (int h : {1, 2, 3})
-            for (int w : tdl::standard_geometry().widths) {
-                SCOPED_TRACE(lay.name() + " w=" + std::to_string(w) + " h=" + std::to_string(h));
-                kvt::Plane src(w * 3 * int(sizeof(S)), h, lay), dst(w * 3 * int(sizeof(D)), h, lay);
-                src.fill_random(sd.rng);
-                dst.fill_random(sd.rng);
-                std::vector<uint8_t> want = dst.bytes();
-                const size_t rb = size_t(w) * 3 * sizeof(D);
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) {
-                        const uint8_t* p = src.row(y) + size_t(x) * 3 * sizeof(S);
-                        const mluv::C3 o =
-                            model(tdl::get<S>(p), tdl::get<S>(p + sizeof(S)), tdl::get<S>(p + 2 * sizeof(S)));
-                        for (int c = 0; c < 3; ++c)
-                            tdl::put<D>(&want[size_t(y) * rb + (size_t(x) * 3 + c) * sizeof(D)], D(o[c]));
-                    }
-                const std::vector<uint8_t> before = src.bytes();
-                ASSERT_EQ(fn(src.as<S>(), src.step(), dst.as<D>(), dst.step(), {w, h}), StatusOk);
-                ASSERT_TRUE(kvt::plane_equals(dst, want));
-                ASSERT_TRUE(dst.guards_intact());
-                ASSERT_TRUE(kvt::same_bytes(src.bytes(), before));
-            }
+    const tdl::Model<S, D> m = [model](const S* in, bool) {
+        const mluv::C3 o = model(in[0], in[1], in[2]);
+        return A3<D>{D(o[0]), D(o[1]), D(o[2])};
+    };
+    tdl::sweep<S, D>(fn, 3, 4, m, seed, {tdl::standard_geometry().widths, {1, 2, 3}}, kvt::standard_layouts());
 }
 TEST(Lab, MixedForms) {
     sweep_mixed(q4_kvriBGRToLab_8u16u_C3R, [](int b, int g, int r) { return mlab::lab16(r, g, b); }, 21);
