@@ -3,7 +3,8 @@
 // page ends), with the destination's fourth element checked in AC4R images.
 #pragma once
 
-#include "support/runner.h"
+#include "support/runner.h"  // the shared sweep runner
+#include "support/harness.h"
 
 #include <kvrcc.h>
 #include <kvrcc_impl.h>
