@@ -281,14 +281,14 @@ void sweep_planar(Planar32<T> fn32, Planar64<T> fn64, bool inverse, M model, dou
             for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 67}) {
                 const size_t rb = size_t(w) * sizeof(T);
                 const std::vector<kvt::PlaneGeom> geo(3, {int(rb), h});
-                for (int form = 0; form < 2; ++form) {
-                    // the runner fills the source planes in order: L (or R), then a, b
-                    int plane = 0;
-                    const kvt::SourceFill fill = [&](kvt::Plane& p, std::mt19937& rng) {
-                        const bool lab = inverse && plane++ == 0;
+                auto values = [&](bool lab) -> kvt::SourceFill {
+                    return [&, lab](kvt::Plane& p, std::mt19937& rng) {
                         for (int y = 0; y < h; ++y)
                             for (int x = 0; x < w; ++x) tdl::put<T>(p.row(y) + size_t(x) * sizeof(T), random_value<T>(rng, lab));
                     };
+                };
+                const kvt::SourceFill fill = kvt::per_plane({values(inverse), values(false), values(false)});
+                for (int form = 0; form < 2; ++form) {
                     kvt::WithinTolerance<T> near{tol, {}};
                     kvt::run_planes(
                         geo, geo, lays[li], lays[(li + 1) % lays.size()], false, fill, sd.rng,

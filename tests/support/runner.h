@@ -170,17 +170,19 @@ protected:
 
 }  // namespace kvt
 
-// ---- Bounded results (floating-point forms exact only to within a tolerance):
-// a call wrapped so that every destination element of type T within `tol` of the
+// ---- Additions for the colour-model and row-kernel sweeps.
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace kvt {
+
+// Bounded results (floating-point forms exact only to within a tolerance): a call
+// wrapped so that every destination element of type T within `tol` of the
 // expected one takes the expected bits after the call, so that the runner's byte
 // comparison passes exactly the elements within the tolerance and reports the
 // first one outside it (a `tol` of 0 asks for the exact bits). The expectation
 // is wrapped to keep the expected bytes.
-#include <cmath>
-#include <cstring>
-
-namespace kvt {
-
 template <class T>
 struct WithinTolerance {
     double tol;
@@ -209,5 +211,13 @@ struct WithinTolerance {
         };
     }
 };
+
+// Sources whose planes hold different kinds of values (a mask beside an
+// image, lightness beside chroma): one filler per source plane, in the order of
+// the planes, for runs whose source planes are as many as the fillers.
+inline SourceFill per_plane(std::vector<SourceFill> fills) {
+    auto next = std::make_shared<size_t>(0);
+    return [fills = std::move(fills), next](Plane& p, std::mt19937& rng) { fills[(*next)++ % fills.size()](p, rng); };
+}
 
 }  // namespace kvt
