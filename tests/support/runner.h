@@ -182,7 +182,7 @@ namespace kvt {
 // expected one takes the expected bits after the call, so that the runner's byte
 // comparison passes exactly the elements within the tolerance and reports the
 // first one outside it (a `tol` of 0 asks for the exact bits). The expectation
-// is wrapped to keep the expected bytes.
+// is wrapped to keep the expected bytes; the object outlives the run it serves.
 template <class T>
 struct WithinTolerance {
     double tol;
