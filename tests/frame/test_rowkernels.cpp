@@ -1,15 +1,39 @@
 // Channel-wise and masked copies and multi-channel fills, against byte models,
 // with guarded destinations, page-end sources and page-end pattern buffers.
 #include "frame/rowkernels.h"
-#include "support/harness.h"
+#include "support/runner.h"
 
 #include <cstring>
 
 namespace {
 
 using kvt::Plane;
+using kvt::PlaneBytes;
+using kvt::Planes;
 
-Plane buf(size_t bytes, int off, bool pageEnd) { return Plane(int(bytes), 1, {0, off, false, pageEnd}); }
+// A one-row buffer at an offset from a 16-byte boundary, or ending at a page end.
+kvt::Layout at(int off, bool pageEnd) { return {0, off, false, pageEnd}; }
+
+// One call of a row kernel on the runner: one-row planes of the given bytes, the
+// destinations random before the call (bytes the kernel must keep are checked),
+// every guard and the sources left unchanged.
+void run_row(const std::vector<kvt::PlaneGeom>& src, const std::vector<kvt::PlaneGeom>& dst, const kvt::Layout& sl,
+             const kvt::Layout& dl, const kvt::SourceFill& fill, std::mt19937& rng,
+             const std::function<void(const PlaneBytes& s, PlaneBytes& d)>& model,
+             const std::function<void(Planes& s, Planes& d)>& call, const std::string& what) {
+    kvt::run_planes(
+        src, dst, sl, dl, false, fill, rng,
+        [&](const PlaneBytes& s, PlaneBytes& d, bool) {
+            model(s, d);
+            return StatusOk;
+        },
+        [&](Planes& s, Planes& d) {
+            call(s, d);
+            return StatusOk;
+        },
+        what);
+}
+const kvt::SourceFill kRandom = [](Plane& p, std::mt19937& rng) { p.fill_random(rng); };
 
 const std::vector<int>& lengths() {
     static const auto v = kvt::widths(40, {8, 16, 32}, 100);
@@ -21,23 +45,22 @@ TEST(ChannelCopy, C1C4AndC4C1) {
     for (int so : {0, 1, 2, 3})
         for (int dof : {0, 1, 3})
             for (int n : lengths()) {
-                Plane s1 = buf(size_t(n), so, dof == 1), d4 = buf(size_t(n) * 4, dof, dof == 3);
-                s1.fill_random(rng.rng);
-                d4.fill_random(rng.rng);
-                std::vector<uint8_t> want = d4.bytes();
-                for (int i = 0; i < n; ++i) want[size_t(4 * i)] = s1.base()[i];
-                q4_owniCopy8u_C1C4_R2(s1.base(), d4.base(), uint32_t(n));
-                ASSERT_TRUE(kvt::same_bytes(d4.bytes(), want)) << "C1C4 " << n << " " << so << " " << dof;
-                ASSERT_TRUE(d4.guards_intact());
-
-                Plane s4 = buf(size_t(n) * 4, so, dof == 1), d1 = buf(size_t(n), dof, dof == 3);
-                s4.fill_random(rng.rng);
-                d1.fill(0);
-                std::vector<uint8_t> w1(static_cast<size_t>(n));
-                for (int i = 0; i < n; ++i) w1[size_t(i)] = s4.base()[4 * i];
-                q4_owniCopy8u_C4C1_R2(s4.base(), d1.base(), uint32_t(n));
-                ASSERT_TRUE(kvt::same_bytes(d1.bytes(), w1)) << "C4C1 " << n << " " << so << " " << dof;
-                ASSERT_TRUE(d1.guards_intact());
+                const std::string what = std::to_string(n) + " " + std::to_string(so) + " " + std::to_string(dof);
+                run_row(
+                    {{n, 1}}, {{4 * n, 1}}, at(so, dof == 1), at(dof, dof == 3), kRandom, rng.rng,
+                    [&](const PlaneBytes& s, PlaneBytes& d) {
+                        for (int i = 0; i < n; ++i) d[0][size_t(4 * i)] = s[0][size_t(i)];
+                    },
+                    [&](Planes& s, Planes& d) { q4_owniCopy8u_C1C4_R2(s.p[0].base(), d.p[0].base(), uint32_t(n)); },
+                    "C1C4 " + what);
+                run_row(
+                    {{4 * n, 1}}, {{n, 1}}, at(so, dof == 1), at(dof, dof == 3), kRandom, rng.rng,
+                    [&](const PlaneBytes& s, PlaneBytes& d) {
+                        for (int i = 0; i < n; ++i) d[0][size_t(i)] = s[0][size_t(4 * i)];
+                    },
+                    [&](Planes& s, Planes& d) { q4_owniCopy8u_C4C1_R2(s.p[0].base(), d.p[0].base(), uint32_t(n)); },
+                    "C4C1 " + what);
+                if (HasFatalFailure()) return;
             }
 }
 
@@ -46,30 +69,41 @@ TEST(MaskedCopy, SetAndCopy) {
     alignas(16) uint8_t pattern[16];
     std::memset(pattern, 0xE7, 16);
     // Masks: none set, all set, mixed, and values 1 and 128..255 that count as set.
-    for (int kind = 0; kind < 4; ++kind)
+    for (int kind = 0; kind < 4; ++kind) {
+        const kvt::SourceFill mask = [kind](Plane& m, std::mt19937& r) {
+            for (int i = 0; i < m.row_bytes(); ++i)
+                m.base()[i] = kind == 0   ? 0
+                              : kind == 1 ? uint8_t(1 + r() % 255)
+                              : kind == 2 ? uint8_t(r() & 1)
+                                          : uint8_t(r() % 3 == 0 ? 0 : 128 + r() % 128);
+        };
+        // the source and the mask, each ending at a page end
+        const kvt::SourceFill fill = kvt::per_plane({kRandom, mask});
         for (int off : {0, 5})
             for (int n : lengths()) {
-                Plane s = buf(size_t(n), off, true), m = buf(size_t(n), 0, true), d = buf(size_t(n), off, false);
-                s.fill_random(rng.rng);
-                d.fill_random(rng.rng);
-                for (int i = 0; i < n; ++i)
-                    m.base()[i] = kind == 0   ? 0
-                                  : kind == 1 ? uint8_t(1 + rng.rng() % 255)
-                                  : kind == 2 ? uint8_t(rng.rng() & 1)
-                                              : uint8_t(rng.rng() % 3 == 0 ? 0 : 128 + rng.rng() % 128);
-                const std::vector<uint8_t> orig = d.bytes();
-                std::vector<uint8_t> wc = orig, ws = orig;
-                for (int i = 0; i < n; ++i)
-                    if (m.base()[i]) wc[size_t(i)] = s.base()[i], ws[size_t(i)] = 0xE7;
-                q4_owniCopy_8u_C1M_R2(s.base(), d.base(), uint32_t(n), m.base());
-                ASSERT_TRUE(kvt::same_bytes(d.bytes(), wc)) << "copy " << kind << " " << n;
-                ASSERT_TRUE(d.guards_intact());
-                d.copy_from(s);
-                for (int i = 0; i < n; ++i) d.base()[i] = orig[size_t(i)];
-                q4_owniSet_8u_C1M_R2(pattern, d.base(), uint32_t(n), m.base());
-                ASSERT_TRUE(kvt::same_bytes(d.bytes(), ws)) << "set " << kind << " " << n;
-                ASSERT_TRUE(d.guards_intact());
+                const std::vector<kvt::PlaneGeom> src = {{n, 1}, {n, 1, at(0, true)}};
+                const std::string what = std::to_string(kind) + " " + std::to_string(n);
+                run_row(
+                    src, {{n, 1}}, at(off, true), at(off, false), fill, rng.rng,
+                    [&](const PlaneBytes& s, PlaneBytes& d) {
+                        for (int i = 0; i < n; ++i)
+                            if (s[1][size_t(i)]) d[0][size_t(i)] = s[0][size_t(i)];
+                    },
+                    [&](Planes& s, Planes& d) {
+                        q4_owniCopy_8u_C1M_R2(s.p[0].base(), d.p[0].base(), uint32_t(n), s.p[1].base());
+                    },
+                    "copy " + what);
+                run_row(
+                    src, {{n, 1}}, at(off, true), at(off, false), fill, rng.rng,
+                    [&](const PlaneBytes& s, PlaneBytes& d) {
+                        for (int i = 0; i < n; ++i)
+                            if (s[1][size_t(i)]) d[0][size_t(i)] = 0xE7;
+                    },
+                    [&](Planes& s, Planes& d) { q4_owniSet_8u_C1M_R2(pattern, d.p[0].base(), uint32_t(n), s.p[1].base()); },
+                    "set " + what);
+                if (HasFatalFailure()) return;
             }
+    }
 }
 
 // Every multi-channel fill writes pixel bytes in phase from the start of the run,
@@ -92,20 +126,22 @@ TEST(MultiChannelFill, EveryLengthOffsetAndPath) {
     for (const F& f : fills) {
         uint8_t pixel[16];
         for (auto& b : pixel) b = uint8_t(rng.rng());
-        Plane pat = buf(size_t(f.pattern), 0, true);
-        for (int i = 0; i < f.pattern; ++i) pat.base()[i] = pixel[i % f.pixel];
+        const kvt::SourceFill pat = [&](Plane& p, std::mt19937&) {
+            for (int i = 0; i < f.pattern; ++i) p.base()[i] = pixel[i % f.pixel];
+        };
         for (int nt : {0, 1})
             for (int off = 0; off < 16; off += (f.pixel == 3 ? 1 : 3))
                 for (int pixels = 1; pixels <= 70; pixels += (pixels < 30 ? 1 : 7)) {
                     const int n = pixels * f.pixel;
-                    Plane d = buf(size_t(n), off, off == 0);
-                    d.fill(0);
-                    f.fn(pat.base(), d.base(), uint32_t(n), nt);
-                    std::vector<uint8_t> want(static_cast<size_t>(n));
-                    for (int i = 0; i < n; ++i) want[size_t(i)] = pixel[i % f.pixel];
-                    ASSERT_TRUE(kvt::same_bytes(d.bytes(), want))
-                        << f.name << " len " << n << " off " << off << " nt " << nt;
-                    ASSERT_TRUE(d.guards_intact()) << f.name << " len " << n;
+                    run_row(
+                        {{f.pattern, 1}}, {{n, 1}}, at(0, true), at(off, off == 0), pat, rng.rng,
+                        [&](const PlaneBytes&, PlaneBytes& d) {
+                            for (int i = 0; i < n; ++i) d[0][size_t(i)] = pixel[i % f.pixel];
+                        },
+                        [&](Planes& s, Planes& d) { f.fn(s.p[0].base(), d.p[0].base(), uint32_t(n), nt); },
+                        std::string(f.name) + " len " + std::to_string(n) + " off " + std::to_string(off) + " nt " +
+                            std::to_string(nt));
+                    if (HasFatalFailure()) return;
                 }
     }
 }
@@ -116,26 +152,22 @@ TEST(AlphaKeepingCopy, EightAndSixteenBit) {
         for (int dof : {0, 2, 4, 8})
             for (int px = 1; px <= 40; ++px) {
                 const int n8 = 4 * px;
-                Plane s = buf(size_t(n8), so, true), d = buf(size_t(n8), dof, false);
-                s.fill_random(rng.rng);
-                d.fill_random(rng.rng);
-                std::vector<uint8_t> want = d.bytes();
-                for (int i = 0; i < n8; ++i)
-                    if (i % 4 != 3) want[size_t(i)] = s.base()[i];
-                q4_owniCopy8u_AC4_R2(s.base(), d.base(), uint32_t(n8));
-                ASSERT_TRUE(kvt::same_bytes(d.bytes(), want)) << "8u " << px << " " << so << " " << dof;
-                ASSERT_TRUE(d.guards_intact());
-
-                Plane s16 = buf(size_t(n8) * 2, so, true), d16 = buf(size_t(n8) * 2, dof, false);
-                s16.fill_random(rng.rng);
-                d16.fill_random(rng.rng);
-                std::vector<uint8_t> w16 = d16.bytes();
-                for (int e = 0; e < n8; ++e)
-                    if (e % 4 != 3) std::memcpy(&w16[size_t(2 * e)], s16.base() + 2 * e, 2);
-                q4_owniCopy16s_AC4_R2(reinterpret_cast<const int16_t*>(s16.base()),
-                                      reinterpret_cast<int16_t*>(d16.base()), uint32_t(n8));
-                ASSERT_TRUE(kvt::same_bytes(d16.bytes(), w16)) << "16s " << px << " " << so << " " << dof;
-                ASSERT_TRUE(d16.guards_intact());
+                const std::string what = std::to_string(px) + " " + std::to_string(so) + " " + std::to_string(dof);
+                for (size_t e : {1, 2}) {  // element bytes: 8u, 16s
+                    const int bytes = n8 * int(e);
+                    run_row(
+                        {{bytes, 1}}, {{bytes, 1}}, at(so, true), at(dof, false), kRandom, rng.rng,
+                        [&](const PlaneBytes& s, PlaneBytes& d) {
+                            for (int i = 0; i < n8; ++i)
+                                if (i % 4 != 3) std::memcpy(&d[0][size_t(i) * e], &s[0][size_t(i) * e], e);
+                        },
+                        [&](Planes& s, Planes& d) {
+                            if (e == 1) q4_owniCopy8u_AC4_R2(s.p[0].base(), d.p[0].base(), uint32_t(n8));
+                            else q4_owniCopy16s_AC4_R2(s.p[0].as<const int16_t>(), d.p[0].as<int16_t>(), uint32_t(n8));
+                        },
+                        (e == 1 ? "8u " : "16s ") + what);
+                }
+                if (HasFatalFailure()) return;
             }
 }
 

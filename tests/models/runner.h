@@ -3,6 +3,7 @@
 // page ends), with the destination's fourth element checked in AC4R images.
 #pragma once
 
+#include "support/runner.h"  // the shared sweep runner
 #include "support/harness.h"
 #include "support/row_tests.h"
 
@@ -28,9 +29,10 @@ using A3 = std::array<T, 3>;
 using P3i = std::array<int, 3>;
 
 // Model of one pixel: the three source elements and whether the pixel falls in a
-// vector block (true) or in the pixels that finish the row.
-template <class T>
-using Model = std::function<A3<T>(const T* in, bool block)>;
+// vector block (true) or in the pixels that finish the row; the destination
+// elements may be of another type than the source's.
+template <class S, class D = S>
+using Model = std::function<A3<D>(const S* in, bool block)>;
 
 // A model written on the unsigned code scale, f(codes, block) -> codes, as a
 // model of T elements: 16s elements are the codes minus 32768.
@@ -94,43 +96,53 @@ inline std::vector<kvt::Layout> layouts_for(size_t elem) {
     return v;
 }
 
-// Runs fn on every geometry and layout and compares with the model: the first
-// `block` pixels of each group of width & ~(block - 1) use the block form.
-template <class T>
-void sweep(Export<T> fn, int channels, int block, const Model<T>& model, uint32_t seed = 1,
-           const Geometry& geo = standard_geometry()) {
+// Runs fn on every geometry and layout on the shared runner and compares with
+// the model: the first `block` pixels of each group of width & ~(block - 1) use
+// the block form. Sources take random_element values, every destination byte
+// the model leaves (the fourth element of AC4R pixels) keeps its value.
+template <class S, class D = S>
+void sweep(Status (*fn)(const S*, int, D*, int, ImageSize), int channels, int block, const Model<S, D>& model,
+           uint32_t seed, const Geometry& geo, const std::vector<kvt::Layout>& layouts) {
     kvt::Seeded sd(seed);
-    const size_t E = sizeof(T);
-    for (const kvt::Layout& lay : layouts_for(E)) {
+    const kvt::SourceFill fill = [](kvt::Plane& p, std::mt19937& rng) {
+        for (int y = 0; y < p.rows(); ++y)
+            for (size_t i = 0; i < size_t(p.row_bytes()) / sizeof(S); ++i)
+                put<S>(p.row(y) + i * sizeof(S), random_element<S>(rng));
+    };
+    for (const kvt::Layout& lay : layouts) {
         for (int h : geo.heights) {
             for (int w : geo.widths) {
-                SCOPED_TRACE(lay.name() + " w=" + std::to_string(w) + " h=" + std::to_string(h) +
-                             " ch=" + std::to_string(channels));
-                const int rb = int(size_t(w) * channels * E);
-                kvt::Plane src(rb, h, lay), dst(rb, h, lay);
-                for (int y = 0; y < h; ++y)
-                    for (int i = 0; i < w * channels; ++i) put<T>(src.row(y) + i * E, random_element<T>(sd.rng));
-                dst.fill_random(sd.rng);
-                std::vector<uint8_t> want = dst.bytes();
+                const size_t srb = size_t(w) * channels * sizeof(S), drb = size_t(w) * channels * sizeof(D);
                 const int blocked = w & ~(block - 1);
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) {
-                        T in[3];
-                        for (int c = 0; c < 3; ++c) in[c] = get<T>(src.row(y) + (size_t(x) * channels + c) * E);
-                        const std::array<T, 3> o = model(in, x < blocked);
-                        for (int c = 0; c < 3; ++c)
-                            put<T>(&want[size_t(y) * rb + (size_t(x) * channels + c) * E], o[c]);
-                    }
-                const std::vector<uint8_t> srcBefore = src.bytes();
-                ASSERT_EQ(fn(reinterpret_cast<const T*>(src.base()), src.step(), reinterpret_cast<T*>(dst.base()),
-                             dst.step(), ImageSize{w, h}),
-                          StatusOk);
-                ASSERT_TRUE(kvt::plane_equals(dst, want));
-                ASSERT_TRUE(dst.guards_intact());
-                ASSERT_TRUE(kvt::same_bytes(src.bytes(), srcBefore));
+                kvt::run_planes(
+                    {{int(srb), h}}, {{int(drb), h}}, lay, lay, false, fill, sd.rng,
+                    [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+                        for (int y = 0; y < h; ++y)
+                            for (int x = 0; x < w; ++x) {
+                                S in[3];
+                                for (int c = 0; c < 3; ++c)
+                                    in[c] = get<S>(&s[0][y * srb + (size_t(x) * channels + c) * sizeof(S)]);
+                                const A3<D> o = model(in, x < blocked);
+                                for (int c = 0; c < 3; ++c)
+                                    put<D>(&d[0][y * drb + (size_t(x) * channels + c) * sizeof(D)], o[c]);
+                            }
+                        return StatusOk;
+                    },
+                    [&](kvt::Planes& s, kvt::Planes& d) {
+                        return fn(s.p[0].as<const S>(), s.steps[0], d.p[0].as<D>(), d.steps[0], ImageSize{w, h});
+                    },
+                    "w=" + std::to_string(w) + " h=" + std::to_string(h) + " ch=" + std::to_string(channels));
+                if (::testing::Test::HasFatalFailure()) return;
             }
         }
     }
+}
+// The same over the standard geometry, in the standard layouts with the padding
+// rounded up to whole elements.
+template <class T>
+void sweep(Export<T> fn, int channels, int block, const Model<T>& model, uint32_t seed = 1,
+           const Geometry& geo = standard_geometry()) {
+    sweep<T, T>(fn, channels, block, model, seed, geo, layouts_for(sizeof(T)));
 }
 
 // One pixel repeated along a row of width w, converted by fn: the outputs of

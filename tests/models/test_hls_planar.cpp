@@ -81,6 +81,17 @@ C3 model(const Form& f, const uint8_t (&in)[4], bool block) {
 
 class Forms : public ::testing::TestWithParam<Form> {};
 
+// The planes of one side of a call: three or four planes, or one interleaved.
+std::vector<kvt::PlaneGeom> geometry(Kind k, int w, int h) {
+    if (!planar(k)) return {{w * channels(k), h}};
+    return std::vector<kvt::PlaneGeom>(size_t(channels(k)), {w, h});
+}
+// Element c of pixel (x, y) in a side's plane bytes.
+template <class Bytes>
+auto& element(Kind k, Bytes& b, int w, int x, int y, int c) {
+    return planar(k) ? b[size_t(c)][size_t(y) * w + x] : b[0][(size_t(y) * w + x) * channels(k) + c];
+}
+
 TEST_P(Forms, MatchesModel) {
     const Form& f = GetParam();
     kvt::Seeded sd(3);
@@ -90,35 +101,26 @@ TEST_P(Forms, MatchesModel) {
     for (const kvt::Layout& lay : lays)
         for (int h : {1, 2, 3})
             for (int w : {1, 2, 3, 4, 5, 7, 8, 9, 12, 13, 31, 67}) {
-                SCOPED_TRACE(lay.name() + " w=" + std::to_string(w) + " h=" + std::to_string(h));
-                Side s(f.src, w, h, lay), d(f.dst, w, h, lay);
-                for (auto& q : s.p) q.fill_random(sd.rng);
-                for (auto& q : d.p) q.fill_random(sd.rng);
-                const std::vector<uint8_t> srcBefore = s.p[0].bytes();
-                // expected destination bytes, plane by plane
-                std::vector<std::vector<uint8_t>> want;
-                for (auto& q : d.p) want.push_back(q.bytes());
                 const int blocked = f.blocks ? w & ~3 : 0;
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) {
-                        uint8_t in[4] = {0, 0, 0, 0};
-                        for (int c = 0; c < channels(f.src); ++c) in[c] = s.at(x, y, c);
-                        const C3 o = model(f, in, x < blocked);
-                        const int nOut = channels(f.dst) == 4 && !f.alphaKept ? 4 : 3;
-                        for (int c = 0; c < nOut; ++c) {
-                            const int v = c < 3 ? o[size_t(c)] : in[3];
-                            const int rowBytes = d.p[planar(f.dst) ? size_t(c) : 0].row_bytes();
-                            const size_t at = planar(f.dst) ? size_t(y) * rowBytes + x
-                                                            : size_t(y) * rowBytes + size_t(x) * channels(f.dst) + c;
-                            want[planar(f.dst) ? size_t(c) : 0][at] = uint8_t(v);
-                        }
-                    }
-                ASSERT_EQ(f.fn(s.ptrs.data(), s.step(), d.ptrs.data(), d.step(), ImageSize{w, h}), StatusOk);
-                for (size_t i = 0; i < d.p.size(); ++i) {
-                    ASSERT_TRUE(kvt::plane_equals(d.p[i], want[i])) << "plane " << i;
-                    ASSERT_TRUE(d.p[i].guards_intact());
-                }
-                ASSERT_TRUE(kvt::same_bytes(s.p[0].bytes(), srcBefore));
+                const int nOut = channels(f.dst) == 4 && !f.alphaKept ? 4 : 3;
+                kvt::run_planes(
+                    geometry(f.src, w, h), geometry(f.dst, w, h), lay, lay, false, kvt::Pattern::Random, sd.rng,
+                    [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+                        for (int y = 0; y < h; ++y)
+                            for (int x = 0; x < w; ++x) {
+                                uint8_t in[4] = {0, 0, 0, 0};
+                                for (int c = 0; c < channels(f.src); ++c) in[c] = element(f.src, s, w, x, y, c);
+                                const C3 o = model(f, in, x < blocked);
+                                for (int c = 0; c < nOut; ++c)
+                                    element(f.dst, d, w, x, y, c) = uint8_t(c < 3 ? o[size_t(c)] : in[3]);
+                            }
+                        return StatusOk;
+                    },
+                    [&](kvt::Planes& s, kvt::Planes& d) {
+                        return f.fn(s.mptrs(), s.steps[0], d.mptrs(), d.steps[0], ImageSize{w, h});
+                    },
+                    "w=" + std::to_string(w) + " h=" + std::to_string(h));
+                if (HasFatalFailure()) return;
             }
 }
 

@@ -59,22 +59,7 @@ TEST(Lab, WorkedValuesPacked) {
     EXPECT_EQ(two[0], two[1]);
 }
 
-// ---- planar helpers: three planes a side, steps of 32 or 64 bits
-template <class T>
-struct PlanarImage {
-    kvt::Planes src, dst;
-    int w, h;
-    PlanarImage(int w_, int h_, const kvt::Layout& ls, const kvt::Layout& ld) : w(w_), h(h_) {
-        for (int k = 0; k < 3; ++k) {
-            src.add(w * int(sizeof(T)), h, ls);
-            dst.add(w * int(sizeof(T)), h, ld);
-        }
-    }
-    const T* const* sp() const { return reinterpret_cast<const T* const*>(src.cptrs()); }
-    T* const* dp() { return reinterpret_cast<T* const*>(dst.mptrs()); }
-    T in(int k, int y, int x) const { return tdl::get<T>(src.p[size_t(k)].row(y) + size_t(x) * sizeof(T)); }
-    T out(int k, int y, int x) const { return tdl::get<T>(dst.p[size_t(k)].row(y) + size_t(x) * sizeof(T)); }
-};
+// ---- planar forms: three planes a side, steps of 32 or 64 bits
 template <class T>
 using Planar32 = Status (*)(const T* const*, const int*, T* const*, const int*, ImageSize);
 template <class T>
@@ -193,30 +178,11 @@ TEST(Lab, Every8BitValue) {
 // included: the rows are addressed by bytes), and every 8-bit colour forward.
 template <class S, class D, class M>
 void sweep_mixed(Status (*fn)(const S*, int, D*, int, ImageSize), M model, uint32_t seed) {
-    kvt::Seeded sd(seed);
-    for (const kvt::Layout& lay : kvt::standard_layouts())
-        for (int h : {1, 2, 3})
-            for (int w : tdl::standard_geometry().widths) {
-                SCOPED_TRACE(lay.name() + " w=" + std::to_string(w) + " h=" + std::to_string(h));
-                kvt::Plane src(w * 3 * int(sizeof(S)), h, lay), dst(w * 3 * int(sizeof(D)), h, lay);
-                src.fill_random(sd.rng);
-                dst.fill_random(sd.rng);
-                std::vector<uint8_t> want = dst.bytes();
-                const size_t rb = size_t(w) * 3 * sizeof(D);
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) {
-                        const uint8_t* p = src.row(y) + size_t(x) * 3 * sizeof(S);
-                        const mluv::C3 o =
-                            model(tdl::get<S>(p), tdl::get<S>(p + sizeof(S)), tdl::get<S>(p + 2 * sizeof(S)));
-                        for (int c = 0; c < 3; ++c)
-                            tdl::put<D>(&want[size_t(y) * rb + (size_t(x) * 3 + c) * sizeof(D)], D(o[c]));
-                    }
-                const std::vector<uint8_t> before = src.bytes();
-                ASSERT_EQ(fn(src.as<S>(), src.step(), dst.as<D>(), dst.step(), {w, h}), StatusOk);
-                ASSERT_TRUE(kvt::plane_equals(dst, want));
-                ASSERT_TRUE(dst.guards_intact());
-                ASSERT_TRUE(kvt::same_bytes(src.bytes(), before));
-            }
+    const tdl::Model<S, D> m = [model](const S* in, bool) {
+        const mluv::C3 o = model(in[0], in[1], in[2]);
+        return A3<D>{D(o[0]), D(o[1]), D(o[2])};
+    };
+    tdl::sweep<S, D>(fn, 3, 4, m, seed, {tdl::standard_geometry().widths, {1, 2, 3}}, kvt::standard_layouts());
 }
 TEST(Lab, MixedForms) {
     sweep_mixed(q4_kvriBGRToLab_8u16u_C3R, [](int b, int g, int r) { return mlab::lab16(r, g, b); }, 21);
@@ -308,40 +274,36 @@ void sweep_planar(Planar32<T> fn32, Planar64<T> fn64, bool inverse, M model, dou
     for (size_t li = 0; li < lays.size(); ++li)
         for (int h : {1, 2, 3})
             for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 67}) {
-                for (int form = 0; form < 2; ++form) {
-                    SCOPED_TRACE(lays[li].name() + " w=" + std::to_string(w) + " h=" + std::to_string(h) +
-                                 (form ? " _L" : " short"));
-                    PlanarImage<T> im(w, h, lays[li], lays[(li + 1) % lays.size()]);
-                    for (int k = 0; k < 3; ++k) {
-                        im.dst.p[size_t(k)].fill_random(sd.rng);
+                const size_t rb = size_t(w) * sizeof(T);
+                const std::vector<kvt::PlaneGeom> geo(3, {int(rb), h});
+                auto values = [&](bool lab) -> kvt::SourceFill {
+                    return [&, lab](kvt::Plane& p, std::mt19937& rng) {
                         for (int y = 0; y < h; ++y)
-                            for (int x = 0; x < w; ++x)
-                                tdl::put<T>(im.src.p[size_t(k)].row(y) + size_t(x) * sizeof(T),
-                                            random_value<T>(sd.rng, inverse && k == 0));
-                    }
-                    Status st;
-                    if (form == 0) {
-                        st = fn32(im.sp(), im.src.steps.data(), im.dp(), im.dst.steps.data(), {w, h});
-                    } else {
-                        const int64_t s64[3] = {im.src.steps[0], im.src.steps[1], im.src.steps[2]};
-                        const int64_t d64[3] = {im.dst.steps[0], im.dst.steps[1], im.dst.steps[2]};
-                        st = fn64(im.sp(), s64, im.dp(), d64, {w, h});
-                    }
-                    ASSERT_EQ(st, StatusOk);
-                    ASSERT_TRUE(im.dst.guards_intact());
-                    for (int y = 0; y < h; ++y)
-                        for (int x = 0; x < w; ++x) {
-                            const auto want = model(im.in(0, y, x), im.in(1, y, x), im.in(2, y, x));
-                            for (int k = 0; k < 3; ++k) {
-                                const T got = im.out(k, y, x);
-                                if (tol == 0) {
-                                    ASSERT_EQ(std::memcmp(&got, &want[k], sizeof(T)), 0)
-                                        << "x=" << x << " y=" << y << " plane " << k << " got " << got << " want " << want[k];
-                                } else {
-                                    ASSERT_NEAR(double(got), double(want[k]), tol) << "x=" << x << " y=" << y << " plane " << k;
-                                }
+                            for (int x = 0; x < w; ++x) tdl::put<T>(p.row(y) + size_t(x) * sizeof(T), random_value<T>(rng, lab));
+                    };
+                };
+                const kvt::SourceFill fill = kvt::per_plane({values(inverse), values(false), values(false)});
+                for (int form = 0; form < 2; ++form) {
+                    kvt::WithinTolerance<T> near{tol, {}};
+                    kvt::run_planes(
+                        geo, geo, lays[li], lays[(li + 1) % lays.size()], false, fill, sd.rng,
+                        near.expect([&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+                            for (size_t at = 0; at < size_t(h) * rb; at += sizeof(T)) {
+                                const auto want = model(tdl::get<T>(&s[0][at]), tdl::get<T>(&s[1][at]), tdl::get<T>(&s[2][at]));
+                                for (int k = 0; k < 3; ++k) tdl::put<T>(&d[size_t(k)][at], want[k]);
                             }
-                        }
+                            return StatusOk;
+                        }),
+                        near.call([&](kvt::Planes& s, kvt::Planes& d) {
+                            const auto sp = reinterpret_cast<const T* const*>(s.cptrs());
+                            const auto dp = reinterpret_cast<T* const*>(d.mptrs());
+                            if (form == 0) return fn32(sp, s.steps.data(), dp, d.steps.data(), {w, h});
+                            const int64_t s64[3] = {s.steps[0], s.steps[1], s.steps[2]};
+                            const int64_t d64[3] = {d.steps[0], d.steps[1], d.steps[2]};
+                            return fn64(sp, s64, dp, d64, {w, h});
+                        }),
+                        "w=" + std::to_string(w) + " h=" + std::to_string(h) + (form ? " _L" : " short"));
+                    if (::testing::Test::HasFatalFailure()) return;
                 }
             }
 }

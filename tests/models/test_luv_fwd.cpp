@@ -226,30 +226,14 @@ TEST(LuvFwd, FloatInputsBeyondTheTable) {
 TEST(LuvFwd, ByteSteps) {
     std::mt19937 rng(5);
     const int w = 6, h = 3;
-    for (int pad : {1, 2, 3, 5}) {
-        for (const SweepF& e : k32f) {
-            const int step = w * e.ch * 4 + pad;
-            std::vector<uint8_t> src(size_t(step) * h), dst(size_t(step) * h, 0x11), want;
-            for (auto& b : src) b = uint8_t(rng());
-            for (int y = 0; y < h; ++y)
-                for (int i = 0; i < w * e.ch; ++i) {
-                    const float v = float(rng() % 1000) / 999.f;
-                    std::memcpy(&src[size_t(y) * step + 4 * i], &v, 4);
-                }
-            want = dst;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    float in[3];
-                    std::memcpy(in, &src[size_t(y) * step + size_t(x) * e.ch * 4], 12);
-                    const mluv::F3 o = e.bgr ? mluv::luv32f(in[2], in[1], in[0], false)
-                                             : mluv::luv32f(in[0], in[1], in[2], e.ch == 4);
-                    std::memcpy(&want[size_t(y) * step + size_t(x) * e.ch * 4], o.data(), 12);
-                }
-            ASSERT_EQ(e.fn(reinterpret_cast<const float*>(src.data()), step, reinterpret_cast<float*>(dst.data()), step,
-                           ImageSize{w, h}),
-                      StatusOk);
-            EXPECT_TRUE(kvt::same_bytes(dst, want)) << e.name << " pad " << pad;
-        }
+    std::vector<kvt::Layout> pads;
+    for (int pad : {1, 2, 3, 5}) pads.push_back({pad, 0, false, false});
+    for (const SweepF& e : k32f) {
+        SCOPED_TRACE(e.name);
+        const tdl::Model<float> model = [&](const float* in, bool) {
+            return e.bgr ? mluv::luv32f(in[2], in[1], in[0], false) : mluv::luv32f(in[0], in[1], in[2], e.ch == 4);
+        };
+        tdl::sweep<float, float>(e.fn, e.ch, 4, model, 5, {{w}, {h}}, pads);
     }
     // a 16-bit step of 2 * 3 * w + 1 bytes addresses rows 2 * 3 * w bytes apart
     std::vector<uint16_t> s(3 * w * h), d(s.size() + 8, 0), want(d.size(), 0);

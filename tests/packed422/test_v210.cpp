@@ -2,7 +2,7 @@
 // model, with sources that end right after the last word a row may read.
 #include "packed422/bt709.h"
 #include "packed422/model_v210.h"
-#include "support/harness.h"
+#include "support/runner.h"
 
 #include <smmintrin.h>
 
@@ -43,18 +43,22 @@ const std::vector<kvt::Layout>& dst_layouts() {
     return v;
 }
 
-// The expected destination bytes: the model's values over the destination's own.
-std::vector<uint8_t> expected(const Export& e, const kvt::Plane& src, const kvt::Plane& dst, int w) {
-    std::vector<uint8_t> want = dst.bytes();
-    const size_t rowBytes = size_t(dst.row_bytes());
-    for (int y = 0; y < src.rows(); ++y) {
+// The expected destination bytes: the model's values over the destination's own
+// (`want` holds them), from the source rows of `srcRowBytes` bytes.
+void expected(const Export& e, const std::vector<uint8_t>& src, size_t srcRowBytes, std::vector<uint8_t>& want, int w) {
+    const size_t rowBytes = 2 * size_t(w);
+    for (size_t y = 0; y < want.size() / rowBytes; ++y) {
         std::vector<uint32_t> words(size_t(4 * (w / 6 + 1)), 0);
-        std::memcpy(words.data(), src.row(y), size_t(src.row_bytes()));
+        std::memcpy(words.data(), &src[y * srcRowBytes], srcRowBytes);
         for (int x = 0; x < w; ++x) {
             const uint16_t v = model_value(e, pixel(&words[size_t(4 * (x / 6))], x % 6));
             std::memcpy(&want[y * rowBytes + 2 * size_t(x)], &v, 2);
         }
     }
+}
+std::vector<uint8_t> expected(const Export& e, const kvt::Plane& src, const kvt::Plane& dst, int w) {
+    std::vector<uint8_t> want = dst.bytes();
+    expected(e, src.bytes(), size_t(src.row_bytes()), want, w);
     return want;
 }
 
@@ -96,16 +100,17 @@ TEST(V210, MatchesModel) {
                 const kvt::Layout& a = ls[size_t(k) % ls.size()];
                 const kvt::Layout& b = ld[size_t(k / 3) % ld.size()];
                 ++k;
-                SCOPED_TRACE(std::string(e.name) + " w=" + std::to_string(w) + " h=" + std::to_string(h) + " src{" +
-                             a.name() + "} dst{" + b.name() + "}");
-                kvt::Plane src(4 * row_words(w, e.gray), h, a);
-                kvt::fill_pattern(src, k % 4 == 1 ? kvt::Pattern::Corners : kvt::Pattern::Random, seed.rng);
-                kvt::Plane dst(2 * w, h, b);
-                dst.fill_random(seed.rng);
-                const std::vector<uint8_t> want = expected(e, src, dst, w);
-                ASSERT_EQ(run(e, src, dst, w), StatusOk);
-                EXPECT_TRUE(dst.guards_intact());
-                EXPECT_TRUE(kvt::plane_equals(dst, want));
+                const int srcRowBytes = 4 * row_words(w, e.gray);
+                kvt::run_planes(
+                    {{srcRowBytes, h}}, {{2 * w, h}}, a, b, false,
+                    k % 4 == 1 ? kvt::Pattern::Corners : kvt::Pattern::Random, seed.rng,
+                    [&](const kvt::PlaneBytes& s, kvt::PlaneBytes& d, bool) {
+                        expected(e, s[0], size_t(srcRowBytes), d[0], w);
+                        return StatusOk;
+                    },
+                    [&](kvt::Planes& s, kvt::Planes& d) { return run(e, s.p[0], d.p[0], w); },
+                    std::string(e.name) + " w=" + std::to_string(w) + " h=" + std::to_string(h));
+                if (HasFatalFailure()) return;
             }
 }
 

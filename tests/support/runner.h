@@ -210,3 +210,55 @@ void set_elem(std::vector<uint8_t>& b, size_t i, V v) {
 }
 
 }  // namespace kvt
+
+// ---- Additions for the colour-model and row-kernel sweeps.
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace kvt {
+
+// Bounded results (floating-point forms exact only to within a tolerance): a call
+// wrapped so that every destination element of type T within `tol` of the
+// expected one takes the expected bits after the call, so that the runner's byte
+// comparison passes exactly the elements within the tolerance and reports the
+// first one outside it (a `tol` of 0 asks for the exact bits). The expectation
+// is wrapped to keep the expected bytes; the object outlives the run it serves.
+template <class T>
+struct WithinTolerance {
+    double tol;
+    PlaneBytes want;
+    Expect expect(Expect e) {
+        return [this, e](const PlaneBytes& s, PlaneBytes& d, bool aligned) {
+            const Status st = e(s, d, aligned);
+            want = d;
+            return st;
+        };
+    }
+    Call call(Call c) {
+        return [this, c](Planes& s, Planes& d) {
+            const Status st = c(s, d);
+            for (size_t i = 0; i < d.p.size(); ++i)
+                for (int y = 0; y < d.p[i].rows(); ++y)
+                    for (size_t x = 0; x + sizeof(T) <= size_t(d.p[i].row_bytes()); x += sizeof(T)) {
+                        uint8_t* got = d.p[i].row(y) + x;
+                        const uint8_t* w = &want[i][size_t(y) * size_t(d.p[i].row_bytes()) + x];
+                        T g, e;
+                        std::memcpy(&g, got, sizeof(T));
+                        std::memcpy(&e, w, sizeof(T));
+                        if (tol > 0 && std::fabs(double(g) - double(e)) <= tol) std::memcpy(got, w, sizeof(T));
+                    }
+            return st;
+        };
+    }
+};
+
+// Sources whose planes hold different kinds of values (a mask beside an
+// image, lightness beside chroma): one filler per source plane, in the order of
+// the planes, for runs whose source planes are as many as the fillers.
+inline SourceFill per_plane(std::vector<SourceFill> fills) {
+    auto next = std::make_shared<size_t>(0);
+    return [fills = std::move(fills), next](Plane& p, std::mt19937& rng) { fills[(*next)++ % fills.size()](p, rng); };
+}
+
+}  // namespace kvt
