@@ -34,13 +34,3 @@ Status lab_rows(const S* src, int srcStep, D* dst, int dstStep, ImageSize roi) {
 }  // namespace
 
 #include "bind/models/exports_models_luv_lab.inc"
-
-// Written out: their addresses are taken as functions.
-// clang-format off
-KVR_IMPL Status q4_kvriRGBToLUV_16u_C3R(const u16* s, int ss, u16* d, int ds, ImageSize r) { return shell<q4_innerRGBToLUV_16u_C3R, 3>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriRGBToLUV_16u_AC4R(const u16* s, int ss, u16* d, int ds, ImageSize r) { return shell<q4_innerRGBToLUV_16u_C3R, 4>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriRGBToLUV_16s_C3R(const s16* s, int ss, s16* d, int ds, ImageSize r) { return shell<q4_innerRGBToLUV_16s_C3R, 3>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriRGBToLUV_16s_AC4R(const s16* s, int ss, s16* d, int ds, ImageSize r) { return shell<q4_innerRGBToLUV_16s_C3R, 4>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriLabToBGR_8u_C3R(const u8* s, int ss, u8* d, int ds, ImageSize r) { return lab_rows<q4_innerLabToBGR_8u_C3R, 1>(s, ss, d, ds, r); }
-KVR_IMPL Status q4_kvriLabToRGB_8u_C3R(const u8* s, int ss, u8* d, int ds, ImageSize r) { return lab_rows<q4_innerLabToBGR_8u_C3R, 0>(s, ss, d, ds, r); }
-// clang-format on

@@ -13,6 +13,12 @@
 
 namespace mdm {
 
+// What a region check names in its failure messages.
+inline std::string region_label(int grid, int x, int y, int64_t w, int64_t h, int W, int H) {
+    return "grid " + std::to_string(grid) + " region " + std::to_string(x) + "," + std::to_string(y) + " " +
+           std::to_string(w) + "x" + std::to_string(h) + " of " + std::to_string(W) + "x" + std::to_string(H);
+}
+
 enum class Fill { Random, Extreme, Flat };
 inline const char* fill_name(Fill f) { return f == Fill::Random ? "random" : f == Fill::Extreme ? "extreme" : "flat"; }
 

@@ -36,9 +36,7 @@ template <class T>
                 }
         },
         [&](const T* s, int ss, T* d, int ds) { return cfa_to_rgb(s, roi, {m.W, m.H}, ss + extraSrcStep, d, ds, grid); },
-        "grid " + std::to_string(grid) + " region " + std::to_string(roi.x) + "," + std::to_string(roi.y) + " " +
-            std::to_string(roi.width) + "x" + std::to_string(roi.height) + " of " + std::to_string(m.W) + "x" +
-            std::to_string(m.H));
+        mdm::region_label(grid, int(roi.x), int(roi.y), roi.width, roi.height, m.W, m.H));
 }
 
 template <class T>

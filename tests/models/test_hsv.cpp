@@ -30,7 +30,7 @@ TEST(Hsv, WorkedValues8u) {
                            {{0, 255, 0}, {85, 255, 255}},
                            {{0, 0, 255}, {170, 255, 255}}});
     // Yellow: 42.5 x d x r against 42.5 x (2 - d x r): 42 or 43 by path.
-    for (auto [fn, ch] : {std::pair{&q4_kvriRGBToHSV_8u_C3R, 3}, std::pair{&q4_kvriRGBToHSV_8u_AC4R, 4}}) {
+    for (auto [fn, ch] : {std::pair{q4_kvriRGBToHSV_8u_C3R, 3}, std::pair{q4_kvriRGBToHSV_8u_AC4R, 4}}) {
         const auto y = tdl::first_last<uint8_t>(fn, ch, 5, {255, 255, 0});
         EXPECT_TRUE(y[0][0] == 42 || y[0][0] == 43) << int(y[0][0]);
         EXPECT_TRUE(y[1][0] == 42 || y[1][0] == 43) << int(y[1][0]);
@@ -58,7 +58,7 @@ TEST(Hsv, WorkedValues16u) {
                             {{F, 0, 1}, {F, F, F}},
                             {{41, 41, 0}, {10923, F, 41}},
                             {{1, 0, 0}, {0, F, 1}}});
-    for (auto [fn, ch] : {std::pair{&q4_kvriRGBToHSV_16u_C3R, 3}, std::pair{&q4_kvriRGBToHSV_16u_AC4R, 4}})
+    for (auto [fn, ch] : {std::pair{q4_kvriRGBToHSV_16u_C3R, 3}, std::pair{q4_kvriRGBToHSV_16u_AC4R, 4}})
         EXPECT_EQ(tdl::first_last<uint16_t>(fn, ch, 1, {2, 1, 0})[0][0], 5461);
     both_layouts<uint16_t>(
         q4_kvriHSVToRGB_16u_C3R, q4_kvriHSVToRGB_16u_AC4R,

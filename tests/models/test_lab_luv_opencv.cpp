@@ -120,8 +120,8 @@ TEST(LabLuvOpenCV, LabInverse8uWithinOneOffTheLinearSegment) {
     }
     ASSERT_GT(used, n / 4);
     cv::Mat in(1, n, CV_8UC3, const_cast<uint8_t*>(src.data())), theirs;
-    for (auto [fn, code] : {std::pair{&q4_kvriLabToRGB_8u_C3R, int(cv::COLOR_Lab2LRGB)},
-                            std::pair{&q4_kvriLabToBGR_8u_C3R, int(cv::COLOR_Lab2LBGR)}}) {
+    for (auto [fn, code] : {std::pair{q4_kvriLabToRGB_8u_C3R, int(cv::COLOR_Lab2LRGB)},
+                            std::pair{q4_kvriLabToBGR_8u_C3R, int(cv::COLOR_Lab2LBGR)}}) {
         std::vector<uint8_t> ours(src.size());
         ASSERT_EQ(fn(src.data(), 3 * n, ours.data(), 3 * n, ImageSize{n, 1}), StatusOk);
         cv::cvtColor(in, theirs, code);

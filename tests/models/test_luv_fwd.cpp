@@ -79,7 +79,7 @@ TEST(LuvFwd, WorkedValues16u) {
     }
     // 16s black in every path
     const int16_t lo = -32768;
-    for (auto [fn, ch] : {std::pair{&q4_kvriRGBToLUV_16s_C3R, 3}, std::pair{&q4_kvriRGBToLUV_16s_AC4R, 4}}) {
+    for (auto [fn, ch] : {std::pair{q4_kvriRGBToLUV_16s_C3R, 3}, std::pair{q4_kvriRGBToLUV_16s_AC4R, 4}}) {
         const auto r = tdl::first_last<int16_t>(fn, ch, 5, {lo, lo, lo});
         EXPECT_EQ(r[0], (A3<int16_t>{lo, -7961, 2251}));
         EXPECT_EQ(r[1], (A3<int16_t>{lo, -7961, 2251}));
@@ -147,7 +147,7 @@ const Sweep<int16_t> k16s[] = {{"C3R", q4_kvriRGBToLUV_16s_C3R, 3}, {"AC4R", q4_
 // Dark 16-bit grays around the threshold and the bucket edges, where the block
 // and single-pixel index rules part.
 TEST(LuvFwd, Dark16uGraysThroughEachPath) {
-    for (auto [fn, ch] : {std::pair{&q4_kvriRGBToLUV_16u_C3R, 3}, std::pair{&q4_kvriRGBToLUV_16u_AC4R, 4}}) {
+    for (auto [fn, ch] : {std::pair{q4_kvriRGBToLUV_16u_C3R, 3}, std::pair{q4_kvriRGBToLUV_16u_AC4R, 4}}) {
         for (int v = 500; v < 4200; ++v) {
             const uint16_t g = uint16_t(v);
             const auto r = tdl::first_last<uint16_t>(fn, ch, 5, {g, g, g});
