@@ -3,6 +3,7 @@
 #include "frame/engines.h"
 #include "frame/primitives.h"
 #include "support/harness.h"
+#include "support/runner.h"
 
 #include <cstring>
 #include <vector>
@@ -22,6 +23,8 @@ std::vector<uint8_t> model_copy(const Plane& src, int width, int height) {
 
 using PlaneCopy = std::function<Status(const Plane&, Plane&, int, int)>;
 
+// Every pair of standard layouts, heights 1 and 3, widths up to 300: the runner
+// checks the copy byte for byte, every guard, and the source left as it was.
 void sweep_plane_copy(const PlaneCopy& copy) {
     kvt::Seeded rng(11);
     const auto ws = kvt::widths(70, {16, 64, 128}, 300);
@@ -29,12 +32,15 @@ void sweep_plane_copy(const PlaneCopy& copy) {
         for (const Layout& ld : kvt::standard_layouts())
             for (int h : {1, 3}) {
                 for (int w : ws) {
-                    Plane s(w, h, ls), d(w, h, ld);
-                    s.fill_random(rng.rng);
-                    d.fill(0x5A);
-                    ASSERT_EQ(copy(s, d, w, h), StatusOk);
-                    ASSERT_TRUE(kvt::plane_equals(d, model_copy(s, w, h))) << w << "x" << h << " " << ls.name() << " -> " << ld.name();
-                    ASSERT_TRUE(d.guards_intact()) << w << "x" << h << " " << ld.name();
+                    kvt::run_planes(
+                        {{w, h}}, {{w, h}}, ls, ld, false, kvt::Pattern::Random, rng.rng,
+                        [](const kvt::PlaneBytes& sb, kvt::PlaneBytes& d, bool) {
+                            d[0] = sb[0];
+                            return StatusOk;
+                        },
+                        [&](kvt::Planes& s, kvt::Planes& d) { return copy(s.p[0], d.p[0], w, h); },
+                        std::to_string(w) + "x" + std::to_string(h));
+                    if (::testing::Test::HasFatalFailure()) return;
                 }
             }
 }

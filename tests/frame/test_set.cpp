@@ -2,6 +2,7 @@
 #include "frame/engines.h"
 #include "frame/primitives.h"
 #include "support/harness.h"
+#include "support/runner.h"
 
 #include <cstring>
 
@@ -11,16 +12,21 @@ using kvt::Layout;
 using kvt::Plane;
 
 TEST(PlaneFill, EveryWidthAndLayout) {
+    kvt::Seeded rng(13);
     const auto ws = kvt::widths(70, {16, 64}, 260);
     for (const Layout& l : kvt::standard_layouts())
         for (int h : {1, 2, 5})
             for (int w : ws) {
-                Plane d(w, h, l);
-                d.fill(0);
                 const uint8_t v = uint8_t(w * 31 + h);
-                ASSERT_EQ(q4_kvriSet_8u_C1R(v, d.base(), d.step(), {w, h}), StatusOk);
-                ASSERT_TRUE(kvt::plane_equals(d, std::vector<uint8_t>(size_t(w) * h, v))) << w << "x" << h << " " << l.name();
-                ASSERT_TRUE(d.guards_intact()) << w << "x" << h << " " << l.name();
+                kvt::run_planes(
+                    {}, {{w, h}}, l, l, false, kvt::Pattern::Random, rng.rng,
+                    [&](const kvt::PlaneBytes&, kvt::PlaneBytes& d, bool) {
+                        d[0].assign(d[0].size(), v);
+                        return StatusOk;
+                    },
+                    [&](kvt::Planes&, kvt::Planes& d) { return q4_kvriSet_8u_C1R(v, d.p[0].base(), d.p[0].step(), {w, h}); },
+                    std::to_string(w) + "x" + std::to_string(h));
+                if (HasFatalFailure()) return;
             }
 }
 
