@@ -15,8 +15,8 @@ TEST(Streaming, DecisionAroundTheCacheSize) {
         int64_t written, llc;
         bool streams;
     };
-    const int64_t limit = kvr::stream_limit(32 * MiB);  // a 32 MiB cache
-    ASSERT_EQ(limit, 32 * MiB * kvr::kStreamShare.num / kvr::kStreamShare.den);
+    const int64_t limit = 8 * MiB;  // a quarter of a 32 MiB cache
+    ASSERT_EQ(kvr::stream_limit(32 * MiB), limit);
     const Case cases[] = {
         {0, 32 * MiB, false},
         {1920 * 1080 * 2, 32 * MiB, false},  // a 1080p 4:2:2 frame fits
@@ -26,8 +26,8 @@ TEST(Streaming, DecisionAroundTheCacheSize) {
         {4 * limit, 32 * MiB, true},
         {int64_t(1) << 62, 32 * MiB, true},  // no overflow on huge calls
         {-1, 32 * MiB, false},
-        {kvr::stream_limit(MiB) + 1, MiB, true},  // the limit follows the cache
-        {kvr::stream_limit(MiB), MiB, false},
+        {MiB / 4 + 1, MiB, true},  // the limit follows the cache
+        {MiB / 4, MiB, false},
         // An unknown cache keeps ordinary stores.
         {int64_t(1) << 40, 0, false},
         {int64_t(1) << 40, -1, false},

@@ -1,13 +1,13 @@
 // Float gamma over a value range: the library against a model written in the
-// documented operation order (power from the library's own kernel on the same
-// bases) bit for bit, against the textbook curve in double within 1e-6 of the
+// documented operation order (the power from the vector-maths model, not from
+// the library's kernel) bit for bit, against the textbook curve in double within 1e-6 of the
 // range, the documented values, and the status table.
 #include "gamma/gamma_fixture.h"
 #include "gamma/model_gamma.h"
 
 #include <kvrcc.h>
 
-#include "vmath/vmath.h"
+#include "vmath/model_vmath.h"
 
 #include <cmath>
 #include <cstring>
@@ -41,15 +41,18 @@ float getf(const uint8_t* row, int e) {
 }
 void setf(uint8_t* row, int e, float v) { std::memcpy(row + 4 * e, &v, 4); }
 
-// The model's value of x: the documented normalisation, the library's power
-// kernel on that base, the documented branch arithmetic. The three-channel and
+// The model's value of x: the documented normalisation, the power kernel's model
+// on that base (its general path; special lanes rounded once from powl), the
+// documented branch arithmetic. The three-channel and
 // planar forms add vMin back with the frame's add-constant primitive, which
 // copies for a constant of 0 (so a -0 result stays -0 there).
 float model_value(const Fn& f, float x, float vMin, float vMax) {
     const float range = vMax - vMin;
     const mg::Normalised n = mg::normalise(f.forward, double_precision(f), x, vMin, range);
-    float p;
-    q4_kvrsPowx_32f_A21(&n.base, &p, 1, f.forward ? mg::FloatConsts::fwdExp : mg::FloatConsts::invExp);
+    const float y = f.forward ? mg::FloatConsts::fwdExp : mg::FloatConsts::invExp;
+    const mvm::PowResult g = mvm::pow_general(n.base, y);
+    bool tie = false;
+    const float p = g.special ? mvm::round_ref(powl((long double)n.base, (long double)y), &tie) : g.value;
     const float shifted = mg::curve_shifted(f.forward, x, vMin, range, n, p);
     return f.lay != Lay::AC4 && vMin == 0.0f ? shifted : shifted + vMin;
 }

@@ -3,37 +3,20 @@
 #include "vmath/kernels.h"
 #include "vmath/model_vmath.h"
 #include "vmath/vectors.h"
+#include "support/x87.h"
 
 #include <cfenv>
 #include <cmath>
-#include <fpu_control.h>
 #include <xmmintrin.h>
 
 namespace {
 
-// The x87 control and status words, through the C library.
-uint16_t x87_cw() {
-    fpu_control_t cw;
-    _FPU_GETCW(cw);
-    return uint16_t(cw);
-}
-void x87_load_cw(uint16_t cw) {
-    fpu_control_t c = cw;
-    _FPU_SETCW(c);
-}
-uint16_t x87_sw() {
-    fenv_t env;
-    fegetenv(&env);
-    return env.__status_word;
-}
-// Clears the x87 status word (and the MXCSR flags).
+using kvt::x87_cw;
+using kvt::x87_load_cw;
+using kvt::x87_raise_zero_divide;
+using kvt::x87_sw;
+// Clears the x87 status word and the MXCSR flags.
 void x87_clear() { feclearexcept(FE_ALL_EXCEPT); }
-// Raises the x87 divide-by-zero flag (masked: no trap): long double divides on the x87.
-void x87_raise_zero_divide() {
-    volatile long double zero = 0.0L;
-    volatile long double r = 1.0L / zero;
-    (void)r;
-}
 
 float flt_denorm() { return mvm::flt(0x00000123); }
 
