@@ -86,10 +86,11 @@ std::vector<T> model_row(const std::vector<T>& px, int width, int channels, cons
     }
 }
 
-// Sets the rounding mode for a scope, then back to nearest.
+// Sets the rounding mode for a scope, then gives back the mode it found.
 struct Rounding {
+    const int saved = std::fegetround();
     explicit Rounding(int mode) { std::fesetround(mode); }
-    ~Rounding() { std::fesetround(FE_TONEAREST); }
+    ~Rounding() { std::fesetround(saved); }
 };
 
 // One call of a gray export, call(src, srcStep, dst, dstStep, size), on a random
