@@ -13,6 +13,7 @@
 namespace {
 
 using kvb::Entry;
+using kvb::f32;
 using kvb::Peer;
 constexpr int kW = kvb::kW, kH = kvb::kH;
 constexpr size_t kBytes = size_t(kW) * kH;
@@ -32,7 +33,6 @@ int32_t core_tiny(int32_t* s) {
 }
 int32_t core_none(int32_t*) { return -1; }
 
-float* f32(uint8_t* p) { return reinterpret_cast<float*>(p); }
 // Float vectors hold ordinary values.
 void ordinary_floats(uint8_t* p) {
     float* s = f32(p);

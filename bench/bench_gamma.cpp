@@ -16,6 +16,7 @@
 namespace {
 
 using kvb::Entry;
+using kvb::f32;
 using kvb::kH;
 using kvb::kW;
 constexpr size_t kPix = size_t(kW) * kH;
@@ -32,7 +33,6 @@ std::function<void(uint8_t*)> unit_floats(size_t n, float scale) {
         }
     };
 }
-float* f32(uint8_t* p) { return reinterpret_cast<float*>(p); }
 
 using Table8 = Status (*)(const uint8_t*, int, uint8_t*, int, ImageSize);
 Entry table8(const char* name, Table8 fn) {

@@ -15,6 +15,7 @@
 namespace {
 
 using kvb::Entry;
+using kvb::f32;
 constexpr int kN = 1 << 20;
 constexpr size_t kBytes = size_t(kN) * 4;
 
@@ -34,7 +35,6 @@ std::function<void(uint8_t*)> filled(float lo, float hi) {
         std::memcpy(p, v.data(), kBytes);
     };
 }
-float* f32(uint8_t* p) { return reinterpret_cast<float*>(p); }
 
 void powf_loop(const float* s, float* d, int n, float y) {
     for (int i = 0; i < n; ++i) d[i] = std::pow(s[i], y);

@@ -108,6 +108,9 @@ struct Planes {
     }
 };
 
+// A frame's bytes as floats.
+inline float* f32(uint8_t* p) { return reinterpret_cast<float*>(p); }
+
 // The last-level cache the library sees (32 MiB where it cannot tell).
 inline size_t last_level_cache() {
     int32_t b = 0;
