@@ -51,7 +51,7 @@ inline RgbBytes merge_groups(__m128i g0, __m128i g1, __m128i g2, __m128i g3) {
 }
 
 // Interleaved RGB/BGR source row of order O; a four-byte pixel's fourth byte is
-// never read. A: every 16-byte load of the byte-plane reads is aligned.
+// never used (the 16-byte loads of whole pixels do load it). A: every 16-byte load of the byte-plane reads is aligned.
 template <class O, bool A = false>
 struct RgbSource {
     const u8* p;

@@ -220,7 +220,7 @@ inline EvenOdd centred7(__m128i v) {
 // (Y - 16) << 7 of the even and odd luma bytes: (Y - 128) * 128 moved by 112 * 128.
 inline EvenOdd csc_luma7(__m128i v) {
     const EvenOdd c = centred7(v);
-    const __m128i up = _mm_set1_epi16(112 * 128);
+    const __m128i up = _mm_set1_epi16((128 - CscInv::yOff) * 128);
     return {_mm_add_epi16(c.e, up), _mm_add_epi16(c.o, up)};
 }
 
