@@ -9,6 +9,7 @@
 
 #include "demosaic/ahd_rules.h"
 #include "frame/base.h"
+#include "frame/layout.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,7 +30,6 @@ inline void st(char* p, int v) {
     const uint16_t t = uint16_t(v);
     std::memcpy(p, &t, 2);
 }
-inline int sat16(int v) { return std::clamp(v, 0, 65535); }
 
 using namespace ahd;
 using Direct = ahd::Direct<char>;
@@ -90,7 +90,7 @@ inline void stage_b_scalar(const Work& wk, const Sites& ss, int64_t j0, int64_t 
         char* nv = wk.plane(r, nat, d);
         for (int64_t j = j0 + ((j0 & 1) != gp); j <= j1; j += 2) {
             const int diff = ld(nv + 2 * (j - 1)) - ld(g + 2 * (j - 1)) + ld(nv + 2 * (j + 1)) - ld(g + 2 * (j + 1));
-            st(nv + 2 * j, sat16(ld(g + 2 * j) + (diff >> 1)));
+            st(nv + 2 * j, sat_u16(ld(g + 2 * j) + (diff >> 1)));
         }
     }
     for (int d = 1; d >= 0; --d) {
@@ -110,7 +110,7 @@ inline void stage_b_scalar(const Work& wk, const Sites& ss, int64_t j0, int64_t 
                 const int gs = L(gm, j - 1) + L(gm, j + 1) + L(gq, j - 1) + L(gq, j + 1);
                 v = L(g, j) + ((s - gs) >> 2);
             }
-            st(o + 2 * j, sat16(v));
+            st(o + 2 * j, sat_u16(v));
         }
     }
 }

@@ -195,6 +195,7 @@ constexpr T saturate(V v) {
     return v < V(L::lowest()) ? L::lowest() : v > V(L::max()) ? L::max() : T(v);
 }
 constexpr u8 sat_u8(int v) { return u8(v < 0 ? 0 : v > 255 ? 255 : v); }
+constexpr int sat_u16(int v) { return v < 0 ? 0 : v > 65535 ? 65535 : v; }
 
 // Whether a constant fits a 16-bit lane, signed or unsigned.
 constexpr bool fits_s16(long long v) { return v >= -32768 && v <= 32767; }

@@ -14,6 +14,7 @@
 
 #include "frame/base.h"
 #include "frame/checks.h"
+#include "frame/layout.h"
 
 #include <cstring>
 
@@ -106,7 +107,7 @@ inline void by_order(int bgr, F f) {
 
 constexpr int clamp_int(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 // A 16-bit code limited to 0..65535, kept as an int.
-constexpr int sat_u16(int v) { return clamp_int(v, 0, 65535); }
+using kvr::sat_u16;
 
 }  // namespace kvr::models
 
