@@ -52,9 +52,8 @@ std::vector<kvb::Peer> peers() {
     v.push_back({"kvriCFAToRGB_16u_C1C3R", cv("OpenCV BayerBG2BGR 16u", 2, CV_16UC1, CV_16UC3, cv::COLOR_BayerBG2BGR)});
     v.push_back({"kvriCFAToBGRA_VNG_8u_C1C4R_L",
                  cv("OpenCV BayerBG2BGR_VNG", 1, CV_8UC1, CV_8UC3, cv::COLOR_BayerBG2BGR_VNG)});
-    // OpenCV has no 16-bit VNG: its 16-bit bilinear demosaic is the closest.
-    v.push_back({"kvriCFAToBGRA_VNG_16u_C1C4R_L",
-                 cv("OpenCV BayerBG2BGR 16u", 2, CV_16UC1, CV_16UC3, cv::COLOR_BayerBG2BGR)});
+    // OpenCV has no 16-bit VNG, so the 16-bit VNG export has no peer: its bilinear
+    // demosaic does other work and stands only beside our bilinear one.
 #endif
     return v;
 }
