@@ -45,15 +45,31 @@ inline constexpr bool kByteLuma = requires(__m128i v) {
     Form::luma_bytes(v, v, v);
 };
 
+// Forms whose luma lanes are packed 16 below and offset as bytes.
+template <class Form>
+inline constexpr bool kLumaBelow16 = requires(__m128i v) {
+    Form::luma_below16(v, v, v);
+};
+
+// Luma bytes of the pixels of two groups of eight lanes (samples times 256).
+template <class Form>
+inline __m128i luma_bytes(__m128i rl, __m128i gl, __m128i bl, __m128i rh, __m128i gh, __m128i bh) {
+    if constexpr (kLumaBelow16<Form>)
+        return Form::luma_pack(Form::luma_below16(rl, gl, bl), Form::luma_below16(rh, gh, bh));
+    else
+        return _mm_packus_epi16(Form::luma(rl, gl, bl), Form::luma(rh, gh, bh));
+}
+
 // Luma of P pixels (P <= 16) from channel bytes, stored to y.
 template <class Form, int P>
 inline void store_luma(u8* y, __m128i r, __m128i g, __m128i b) {
     if constexpr (kByteLuma<Form>) {
         store_bytes<P>(y, Form::luma_bytes(r, g, b));
+    } else if constexpr (P > 8) {
+        store_bytes<P>(y, luma_bytes<Form>(lo8(r), lo8(g), lo8(b), hi8(r), hi8(g), hi8(b)));
     } else {
-        __m128i l = Form::luma(lo8(r), lo8(g), lo8(b));
-        l = _mm_packus_epi16(l, P > 8 ? Form::luma(hi8(r), hi8(g), hi8(b)) : l);
-        store_bytes<P>(y, l);
+        const __m128i rl = lo8(r), gl = lo8(g), bl = lo8(b);
+        store_bytes<P>(y, luma_bytes<Form>(rl, gl, bl, rl, gl, bl));
     }
 }
 
@@ -90,7 +106,7 @@ template <class Ord, class Form, int P, class Chroma>
         // the luma lanes, and their pair sums are regrouped once per row pair.
         auto row = [](const u8* s, u8* y, __m128i& rg0, __m128i& rg1, __m128i& b) {
             gather16_split<Ord>(s, rg0, rg1, b);
-            storeu(y, _mm_packus_epi16(Form::luma(lo8(rg0), hi8(rg0), lo8(b)), Form::luma(lo8(rg1), hi8(rg1), hi8(b))));
+            storeu(y, luma_bytes<Form>(lo8(rg0), hi8(rg0), lo8(b), lo8(rg1), hi8(rg1), hi8(b)));
         };
         __m128i a0, c0, b0, a1, c1, b1;
         row(s0 + px * 4, y0 + px, a0, c0, b0);
@@ -116,7 +132,8 @@ template <class Ord, class Form, int P, class Chroma>
 // A 4:2:0 row pair of n whole blocks: vector steps of 8 blocks, one of 4 blocks,
 // (with TwoBlockStep) one of 2 blocks, then the remaining blocks one at a time.
 template <class Ord, class Form, bool TwoBlockStep, class Chroma>
-inline void row_pair_420(const u8* s0, const u8* s1, u8* y0, u8* y1, const Chroma& out, int n) {
+inline void row_pair_420(const u8* s0, const u8* s1, u8* y0, u8* y1, const Chroma& chroma, int n) {
+    const Chroma out = chroma;  // a local copy: the stores cannot change its pointers
     int i = 0;
     for (; i + 8 <= n; i += 8) step_420<Ord, Form, 16>(s0, s1, y0, y1, out, i);
     if (n - i >= 4) step_420<Ord, Form, 8>(s0, s1, y0, y1, out, i), i += 4;
