@@ -95,6 +95,14 @@ inline void gather_luma(const u8* s, u8* y, __m128i& r, __m128i& g, __m128i& b) 
     store_luma<Form, P>(y, r, g, b);
 }
 
+// 16 four-byte pixels in the split arrangement of gather16_split, their luma
+// stored to y: the unpacked halves of red and green are already luma lanes.
+template <class Ord, class Form>
+inline void split_luma16(const u8* s, u8* y, __m128i& rg0, __m128i& rg1, __m128i& b) {
+    gather16_split<Ord>(s, rg0, rg1, b);
+    storeu(y, luma_bytes<Form>(lo8(rg0), hi8(rg0), lo8(b), lo8(rg1), hi8(rg1), hi8(b)));
+}
+
 // One vector step of P pixels (P / 2 blocks) of a row pair starting at block i.
 // The chroma forms take the block sums times 32, which is what the row pair
 // sums give when each is weighted by 32 (the total stays below 2^15).
@@ -104,13 +112,9 @@ template <class Ord, class Form, int P, class Chroma>
     if constexpr (Ord::bpp == 4 && P == 16 && !kByteLuma<Form>) {
         // Red and green stay in half vectors: their unpacked halves are already
         // the luma lanes, and their pair sums are regrouped once per row pair.
-        auto row = [](const u8* s, u8* y, __m128i& rg0, __m128i& rg1, __m128i& b) {
-            gather16_split<Ord>(s, rg0, rg1, b);
-            storeu(y, luma_bytes<Form>(lo8(rg0), hi8(rg0), lo8(b), lo8(rg1), hi8(rg1), hi8(b)));
-        };
         __m128i a0, c0, b0, a1, c1, b1;
-        row(s0 + px * 4, y0 + px, a0, c0, b0);
-        row(s1 + px * 4, y1 + px, a1, c1, b1);
+        split_luma16<Ord, Form>(s0 + px * 4, y0 + px, a0, c0, b0);
+        split_luma16<Ord, Form>(s1 + px * 4, y1 + px, a1, c1, b1);
         const __m128i lo = _mm_add_epi16(pair_sums32(a0), pair_sums32(a1));  // red, green of blocks 0..3
         const __m128i hi = _mm_add_epi16(pair_sums32(c0), pair_sums32(c1));  // blocks 4..7
         __m128i cb, cr;
@@ -159,6 +163,20 @@ inline void row_411(const u8* s, u8* y, u8* cb, u8* cr, int width) {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const ptrdiff_t px = 4 * ptrdiff_t(i);
+        if constexpr (Ord::bpp == 4 && !kByteLuma<Form>) {
+            // Red and green in half vectors (as in the 4:2:0 step): their quad sums
+            // come out as blocks 0,1 | 0,1 | 2,3 | 2,3 (and 4..7), one dword per
+            // pair of blocks, regrouped by two dword shuffles.
+            __m128i a0, a1, ab, c0, c1, cb_;
+            split_luma16<Ord, Form>(s + px * 4, y + px, a0, a1, ab);
+            split_luma16<Ord, Form>(s + (px + 16) * 4, y + px + 16, c0, c1, cb_);
+            const __m128 lo = _mm_castsi128_ps(quad_sums32(a0, a1)), hi = _mm_castsi128_ps(quad_sums32(c0, c1));
+            __m128i u, v;
+            Form::chroma_sums32(_mm_castps_si128(_mm_shuffle_ps(lo, hi, 0x88)), _mm_castps_si128(_mm_shuffle_ps(lo, hi, 0xDD)),
+                                quad_sums32(ab, cb_), u, v);
+            out.store<8>(i, u, v);
+            continue;
+        }
         __m128i r0, g0, b0, r1, g1, b1;
         gather<Ord, 16>(s + px * Ord::bpp, r0, g0, b0);
         gather<Ord, 16>(s + (px + 16) * Ord::bpp, r1, g1, b1);
