@@ -256,9 +256,6 @@ using Q14LateOffset = Q14Form<0, true>;
 // v >> 7 (arithmetic) is the signed multiply-high of v by 512.
 struct Q15FloorForm {
     static_assert(kQ15.yo == 16 * 128 + 64, "16 units plus the half unit a rounded multiply-high adds");
-    static __m128i luma(__m128i r, __m128i g, __m128i b) {
-        return _mm_add_epi16(luma_below16(r, g, b), c16(16));
-    }
     // Luma minus 16 of every lane.
     static __m128i luma_below16(__m128i r, __m128i g, __m128i b) {
         const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epu16(r, c16(kQ15.yr)), _mm_mulhi_epu16(g, c16(kQ15.yg))),
