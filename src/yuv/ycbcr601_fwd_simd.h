@@ -249,12 +249,21 @@ using Q14RoundedLow = Q14Form<kLumaOffsetLow>;    // luma offset 16 units + 2/64
 using Q14LateOffset = Q14Form<0, true>;
 
 // Q15 floor-term form: unsigned multiply-highs of x << 8 and S << 5, floors only.
+//
+// The final shifts run as multiplies: with T the sum of the three luma terms
+// (0..28038), (T + 2112) >> 7 is 16 + ((T * 256 + 16384) >> 15), a rounded
+// multiply-high by 256 with the 16 added to the packed bytes; for any 16-bit v,
+// v >> 7 (arithmetic) is the signed multiply-high of v by 512.
 struct Q15FloorForm {
-    static __m128i luma(__m128i r, __m128i g, __m128i b) {
-        const __m128i s = _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epu16(r, c16(kQ15.yr)), _mm_mulhi_epu16(g, c16(kQ15.yg))),
-                                        _mm_add_epi16(_mm_mulhi_epu16(b, c16(kQ15.yb)), c16(kQ15.yo)));
-        return _mm_srli_epi16(s, 7);
+    static_assert(kQ15.yo == 16 * 128 + 64, "16 units plus the half unit a rounded multiply-high adds");
+    // Luma minus 16 of every lane.
+    static __m128i luma_below16(__m128i r, __m128i g, __m128i b) {
+        const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epu16(r, c16(kQ15.yr)), _mm_mulhi_epu16(g, c16(kQ15.yg))),
+                                        _mm_mulhi_epu16(b, c16(kQ15.yb)));
+        return _mm_mulhrs_epi16(t, c16(256));
     }
+    // Luma bytes of two groups of eight lanes.
+    static __m128i luma_pack(__m128i lo, __m128i hi) { return _mm_add_epi8(_mm_packus_epi16(lo, hi), _mm_set1_epi8(16)); }
     static void chroma_sums(__m128i sr, __m128i sg, __m128i sb, __m128i& cb, __m128i& cr) {
         chroma_sums32(_mm_slli_epi16(sr, 5), _mm_slli_epi16(sg, 5), _mm_slli_epi16(sb, 5), cb, cr);
     }
@@ -264,8 +273,8 @@ struct Q15FloorForm {
                                         _mm_mulhi_epu16(sg, c16(kQ15.cbg)));
         const __m128i v = _mm_sub_epi16(_mm_sub_epi16(_mm_mulhi_epu16(sr, c16(kQ15.crr)), _mm_mulhi_epu16(sg, c16(kQ15.crg))),
                                         _mm_mulhi_epu16(sb, c16(kQ15.crb)));
-        cb = _mm_srai_epi16(_mm_add_epi16(u, c16(kQ15.co)), 7);
-        cr = _mm_srai_epi16(_mm_add_epi16(v, c16(kQ15.co)), 7);
+        cb = _mm_mulhi_epi16(_mm_add_epi16(u, c16(kQ15.co)), c16(512));
+        cr = _mm_mulhi_epi16(_mm_add_epi16(v, c16(kQ15.co)), c16(512));
     }
 };
 

@@ -45,15 +45,31 @@ inline constexpr bool kByteLuma = requires(__m128i v) {
     Form::luma_bytes(v, v, v);
 };
 
+// Forms whose luma lanes are packed 16 below and offset as bytes.
+template <class Form>
+inline constexpr bool kLumaBelow16 = requires(__m128i v) {
+    Form::luma_below16(v, v, v);
+};
+
+// Luma bytes of the pixels of two groups of eight lanes (samples times 256).
+template <class Form>
+inline __m128i luma_bytes(__m128i rl, __m128i gl, __m128i bl, __m128i rh, __m128i gh, __m128i bh) {
+    if constexpr (kLumaBelow16<Form>)
+        return Form::luma_pack(Form::luma_below16(rl, gl, bl), Form::luma_below16(rh, gh, bh));
+    else
+        return _mm_packus_epi16(Form::luma(rl, gl, bl), Form::luma(rh, gh, bh));
+}
+
 // Luma of P pixels (P <= 16) from channel bytes, stored to y.
 template <class Form, int P>
 inline void store_luma(u8* y, __m128i r, __m128i g, __m128i b) {
     if constexpr (kByteLuma<Form>) {
         store_bytes<P>(y, Form::luma_bytes(r, g, b));
+    } else if constexpr (P > 8) {
+        store_bytes<P>(y, luma_bytes<Form>(lo8(r), lo8(g), lo8(b), hi8(r), hi8(g), hi8(b)));
     } else {
-        __m128i l = Form::luma(lo8(r), lo8(g), lo8(b));
-        l = _mm_packus_epi16(l, P > 8 ? Form::luma(hi8(r), hi8(g), hi8(b)) : l);
-        store_bytes<P>(y, l);
+        const __m128i rl = lo8(r), gl = lo8(g), bl = lo8(b);
+        store_bytes<P>(y, luma_bytes<Form>(rl, gl, bl, rl, gl, bl));
     }
 }
 
@@ -79,6 +95,14 @@ inline void gather_luma(const u8* s, u8* y, __m128i& r, __m128i& g, __m128i& b) 
     store_luma<Form, P>(y, r, g, b);
 }
 
+// 16 four-byte pixels in the split arrangement of gather16_split, their luma
+// stored to y: the unpacked halves of red and green are already luma lanes.
+template <class Ord, class Form>
+inline void split_luma16(const u8* s, u8* y, __m128i& rg0, __m128i& rg1, __m128i& b) {
+    gather16_split<Ord>(s, rg0, rg1, b);
+    storeu(y, luma_bytes<Form>(lo8(rg0), hi8(rg0), lo8(b), lo8(rg1), hi8(rg1), hi8(b)));
+}
+
 // One vector step of P pixels (P / 2 blocks) of a row pair starting at block i.
 // The chroma forms take the block sums times 32, which is what the row pair
 // sums give when each is weighted by 32 (the total stays below 2^15).
@@ -88,13 +112,9 @@ template <class Ord, class Form, int P, class Chroma>
     if constexpr (Ord::bpp == 4 && P == 16 && !kByteLuma<Form>) {
         // Red and green stay in half vectors: their unpacked halves are already
         // the luma lanes, and their pair sums are regrouped once per row pair.
-        auto row = [](const u8* s, u8* y, __m128i& rg0, __m128i& rg1, __m128i& b) {
-            gather16_split<Ord>(s, rg0, rg1, b);
-            storeu(y, _mm_packus_epi16(Form::luma(lo8(rg0), hi8(rg0), lo8(b)), Form::luma(lo8(rg1), hi8(rg1), hi8(b))));
-        };
         __m128i a0, c0, b0, a1, c1, b1;
-        row(s0 + px * 4, y0 + px, a0, c0, b0);
-        row(s1 + px * 4, y1 + px, a1, c1, b1);
+        split_luma16<Ord, Form>(s0 + px * 4, y0 + px, a0, c0, b0);
+        split_luma16<Ord, Form>(s1 + px * 4, y1 + px, a1, c1, b1);
         const __m128i lo = _mm_add_epi16(pair_sums32(a0), pair_sums32(a1));  // red, green of blocks 0..3
         const __m128i hi = _mm_add_epi16(pair_sums32(c0), pair_sums32(c1));  // blocks 4..7
         __m128i cb, cr;
@@ -116,7 +136,8 @@ template <class Ord, class Form, int P, class Chroma>
 // A 4:2:0 row pair of n whole blocks: vector steps of 8 blocks, one of 4 blocks,
 // (with TwoBlockStep) one of 2 blocks, then the remaining blocks one at a time.
 template <class Ord, class Form, bool TwoBlockStep, class Chroma>
-inline void row_pair_420(const u8* s0, const u8* s1, u8* y0, u8* y1, const Chroma& out, int n) {
+inline void row_pair_420(const u8* s0, const u8* s1, u8* y0, u8* y1, const Chroma& chroma, int n) {
+    const Chroma out = chroma;  // a local copy: the stores cannot change its pointers
     int i = 0;
     for (; i + 8 <= n; i += 8) step_420<Ord, Form, 16>(s0, s1, y0, y1, out, i);
     if (n - i >= 4) step_420<Ord, Form, 8>(s0, s1, y0, y1, out, i), i += 4;
@@ -142,6 +163,20 @@ inline void row_411(const u8* s, u8* y, u8* cb, u8* cr, int width) {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const ptrdiff_t px = 4 * ptrdiff_t(i);
+        if constexpr (Ord::bpp == 4 && !kByteLuma<Form>) {
+            // Red and green in half vectors (as in the 4:2:0 step): their quad sums
+            // come out as blocks 0,1 | 0,1 | 2,3 | 2,3 (and 4..7), one dword per
+            // pair of blocks, regrouped by two dword shuffles.
+            __m128i a0, a1, ab, c0, c1, cb_;
+            split_luma16<Ord, Form>(s + px * 4, y + px, a0, a1, ab);
+            split_luma16<Ord, Form>(s + (px + 16) * 4, y + px + 16, c0, c1, cb_);
+            const __m128 lo = _mm_castsi128_ps(quad_sums32(a0, a1)), hi = _mm_castsi128_ps(quad_sums32(c0, c1));
+            __m128i u, v;
+            Form::chroma_sums32(_mm_castps_si128(_mm_shuffle_ps(lo, hi, 0x88)), _mm_castps_si128(_mm_shuffle_ps(lo, hi, 0xDD)),
+                                quad_sums32(ab, cb_), u, v);
+            out.store<8>(i, u, v);
+            continue;
+        }
         __m128i r0, g0, b0, r1, g1, b1;
         gather<Ord, 16>(s + px * Ord::bpp, r0, g0, b0);
         gather<Ord, 16>(s + (px + 16) * Ord::bpp, r1, g1, b1);
