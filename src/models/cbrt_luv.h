@@ -100,17 +100,29 @@ inline V series_terms(V t, std::integer_sequence<int, I...>) {
     return sum;
 }
 template <const Series& S, class V>
-inline V series_root(V y, V c, V r) {
-    const V t = r * (y - (c * c) * c);
+inline V cbrt_series(V c, V t) {
     return c * series_terms<S>(t, std::make_integer_sequence<int, S.terms - 1>{});
+}
+template <const Series& S, class V>
+inline V series_root(V y, V c, V r) {
+    return cbrt_series<S>(c, r * (y - (c * c) * c));
+}
+
+// The pair (c, r) of y's bucket trunc(ys), ys = y * scale, clamped into table T,
+// and the reduced argument t = r (y - c c c); the root is then cbrt_series(c, t).
+template <int N, class V>
+inline void cbrt_reduce(const PowLuv<N>& tab, V y, V ys, V& c, V& t) {
+    V r;
+    pair_of(tab, clamp_bucket(trunc_i(ys), N), c, r);
+    t = r * (y - (c * c) * c);
 }
 
 // Cube root of y on the bucket trunc(y * scale) of table T (clamped).
 template <const Series& S, int N, class V>
 inline V cbrt_table(const PowLuv<N>& tab, V y, float scale) {
-    V c, r;
-    pair_of(tab, clamp_bucket(trunc_i(y * V(scale)), N), c, r);
-    return series_root<S>(y, c, r);
+    V c, t;
+    cbrt_reduce(tab, y, y * V(scale), c, t);
+    return cbrt_series<S>(c, t);
 }
 
 // Above the table (y * scale at N or more): the cube root rounded from double

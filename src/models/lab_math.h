@@ -21,9 +21,8 @@ inline constexpr FwdScales kFloatScales = {1.0521265f, 1.f, 0.9184812f, false};
 inline constexpr FwdScales k8uScales = {0.0041259914f, 0.003921569f, 0.0036018905f, true};
 
 // Limit1: each normalised value above 1 becomes 1 (the planar float form).
-// ExactAbove: values above the table's range take an exact cube root.
-template <const Series& S, const FwdScales& K, bool Limit1, bool ExactAbove, class V>
-inline V3<V> from_rgb(V r, V g, V b) {
+template <const FwdScales& K, bool Limit1, class V>
+inline V3<V> normalised(V r, V g, V b) {
     const V3<V> m = luv_lab_xyz(r, g, b);
     V x = m.a * V(K.x), y = m.b, z = m.c * V(K.z);
     if constexpr (K.scaleY) y = y * V(K.y);
@@ -32,16 +31,72 @@ inline V3<V> from_rgb(V r, V g, V b) {
         y = min_of(V(1.f), y);
         z = min_of(V(1.f), z);
     }
-    auto root = [](V w) {
-        V c = cbrt_table<S>(POW_LUV_128, w, kBucketScale);
-        if constexpr (ExactAbove) c = cbrt_exact_above<128>(w, V(kBucketScale), c);
+    return {x, y, z};
+}
+
+// L, a, b from the normalised values and their cube roots.
+template <class V>
+inline V3<V> from_roots(const V3<V>& w, const V3<V>& root) {
+    auto f = [](V v, V c) { return pick(le(v, V(kThreshold)), V(7.787f) * v + V(0.13793103f), c); };
+    const V fx = f(w.a, root.a), fy = f(w.b, root.b), fz = f(w.c, root.c);
+    const V L = pick(le(w.b, V(kThreshold)), V(903.3f) * w.b, V(116.f) * root.b - V(16.f));
+    return {L, (fx - fy) * V(500.f), (fy - fz) * V(200.f)};
+}
+
+// ExactAbove: values above the table's range take an exact cube root.
+template <const Series& S, const FwdScales& K, bool Limit1, bool ExactAbove, class V>
+inline V3<V> from_rgb(V r, V g, V b) {
+    const V3<V> w = normalised<K, Limit1>(r, g, b);
+    auto root = [](V v) {
+        V c = cbrt_table<S>(POW_LUV_128, v, kBucketScale);
+        if constexpr (ExactAbove) c = cbrt_exact_above<128>(v, V(kBucketScale), c);
         return c;
     };
-    const V cx = root(x), cy = root(y), cz = root(z);
-    auto f = [](V w, V c) { return pick(le(w, V(kThreshold)), V(7.787f) * w + V(0.13793103f), c); };
-    const V fx = f(x, cx), fy = f(y, cy), fz = f(z, cz);
-    const V L = pick(le(y, V(kThreshold)), V(903.3f) * y, V(116.f) * cy - V(16.f));
-    return {L, (fx - fy) * V(500.f), (fy - fz) * V(200.f)};
+    return from_roots(w, V3<V>{root(w.a), root(w.b), root(w.c)});
+}
+
+// from_rgb on `blocks` blocks of four pixels (Load(i) gives block i's R, G, B,
+// Store(i, L a b) writes it), in chunks taken in three passes: the normalised
+// values with their buckets and reduced arguments, then every series, then the
+// results. Each value meets the operations of from_rgb in their order, so the
+// bits are those of the blocks; the series, free of table reads and of one
+// another, overlap across a chunk. Returns the number of blocks converted (whole
+// chunks only).
+template <const Series& S, const FwdScales& K, bool Limit1, bool ExactAbove, class Load, class Store>
+inline ptrdiff_t from_rgb_chunks(ptrdiff_t blocks, Load load, Store store) {
+    constexpr int kBlocks = 16;
+    F4 w[kBlocks][3], c[kBlocks][3], t[kBlocks][3];
+    ptrdiff_t i0 = 0;
+    for (; i0 + kBlocks <= blocks; i0 += kBlocks) {
+        __m128 above = _mm_setzero_ps();
+        for (int i = 0; i < kBlocks; ++i) {
+            const V3<F4> in = load(i0 + i);
+            const V3<F4> n = normalised<K, Limit1>(in.a, in.b, in.c);
+            w[i][0] = n.a;
+            w[i][1] = n.b;
+            w[i][2] = n.c;
+#pragma GCC unroll 3
+            for (int k = 0; k < 3; ++k) {
+                const F4 ys = w[i][k] * F4(kBucketScale);
+                if constexpr (ExactAbove) above = _mm_or_ps(above, _mm_cmpge_ps(ys.v, _mm_set1_ps(128.f)));
+                cbrt_reduce(POW_LUV_128, w[i][k], ys, c[i][k], t[i][k]);
+            }
+        }
+        for (int i = 0; i < kBlocks; ++i)
+#pragma GCC unroll 3
+            for (int k = 0; k < 3; ++k) t[i][k] = cbrt_series<S>(c[i][k], t[i][k]);
+        const bool exact = ExactAbove && _mm_movemask_ps(above) != 0;
+        for (int i = 0; i < kBlocks; ++i) {
+            V3<F4> root{t[i][0], t[i][1], t[i][2]};
+            if (__builtin_expect(exact, 0)) {
+                const F4 s(kBucketScale);
+                root = {cbrt_exact_above<128>(w[i][0], s, root.a), cbrt_exact_above<128>(w[i][1], s, root.b),
+                        cbrt_exact_above<128>(w[i][2], s, root.c)};
+            }
+            store(i0 + i, from_roots(V3<F4>{w[i][0], w[i][1], w[i][2]}, root));
+        }
+    }
+    return i0;
 }
 
 // White-point scales of the inverse: float (Xn, 1, Zn) and 8-bit output (x 255).

@@ -34,7 +34,14 @@ inline void lab8_row(const u8* src, u8* dst, int width) {
 
 template <bool Bgr>
 inline void lab32f_row(const float* src, float* dst, int width) {
-    row32f_wide(src, dst, width, 3, [](auto a, auto g, auto c) {
+    const ptrdiff_t done = 4 * lab::from_rgb_chunks<kSeries8, lab::kFloatScales, false, true>(
+                                   width / 4,
+                                   [src](ptrdiff_t i) {
+                                       const V3<F4> p = load32x4(src + 12 * i, 3);
+                                       return Bgr ? V3<F4>{p.c, p.b, p.a} : p;
+                                   },
+                                   [dst](ptrdiff_t i, const V3<F4>& o) { store32x4(dst + 12 * i, 3, o); });
+    row32f_wide(src + 3 * done, dst + 3 * done, int(width - done), 3, [](auto a, auto g, auto c) {
         return lab::from_rgb<kSeries8, lab::kFloatScales, false, true>(Bgr ? c : a, g, Bgr ? a : c);
     });
 }
