@@ -81,11 +81,11 @@ template <int N>
 inline void pair_of(const PowLuv<N>& t, __m128i j, F4& c, F4& r) {
     // the four indices through two 64-bit moves to general registers
     const uint64_t k01 = uint64_t(_mm_cvtsi128_si64(j)), k23 = uint64_t(_mm_extract_epi64(j, 1));
-    auto ld2 = [&](uint64_t i) {
-        return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&t.p[uint32_t(i)])));
+    auto ld4 = [&](uint64_t k) {  // pairs k and k >> 32 in the low and the high half
+        const __m128 lo = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&t.p[uint32_t(k)])));
+        return _mm_loadh_pi(lo, reinterpret_cast<const __m64*>(&t.p[uint32_t(k >> 32)]));
     };
-    const __m128 p01 = _mm_movelh_ps(ld2(k01), ld2(k01 >> 32));
-    const __m128 p23 = _mm_movelh_ps(ld2(k23), ld2(k23 >> 32));
+    const __m128 p01 = ld4(k01), p23 = ld4(k23);
     c = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
     r = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
 }
@@ -132,6 +132,8 @@ template <int N>
 inline float cbrt_exact_above(float y, float scale, float root) {
     return y * scale >= float(N) ? exact_cbrt(y) : root;
 }
+// Lanes of ys at n or above (all bits set).
+inline __m128 mask_at_least(F4 ys, float n) { return _mm_cmpge_ps(ys.v, _mm_set1_ps(n)); }
 template <int N>
 inline F4 cbrt_exact_above(F4 y, F4 scale, F4 root) {
     const int m = _mm_movemask_ps(_mm_cmpge_ps((y * scale).v, _mm_set1_ps(float(N))));

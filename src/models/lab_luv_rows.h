@@ -16,15 +16,22 @@ inline F4 lanes_hi(__m128i w) { return _mm_cvtepi32_ps(_mm_cvtepu16_epi32(_mm_sr
 // three F8), the results rounded in the current mode and narrowed with signed
 // saturation (the byte store then saturates to 0..255). Bgr swaps the first and
 // third source channels.
-template <bool Bgr, class F>
-inline W3 float_block8(const W3& w, F f) {
+template <bool Bgr>
+inline V3<F8> rgb_lanes8(const W3& w) {
     const __m128i r = Bgr ? w.c : w.a, b = Bgr ? w.a : w.c;
-    const V3<F8> o = f(F8(lanes_lo(r), lanes_hi(r)), F8(lanes_lo(w.b), lanes_hi(w.b)), F8(lanes_lo(b), lanes_hi(b)));
+    return {F8(lanes_lo(r), lanes_hi(r)), F8(lanes_lo(w.b), lanes_hi(w.b)), F8(lanes_lo(b), lanes_hi(b))};
+}
+inline W3 narrow8(const V3<F8>& o) {
     auto narrow = [](const F8& v) {
         const I8 i = nearest_i(v);
         return _mm_packs_epi32(i.lo, i.hi);
     };
     return {narrow(o.a), narrow(o.b), narrow(o.c)};
+}
+template <bool Bgr, class F>
+inline W3 float_block8(const W3& w, F f) {
+    const V3<F8> in = rgb_lanes8<Bgr>(w);
+    return narrow8(f(in.a, in.b, in.c));
 }
 
 // One pixel's three results rounded in the current mode and saturated to the

@@ -12,9 +12,12 @@ namespace {
 
 // ---- forward
 template <class V>
-inline V3<V> lab8_codes(V r, V g, V b) {
-    const V3<V> o = lab::from_rgb<kSeries4, lab::k8uScales, false, false>(r, g, b);
+inline V3<V> lab8_encode(const V3<V>& o) {
     return {o.a * V(2.55f), o.b + V(128.f), o.c + V(128.f)};
+}
+template <class V>
+inline V3<V> lab8_codes(V r, V g, V b) {
+    return lab8_encode(lab::from_rgb<kSeries4, lab::k8uScales, false, false>(r, g, b));
 }
 template <class V>
 inline V3<V> lab16_codes(V r, V g, V b) {
@@ -24,6 +27,15 @@ inline V3<V> lab16_codes(V r, V g, V b) {
 
 template <bool Bgr>
 inline void lab8_row(const u8* src, u8* dst, int width) {
+    const ptrdiff_t done = 8 * lab::from_rgb_chunks<F8, kSeries4, lab::k8uScales, false, false>(
+                                   width / 8, [src](ptrdiff_t i) { return rgb_lanes8<Bgr>(load_c3x8(src + 24 * i)); },
+                                   [dst](ptrdiff_t i, const V3<F8>& o) {
+                                       const Packed p = pack3(narrow8(lab8_encode(o)));
+                                       store_c3x8(dst + 24 * i, p.ab, p.cc);
+                                   });
+    src += 3 * done;
+    dst += 3 * done;
+    width -= int(done);
     row8_blocks<4, false>(
         src, dst, width, 3,
         [](const W3& w) { return float_block8<Bgr>(w, [](auto r, auto g, auto b) { return lab8_codes(r, g, b); }); },
@@ -34,7 +46,7 @@ inline void lab8_row(const u8* src, u8* dst, int width) {
 
 template <bool Bgr>
 inline void lab32f_row(const float* src, float* dst, int width) {
-    const ptrdiff_t done = 4 * lab::from_rgb_chunks<kSeries8, lab::kFloatScales, false, true>(
+    const ptrdiff_t done = 4 * lab::from_rgb_chunks<F4, kSeries8, lab::kFloatScales, false, true>(
                                    width / 4,
                                    [src](ptrdiff_t i) {
                                        const V3<F4> p = load32x4(src + 12 * i, 3);
