@@ -146,6 +146,46 @@ inline F4 cbrt_exact_above(F4 y, F4 scale, F4 root) {
     return _mm_load_ps(rs);
 }
 
+// ---- many roots at once
+// Cube roots of M values per block of lanes V (F4 or F8) over `blocks` blocks, in
+// chunks of 64 pixels taken in three passes: Pre(i, w) puts block i's values in w
+// and returns what Post needs besides them; then every value's bucket and reduced
+// argument, then every series; then Post(i, context, w, roots) per block. Each
+// value meets the operations of cbrt_table (and, with ExactAbove, of
+// cbrt_exact_above) in their order, so its bits are those of a single block; the
+// series, free of table reads and of one another, overlap across the chunk.
+// Returns the number of blocks converted (whole chunks only).
+template <class V, int M, const Series& S, int N, bool ExactAbove, class Pre, class Post>
+inline ptrdiff_t cbrt_chunks(const PowLuv<N>& tab, float scale, ptrdiff_t blocks, Pre pre, Post post) {
+    constexpr int kBlocks = 64 / int(sizeof(V) / sizeof(float));
+    using Context = decltype(pre(ptrdiff_t(0), std::declval<V (&)[M]>()));
+    Context ctx[kBlocks];
+    V w[kBlocks][M], c[kBlocks][M], t[kBlocks][M];
+    ptrdiff_t i0 = 0;
+    for (; i0 + kBlocks <= blocks; i0 += kBlocks) {
+        __m128 above = _mm_setzero_ps();
+        for (int i = 0; i < kBlocks; ++i) {
+            ctx[i] = pre(i0 + i, w[i]);
+#pragma GCC unroll 3
+            for (int k = 0; k < M; ++k) {
+                const V ys = w[i][k] * V(scale);
+                if constexpr (ExactAbove) above = _mm_or_ps(above, mask_at_least(ys, float(N)));
+                cbrt_reduce(tab, w[i][k], ys, c[i][k], t[i][k]);
+            }
+        }
+        for (int i = 0; i < kBlocks; ++i)
+#pragma GCC unroll 3
+            for (int k = 0; k < M; ++k) t[i][k] = cbrt_series<S>(c[i][k], t[i][k]);
+        const bool exact = ExactAbove && _mm_movemask_ps(above) != 0;
+        for (int i = 0; i < kBlocks; ++i) {
+            if (__builtin_expect(exact, 0))
+                for (int k = 0; k < M; ++k) t[i][k] = cbrt_exact_above<N>(w[i][k], V(scale), t[i][k]);
+            post(i0 + i, ctx[i], w[i], t[i]);
+        }
+    }
+    return i0;
+}
+
 // ---- lane helpers shared by the LUV and Lab forms (scalar float and F4 alike)
 inline bool le(float a, float b) { return a <= b; }
 inline __m128 le(F4 a, F4 b) { return _mm_cmple_ps(a.v, b.v); }

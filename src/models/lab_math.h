@@ -55,48 +55,25 @@ inline V3<V> from_rgb(V r, V g, V b) {
     return from_roots(w, V3<V>{root(w.a), root(w.b), root(w.c)});
 }
 
-// from_rgb on `blocks` blocks of lanes V (F4 or F8: Load(i) gives block i's R,
-// G, B, Store(i, L a b) writes it), in chunks of 64 pixels taken in three passes:
-// the normalised values with their buckets and reduced arguments, then every
-// series, then the results. Each value meets the operations of from_rgb in their
-// order, so the bits are those of the blocks; the series, free of table reads and
-// of one another, overlap across a chunk. Returns the number of blocks converted
-// (whole chunks only).
+// from_rgb on `blocks` blocks of lanes V (F4 or F8; Load(i) gives block i's R, G,
+// B, Store(i, L a b) writes it) through cbrt_chunks: whole chunks only, returns
+// the number of blocks converted.
+struct NoContext {};
 template <class V, const Series& S, const FwdScales& K, bool Limit1, bool ExactAbove, class Load, class Store>
 inline ptrdiff_t from_rgb_chunks(ptrdiff_t blocks, Load load, Store store) {
-    constexpr int kBlocks = 64 / int(sizeof(V) / sizeof(float));
-    V w[kBlocks][3], c[kBlocks][3], t[kBlocks][3];
-    ptrdiff_t i0 = 0;
-    for (; i0 + kBlocks <= blocks; i0 += kBlocks) {
-        __m128 above = _mm_setzero_ps();
-        for (int i = 0; i < kBlocks; ++i) {
-            const V3<V> in = load(i0 + i);
+    return cbrt_chunks<V, 3, S, 128, ExactAbove>(
+        POW_LUV_128, kBucketScale, blocks,
+        [&](ptrdiff_t i, V (&w)[3]) {
+            const V3<V> in = load(i);
             const V3<V> n = normalised<K, Limit1>(in.a, in.b, in.c);
-            w[i][0] = n.a;
-            w[i][1] = n.b;
-            w[i][2] = n.c;
-#pragma GCC unroll 3
-            for (int k = 0; k < 3; ++k) {
-                const V ys = w[i][k] * V(kBucketScale);
-                if constexpr (ExactAbove) above = _mm_or_ps(above, mask_at_least(ys, 128.f));
-                cbrt_reduce(POW_LUV_128, w[i][k], ys, c[i][k], t[i][k]);
-            }
-        }
-        for (int i = 0; i < kBlocks; ++i)
-#pragma GCC unroll 3
-            for (int k = 0; k < 3; ++k) t[i][k] = cbrt_series<S>(c[i][k], t[i][k]);
-        const bool exact = ExactAbove && _mm_movemask_ps(above) != 0;
-        for (int i = 0; i < kBlocks; ++i) {
-            V3<V> root{t[i][0], t[i][1], t[i][2]};
-            if (__builtin_expect(exact, 0)) {
-                const V s(kBucketScale);
-                root = {cbrt_exact_above<128>(w[i][0], s, root.a), cbrt_exact_above<128>(w[i][1], s, root.b),
-                        cbrt_exact_above<128>(w[i][2], s, root.c)};
-            }
-            store(i0 + i, from_roots(V3<V>{w[i][0], w[i][1], w[i][2]}, root));
-        }
-    }
-    return i0;
+            w[0] = n.a;
+            w[1] = n.b;
+            w[2] = n.c;
+            return NoContext{};
+        },
+        [&](ptrdiff_t i, NoContext, const V (&w)[3], const V (&root)[3]) {
+            store(i, from_roots(V3<V>{w[0], w[1], w[2]}, V3<V>{root[0], root[1], root[2]}));
+        });
 }
 
 // White-point scales of the inverse: float (Xn, 1, Zn) and 8-bit output (x 255).
