@@ -34,6 +34,28 @@ inline W3 float_block8(const W3& w, F f) {
     return narrow8(f(in.a, in.b, in.c));
 }
 
+// Four three-float pixels to channel lanes in five shuffles, and back in seven
+// (the frame's four-pixel forms take seven and nine): the chunked float rows
+// spend a good part of their operations here.
+inline V3<F4> load_f3x4(const float* p) {
+    const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
+    // a = r0 g0 b0 r1, b = g1 b1 r2 g2, c = b2 r3 g3 b3
+    const __m128 rg = _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 1, 3, 2));  // r2 g2 r3 g3
+    const __m128 gb = _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 2, 1));  // g0 b0 g1 b1
+    return {_mm_shuffle_ps(a, rg, _MM_SHUFFLE(2, 0, 3, 0)), _mm_shuffle_ps(gb, rg, _MM_SHUFFLE(3, 1, 2, 0)),
+            _mm_shuffle_ps(gb, c, _MM_SHUFFLE(3, 0, 3, 1))};
+}
+inline void store_f3x4(float* p, const V3<F4>& o) {
+    const __m128 r = o.a.v, g = o.b.v, b = o.c.v;
+    const __m128 rg = _mm_unpackhi_ps(r, g);                                  // r2 g2 r3 g3
+    const __m128 gb = _mm_unpacklo_ps(g, b);                                  // g0 b0 g1 b1
+    const __m128 u = _mm_unpacklo_ps(r, gb);                                  // r0 g0 r1 b0
+    const __m128 v = _mm_shuffle_ps(b, rg, _MM_SHUFFLE(3, 2, 3, 2));          // b2 b3 r3 g3
+    _mm_storeu_ps(p, _mm_shuffle_ps(u, u, _MM_SHUFFLE(2, 3, 1, 0)));         // r0 g0 b0 r1
+    _mm_storeu_ps(p + 4, _mm_shuffle_ps(gb, rg, _MM_SHUFFLE(1, 0, 3, 2)));   // g1 b1 r2 g2
+    _mm_storeu_ps(p + 8, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 3, 2, 0)));     // b2 r3 g3 b3
+}
+
 // One pixel's three results rounded in the current mode and saturated to the
 // destination's range; 16-bit elements are written without assuming alignment.
 inline void store_nearest(u8* d, const V3<float>& o) {

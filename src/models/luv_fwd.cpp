@@ -112,13 +112,15 @@ inline void luv32f_row(const float* src, float* dst, int width) {
     const ptrdiff_t done = 4 * cbrt_chunks<F4, 1, kSeries8, 129, true>(
                                    POW_LUV_129, scale, width / 4,
                                    [src](ptrdiff_t i, F4 (&y)[1]) {
-                                       const V3<F4> p = load32x4(src + 4 * ch * i, ch);
+                                       const V3<F4> p = Four ? load32x4(src + 16 * i, 4) : load_f3x4(src + 12 * i);
                                        const V3<F4> xyz = luv_lab_xyz(Bgr ? p.c : p.a, p.b, Bgr ? p.a : p.c);
                                        y[0] = xyz.b;
                                        return std::array<F4, 2>{xyz.a, xyz.c};
                                    },
                                    [dst](ptrdiff_t i, const std::array<F4, 2>& xz, const F4 (&y)[1], const F4 (&root)[1]) {
-                                       store32x4(dst + 4 * ch * i, ch, luv_of_root(V3<F4>{xz[0], y[0], xz[1]}, root[0]));
+                                       const V3<F4> o = luv_of_root(V3<F4>{xz[0], y[0], xz[1]}, root[0]);
+                                       if constexpr (Four) store32x4(dst + 16 * i, 4, o);
+                                       else store_f3x4(dst + 12 * i, o);
                                    });
     row32f_wide(src + ch * done, dst + ch * done, int(width - done), ch, [](auto a, auto g, auto c) {
         return luv_unit<kSeries8, 129, true>(POW_LUV_129, scale, Bgr ? c : a, g, Bgr ? a : c);
