@@ -115,9 +115,13 @@ mluv::F3 packed_model(const PackedF& e, const float* in) {
     return e.bgr ? mlab::lab(in[2], in[1], in[0], mlab::kFloat, mlab::Root::T8)
                  : mlab::lab(in[0], in[1], in[2], mlab::kFloat, mlab::Root::T8);
 }
+// Rows of one or two whole 64-pixel runs and every remainder after them (the
+// forward conversions take such runs in passes of their own).
+const tdl::Geometry kRunEnds = {{64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 135}, {1, 2}};
 void run32f(const PackedF& e) {
     const tdl::Model<float> model = [&](const float* in, bool) { return packed_model(e, in); };
     tdl::sweep<float>(e.fn, 3, 4, model);
+    tdl::sweep<float>(e.fn, 3, 4, model, 2, kRunEnds);
     tdl::dense<float>(e.fn, 3, 4, model, 1 << 16, 3);
 }
 const Packed8 kPacked8[] = {
@@ -134,10 +138,12 @@ mluv::C3 packed8_model(bool inverse, bool bgr, const uint8_t* in) {
     return bgr ? mlab::lab8(in[2], in[1], in[0]) : mlab::lab8(in[0], in[1], in[2]);
 }
 void run8(const Packed8& e) {
-    tdl::sweep<uint8_t>(e.fn, 3, 4, [&](const uint8_t* in, bool) {
+    const tdl::Model<uint8_t> model = [&](const uint8_t* in, bool) {
         const mluv::C3 o = packed8_model(e.inverse, e.bgr, in);
         return B3{uint8_t(o[0]), uint8_t(o[1]), uint8_t(o[2])};
-    });
+    };
+    tdl::sweep<uint8_t>(e.fn, 3, 4, model);
+    tdl::sweep<uint8_t>(e.fn, 3, 4, model, 2, kRunEnds);
 }
 [[maybe_unused]] const bool kSweeps = tdl::register_sweeps("Exports/LabSweep32f", kPackedF, run32f) &&
                                       tdl::register_sweeps("Exports/LabSweep8u", kPacked8, run8);
@@ -273,7 +279,7 @@ void sweep_planar(Planar32<T> fn32, Planar64<T> fn64, bool inverse, M model, dou
     const std::vector<kvt::Layout> lays = tdl::layouts_for(sizeof(T));
     for (size_t li = 0; li < lays.size(); ++li)
         for (int h : {1, 2, 3})
-            for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 67}) {
+            for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 67, 79, 135}) {
                 const size_t rb = size_t(w) * sizeof(T);
                 const std::vector<kvt::PlaneGeom> geo(3, {int(rb), h});
                 auto values = [&](bool lab) -> kvt::SourceFill {
