@@ -132,8 +132,8 @@ template <int N>
 inline float cbrt_exact_above(float y, float scale, float root) {
     return y * scale >= float(N) ? exact_cbrt(y) : root;
 }
-// Lanes of ys at n or above (all bits set).
-inline __m128 mask_at_least(F4 ys, float n) { return _mm_cmpge_ps(ys.v, _mm_set1_ps(n)); }
+// Lane by lane the larger of y and m, or m where y is NaN (one register).
+inline __m128 max_lanes(F4 y, __m128 m) { return _mm_max_ps(y.v, m); }
 template <int N>
 inline F4 cbrt_exact_above(F4 y, F4 scale, F4 root) {
     const int m = _mm_movemask_ps(_mm_cmpge_ps((y * scale).v, _mm_set1_ps(float(N))));
@@ -163,20 +163,20 @@ inline ptrdiff_t cbrt_chunks(const PowLuv<N>& tab, float scale, ptrdiff_t blocks
     V w[kBlocks][M], c[kBlocks][M], t[kBlocks][M];
     ptrdiff_t i0 = 0;
     for (; i0 + kBlocks <= blocks; i0 += kBlocks) {
-        __m128 above = _mm_setzero_ps();
+        __m128 top = _mm_setzero_ps();  // the largest scaled value (NaN lanes left out)
         for (int i = 0; i < kBlocks; ++i) {
             ctx[i] = pre(i0 + i, w[i]);
 #pragma GCC unroll 3
             for (int k = 0; k < M; ++k) {
                 const V ys = w[i][k] * V(scale);
-                if constexpr (ExactAbove) above = _mm_or_ps(above, mask_at_least(ys, float(N)));
+                if constexpr (ExactAbove) top = max_lanes(ys, top);
                 cbrt_reduce(tab, w[i][k], ys, c[i][k], t[i][k]);
             }
         }
         for (int i = 0; i < kBlocks; ++i)
 #pragma GCC unroll 3
             for (int k = 0; k < M; ++k) t[i][k] = cbrt_series<S>(c[i][k], t[i][k]);
-        const bool exact = ExactAbove && _mm_movemask_ps(above) != 0;
+        const bool exact = ExactAbove && _mm_movemask_ps(_mm_cmpge_ps(top, _mm_set1_ps(float(N)))) != 0;
         for (int i = 0; i < kBlocks; ++i) {
             if (__builtin_expect(exact, 0))
                 for (int k = 0; k < M; ++k) t[i][k] = cbrt_exact_above<N>(w[i][k], V(scale), t[i][k]);
