@@ -20,9 +20,12 @@ inline V3<V> lab8_codes(V r, V g, V b) {
     return lab8_encode(lab::from_rgb<kSeries4, lab::k8uScales, false, false>(r, g, b));
 }
 template <class V>
-inline V3<V> lab16_codes(V r, V g, V b) {
-    const V3<V> o = lab::from_rgb<kSeries8Lab16, lab::k8uScales, false, false>(r, g, b);
+inline V3<V> lab16_encode(const V3<V>& o) {
     return {o.a * V(655.35f), (o.b + V(128.f)) * V(255.f), (o.c + V(128.f)) * V(255.f)};
+}
+template <class V>
+inline V3<V> lab16_codes(V r, V g, V b) {
+    return lab16_encode(lab::from_rgb<kSeries8Lab16, lab::k8uScales, false, false>(r, g, b));
 }
 
 template <bool Bgr>
@@ -96,6 +99,17 @@ KVR_IMPL void q4_innerBGRToLab_8u_C3R(const u8* src, u8* dst, int width, int bgr
     by_order(bgr, [&](auto o) { lab8_row<o>(src, dst, width); });
 }
 KVR_IMPL void q4_innerBGRToLab_8u16u_C3R(const u8* src, u16* dst, int width) {
+    const ptrdiff_t done = 8 * lab::from_rgb_chunks<F8, kSeries8Lab16, lab::k8uScales, false, false>(
+                                   width / 8, [src](ptrdiff_t i) { return rgb_lanes8<true>(load_c3x8(src + 24 * i)); },
+                                   [dst](ptrdiff_t i, const V3<F8>& o) {
+                                       const V3<F8> e = lab16_encode(o);
+                                       const I8 l = nearest_i(e.a), a = nearest_i(e.b), b = nearest_i(e.c);
+                                       store16x4<false>(dst + 24 * i, 3, I3{l.lo, a.lo, b.lo});
+                                       store16x4<false>(dst + 24 * i + 12, 3, I3{l.hi, a.hi, b.hi});
+                                   });
+    src += 3 * done;
+    dst += 3 * done;
+    width -= int(done);
     constexpr auto f = [](auto b, auto g, auto r) { return lab16_codes(r, g, b); };
     row_8u16u(src, dst, width, block_nearest(f),
               [f](const u8* s, u16* d) { store_nearest(d, f(float(s[0]), float(s[1]), float(s[2]))); });
