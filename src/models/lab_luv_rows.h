@@ -56,6 +56,25 @@ inline void store_f3x4(float* p, const V3<F4>& o) {
     _mm_storeu_ps(p + 8, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 3, 2, 0)));     // b2 r3 g3 b3
 }
 
+// Eight pixels of Ch floats (3 or 4; three elements of each written) as two
+// four-lane halves.
+template <int Ch>
+inline V3<F8> load_f8(const float* p) {
+    const V3<F4> a = Ch == 4 ? load32x4(p, 4) : load_f3x4(p), b = Ch == 4 ? load32x4(p + 16, 4) : load_f3x4(p + 12);
+    return {F8(a.a, b.a), F8(a.b, b.b), F8(a.c, b.c)};
+}
+template <int Ch>
+inline void store_f8(float* p, const V3<F8>& o) {
+    const V3<F4> a{o.a.lo, o.b.lo, o.c.lo}, b{o.a.hi, o.b.hi, o.c.hi};
+    if constexpr (Ch == 4) {
+        store32x4(p, 4, a);
+        store32x4(p + 16, 4, b);
+    } else {
+        store_f3x4(p, a);
+        store_f3x4(p + 12, b);
+    }
+}
+
 // One pixel's three results rounded in the current mode and saturated to the
 // destination's range; 16-bit elements are written without assuming alignment.
 inline void store_nearest(u8* d, const V3<float>& o) {

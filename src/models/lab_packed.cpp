@@ -49,13 +49,13 @@ inline void lab8_row(const u8* src, u8* dst, int width) {
 
 template <bool Bgr>
 inline void lab32f_row(const float* src, float* dst, int width) {
-    const ptrdiff_t done = 4 * lab::from_rgb_chunks<F4, kSeries8, lab::kFloatScales, false, true>(
-                                   width / 4,
+    const ptrdiff_t done = 8 * lab::from_rgb_chunks<F8, kSeries8, lab::kFloatScales, false, true>(
+                                   width / 8,
                                    [src](ptrdiff_t i) {
-                                       const V3<F4> p = load_f3x4(src + 12 * i);
-                                       return Bgr ? V3<F4>{p.c, p.b, p.a} : p;
+                                       const V3<F8> p = load_f8<3>(src + 24 * i);
+                                       return Bgr ? V3<F8>{p.c, p.b, p.a} : p;
                                    },
-                                   [dst](ptrdiff_t i, const V3<F4>& o) { store_f3x4(dst + 12 * i, o); });
+                                   [dst](ptrdiff_t i, const V3<F8>& o) { store_f8<3>(dst + 24 * i, o); });
     row32f_wide(src + 3 * done, dst + 3 * done, int(width - done), 3, [](auto a, auto g, auto c) {
         return lab::from_rgb<kSeries8, lab::kFloatScales, false, true>(Bgr ? c : a, g, Bgr ? a : c);
     });

@@ -109,18 +109,16 @@ template <bool Bgr, bool Four>
 inline void luv32f_row(const float* src, float* dst, int width) {
     constexpr int ch = Four ? 4 : 3;
     constexpr float scale = Four ? 128.f : kBucketScale;
-    const ptrdiff_t done = 4 * cbrt_chunks<F4, 1, kSeries8, 129, true>(
-                                   POW_LUV_129, scale, width / 4,
-                                   [src](ptrdiff_t i, F4 (&y)[1]) {
-                                       const V3<F4> p = Four ? load32x4(src + 16 * i, 4) : load_f3x4(src + 12 * i);
-                                       const V3<F4> xyz = luv_lab_xyz(Bgr ? p.c : p.a, p.b, Bgr ? p.a : p.c);
+    const ptrdiff_t done = 8 * cbrt_chunks<F8, 1, kSeries8, 129, true>(
+                                   POW_LUV_129, scale, width / 8,
+                                   [src](ptrdiff_t i, F8 (&y)[1]) {
+                                       const V3<F8> p = load_f8<ch>(src + 8 * ch * i);
+                                       const V3<F8> xyz = luv_lab_xyz(Bgr ? p.c : p.a, p.b, Bgr ? p.a : p.c);
                                        y[0] = xyz.b;
-                                       return std::array<F4, 2>{xyz.a, xyz.c};
+                                       return std::array<F8, 2>{xyz.a, xyz.c};
                                    },
-                                   [dst](ptrdiff_t i, const std::array<F4, 2>& xz, const F4 (&y)[1], const F4 (&root)[1]) {
-                                       const V3<F4> o = luv_of_root(V3<F4>{xz[0], y[0], xz[1]}, root[0]);
-                                       if constexpr (Four) store32x4(dst + 16 * i, 4, o);
-                                       else store_f3x4(dst + 12 * i, o);
+                                   [dst](ptrdiff_t i, const std::array<F8, 2>& xz, const F8 (&y)[1], const F8 (&root)[1]) {
+                                       store_f8<ch>(dst + 8 * ch * i, luv_of_root(V3<F8>{xz[0], y[0], xz[1]}, root[0]));
                                    });
     row32f_wide(src + ch * done, dst + ch * done, int(width - done), ch, [](auto a, auto g, auto c) {
         return luv_unit<kSeries8, 129, true>(POW_LUV_129, scale, Bgr ? c : a, g, Bgr ? a : c);
