@@ -35,6 +35,7 @@ inline void pair_of(const PowLuv<N>& t, I8 j, F8& c, F8& r) {
     pair_of(t, j.lo, c.lo, r.lo);
     pair_of(t, j.hi, c.hi, r.hi);
 }
+inline __m128 max_lanes(F8 y, __m128 m) { return max_lanes(y.hi, max_lanes(y.lo, m)); }
 template <int N>
 inline F8 cbrt_exact_above(F8 y, F8 scale, F8 root) {
     return {cbrt_exact_above<N>(y.lo, scale.lo, root.lo), cbrt_exact_above<N>(y.hi, scale.hi, root.hi)};

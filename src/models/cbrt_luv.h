@@ -81,11 +81,11 @@ template <int N>
 inline void pair_of(const PowLuv<N>& t, __m128i j, F4& c, F4& r) {
     // the four indices through two 64-bit moves to general registers
     const uint64_t k01 = uint64_t(_mm_cvtsi128_si64(j)), k23 = uint64_t(_mm_extract_epi64(j, 1));
-    auto ld2 = [&](uint64_t i) {
-        return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&t.p[uint32_t(i)])));
+    auto ld4 = [&](uint64_t k) {  // pairs k and k >> 32 in the low and the high half
+        const __m128 lo = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&t.p[uint32_t(k)])));
+        return _mm_loadh_pi(lo, reinterpret_cast<const __m64*>(&t.p[uint32_t(k >> 32)]));
     };
-    const __m128 p01 = _mm_movelh_ps(ld2(k01), ld2(k01 >> 32));
-    const __m128 p23 = _mm_movelh_ps(ld2(k23), ld2(k23 >> 32));
+    const __m128 p01 = ld4(k01), p23 = ld4(k23);
     c = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
     r = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
 }
@@ -100,17 +100,29 @@ inline V series_terms(V t, std::integer_sequence<int, I...>) {
     return sum;
 }
 template <const Series& S, class V>
-inline V series_root(V y, V c, V r) {
-    const V t = r * (y - (c * c) * c);
+inline V cbrt_series(V c, V t) {
     return c * series_terms<S>(t, std::make_integer_sequence<int, S.terms - 1>{});
+}
+template <const Series& S, class V>
+inline V series_root(V y, V c, V r) {
+    return cbrt_series<S>(c, r * (y - (c * c) * c));
+}
+
+// The pair (c, r) of y's bucket trunc(ys), ys = y * scale, clamped into table T,
+// and the reduced argument t = r (y - c c c); the root is then cbrt_series(c, t).
+template <int N, class V>
+inline void cbrt_reduce(const PowLuv<N>& tab, V y, V ys, V& c, V& t) {
+    V r;
+    pair_of(tab, clamp_bucket(trunc_i(ys), N), c, r);
+    t = r * (y - (c * c) * c);
 }
 
 // Cube root of y on the bucket trunc(y * scale) of table T (clamped).
 template <const Series& S, int N, class V>
 inline V cbrt_table(const PowLuv<N>& tab, V y, float scale) {
-    V c, r;
-    pair_of(tab, clamp_bucket(trunc_i(y * V(scale)), N), c, r);
-    return series_root<S>(y, c, r);
+    V c, t;
+    cbrt_reduce(tab, y, y * V(scale), c, t);
+    return cbrt_series<S>(c, t);
 }
 
 // Above the table (y * scale at N or more): the cube root rounded from double
@@ -120,6 +132,8 @@ template <int N>
 inline float cbrt_exact_above(float y, float scale, float root) {
     return y * scale >= float(N) ? exact_cbrt(y) : root;
 }
+// Lane by lane the larger of y and m, or m where y is NaN (one register).
+inline __m128 max_lanes(F4 y, __m128 m) { return _mm_max_ps(y.v, m); }
 template <int N>
 inline F4 cbrt_exact_above(F4 y, F4 scale, F4 root) {
     const int m = _mm_movemask_ps(_mm_cmpge_ps((y * scale).v, _mm_set1_ps(float(N))));
@@ -130,6 +144,46 @@ inline F4 cbrt_exact_above(F4 y, F4 scale, F4 root) {
     for (int i = 0; i < 4; ++i)
         if (m & (1 << i)) rs[i] = exact_cbrt(ys[i]);
     return _mm_load_ps(rs);
+}
+
+// ---- many roots at once
+// Cube roots of M values per block of lanes V (F4 or F8) over `blocks` blocks, in
+// chunks of 64 pixels taken in three passes: Pre(i, w) puts block i's values in w
+// and returns what Post needs besides them; then every value's bucket and reduced
+// argument, then every series; then Post(i, context, w, roots) per block. Each
+// value meets the operations of cbrt_table (and, with ExactAbove, of
+// cbrt_exact_above) in their order, so its bits are those of a single block; the
+// series, free of table reads and of one another, overlap across the chunk.
+// Returns the number of blocks converted (whole chunks only).
+template <class V, int M, const Series& S, int N, bool ExactAbove, class Pre, class Post>
+inline ptrdiff_t cbrt_chunks(const PowLuv<N>& tab, float scale, ptrdiff_t blocks, Pre pre, Post post) {
+    constexpr int kBlocks = 64 / int(sizeof(V) / sizeof(float));
+    using Context = decltype(pre(ptrdiff_t(0), std::declval<V (&)[M]>()));
+    Context ctx[kBlocks];
+    V w[kBlocks][M], c[kBlocks][M], t[kBlocks][M];
+    ptrdiff_t i0 = 0;
+    for (; i0 + kBlocks <= blocks; i0 += kBlocks) {
+        __m128 top = _mm_setzero_ps();  // the largest scaled value (NaN lanes left out)
+        for (int i = 0; i < kBlocks; ++i) {
+            ctx[i] = pre(i0 + i, w[i]);
+#pragma GCC unroll 3
+            for (int k = 0; k < M; ++k) {
+                const V ys = w[i][k] * V(scale);
+                if constexpr (ExactAbove) top = max_lanes(ys, top);
+                cbrt_reduce(tab, w[i][k], ys, c[i][k], t[i][k]);
+            }
+        }
+        for (int i = 0; i < kBlocks; ++i)
+#pragma GCC unroll 3
+            for (int k = 0; k < M; ++k) t[i][k] = cbrt_series<S>(c[i][k], t[i][k]);
+        const bool exact = ExactAbove && _mm_movemask_ps(_mm_cmpge_ps(top, _mm_set1_ps(float(N)))) != 0;
+        for (int i = 0; i < kBlocks; ++i) {
+            if (__builtin_expect(exact, 0))
+                for (int k = 0; k < M; ++k) t[i][k] = cbrt_exact_above<N>(w[i][k], V(scale), t[i][k]);
+            post(i0 + i, ctx[i], w[i], t[i]);
+        }
+    }
+    return i0;
 }
 
 // ---- lane helpers shared by the LUV and Lab forms (scalar float and F4 alike)

@@ -4,7 +4,7 @@
 // inverse always cubes (no linear segment).
 #pragma once
 
-#include "models/cbrt_luv.h"
+#include "models/cbrt_lanes8.h"
 
 namespace kvr::models::lab {
 
@@ -21,9 +21,8 @@ inline constexpr FwdScales kFloatScales = {1.0521265f, 1.f, 0.9184812f, false};
 inline constexpr FwdScales k8uScales = {0.0041259914f, 0.003921569f, 0.0036018905f, true};
 
 // Limit1: each normalised value above 1 becomes 1 (the planar float form).
-// ExactAbove: values above the table's range take an exact cube root.
-template <const Series& S, const FwdScales& K, bool Limit1, bool ExactAbove, class V>
-inline V3<V> from_rgb(V r, V g, V b) {
+template <const FwdScales& K, bool Limit1, class V>
+inline V3<V> normalised(V r, V g, V b) {
     const V3<V> m = luv_lab_xyz(r, g, b);
     V x = m.a * V(K.x), y = m.b, z = m.c * V(K.z);
     if constexpr (K.scaleY) y = y * V(K.y);
@@ -32,16 +31,49 @@ inline V3<V> from_rgb(V r, V g, V b) {
         y = min_of(V(1.f), y);
         z = min_of(V(1.f), z);
     }
-    auto root = [](V w) {
-        V c = cbrt_table<S>(POW_LUV_128, w, kBucketScale);
-        if constexpr (ExactAbove) c = cbrt_exact_above<128>(w, V(kBucketScale), c);
+    return {x, y, z};
+}
+
+// L, a, b from the normalised values and their cube roots.
+template <class V>
+inline V3<V> from_roots(const V3<V>& w, const V3<V>& root) {
+    auto f = [](V v, V c) { return pick(le(v, V(kThreshold)), V(7.787f) * v + V(0.13793103f), c); };
+    const V fx = f(w.a, root.a), fy = f(w.b, root.b), fz = f(w.c, root.c);
+    const V L = pick(le(w.b, V(kThreshold)), V(903.3f) * w.b, V(116.f) * root.b - V(16.f));
+    return {L, (fx - fy) * V(500.f), (fy - fz) * V(200.f)};
+}
+
+// ExactAbove: values above the table's range take an exact cube root.
+template <const Series& S, const FwdScales& K, bool Limit1, bool ExactAbove, class V>
+inline V3<V> from_rgb(V r, V g, V b) {
+    const V3<V> w = normalised<K, Limit1>(r, g, b);
+    auto root = [](V v) {
+        V c = cbrt_table<S>(POW_LUV_128, v, kBucketScale);
+        if constexpr (ExactAbove) c = cbrt_exact_above<128>(v, V(kBucketScale), c);
         return c;
     };
-    const V cx = root(x), cy = root(y), cz = root(z);
-    auto f = [](V w, V c) { return pick(le(w, V(kThreshold)), V(7.787f) * w + V(0.13793103f), c); };
-    const V fx = f(x, cx), fy = f(y, cy), fz = f(z, cz);
-    const V L = pick(le(y, V(kThreshold)), V(903.3f) * y, V(116.f) * cy - V(16.f));
-    return {L, (fx - fy) * V(500.f), (fy - fz) * V(200.f)};
+    return from_roots(w, V3<V>{root(w.a), root(w.b), root(w.c)});
+}
+
+// from_rgb on `blocks` blocks of lanes V (F4 or F8; Load(i) gives block i's R, G,
+// B, Store(i, L a b) writes it) through cbrt_chunks: whole chunks only, returns
+// the number of blocks converted.
+struct NoContext {};
+template <class V, const Series& S, const FwdScales& K, bool Limit1, bool ExactAbove, class Load, class Store>
+inline ptrdiff_t from_rgb_chunks(ptrdiff_t blocks, Load load, Store store) {
+    return cbrt_chunks<V, 3, S, 128, ExactAbove>(
+        POW_LUV_128, kBucketScale, blocks,
+        [&](ptrdiff_t i, V (&w)[3]) {
+            const V3<V> in = load(i);
+            const V3<V> n = normalised<K, Limit1>(in.a, in.b, in.c);
+            w[0] = n.a;
+            w[1] = n.b;
+            w[2] = n.c;
+            return NoContext{};
+        },
+        [&](ptrdiff_t i, NoContext, const V (&w)[3], const V (&root)[3]) {
+            store(i, from_roots(V3<V>{w[0], w[1], w[2]}, V3<V>{root[0], root[1], root[2]}));
+        });
 }
 
 // White-point scales of the inverse: float (Xn, 1, Zn) and 8-bit output (x 255).

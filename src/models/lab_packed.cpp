@@ -12,18 +12,33 @@ namespace {
 
 // ---- forward
 template <class V>
-inline V3<V> lab8_codes(V r, V g, V b) {
-    const V3<V> o = lab::from_rgb<kSeries4, lab::k8uScales, false, false>(r, g, b);
+inline V3<V> lab8_encode(const V3<V>& o) {
     return {o.a * V(2.55f), o.b + V(128.f), o.c + V(128.f)};
 }
 template <class V>
-inline V3<V> lab16_codes(V r, V g, V b) {
-    const V3<V> o = lab::from_rgb<kSeries8Lab16, lab::k8uScales, false, false>(r, g, b);
+inline V3<V> lab8_codes(V r, V g, V b) {
+    return lab8_encode(lab::from_rgb<kSeries4, lab::k8uScales, false, false>(r, g, b));
+}
+template <class V>
+inline V3<V> lab16_encode(const V3<V>& o) {
     return {o.a * V(655.35f), (o.b + V(128.f)) * V(255.f), (o.c + V(128.f)) * V(255.f)};
+}
+template <class V>
+inline V3<V> lab16_codes(V r, V g, V b) {
+    return lab16_encode(lab::from_rgb<kSeries8Lab16, lab::k8uScales, false, false>(r, g, b));
 }
 
 template <bool Bgr>
 inline void lab8_row(const u8* src, u8* dst, int width) {
+    const ptrdiff_t done = 8 * lab::from_rgb_chunks<F8, kSeries4, lab::k8uScales, false, false>(
+                                   width / 8, [src](ptrdiff_t i) { return rgb_lanes8<Bgr>(load_c3x8(src + 24 * i)); },
+                                   [dst](ptrdiff_t i, const V3<F8>& o) {
+                                       const Packed p = pack3(narrow8(lab8_encode(o)));
+                                       store_c3x8(dst + 24 * i, p.ab, p.cc);
+                                   });
+    src += 3 * done;
+    dst += 3 * done;
+    width -= int(done);
     row8_blocks<4, false>(
         src, dst, width, 3,
         [](const W3& w) { return float_block8<Bgr>(w, [](auto r, auto g, auto b) { return lab8_codes(r, g, b); }); },
@@ -34,7 +49,14 @@ inline void lab8_row(const u8* src, u8* dst, int width) {
 
 template <bool Bgr>
 inline void lab32f_row(const float* src, float* dst, int width) {
-    row32f_wide(src, dst, width, 3, [](auto a, auto g, auto c) {
+    const ptrdiff_t done = 8 * lab::from_rgb_chunks<F8, kSeries8, lab::kFloatScales, false, true>(
+                                   width / 8,
+                                   [src](ptrdiff_t i) {
+                                       const V3<F8> p = load_f8<3>(src + 24 * i);
+                                       return Bgr ? V3<F8>{p.c, p.b, p.a} : p;
+                                   },
+                                   [dst](ptrdiff_t i, const V3<F8>& o) { store_f8<3>(dst + 24 * i, o); });
+    row32f_wide(src + 3 * done, dst + 3 * done, int(width - done), 3, [](auto a, auto g, auto c) {
         return lab::from_rgb<kSeries8, lab::kFloatScales, false, true>(Bgr ? c : a, g, Bgr ? a : c);
     });
 }
@@ -77,6 +99,17 @@ KVR_IMPL void q4_innerBGRToLab_8u_C3R(const u8* src, u8* dst, int width, int bgr
     by_order(bgr, [&](auto o) { lab8_row<o>(src, dst, width); });
 }
 KVR_IMPL void q4_innerBGRToLab_8u16u_C3R(const u8* src, u16* dst, int width) {
+    const ptrdiff_t done = 8 * lab::from_rgb_chunks<F8, kSeries8Lab16, lab::k8uScales, false, false>(
+                                   width / 8, [src](ptrdiff_t i) { return rgb_lanes8<true>(load_c3x8(src + 24 * i)); },
+                                   [dst](ptrdiff_t i, const V3<F8>& o) {
+                                       const V3<F8> e = lab16_encode(o);
+                                       const I8 l = nearest_i(e.a), a = nearest_i(e.b), b = nearest_i(e.c);
+                                       store16x4<false>(dst + 24 * i, 3, I3{l.lo, a.lo, b.lo});
+                                       store16x4<false>(dst + 24 * i + 12, 3, I3{l.hi, a.hi, b.hi});
+                                   });
+    src += 3 * done;
+    dst += 3 * done;
+    width -= int(done);
     constexpr auto f = [](auto b, auto g, auto r) { return lab16_codes(r, g, b); };
     row_8u16u(src, dst, width, block_nearest(f),
               [f](const u8* s, u16* d) { store_nearest(d, f(float(s[0]), float(s[1]), float(s[2]))); });

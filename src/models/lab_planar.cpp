@@ -90,7 +90,19 @@ template <class T, class F>
 }  // namespace
 
 KVR_IMPL void q4_innerRGBToLab_32f_P3R(const float* const src[3], float* const dst[3], int64_t width) {
-    planar_row(src, dst, width, [](auto r, auto g, auto b) {
+    const float *s0 = src[0], *s1 = src[1], *s2 = src[2];
+    float *d0 = dst[0], *d1 = dst[1], *d2 = dst[2];
+    const ptrdiff_t done = 4 * lab::from_rgb_chunks<F4, kSeries8, lab::kFloatScales, true, false>(
+                                   width / 4,
+                                   [=](ptrdiff_t i) { return V3<F4>{ldv(s0 + 4 * i), ldv(s1 + 4 * i), ldv(s2 + 4 * i)}; },
+                                   [=](ptrdiff_t i, const V3<F4>& o) {
+                                       stv(d0 + 4 * i, o.a);
+                                       stv(d1 + 4 * i, o.b);
+                                       stv(d2 + 4 * i, o.c);
+                                   });
+    const float* const rs[3] = {s0 + done, s1 + done, s2 + done};
+    float* const rd[3] = {d0 + done, d1 + done, d2 + done};
+    planar_row(rs, rd, width - done, [](auto r, auto g, auto b) {
         return lab::from_rgb<kSeries8, lab::kFloatScales, true, false>(r, g, b);
     });
 }

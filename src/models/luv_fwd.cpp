@@ -28,6 +28,13 @@ inline V3<V> luv_chroma(const V3<V>& xyz, V L) {
     return {L, (up - V(0.197839f)) * l13, (vp - V(0.468342f)) * l13};
 }
 
+// L, u, v from X, Y, Z and Y's cube root.
+template <class V>
+inline V3<V> luv_of_root(const V3<V>& xyz, V root) {
+    const V L = pick(le(xyz.b, V(kThreshold)), V(903.3f) * xyz.b, root * V(116.f) - V(16.f));
+    return luv_chroma(xyz, L);
+}
+
 // L, u, v of R, G, B on the unit scale, Y's cube root on the bucket trunc(Y x scale).
 template <const Series& S, int N, bool ExactAbove, class V>
 inline V3<V> luv_unit(const PowLuv<N>& tab, float scale, V r, V g, V b) {
@@ -35,8 +42,7 @@ inline V3<V> luv_unit(const PowLuv<N>& tab, float scale, V r, V g, V b) {
     const V y = xyz.b;
     V root = cbrt_table<S>(tab, y, scale);
     if constexpr (ExactAbove) root = cbrt_exact_above<N>(y, V(scale), root);
-    const V L = pick(le(y, V(kThreshold)), V(903.3f) * y, root * V(116.f) - V(16.f));
-    return luv_chroma(xyz, L);
+    return luv_of_root(xyz, root);
 }
 
 // ---- 8-bit: codes x 0.003921569, 128-pair table, series to t^4
@@ -97,10 +103,24 @@ inline std::array<int, 3> luv16_single(int r, int g, int b) {
 }
 
 // ---- float: the 129-pair table, series to t^8, exact cube root above the table
+// Whole chunks of four-pixel blocks through cbrt_chunks (X and Z carried beside
+// Y), the rest through the row's blocks and single pixels.
 template <bool Bgr, bool Four>
 inline void luv32f_row(const float* src, float* dst, int width) {
-    row32f_wide(src, dst, width, Four ? 4 : 3, [](auto a, auto g, auto c) {
-        constexpr float scale = Four ? 128.f : kBucketScale;
+    constexpr int ch = Four ? 4 : 3;
+    constexpr float scale = Four ? 128.f : kBucketScale;
+    const ptrdiff_t done = 8 * cbrt_chunks<F8, 1, kSeries8, 129, true>(
+                                   POW_LUV_129, scale, width / 8,
+                                   [src](ptrdiff_t i, F8 (&y)[1]) {
+                                       const V3<F8> p = load_f8<ch>(src + 8 * ch * i);
+                                       const V3<F8> xyz = luv_lab_xyz(Bgr ? p.c : p.a, p.b, Bgr ? p.a : p.c);
+                                       y[0] = xyz.b;
+                                       return std::array<F8, 2>{xyz.a, xyz.c};
+                                   },
+                                   [dst](ptrdiff_t i, const std::array<F8, 2>& xz, const F8 (&y)[1], const F8 (&root)[1]) {
+                                       store_f8<ch>(dst + 8 * ch * i, luv_of_root(V3<F8>{xz[0], y[0], xz[1]}, root[0]));
+                                   });
+    row32f_wide(src + ch * done, dst + ch * done, int(width - done), ch, [](auto a, auto g, auto c) {
         return luv_unit<kSeries8, 129, true>(POW_LUV_129, scale, Bgr ? c : a, g, Bgr ? a : c);
     });
 }

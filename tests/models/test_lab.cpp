@@ -115,9 +115,13 @@ mluv::F3 packed_model(const PackedF& e, const float* in) {
     return e.bgr ? mlab::lab(in[2], in[1], in[0], mlab::kFloat, mlab::Root::T8)
                  : mlab::lab(in[0], in[1], in[2], mlab::kFloat, mlab::Root::T8);
 }
+// Rows of one or two whole 64-pixel runs and every remainder after them (the
+// forward conversions take such runs in passes of their own).
+const tdl::Geometry kRunEnds = {{64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 135}, {1, 2}};
 void run32f(const PackedF& e) {
     const tdl::Model<float> model = [&](const float* in, bool) { return packed_model(e, in); };
     tdl::sweep<float>(e.fn, 3, 4, model);
+    tdl::sweep<float>(e.fn, 3, 4, model, 2, kRunEnds);
     tdl::dense<float>(e.fn, 3, 4, model, 1 << 16, 3);
 }
 const Packed8 kPacked8[] = {
@@ -134,13 +138,53 @@ mluv::C3 packed8_model(bool inverse, bool bgr, const uint8_t* in) {
     return bgr ? mlab::lab8(in[2], in[1], in[0]) : mlab::lab8(in[0], in[1], in[2]);
 }
 void run8(const Packed8& e) {
-    tdl::sweep<uint8_t>(e.fn, 3, 4, [&](const uint8_t* in, bool) {
+    const tdl::Model<uint8_t> model = [&](const uint8_t* in, bool) {
         const mluv::C3 o = packed8_model(e.inverse, e.bgr, in);
         return B3{uint8_t(o[0]), uint8_t(o[1]), uint8_t(o[2])};
-    });
+    };
+    tdl::sweep<uint8_t>(e.fn, 3, 4, model);
+    tdl::sweep<uint8_t>(e.fn, 3, 4, model, 2, kRunEnds);
 }
 [[maybe_unused]] const bool kSweeps = tdl::register_sweeps("Exports/LabSweep32f", kPackedF, run32f) &&
                                       tdl::register_sweeps("Exports/LabSweep8u", kPacked8, run8);
+
+// The forward conversions in each rounding mode: every operation, and the
+// integer codes, rounded in the mode the caller set, as the model does under it.
+TEST(Lab, ForwardInEachRoundingMode) {
+    struct Mode {
+        unsigned saved = _mm_getcsr();
+        ~Mode() { _mm_setcsr(saved); }
+        void set(unsigned m) { _mm_setcsr((saved & ~_MM_ROUND_MASK) | m); }
+    } mode;
+    for (unsigned m : {_MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO, _MM_ROUND_NEAREST}) {
+        mode.set(m);
+        SCOPED_TRACE("rounding mode " + std::to_string(m));
+        for (const PackedF& e : {kPackedF[0], kPackedF[1]})
+            tdl::dense<float>(e.fn, 3, 4, [&](const float* in, bool) { return packed_model(e, in); }, 1 << 12, 11);
+        for (const Packed8& e : {kPacked8[0], kPacked8[1]})
+            tdl::dense<uint8_t>(e.fn, 3, 4, [&](const uint8_t* in, bool) {
+                const mluv::C3 o = packed8_model(false, e.bgr, in);
+                return B3{uint8_t(o[0]), uint8_t(o[1]), uint8_t(o[2])};
+            }, 1 << 12, 12);
+        // planar float, one row of blocks and the last three pixels alone
+        constexpr int n = 1 << 12;
+        std::mt19937 rng(13);
+        std::vector<float> p[3], o[3];
+        for (int k = 0; k < 3; ++k) {
+            o[k].resize(n);
+            for (int x = 0; x < n; ++x) p[k].push_back(tdl::random_element<float>(rng));
+        }
+        const float* sp[3] = {p[0].data(), p[1].data(), p[2].data()};
+        float* dp[3] = {o[0].data(), o[1].data(), o[2].data()};
+        const int st[3] = {4 * n, 4 * n, 4 * n};
+        ASSERT_EQ(q4_kvriRGBToLab_32f_P3R(sp, st, dp, st, {n, 1}), StatusOk);
+        for (int x = 0; x < n; ++x) {
+            const mluv::F3 want = mlab::lab(p[0][x], p[1][x], p[2][x], mlab::kFloat, mlab::Root::T8, true);
+            const mluv::F3 got{o[0][x], o[1][x], o[2][x]};
+            ASSERT_EQ(std::memcmp(got.data(), want.data(), 12), 0) << "planar x=" << x;
+        }
+    }
+}
 
 // Every 8-bit colour (forward) and every 8-bit Lab code (inverse), in both
 // orders: rows of 65536 pixels (blocks) and of 3 pixels (single pixels).
@@ -273,7 +317,7 @@ void sweep_planar(Planar32<T> fn32, Planar64<T> fn64, bool inverse, M model, dou
     const std::vector<kvt::Layout> lays = tdl::layouts_for(sizeof(T));
     for (size_t li = 0; li < lays.size(); ++li)
         for (int h : {1, 2, 3})
-            for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 67}) {
+            for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 67, 79, 135}) {
                 const size_t rb = size_t(w) * sizeof(T);
                 const std::vector<kvt::PlaneGeom> geo(3, {int(rb), h});
                 auto values = [&](bool lab) -> kvt::SourceFill {

@@ -164,6 +164,9 @@ void run32f(const SweepF& e) {
         return e.bgr ? mluv::luv32f(in[2], in[1], in[0], false) : mluv::luv32f(in[0], in[1], in[2], e.ch == 4);
     };
     tdl::sweep<float>(e.fn, e.ch, 4, model);
+    // one or two whole 64-pixel runs (converted in passes of their own) and every
+    // remainder after them
+    tdl::sweep<float>(e.fn, e.ch, 4, model, 2, {{64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 135}, {1, 2}});
     tdl::dense<float>(e.fn, e.ch, 4, model, 1 << 16, 3);
 }
 const SweepF k32f[] = {
