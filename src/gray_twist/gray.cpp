@@ -143,10 +143,14 @@ void gray16_row(const T* s, T* d, int width, const float* w) {
     };
     int x = 0;
     if constexpr (C == 3) {
+        // The elements are gathered as unsigned codes and biased in their 32-bit
+        // lanes, where the bias is the same exclusive or of bit 15.
+        const __m128i bias32 = _mm_set1_epi32(kSigned ? 0x8000 : 0);
         for (; x + 8 <= width; x += 8) {
             models::I3 lo, hi;
-            models::load16x8_c3(s + x * C, lo, hi);
-            const __m128i r = _mm_packus_epi32(gray4(lo.a, lo.b, lo.c), gray4(hi.a, hi.b, hi.c));
+            models::load16x8_c3(reinterpret_cast<const uint16_t*>(s + x * C), lo, hi);
+            auto b = [&](__m128i v) { return _mm_xor_si128(v, bias32); };
+            const __m128i r = _mm_packus_epi32(gray4(b(lo.a), b(lo.b), b(lo.c)), gray4(b(hi.a), b(hi.b), b(hi.c)));
             storeu(d + x, _mm_xor_si128(r, bias));
         }
     }
