@@ -165,21 +165,38 @@ inline void rgb_hls32_pixel(const float* s, float* d) {
     st(d + 2, S);
 }
 
-// The same steps on four lanes, each case selected by masks (the divisions are
-// exact, so every lane has the bits of the single-pixel form; the saturation's
-// denominator is selected before its one division); achromatic lanes divide
-// harmless stand-ins and are cleared.
-inline V3<F4> rgb_hls32_block(F4 R, F4 G, F4 B) {
+// The same steps on four lanes in two halves, each case selected by masks (the
+// divisions are exact, so every lane has the bits of the single-pixel form; the
+// saturation's denominator is selected before its one division); achromatic
+// lanes divide harmless stand-ins and are cleared.
+// First part: L, S, and the hue's numerator n 60, divisor and offset.
+// Achromatic lanes divide stand-ins: the saturation's denominator ORed with the
+// bits of 1 (a value of magnitude at least 1), and for the hue +0 by 1 in the
+// red branch, so that their hue is +0 and H = +0 / 360 = +0.
+struct HueParts {
+    F4 l, s, n60, d, o;
+    M4 isR;
+};
+inline HueParts rgb_hls32_front(F4 R, F4 G, F4 B) {
     const F4 mx = max_of(max_of(R, G), B), mn = min_of(min_of(G, R), B);
     const F4 dd = mx - mn, sum = mn + mx, L = F4(0.5f) * sum;
     const M4 chroma{_mm_cmpnle_ps(dd.v, _mm_set1_ps(1.1920929e-7f))};
-    const F4 one(1.f), d = sel(chroma, dd, one);
-    const F4 S = dd / sel(chroma, sel(L <= F4(0.5f), sum, F4(2.f) - sum), one);
-    const M4 isR = R == mx, isG = and_not(G == mx, isR);
-    const F4 q = (sel(isR, G - B, sel(isG, B - R, R - G)) * F4(60.f)) / d;
-    F4 hue = sel(isR, q, sel(isG, F4(120.f) + q, q + F4(240.f)));
-    hue = sel(hue < F4(0.f), hue + F4(360.f), hue);
-    return {when(chroma, hue / F4(360.f)), L, when(chroma, S)};
+    const __m128 stand = _mm_andnot_ps(chroma.m, _mm_set1_ps(1.f));
+    const F4 den = sel(L <= F4(0.5f), sum, F4(2.f) - sum);
+    const F4 S = when(chroma, dd / F4(_mm_or_ps(den.v, stand)));
+    // G = max selects within lanes where R is not the maximum (the red branch
+    // overrides it here and in the second part)
+    const M4 isR = R == mx, isG = G == mx;
+    const F4 n = sel(isR, G - B, sel(isG, B - R, R - G));
+    const F4 o = F4(240.f) - when(isG, F4(120.f));  // 120 or 240
+    return {L, S, when(chroma, n * F4(60.f)), _mm_max_ps(stand, dd.v), o,
+            {_mm_or_ps(isR.m, _mm_cmple_ps(dd.v, _mm_set1_ps(1.1920929e-7f)))}};
+}
+// Second part: the hue in degrees, plus 360 if negative.
+inline F4 rgb_hls32_deg(const HueParts& p) {
+    const F4 q = p.n60 / p.d;
+    const F4 hue = sel(p.isR, q, q + p.o);
+    return sel(hue < F4(0.f), hue + F4(360.f), hue);
 }
 
 inline V3<F4> hls_rgb32_block(F4 H, F4 L, F4 S) {
@@ -209,11 +226,25 @@ template <int Ch>
 inline void hls_rgb32_row(const float* src, float* dst, int width) {
     hls32_row<Ch, hls_rgb32_block, hls_rgb32_pixel>(src, dst, width);
 }
+// Forward float rows: the first part runs over up to kPass blocks before the
+// second begins, so that the long chain of one block's divisions is cut in two
+// and more blocks are in flight at once; then single pixels.
 template <int Ch>
-inline void rgb_hls32_row(const float* src, float* dst, int width) {
-    hls32_row<Ch, rgb_hls32_block, rgb_hls32_pixel>(src, dst, width);
+void rgb_hls32_row(const float* src, float* dst, int width) {
+    constexpr int kPass = 32;
+    HueParts m[kPass];
+    ptrdiff_t x = 0;
+    while (x + 4 <= width) {
+        const int n = int(std::min<ptrdiff_t>(kPass, (width - x) / 4));
+        for (int i = 0; i < n; ++i) {
+            const V3<F4> in = load_f4px<Ch>(src + Ch * (x + 4 * i));
+            m[i] = rgb_hls32_front(in.a, in.b, in.c);
+        }
+        for (int i = 0; i < n; ++i) store_f4px<Ch>(dst + Ch * (x + 4 * i), {rgb_hls32_deg(m[i]) / F4(360.f), m[i].l, m[i].s});
+        x += 4 * n;
+    }
+    for (; x < width; ++x) rgb_hls32_pixel(src + Ch * x, dst + Ch * x);
 }
-
 }  // namespace
 
 KVR_IMPL void q4_innerRGBToHLS_8u_C3R(const u8* src, u8* dst, int width, int channels) {

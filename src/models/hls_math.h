@@ -118,6 +118,37 @@ inline void channel_hues(float h, float& hr, float& hb) {
     if (hb < 0.f) hb += 360.f;
 }
 
+// Four three-float pixels to and from channel vectors, by immediate blends
+// (which every float pipe runs) and one in-register permutation per channel:
+// a = r0 g0 b0 r1, b = g1 b1 r2 g2, c = b2 r3 g3 b3.
+inline V3<F4> load_f3x4(const float* p) {
+    const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
+    const __m128 r = _mm_blend_ps(_mm_blend_ps(a, b, 0b0100), c, 0b0010);  // r0 r3 r2 r1
+    const __m128 g = _mm_blend_ps(_mm_blend_ps(a, b, 0b1001), c, 0b0100);  // g1 g0 g3 g2
+    const __m128 bl = _mm_blend_ps(_mm_blend_ps(a, b, 0b0010), c, 0b1001);  // b2 b1 b0 b3
+    return {_mm_shuffle_ps(r, r, _MM_SHUFFLE(1, 2, 3, 0)), _mm_shuffle_ps(g, g, _MM_SHUFFLE(2, 3, 0, 1)),
+            _mm_shuffle_ps(bl, bl, _MM_SHUFFLE(3, 0, 1, 2))};
+}
+inline void store_f3x4(float* p, const V3<F4>& o) {
+    const __m128 r = _mm_shuffle_ps(o.a.v, o.a.v, _MM_SHUFFLE(1, 2, 3, 0));  // r0 r3 r2 r1
+    const __m128 g = _mm_shuffle_ps(o.b.v, o.b.v, _MM_SHUFFLE(2, 3, 0, 1));  // g1 g0 g3 g2
+    const __m128 b = _mm_shuffle_ps(o.c.v, o.c.v, _MM_SHUFFLE(3, 0, 1, 2));  // b2 b1 b0 b3
+    _mm_storeu_ps(p, _mm_blend_ps(_mm_blend_ps(r, g, 0b0010), b, 0b0100));
+    _mm_storeu_ps(p + 4, _mm_blend_ps(_mm_blend_ps(g, b, 0b0010), r, 0b0100));
+    _mm_storeu_ps(p + 8, _mm_blend_ps(_mm_blend_ps(b, r, 0b0010), g, 0b0100));
+}
+// Four pixels of Ch floats (the three-float form above, or the frame's).
+template <int Ch>
+inline V3<F4> load_f4px(const float* p) {
+    if constexpr (Ch == 3) return load_f3x4(p);
+    else return load32x4(p, Ch);
+}
+template <int Ch>
+inline void store_f4px(float* p, const V3<F4>& o) {
+    if constexpr (Ch == 3) store_f3x4(p, o);
+    else store32x4(p, Ch, o);
+}
+
 // 32-bit lanes of integer results to saturated 16-bit lanes (signed saturation
 // first, so any 32-bit value lands in range before the byte pack).
 inline __m128i pack16(__m128i lo, __m128i hi) { return _mm_packs_epi32(lo, hi); }
