@@ -177,7 +177,7 @@ struct HueParts {
     F4 l, s, n60, d, o;
     M4 isR;
 };
-inline HueParts rgb_hls32_front(F4 R, F4 G, F4 B) {
+inline HueParts rgb_hls32_parts(F4 R, F4 G, F4 B) {
     const F4 mx = max_of(max_of(R, G), B), mn = min_of(min_of(G, R), B);
     const F4 dd = mx - mn, sum = mn + mx, L = F4(0.5f) * sum;
     const M4 chroma{_mm_cmpnle_ps(dd.v, _mm_set1_ps(1.1920929e-7f))};
@@ -199,11 +199,6 @@ inline F4 rgb_hls32_deg(const HueParts& p) {
     return sel(hue < F4(0.f), hue + F4(360.f), hue);
 }
 
-inline V3<F4> hls_rgb32_block(F4 H, F4 L, F4 S) {
-    const V3<F4> v = inverse<false, false>(H * F4(360.f), L, S);
-    const M4 gray = S == F4(0.f);
-    return {sel(gray, L, v.a), sel(gray, L, v.b), sel(gray, L, v.c)};
-}
 inline void hls_rgb32_pixel(const float* s, float* d) {
     const float h = ld(s) * 360.f, L = ld(s + 1), S = ld(s + 2);
     const V3<float> o = S != 0.f ? exact_inverse(h, L, S) : V3<float>{L, L, L};
@@ -212,39 +207,43 @@ inline void hls_rgb32_pixel(const float* s, float* d) {
     st(d + 2, o.c);
 }
 
-// Float rows: blocks of 4 pixels through Block, then single pixels through Pixel.
-template <int Ch, V3<F4> (*Block)(F4, F4, F4), void (*Pixel)(const float*, float*)>
-inline void hls32_row(const float* src, float* dst, int width) {
-    int x = 0;
-    for (; x + 4 <= width; x += 4) {
-        const V3<F4> in = load32x4(src + Ch * x, Ch);
-        store32x4(dst + Ch * x, Ch, Block(in.a, in.b, in.c));
-    }
-    for (; x < width; ++x) Pixel(src + Ch * x, dst + Ch * x);
-}
+// Float rows: the blocks in passes (each part below runs over up to kPass
+// blocks before the next begins), then single pixels.
 template <int Ch>
-inline void hls_rgb32_row(const float* src, float* dst, int width) {
-    hls32_row<Ch, hls_rgb32_block, hls_rgb32_pixel>(src, dst, width);
-}
-// Forward float rows: the first part runs over up to kPass blocks before the
-// second begins, so that the long chain of one block's divisions is cut in two
-// and more blocks are in flight at once; then single pixels.
-template <int Ch>
-void rgb_hls32_row(const float* src, float* dst, int width) {
-    constexpr int kPass = 32;
-    HueParts m[kPass];
-    ptrdiff_t x = 0;
-    while (x + 4 <= width) {
-        const int n = int(std::min<ptrdiff_t>(kPass, (width - x) / 4));
+void hls_rgb32_row(const float* src, float* dst, int width) {
+    struct Mid {
+        InvParts p;
+        F4 l;
+        M4 gray;
+    } m[kPass];
+    const ptrdiff_t end = in_passes(width, [&](ptrdiff_t x, int n) {
         for (int i = 0; i < n; ++i) {
             const V3<F4> in = load_f4px<Ch>(src + Ch * (x + 4 * i));
-            m[i] = rgb_hls32_front(in.a, in.b, in.c);
+            m[i] = {inverse_parts<false>(in.a * F4(360.f), in.b, in.c), in.b, in.c == F4(0.f)};
         }
-        for (int i = 0; i < n; ++i) store_f4px<Ch>(dst + Ch * (x + 4 * i), {rgb_hls32_deg(m[i]) / F4(360.f), m[i].l, m[i].s});
-        x += 4 * n;
-    }
-    for (; x < width; ++x) rgb_hls32_pixel(src + Ch * x, dst + Ch * x);
+        for (int i = 0; i < n; ++i) {
+            const V3<F4> v = inverse_values<false>(m[i].p);
+            const F4 L = m[i].l;
+            const M4 gray = m[i].gray;
+            store_f4px<Ch>(dst + Ch * (x + 4 * i), {sel(gray, L, v.a), sel(gray, L, v.b), sel(gray, L, v.c)});
+        }
+    });
+    for (ptrdiff_t x = end; x < width; ++x) hls_rgb32_pixel(src + Ch * x, dst + Ch * x);
 }
+template <int Ch>
+void rgb_hls32_row(const float* src, float* dst, int width) {
+    HueParts m[kPass];
+    const ptrdiff_t end = in_passes(width, [&](ptrdiff_t x, int n) {
+        for (int i = 0; i < n; ++i) {
+            const V3<F4> in = load_f4px<Ch>(src + Ch * (x + 4 * i));
+            m[i] = rgb_hls32_parts(in.a, in.b, in.c);
+        }
+        for (int i = 0; i < n; ++i) m[i].n60 = rgb_hls32_deg(m[i]);
+        for (int i = 0; i < n; ++i) store_f4px<Ch>(dst + Ch * (x + 4 * i), {m[i].n60 / F4(360.f), m[i].l, m[i].s});
+    });
+    for (ptrdiff_t x = end; x < width; ++x) rgb_hls32_pixel(src + Ch * x, dst + Ch * x);
+}
+
 }  // namespace
 
 KVR_IMPL void q4_innerRGBToHLS_8u_C3R(const u8* src, u8* dst, int width, int channels) {

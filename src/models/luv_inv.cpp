@@ -8,7 +8,6 @@
 #include "models/kernels_luv_inv.h"
 #include "models/lanes8.h"
 
-#include <algorithm>
 #include <cmath>
 
 using namespace kvr;
@@ -158,23 +157,17 @@ inline void put3(float* d, const V3<float>& o) {
 
 template <bool Bgr>
 void row32f_c3(const float* src, float* dst, int width) {
-    // Each step runs over up to kPass blocks before the next begins, so that
-    // the long dependency chain of one block is cut into four and many blocks
-    // are in flight at once.
-    constexpr int kPass = 32;
-    V3<F4> m[kPass];
-    int x = 0;
-    while (x + 4 <= width) {
-        const int n = std::min(kPass, (width - x) / 4);
-        for (int i = 0; i < n; ++i) m[i] = float_yuv(load32x4(src + 3 * (x + 4 * i), 3));
+    // The block arithmetic in its four steps, in passes
+    V3<F4> m[hls::kPass];
+    ptrdiff_t x = hls::in_passes(width, [&](ptrdiff_t x0, int n) {
+        for (int i = 0; i < n; ++i) m[i] = float_yuv(load32x4(src + 3 * (x0 + 4 * i), 3));
         for (int i = 0; i < n; ++i) m[i].c = luv_q<true>(m[i].a, m[i].c);
         for (int i = 0; i < n; ++i) m[i] = luv_xyz(m[i].a, m[i].b, m[i].c);
         for (int i = 0; i < n; ++i) {
             const V3<F4> o = float_rgb(m[i]);
-            store32x4(dst + 3 * (x + 4 * i), 3, Bgr ? V3<F4>{o.c, o.b, o.a} : o);
+            store32x4(dst + 3 * (x0 + 4 * i), 3, Bgr ? V3<F4>{o.c, o.b, o.a} : o);
         }
-        x += 4 * n;
-    }
+    });
     for (; x < width; ++x) {
         const float* s = src + 3 * x;
         put3<Bgr>(dst + 3 * x, float_pixel(ld(s), ld(s + 1), ld(s + 2)));
