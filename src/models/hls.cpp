@@ -171,11 +171,11 @@ inline void rgb_hls32_pixel(const float* s, float* d) {
 // lanes divide harmless stand-ins and are cleared.
 // First part: L, S, and the hue's numerator n 60, divisor and offset.
 // Achromatic lanes divide stand-ins: the saturation's denominator ORed with the
-// bits of 1 (a value of magnitude at least 1), and for the hue +0 by 1 in the
-// red branch, so that their hue is +0 and H = +0 / 360 = +0.
+// bits of 1 (a value of magnitude at least 1), and for the hue +0 by 1 with no
+// offset, so that their hue is +0 and H = +0 / 360 = +0.
 struct HueParts {
     F4 l, s, n60, d, o;
-    M4 isR;
+    M4 offset;  // chromatic and not in the red branch: the hue is q + o, else q
 };
 inline HueParts rgb_hls32_parts(F4 R, F4 G, F4 B) {
     const F4 mx = max_of(max_of(R, G), B), mn = min_of(min_of(G, R), B);
@@ -189,13 +189,12 @@ inline HueParts rgb_hls32_parts(F4 R, F4 G, F4 B) {
     const M4 isR = R == mx, isG = G == mx;
     const F4 n = sel(isR, G - B, sel(isG, B - R, R - G));
     const F4 o = F4(240.f) - when(isG, F4(120.f));  // 120 or 240
-    return {L, S, when(chroma, n * F4(60.f)), _mm_max_ps(stand, dd.v), o,
-            {_mm_or_ps(isR.m, _mm_cmple_ps(dd.v, _mm_set1_ps(1.1920929e-7f)))}};
+    return {L, S, when(chroma, n * F4(60.f)), _mm_max_ps(stand, dd.v), o, and_not(chroma, isR)};
 }
 // Second part: the hue in degrees, plus 360 if negative.
 inline F4 rgb_hls32_deg(const HueParts& p) {
     const F4 q = p.n60 / p.d;
-    const F4 hue = sel(p.isR, q, q + p.o);
+    const F4 hue = sel(p.offset, q + p.o, q);
     return sel(hue < F4(0.f), hue + F4(360.f), hue);
 }
 
