@@ -165,14 +165,13 @@ inline void rgb_hls32_pixel(const float* s, float* d) {
     st(d + 2, S);
 }
 
-// The same steps on four lanes in two halves, each case selected by masks (the
-// divisions are exact, so every lane has the bits of the single-pixel form; the
-// saturation's denominator is selected before its one division); achromatic
-// lanes divide harmless stand-ins and are cleared.
-// First part: L, S, and the hue's numerator n 60, divisor and offset.
+// The same steps on four lanes, each case selected by masks (the divisions are
+// exact, so every lane has the bits of the single-pixel form; the saturation's
+// denominator is selected before its one division), in three parts: L, S and
+// the hue's numerator n 60, divisor and offset; the hue in degrees; H.
 // Achromatic lanes divide stand-ins: the saturation's denominator ORed with the
-// bits of 1 (a value of magnitude at least 1), and for the hue +0 by 1 with no
-// offset, so that their hue is +0 and H = +0 / 360 = +0.
+// bits of 1 (a value of magnitude at least 1), S then cleared; for the hue +0
+// by 1 with no offset, so that their hue is +0 and H = +0 / 360 = +0.
 struct HueParts {
     F4 l, s, n60, d, o;
     M4 offset;  // chromatic and not in the red branch: the hue is q + o, else q
@@ -185,13 +184,13 @@ inline HueParts rgb_hls32_parts(F4 R, F4 G, F4 B) {
     const F4 den = sel(L <= F4(0.5f), sum, F4(2.f) - sum);
     const F4 S = when(chroma, dd / F4(_mm_or_ps(den.v, stand)));
     // G = max selects within lanes where R is not the maximum (the red branch
-    // overrides it here and in the second part)
+    // overrides it here, and the offset mask excludes it)
     const M4 isR = R == mx, isG = G == mx;
     const F4 n = sel(isR, G - B, sel(isG, B - R, R - G));
     const F4 o = F4(240.f) - when(isG, F4(120.f));  // 120 or 240
     return {L, S, when(chroma, n * F4(60.f)), _mm_max_ps(stand, dd.v), o, and_not(chroma, isR)};
 }
-// Second part: the hue in degrees, plus 360 if negative.
+// The hue in degrees, plus 360 if negative.
 inline F4 rgb_hls32_deg(const HueParts& p) {
     const F4 q = p.n60 / p.d;
     const F4 hue = sel(p.offset, q + p.o, q);
