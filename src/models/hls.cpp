@@ -167,26 +167,36 @@ inline void rgb_hls32_pixel(const float* s, float* d) {
 
 // The same steps on four lanes, each case selected by masks (the divisions are
 // exact, so every lane has the bits of the single-pixel form; the saturation's
-// denominator is selected before its one division); achromatic lanes divide
-// harmless stand-ins and are cleared.
-inline V3<F4> rgb_hls32_block(F4 R, F4 G, F4 B) {
+// denominator is selected before its one division), in three parts: L, S and
+// the hue's numerator n 60, divisor and offset; the hue in degrees; H.
+// Achromatic lanes divide stand-ins: the saturation's denominator ORed with the
+// bits of 1 (a value of magnitude at least 1), S then cleared; for the hue +0
+// by 1 with no offset, so that their hue is +0 and H = +0 / 360 = +0.
+struct HueParts {
+    F4 l, s, n60, d, o;
+    M4 offset;  // chromatic and not in the red branch: the hue is q + o, else q
+};
+inline HueParts rgb_hls32_parts(F4 R, F4 G, F4 B) {
     const F4 mx = max_of(max_of(R, G), B), mn = min_of(min_of(G, R), B);
     const F4 dd = mx - mn, sum = mn + mx, L = F4(0.5f) * sum;
     const M4 chroma{_mm_cmpnle_ps(dd.v, _mm_set1_ps(1.1920929e-7f))};
-    const F4 one(1.f), d = sel(chroma, dd, one);
-    const F4 S = dd / sel(chroma, sel(L <= F4(0.5f), sum, F4(2.f) - sum), one);
-    const M4 isR = R == mx, isG = and_not(G == mx, isR);
-    const F4 q = (sel(isR, G - B, sel(isG, B - R, R - G)) * F4(60.f)) / d;
-    F4 hue = sel(isR, q, sel(isG, F4(120.f) + q, q + F4(240.f)));
-    hue = sel(hue < F4(0.f), hue + F4(360.f), hue);
-    return {when(chroma, hue / F4(360.f)), L, when(chroma, S)};
+    const __m128 stand = _mm_andnot_ps(chroma.m, _mm_set1_ps(1.f));
+    const F4 den = sel(L <= F4(0.5f), sum, F4(2.f) - sum);
+    const F4 S = when(chroma, dd / F4(_mm_or_ps(den.v, stand)));
+    // G = max selects within lanes where R is not the maximum (the red branch
+    // overrides it here, and the offset mask excludes it)
+    const M4 isR = R == mx, isG = G == mx;
+    const F4 n = sel(isR, G - B, sel(isG, B - R, R - G));
+    const F4 o = F4(240.f) - when(isG, F4(120.f));  // 120 or 240
+    return {L, S, when(chroma, n * F4(60.f)), _mm_max_ps(stand, dd.v), o, and_not(chroma, isR)};
+}
+// The hue in degrees, plus 360 if negative.
+inline F4 rgb_hls32_deg(const HueParts& p) {
+    const F4 q = p.n60 / p.d;
+    const F4 hue = sel(p.offset, q + p.o, q);
+    return sel(hue < F4(0.f), hue + F4(360.f), hue);
 }
 
-inline V3<F4> hls_rgb32_block(F4 H, F4 L, F4 S) {
-    const V3<F4> v = inverse<false, false>(H * F4(360.f), L, S);
-    const M4 gray = S == F4(0.f);
-    return {sel(gray, L, v.a), sel(gray, L, v.b), sel(gray, L, v.c)};
-}
 inline void hls_rgb32_pixel(const float* s, float* d) {
     const float h = ld(s) * 360.f, L = ld(s + 1), S = ld(s + 2);
     const V3<float> o = S != 0.f ? exact_inverse(h, L, S) : V3<float>{L, L, L};
@@ -195,23 +205,41 @@ inline void hls_rgb32_pixel(const float* s, float* d) {
     st(d + 2, o.c);
 }
 
-// Float rows: blocks of 4 pixels through Block, then single pixels through Pixel.
-template <int Ch, V3<F4> (*Block)(F4, F4, F4), void (*Pixel)(const float*, float*)>
-inline void hls32_row(const float* src, float* dst, int width) {
-    int x = 0;
-    for (; x + 4 <= width; x += 4) {
-        const V3<F4> in = load32x4(src + Ch * x, Ch);
-        store32x4(dst + Ch * x, Ch, Block(in.a, in.b, in.c));
-    }
-    for (; x < width; ++x) Pixel(src + Ch * x, dst + Ch * x);
+// Float rows: the blocks in passes (each part below runs over up to kPass
+// blocks before the next begins), then single pixels.
+template <int Ch>
+void hls_rgb32_row(const float* src, float* dst, int width) {
+    struct Mid {
+        InvParts p;
+        F4 l;
+        M4 gray;
+    } m[kPass];
+    const ptrdiff_t end = in_passes(width, [&](ptrdiff_t x, int n) {
+        for (int i = 0; i < n; ++i) {
+            const V3<F4> in = load_f4px<Ch>(src + Ch * (x + 4 * i));
+            m[i] = {inverse_parts<false>(in.a * F4(360.f), in.b, in.c), in.b, in.c == F4(0.f)};
+        }
+        for (int i = 0; i < n; ++i) {
+            const V3<F4> v = inverse_values<false>(m[i].p);
+            const F4 L = m[i].l;
+            const M4 gray = m[i].gray;
+            store_f4px<Ch>(dst + Ch * (x + 4 * i), {sel(gray, L, v.a), sel(gray, L, v.b), sel(gray, L, v.c)});
+        }
+    });
+    for (ptrdiff_t x = end; x < width; ++x) hls_rgb32_pixel(src + Ch * x, dst + Ch * x);
 }
 template <int Ch>
-inline void hls_rgb32_row(const float* src, float* dst, int width) {
-    hls32_row<Ch, hls_rgb32_block, hls_rgb32_pixel>(src, dst, width);
-}
-template <int Ch>
-inline void rgb_hls32_row(const float* src, float* dst, int width) {
-    hls32_row<Ch, rgb_hls32_block, rgb_hls32_pixel>(src, dst, width);
+void rgb_hls32_row(const float* src, float* dst, int width) {
+    HueParts m[kPass];
+    const ptrdiff_t end = in_passes(width, [&](ptrdiff_t x, int n) {
+        for (int i = 0; i < n; ++i) {
+            const V3<F4> in = load_f4px<Ch>(src + Ch * (x + 4 * i));
+            m[i] = rgb_hls32_parts(in.a, in.b, in.c);
+        }
+        for (int i = 0; i < n; ++i) m[i].n60 = rgb_hls32_deg(m[i]);
+        for (int i = 0; i < n; ++i) store_f4px<Ch>(dst + Ch * (x + 4 * i), {m[i].n60 / F4(360.f), m[i].l, m[i].s});
+    });
+    for (ptrdiff_t x = end; x < width; ++x) rgb_hls32_pixel(src + Ch * x, dst + Ch * x);
 }
 
 }  // namespace

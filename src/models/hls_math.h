@@ -6,6 +6,9 @@
 
 #include "models/lanes_wide.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace kvr::models::hls {
 
 // Lane masks and selection: m ? a : b.
@@ -87,26 +90,41 @@ inline Pixel forward_pixel(float R, float G, float B, const Scale& k) {
     return {h * k.toCode, lf, S, true};
 }
 
-// HLS to RGB on four lanes from hue in degrees and L, S in 0..1.
+// HLS to RGB on four lanes from hue in degrees and L, S in 0..1, in two steps:
+// m1, m2 and the three channel hues, then the channel values.
 // GroupedHigh: m2 above L = 0.5 as L + (S - L S), else (S + L) - L S.
 // RampHFirst: the ramps as ((x (m2 - m1)) k) + m1, else ((x k) (m2 - m1)) + m1.
-template <bool GroupedHigh, bool RampHFirst>
-inline V3<F4> inverse(F4 h, F4 L, F4 S) {
+struct InvParts {
+    F4 m1, m2, dm, hr, h, hb;
+};
+template <bool GroupedHigh>
+inline InvParts inverse_parts(F4 h, F4 L, F4 S) {
     const F4 ls = L * S;
     const F4 m2 = sel(L <= F4(0.5f), L + ls, GroupedHigh ? L + (S - ls) : (S + L) - ls);
-    const F4 m1 = (L + L) - m2, dm = m2 - m1;
-    auto ramp = [&](F4 x) { return RampHFirst ? ((x * dm) * F4(kSixtieth)) + m1 : ((x * F4(kSixtieth)) * dm) + m1; };
-    // The rising ramp of x below 60 and the falling ramp of 240 - x are one
-    // formula of its argument, evaluated once per channel.
-    auto value = [&](F4 x) {
-        const M4 rising = x < F4(60.f);
-        const F4 r = ramp(sel(rising, x, F4(240.f) - x));
-        return sel(rising, r, sel(x < F4(180.f), m2, sel(x < F4(240.f), r, m1)));
-    };
+    const F4 m1 = (L + L) - m2;
     F4 hr = h + F4(120.f), hb = h - F4(120.f);
     hr = hr - when(hr > F4(360.f), F4(360.f));
     hb = hb + when(hb < F4(0.f), F4(360.f));
-    return {value(hr), value(h), value(hb)};
+    return {m1, m2, m2 - m1, hr, h, hb};
+}
+template <bool RampHFirst>
+inline V3<F4> inverse_values(const InvParts& p) {
+    const F4 m1 = p.m1, m2 = p.m2, dm = p.dm;
+    auto ramp = [&](F4 x) { return RampHFirst ? ((x * dm) * F4(kSixtieth)) + m1 : ((x * F4(kSixtieth)) * dm) + m1; };
+    // The rising ramp of x below 60 and the falling ramp of 240 - x are one
+    // formula of its argument, evaluated once per channel: min(x, 240 - x) is x
+    // below 60 and 240 - x from 180 on. The ramp serves x below 60 and from
+    // 180 to 240; m2 the rest below 180 (a NaN x gives m1).
+    auto value = [&](F4 x) {
+        const F4 r = ramp(min_of(x, F4(240.f) - x));
+        const M4 flat = and_not(x < F4(180.f), x < F4(60.f));
+        return sel(flat, m2, sel(x < F4(240.f), r, m1));
+    };
+    return {value(p.hr), value(p.h), value(p.hb)};
+}
+template <bool GroupedHigh, bool RampHFirst>
+inline V3<F4> inverse(F4 h, F4 L, F4 S) {
+    return inverse_values<RampHFirst>(inverse_parts<GroupedHigh>(h, L, S));
 }
 
 // The channel hues of one pixel: R from h + 120 (minus 360 above 360), G from h,
@@ -116,6 +134,54 @@ inline void channel_hues(float h, float& hr, float& hb) {
     if (hr > 360.f) hr -= 360.f;
     hb = h - 120.f;
     if (hb < 0.f) hb += 360.f;
+}
+
+// The blocks of four pixels of a row in passes of up to kPass blocks: chunk(x,
+// n) converts the n blocks from pixel x, running each step of the conversion
+// over all n before the next, so that the long dependency chain of one block
+// is cut and many blocks are in flight at once. Returns the first pixel after
+// the blocks.
+inline constexpr int kPass = 32;
+template <class Chunk>
+inline ptrdiff_t in_passes(int width, Chunk chunk) {
+    ptrdiff_t x = 0;
+    while (x + 4 <= width) {
+        const int n = int(std::min<ptrdiff_t>(kPass, (width - x) / 4));
+        chunk(x, n);
+        x += 4 * n;
+    }
+    return x;
+}
+
+// Four three-float pixels to and from channel vectors, by immediate blends
+// (which every float pipe runs) and one in-register permutation per channel:
+// a = r0 g0 b0 r1, b = g1 b1 r2 g2, c = b2 r3 g3 b3.
+inline V3<F4> load_f3x4(const float* p) {
+    const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
+    const __m128 r = _mm_blend_ps(_mm_blend_ps(a, b, 0b0100), c, 0b0010);  // r0 r3 r2 r1
+    const __m128 g = _mm_blend_ps(_mm_blend_ps(a, b, 0b1001), c, 0b0100);  // g1 g0 g3 g2
+    const __m128 bl = _mm_blend_ps(_mm_blend_ps(a, b, 0b0010), c, 0b1001);  // b2 b1 b0 b3
+    return {_mm_shuffle_ps(r, r, _MM_SHUFFLE(1, 2, 3, 0)), _mm_shuffle_ps(g, g, _MM_SHUFFLE(2, 3, 0, 1)),
+            _mm_shuffle_ps(bl, bl, _MM_SHUFFLE(3, 0, 1, 2))};
+}
+inline void store_f3x4(float* p, const V3<F4>& o) {
+    const __m128 r = _mm_shuffle_ps(o.a.v, o.a.v, _MM_SHUFFLE(1, 2, 3, 0));  // r0 r3 r2 r1
+    const __m128 g = _mm_shuffle_ps(o.b.v, o.b.v, _MM_SHUFFLE(2, 3, 0, 1));  // g1 g0 g3 g2
+    const __m128 b = _mm_shuffle_ps(o.c.v, o.c.v, _MM_SHUFFLE(3, 0, 1, 2));  // b2 b1 b0 b3
+    _mm_storeu_ps(p, _mm_blend_ps(_mm_blend_ps(r, g, 0b0010), b, 0b0100));
+    _mm_storeu_ps(p + 4, _mm_blend_ps(_mm_blend_ps(g, b, 0b0010), r, 0b0100));
+    _mm_storeu_ps(p + 8, _mm_blend_ps(_mm_blend_ps(b, r, 0b0010), g, 0b0100));
+}
+// Four pixels of Ch floats (the three-float form above, or the frame's).
+template <int Ch>
+inline V3<F4> load_f4px(const float* p) {
+    if constexpr (Ch == 3) return load_f3x4(p);
+    else return load32x4(p, Ch);
+}
+template <int Ch>
+inline void store_f4px(float* p, const V3<F4>& o) {
+    if constexpr (Ch == 3) store_f3x4(p, o);
+    else store32x4(p, Ch, o);
 }
 
 // 32-bit lanes of integer results to saturated 16-bit lanes (signed saturation

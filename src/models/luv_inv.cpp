@@ -18,9 +18,11 @@ using kvr::models::hls::M4;
 
 namespace {
 
-// ---- four lanes: L (already raised where black), u, v to R, G, B in output units
+// ---- four lanes: L (already raised where black), u, v to R, G, B in output units,
+// in four steps, each taking the values the one before gives:
+// Y, u' and v' (v' guarded); q = Y / v'; X, Y, Z; R, G, B.
 template <bool Refine>
-inline V3<F4> luv_block(F4 L, F4 u, F4 v, float scale) {
+inline V3<F4> luv_yuv(F4 L, F4 u, F4 v, float scale) {
     using kvr::models::hls::operator<=;
     const F4 t = (L + F4(16.f)) * F4(0.00862069f);
     F4 Y = sel(L <= F4(7.9996247f), L * F4(0.001107052f), (t * t) * t);
@@ -31,13 +33,29 @@ inline V3<F4> luv_block(F4 L, F4 u, F4 v, float scale) {
     F4 vp = v * e + F4(0.468342f);
     const F4 mag = _mm_andnot_ps(_mm_set1_ps(-0.f), vp.v);
     vp = vp + when(mag <= F4(1.1920929e-5f), F4(9e-5f));
-    const F4 q = Y * (Refine ? rcp_newton(vp) : rcp_est(vp));
+    return {Y, up, vp};
+}
+template <bool Refine>
+inline F4 luv_q(F4 Y, F4 vp) { return Y * (Refine ? rcp_newton(vp) : rcp_est(vp)); }
+inline V3<F4> luv_xyz(F4 Y, F4 up, F4 q) {
     const F4 X = up * (F4(2.25f) * q);
-    const F4 Z = ((F4(3.f) * q) - (F4(5.f) * Y)) - F4(0.33333334f) * X;
+    return {X, Y, ((F4(3.f) * q) - (F4(5.f) * Y)) - F4(0.33333334f) * X};
+}
+inline V3<F4> luv_rgb(const V3<F4>& c) {
+    const F4 X = c.a, Y = c.b, Z = c.c;
     return {(F4(3.240479f) * X - F4(1.53715f) * Y) - F4(0.498535f) * Z,
             (F4(-0.969256f) * X + F4(1.875991f) * Y) + F4(0.041556f) * Z,
             (F4(0.055648f) * X - F4(0.204043f) * Y) + F4(1.057311f) * Z};
 }
+template <bool Refine>
+inline V3<F4> luv_block(F4 L, F4 u, F4 v, float scale) {
+    const V3<F4> m = luv_yuv<Refine>(L, u, v, scale);
+    return luv_rgb(luv_xyz(m.a, m.b, luv_q<Refine>(m.a, m.c)));
+}
+
+// Limited to 0..1 with a NaN kept: max(0, x) keeps x unless 0 > x (a NaN
+// passes), min(1, t) keeps t unless 1 < t; -0 stays -0.
+inline F4 clamp01(F4 x) { return _mm_min_ps(_mm_set1_ps(1.f), _mm_max_ps(_mm_setzero_ps(), x.v)); }
 
 // Integer lanes: limited to 0..top in float (a NaN gives 0), then converted.
 template <bool Round>
@@ -98,11 +116,14 @@ inline V3<float> float_pixel(float L, float u, float v) {
     const V3<float> o = rgb_of(luv_pixel(L, u, v, 1.f, 0.197839f, 0.468342f, 1.1920929e-7f));
     return {clamp01_keep_nan(o.a), clamp01_keep_nan(o.b), clamp01_keep_nan(o.c)};
 }
-inline V3<F4> float_block(V3<F4> in) {
+// Float blocks: L raised by 9e-5 where at most 9e-5, results clamped to 0..1.
+inline V3<F4> float_yuv(const V3<F4>& in) {
     using kvr::models::hls::operator<=;
-    const F4 L = in.a + when(in.a <= F4(9e-5f), F4(9e-5f));
-    const V3<F4> o = luv_block<true>(L, in.b, in.c, 1.f);
-    return {clamp01_keep_nan(o.a), clamp01_keep_nan(o.b), clamp01_keep_nan(o.c)};
+    return luv_yuv<true>(in.a + when(in.a <= F4(9e-5f), F4(9e-5f)), in.b, in.c, 1.f);
+}
+inline V3<F4> float_rgb(const V3<F4>& xyz) {
+    const V3<F4> o = luv_rgb(xyz);
+    return {clamp01(o.a), clamp01(o.b), clamp01(o.c)};
 }
 
 // The single-pixel float arithmetic on four lanes: every case computed and
@@ -121,7 +142,7 @@ inline V3<F4> float_pixels(V3<F4> in) {
     const F4 q = Y / vp;
     const F4 X = (up * F4(2.25f)) * q;
     const F4 Z = ((F4(3.f) * q) - (F4(5.f) * Y)) - X / F4(3.f);
-    auto out = [&](F4 v) { return sel(black, F4(0.f), clamp01_keep_nan(v)); };
+    auto out = [&](F4 v) { return sel(black, F4(0.f), clamp01(v)); };
     return {out((F4(3.240479f) * X - F4(1.53715f) * Y) - F4(0.498535f) * Z),
             out((F4(-0.969256f) * X + F4(1.875991f) * Y) + F4(0.041556f) * Z),
             out((F4(0.055648f) * X - F4(0.204043f) * Y) + F4(1.057311f) * Z)};
@@ -136,11 +157,17 @@ inline void put3(float* d, const V3<float>& o) {
 
 template <bool Bgr>
 void row32f_c3(const float* src, float* dst, int width) {
-    int x = 0;
-    for (; x + 4 <= width; x += 4) {
-        const V3<F4> o = float_block(load32x4(src + 3 * x, 3));
-        store32x4(dst + 3 * x, 3, Bgr ? V3<F4>{o.c, o.b, o.a} : o);
-    }
+    // The block arithmetic in its four steps, in passes
+    V3<F4> m[hls::kPass];
+    ptrdiff_t x = hls::in_passes(width, [&](ptrdiff_t x0, int n) {
+        for (int i = 0; i < n; ++i) m[i] = float_yuv(load32x4(src + 3 * (x0 + 4 * i), 3));
+        for (int i = 0; i < n; ++i) m[i].c = luv_q<true>(m[i].a, m[i].c);
+        for (int i = 0; i < n; ++i) m[i] = luv_xyz(m[i].a, m[i].b, m[i].c);
+        for (int i = 0; i < n; ++i) {
+            const V3<F4> o = float_rgb(m[i]);
+            store32x4(dst + 3 * (x0 + 4 * i), 3, Bgr ? V3<F4>{o.c, o.b, o.a} : o);
+        }
+    });
     for (; x < width; ++x) {
         const float* s = src + 3 * x;
         put3<Bgr>(dst + 3 * x, float_pixel(ld(s), ld(s + 1), ld(s + 2)));

@@ -219,6 +219,30 @@ TEST(Hls, Float32Sweep) {
     }
 }
 
+// The float forms follow the caller's control register: under rounding down,
+// up and toward zero, and under flush-to-zero with denormals-are-zero, bit for
+// bit with the model evaluated in the same state (a row of whole blocks, then
+// rows of single pixels).
+TEST(Hls, Float32UnderEveryControlState) {
+    struct Csr {
+        unsigned saved = _mm_getcsr();
+        ~Csr() { _mm_setcsr(saved); }
+    } keep;
+    for (unsigned csr : {0x3F80u, 0x5F80u, 0x7F80u, 0x9FC0u}) {
+        SCOPED_TRACE(csr);
+        _mm_setcsr(csr);
+        for (int ch : {3, 4}) {
+            tdl::dense<float>(ch == 3 ? q4_kvriRGBToHLS_32f_C3R : q4_kvriRGBToHLS_32f_AC4R, ch, 4,
+                              [](const float* in, bool) { return mhls::rgb_hls32({in[0], in[1], in[2]}); },
+                              1 << 12, 31);
+            tdl::dense<float>(ch == 3 ? q4_kvriHLSToRGB_32f_C3R : q4_kvriHLSToRGB_32f_AC4R, ch, 4,
+                              [](const float* in, bool b) { return mhls::hls_rgb32({in[0], in[1], in[2]}, b); },
+                              1 << 12, 32);
+        }
+        _mm_setcsr(keep.saved);
+    }
+}
+
 TEST(Hls, Float32CloseToTextbook) {
     kvt::Seeded sd(21);
     std::uniform_real_distribution<float> u(0.f, 1.f);
