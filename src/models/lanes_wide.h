@@ -30,10 +30,9 @@ inline V rcp_newton(V d) {
 }
 // Limited to 0..1 with a NaN kept: 0 if x < 0, else 1 if 1 < x, else x.
 inline float clamp01_keep_nan(float x) { return x < 0.f ? 0.f : (1.f < x ? 1.f : x); }
-inline F4 clamp01_keep_nan(F4 x) {
-    const __m128 t = _mm_andnot_ps(_mm_cmplt_ps(x.v, _mm_setzero_ps()), x.v);
-    return _mm_min_ps(_mm_set1_ps(1.f), t);
-}
+// maxps(0, x) is 0 > x ? 0 : x and minps(1, t) is 1 < t ? 1 : t, the scalar form's
+// tests in its order, so NaN and -0.0 come through as they are.
+inline F4 clamp01_keep_nan(F4 x) { return _mm_min_ps(_mm_set1_ps(1.f), _mm_max_ps(_mm_setzero_ps(), x.v)); }
 
 template <class V>
 struct V3 {
@@ -224,20 +223,54 @@ auto block_nearest(F f) {
     };
 }
 
-// Float pixels, 4 a block.
+// ---- three-element float pixels, 4 a block (three vectors a = r0 g0 b0 r1,
+// b = g1 b1 r2 g2, c = b2 r3 g3 b3)
+// Blends keep each element in its lane, so two blends gather one channel with
+// its pixels in the lane order that channel's positions give: channel 0 as
+// pixels {0, 3, 2, 1}, channel 1 as {1, 0, 3, 2}, channel 2 as {2, 1, 0, 3}.
+// The row loop computes on lanes in channel 0's order (lane-wise arithmetic does
+// not care which pixel a lane holds); the stores run the same blends back.
+namespace wide_detail {
+// The three channels, each in the pixel order of its positions.
+inline V3<F4> gather32x4_c3(const float* p) {
+    const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
+    return {_mm_blend_ps(_mm_blend_ps(a, b, 0b0100), c, 0b0010),   // pixels 0 3 2 1
+            _mm_blend_ps(_mm_blend_ps(a, b, 0b1001), c, 0b0100),   // pixels 1 0 3 2
+            _mm_blend_ps(_mm_blend_ps(a, b, 0b0010), c, 0b1001)};  // pixels 2 1 0 3
+}
+// Stores channels given in the pixel orders gather32x4_c3 returns.
+inline void scatter32x4_c3(float* p, __m128 x, __m128 y, __m128 z) {
+    _mm_storeu_ps(p, _mm_blend_ps(_mm_blend_ps(x, y, 0b0010), z, 0b0100));
+    _mm_storeu_ps(p + 4, _mm_blend_ps(_mm_blend_ps(x, y, 0b1001), z, 0b0010));
+    _mm_storeu_ps(p + 8, _mm_blend_ps(_mm_blend_ps(x, y, 0b0100), z, 0b1001));
+}
+template <int I>
+inline __m128 lanes(__m128 v) { return _mm_shuffle_ps(v, v, I); }
+// Lane moves between the three orders: {1 0 3 2} and {2 1 0 3} from and to
+// {0 3 2 1}, and each of the three to and from pixel order.
+constexpr int k1032_from_0321 = _MM_SHUFFLE(2, 1, 0, 3), k2103_from_0321 = _MM_SHUFFLE(1, 0, 3, 2);
+constexpr int k0321_from_1032 = _MM_SHUFFLE(0, 3, 2, 1), k0321_from_2103 = _MM_SHUFFLE(1, 0, 3, 2);
+constexpr int kSwap0321 = _MM_SHUFFLE(1, 2, 3, 0), kSwap1032 = _MM_SHUFFLE(2, 3, 0, 1), kSwap2103 = _MM_SHUFFLE(3, 0, 1, 2);
+
+inline V3<F4> load32x4_c3_mixed(const float* p) {  // every channel in pixel order {0, 3, 2, 1}
+    const V3<F4> n = gather32x4_c3(p);
+    return {n.a, lanes<k0321_from_1032>(n.b.v), lanes<k0321_from_2103>(n.c.v)};
+}
+inline void store32x4_c3_mixed(float* p, const V3<F4>& o) {  // lanes in pixel order {0, 3, 2, 1}
+    scatter32x4_c3(p, o.a.v, lanes<k1032_from_0321>(o.b.v), lanes<k2103_from_0321>(o.c.v));
+}
+}  // namespace wide_detail
+
+// Float pixels, 4 a block, each channel's lanes in pixel order.
 inline V3<F4> load32x4(const float* p, int ch) {
+    using namespace wide_detail;
     if (ch == 4) {
         __m128 r0 = _mm_loadu_ps(p), r1 = _mm_loadu_ps(p + 4), r2 = _mm_loadu_ps(p + 8), r3 = _mm_loadu_ps(p + 12);
         _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
         return {r0, r1, r2};
     }
-    // a = r0 g0 b0 r1, b = g1 b1 r2 g2, c = b2 r3 g3 b3
-    const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
-    const __m128 r = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
-    const __m128 g = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
-                                    _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 bl = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), c, _MM_SHUFFLE(3, 0, 2, 0));
-    return {r, g, bl};
+    const V3<F4> n = gather32x4_c3(p);
+    return {lanes<kSwap0321>(n.a.v), lanes<kSwap1032>(n.b.v), lanes<kSwap2103>(n.c.v)};
 }
 
 // Stores 4 float pixels: three elements each (the fourth never written).
@@ -254,22 +287,27 @@ inline void store32x4(float* p, int ch, const V3<F4>& o) {
         }
         return;
     }
-    auto two = [](__m128 u, __m128 v) { return _mm_shuffle_ps(u, v, _MM_SHUFFLE(2, 0, 2, 0)); };
-    _mm_storeu_ps(p, two(_mm_shuffle_ps(x, y, 0x00), _mm_shuffle_ps(z, x, _MM_SHUFFLE(1, 1, 0, 0))));
-    _mm_storeu_ps(p + 4, two(_mm_shuffle_ps(y, z, 0x55), _mm_shuffle_ps(x, y, 0xAA)));
-    _mm_storeu_ps(p + 8, two(_mm_shuffle_ps(z, x, _MM_SHUFFLE(3, 3, 2, 2)), _mm_shuffle_ps(y, z, 0xFF)));
+    using namespace wide_detail;
+    scatter32x4_c3(p, lanes<kSwap0321>(x), lanes<kSwap1032>(y), lanes<kSwap2103>(z));
 }
 
 // A float row: one conversion template F (V3<V> from three V), evaluated on
 // four lanes for blocks of 4 pixels and on single floats for the rest, so both
 // give the same bits. Three elements of each destination pixel are written.
+// Three-channel blocks compute on their lanes in the mixed pixel order of
+// load32x4_c3_mixed.
 template <int Ch, class F>
 [[gnu::flatten]] inline void row32f_ch(const float* src, float* dst, int width, F& f) {
     constexpr int ch = Ch;
     ptrdiff_t x = 0;  // 64-bit, so ch * x cannot overflow on a wide row
     for (; x + 4 <= width; x += 4) {
-        const V3<F4> in = load32x4(src + ch * x, ch);
-        store32x4(dst + ch * x, ch, f(in.a, in.b, in.c));
+        if constexpr (Ch == 3) {
+            const V3<F4> in = wide_detail::load32x4_c3_mixed(src + 3 * x);
+            wide_detail::store32x4_c3_mixed(dst + 3 * x, f(in.a, in.b, in.c));
+        } else {
+            const V3<F4> in = load32x4(src + ch * x, ch);
+            store32x4(dst + ch * x, ch, f(in.a, in.b, in.c));
+        }
     }
     for (; x < width; ++x) {
         const float* s = src + ch * x;
