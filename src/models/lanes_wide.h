@@ -144,8 +144,10 @@ template <class E>
 inline void load16x8_c3(const E* p, I3& lo, I3& hi) {
     using namespace wide_detail;
     __m128i v[3] = {loadu(p), loadu(p + 8), loadu(p + 16)};
-    if constexpr (std::is_same_v<E, s16>)
+    if constexpr (std::is_same_v<E, s16>) {
+#pragma GCC unroll 3
         for (auto& x : v) x = _mm_xor_si128(x, _mm_set1_epi16(short(0x8000)));
+    }
     static constexpr Mask w[3][2] = {{widen_blended(0, 0), widen_blended(0, 1)},
                                      {widen_blended(1, 0), widen_blended(1, 1)},
                                      {widen_blended(2, 0), widen_blended(2, 1)}};
