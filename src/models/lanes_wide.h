@@ -248,11 +248,9 @@ inline void scatter32x4_c3(float* p, __m128 x, __m128 y, __m128 z) {
 }
 template <int I>
 inline __m128 lanes(__m128 v) { return _mm_shuffle_ps(v, v, I); }
-// Lane moves between the three orders: {1 0 3 2} and {2 1 0 3} from and to
-// {0 3 2 1}, and each of the three to and from pixel order.
+// Lane moves between the three orders: {1 0 3 2} and {2 1 0 3} from and to {0 3 2 1}.
 constexpr int k1032_from_0321 = _MM_SHUFFLE(2, 1, 0, 3), k2103_from_0321 = _MM_SHUFFLE(1, 0, 3, 2);
 constexpr int k0321_from_1032 = _MM_SHUFFLE(0, 3, 2, 1), k0321_from_2103 = _MM_SHUFFLE(1, 0, 3, 2);
-constexpr int kSwap0321 = _MM_SHUFFLE(1, 2, 3, 0), kSwap1032 = _MM_SHUFFLE(2, 3, 0, 1), kSwap2103 = _MM_SHUFFLE(3, 0, 1, 2);
 
 inline V3<F4> load32x4_c3_mixed(const float* p) {  // every channel in pixel order {0, 3, 2, 1}
     const V3<F4> n = gather32x4_c3(p);
@@ -265,14 +263,18 @@ inline void store32x4_c3_mixed(float* p, const V3<F4>& o) {  // lanes in pixel o
 
 // Float pixels, 4 a block, each channel's lanes in pixel order.
 inline V3<F4> load32x4(const float* p, int ch) {
-    using namespace wide_detail;
     if (ch == 4) {
         __m128 r0 = _mm_loadu_ps(p), r1 = _mm_loadu_ps(p + 4), r2 = _mm_loadu_ps(p + 8), r3 = _mm_loadu_ps(p + 12);
         _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
         return {r0, r1, r2};
     }
-    const V3<F4> n = gather32x4_c3(p);
-    return {lanes<kSwap0321>(n.a.v), lanes<kSwap1032>(n.b.v), lanes<kSwap2103>(n.c.v)};
+    // a = r0 g0 b0 r1, b = g1 b1 r2 g2, c = b2 r3 g3 b3
+    const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
+    const __m128 r = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+    const __m128 g = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                    _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 bl = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), c, _MM_SHUFFLE(3, 0, 2, 0));
+    return {r, g, bl};
 }
 
 // Stores 4 float pixels: three elements each (the fourth never written).
@@ -289,8 +291,10 @@ inline void store32x4(float* p, int ch, const V3<F4>& o) {
         }
         return;
     }
-    using namespace wide_detail;
-    scatter32x4_c3(p, lanes<kSwap0321>(x), lanes<kSwap1032>(y), lanes<kSwap2103>(z));
+    auto two = [](__m128 u, __m128 v) { return _mm_shuffle_ps(u, v, _MM_SHUFFLE(2, 0, 2, 0)); };
+    _mm_storeu_ps(p, two(_mm_shuffle_ps(x, y, 0x00), _mm_shuffle_ps(z, x, _MM_SHUFFLE(1, 1, 0, 0))));
+    _mm_storeu_ps(p + 4, two(_mm_shuffle_ps(y, z, 0x55), _mm_shuffle_ps(x, y, 0xAA)));
+    _mm_storeu_ps(p + 8, two(_mm_shuffle_ps(z, x, _MM_SHUFFLE(3, 3, 2, 2)), _mm_shuffle_ps(y, z, 0xFF)));
 }
 
 // A float row: one conversion template F (V3<V> from three V), evaluated on
