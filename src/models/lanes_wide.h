@@ -134,28 +134,54 @@ constexpr Mask widen_blended(int c, int h) {
         return 2 * w + i % 4;
     });
 }
+// The same with lane j of half h taking pixel kPixel[0][4h + j]: every channel in
+// the mixed order of channel 0's blend.
+constexpr Mask widen_blended_mixed(int c, int h) {
+    return make_mask([=](int i) {
+        if (i % 4 >= 2) return -1;
+        int w = 0;
+        while (kPixel[c][w] != kPixel[0][4 * h + i / 4]) ++w;
+        return 2 * w + i % 4;
+    });
+}
 // Word w takes pixel kPixel[c][w] of eight packed words in pixel order.
 constexpr Mask order_blended(int c) {
     return make_mask([=](int i) { return 2 * kPixel[c][i / 2] + i % 2; });
 }
-}  // namespace wide_detail
 
-template <class E>
-inline void load16x8_c3(const E* p, I3& lo, I3& hi) {
-    using namespace wide_detail;
+// Mixed: every channel's lanes in channel 0's blend order (widen_blended_mixed).
+template <bool Mixed, class E>
+inline void load16x8_c3_as(const E* p, I3& lo, I3& hi) {
     __m128i v[3] = {loadu(p), loadu(p + 8), loadu(p + 16)};
     if constexpr (std::is_same_v<E, s16>) {
 #pragma GCC unroll 3
         for (auto& x : v) x = _mm_xor_si128(x, _mm_set1_epi16(short(0x8000)));
     }
-    static constexpr Mask w[3][2] = {{widen_blended(0, 0), widen_blended(0, 1)},
-                                     {widen_blended(1, 0), widen_blended(1, 1)},
-                                     {widen_blended(2, 0), widen_blended(2, 1)}};
+    constexpr auto widen = Mixed ? widen_blended_mixed : widen_blended;
+    static constexpr Mask w[3][2] = {
+        {widen(0, 0), widen(0, 1)}, {widen(1, 0), widen(1, 1)}, {widen(2, 0), widen(2, 1)}};
     const __m128i t0 = _mm_blend_epi16(_mm_blend_epi16(v[0], v[1], kBlend[1]), v[2], kBlend[2]);
     const __m128i t1 = _mm_blend_epi16(_mm_blend_epi16(v[0], v[1], kBlend[2]), v[2], kBlend[0]);
     const __m128i t2 = _mm_blend_epi16(_mm_blend_epi16(v[0], v[1], kBlend[0]), v[2], kBlend[1]);
     lo = {shuffle(t0, w[0][0]), shuffle(t1, w[1][0]), shuffle(t2, w[2][0])};
     hi = {shuffle(t0, w[0][1]), shuffle(t1, w[1][1]), shuffle(t2, w[2][1])};
+}
+// Stores three vectors of words, channel c's in the pixel order kPixel[c].
+template <class E>
+inline void unblend16x8_c3(E* p, __m128i c[3]) {
+    if constexpr (std::is_same_v<E, s16>) {
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k) c[k] = _mm_xor_si128(c[k], _mm_set1_epi16(short(0x8000)));
+    }
+    storeu(p, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[1]), c[2], kBlend[2]));
+    storeu(p + 8, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[2]), c[2], kBlend[0]));
+    storeu(p + 16, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[0]), c[2], kBlend[1]));
+}
+}  // namespace wide_detail
+
+template <class E>
+inline void load16x8_c3(const E* p, I3& lo, I3& hi) {
+    wide_detail::load16x8_c3_as<false>(p, lo, hi);
 }
 
 // Stores 8 three-element pixels of results saturated to 0..65535 (then minus
@@ -166,14 +192,33 @@ inline void store16x8_c3(E* p, const I3& lo, const I3& hi) {
     static constexpr Mask o[3] = {order_blended(0), order_blended(1), order_blended(2)};
     __m128i c[3] = {_mm_packus_epi32(lo.a, hi.a), _mm_packus_epi32(lo.b, hi.b), _mm_packus_epi32(lo.c, hi.c)};
 #pragma GCC unroll 3
-    for (int k = 0; k < 3; ++k) {
-        if constexpr (std::is_same_v<E, s16>) c[k] = _mm_xor_si128(c[k], _mm_set1_epi16(short(0x8000)));
-        c[k] = shuffle(c[k], o[k]);
-    }
-    storeu(p, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[1]), c[2], kBlend[2]));
-    storeu(p + 8, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[2]), c[2], kBlend[0]));
-    storeu(p + 16, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[0]), c[2], kBlend[1]));
+    for (int k = 0; k < 3; ++k) c[k] = shuffle(c[k], o[k]);
+    unblend16x8_c3(p, c);
 }
+
+// The same 8 pixels with every channel's lanes in channel 0's blend order: lo
+// holds pixels {0, 3, 6, 1}, hi {4, 7, 2, 5}, for lane-wise arithmetic. The
+// packed results of channel 0 are then in its blend order already, and those of
+// channels 1 and 2 one and two words from theirs.
+namespace wide_detail {
+constexpr bool turned_by(int c) {  // channel c's blend order is channel 0's moved c words up
+    for (int w = 0; w < 8; ++w)
+        if (kPixel[c][(w + c) % 8] != kPixel[0][w]) return false;
+    return true;
+}
+static_assert(turned_by(1) && turned_by(2));
+template <class E>
+inline void load16x8_c3_mixed(const E* p, I3& lo, I3& hi) {
+    load16x8_c3_as<true>(p, lo, hi);
+}
+template <class E>
+inline void store16x8_c3_mixed(E* p, const I3& lo, const I3& hi) {
+    __m128i c[3] = {_mm_packus_epi32(lo.a, hi.a), _mm_packus_epi32(lo.b, hi.b), _mm_packus_epi32(lo.c, hi.c)};
+    c[1] = _mm_alignr_epi8(c[1], c[1], 14);  // word w takes word w - 1
+    c[2] = _mm_alignr_epi8(c[2], c[2], 12);  // word w takes word w - 2
+    unblend16x8_c3(p, c);
+}
+}  // namespace wide_detail
 
 // A 16-bit row: 4-pixel blocks through Block (I3 -> I3, 32-bit results that the
 // store saturates), the remaining pixels through Tail (three unsigned-scale
@@ -188,8 +233,8 @@ template <int Ch, bool MergeAlpha, class E, class Block, class Tail>
         // two blocks at a time (the lanes are independent)
         for (; x + 8 <= width; x += 8) {
             I3 lo, hi;
-            load16x8_c3(src + 3 * x, lo, hi);
-            store16x8_c3(dst + 3 * x, block(lo), block(hi));
+            wide_detail::load16x8_c3_mixed(src + 3 * x, lo, hi);
+            wide_detail::store16x8_c3_mixed(dst + 3 * x, block(lo), block(hi));
         }
     }
     for (; x + 4 <= width; x += 4) {
