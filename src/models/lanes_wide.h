@@ -351,6 +351,7 @@ template <int Ch, class F>
 [[gnu::flatten]] inline void row32f_ch(const float* src, float* dst, int width, F& f) {
     constexpr int ch = Ch;
     ptrdiff_t x = 0;  // 64-bit, so ch * x cannot overflow on a wide row
+#pragma GCC unroll 2
     for (; x + 4 <= width; x += 4) {
         if constexpr (Ch == 3) {
             const V3<F4> in = wide_detail::load32x4_c3_mixed(src + 3 * x);
