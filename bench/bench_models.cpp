@@ -30,21 +30,28 @@ void fill(uint8_t* b, size_t n, Elem e) {
     for (size_t i = 0; i < n; ++i) f[i] = float((i * 2654435761u) >> 8 & 0xFFFF) / 65535.f;
 }
 
-// A frame of `ch` channels of element type e, read and written.
-Entry entry(std::string name, Elem e, int srcCh, int dstCh, std::function<void(void*, void*)> call) {
-    const size_t es = elem_size(e), sn = kPix * size_t(srcCh);
-    return {std::move(name), sn * es, kPix * size_t(dstCh) * es,
+// A frame of `ch` channels of element type e and `rows` rows, read and written.
+Entry entry(std::string name, Elem e, int srcCh, int dstCh, std::function<void(void*, void*)> call, int rows = kH) {
+    const size_t es = elem_size(e), pix = size_t(kW) * size_t(rows), sn = pix * size_t(srcCh);
+    return {std::move(name), sn * es, pix * size_t(dstCh) * es,
             [call](uint8_t* s, uint8_t* d) { call(s, d); },
             [sn, e](uint8_t* s) { fill(s, sn, e); }};
 }
 
 template <class T>
-Entry ours(const char* name, Status (*fn)(const T*, int, T*, int, ImageSize), Elem e, int ch) {
+Entry ours(const char* name, Status (*fn)(const T*, int, T*, int, ImageSize), Elem e, int ch, int rows = kH) {
     const int step = int(kW * ch * sizeof(T));
-    return entry(name, e, ch, ch, [fn, step](void* s, void* d) {
-        fn(static_cast<const T*>(s), step, static_cast<T*>(d), step, kRoi);
-    });
+    return entry(name, e, ch, ch, [fn, step, rows](void* s, void* d) {
+        fn(static_cast<const T*>(s), step, static_cast<T*>(d), step, ImageSize{kW, rows});
+    }, rows);
 }
+
+// A 1080p float frame in and out is 50 MB, past the last-level cache, so the
+// full-frame float rows measure memory (and the other engineers' load on it); a
+// band of 67 rows (1.5 MB each way) stays in the cache, even a shared one, and
+// shows the arithmetic.
+constexpr int kInCacheRows = kH / 16;
+const char* const kInCache = "in_cache";
 
 #define KVRB(fn, T, E, ch) ours<T>(#fn, fn, Elem::E, ch)
 std::vector<Entry> entries() {
@@ -69,6 +76,10 @@ std::vector<Entry> entries() {
         KVRB(kvriRGBToHSV_16u_C3R, uint16_t, U16, 3), KVRB(kvriRGBToHSV_16u_AC4R, uint16_t, U16, 4),
         KVRB(kvriHSVToRGB_8u_C3R, uint8_t, U8, 3),    KVRB(kvriHSVToRGB_8u_AC4R, uint8_t, U8, 4),
         KVRB(kvriHSVToRGB_16u_C3R, uint16_t, U16, 3), KVRB(kvriHSVToRGB_16u_AC4R, uint16_t, U16, 4),
+        kvb::variant(ours<float>("kvriRGBToXYZ_32f_C3R", kvriRGBToXYZ_32f_C3R, Elem::F32, 3, kInCacheRows), kInCache),
+        kvb::variant(ours<float>("kvriXYZToRGB_32f_C3R", kvriXYZToRGB_32f_C3R, Elem::F32, 3, kInCacheRows), kInCache),
+        kvb::variant(ours<float>("kvriRGBToYCC_32f_C3R", kvriRGBToYCC_32f_C3R, Elem::F32, 3, kInCacheRows), kInCache),
+        kvb::variant(ours<float>("kvriYCCToRGB_32f_C3R", kvriYCCToRGB_32f_C3R, Elem::F32, 3, kInCacheRows), kInCache),
     };
 }
 #undef KVRB
@@ -83,6 +94,7 @@ std::vector<kvb::Peer> peers() {
         int code;
         Elem e;
         int scn, dcn;
+        int rows = kH;
     };
     const P list[] = {
         {"kvriRGBToXYZ_8u_C3R", "RGB2XYZ", cv::COLOR_RGB2XYZ, Elem::U8, 3, 3},
@@ -101,15 +113,19 @@ std::vector<kvb::Peer> peers() {
         {"kvriRGBToHSV_8u_C3R", "RGB2HSV_FULL", cv::COLOR_RGB2HSV_FULL, Elem::U8, 3, 3},
         {"kvriRGBToHSV_8u_AC4R", "RGB2HSV_FULL from 4 channels", cv::COLOR_RGB2HSV_FULL, Elem::U8, 4, 3},
         {"kvriHSVToRGB_8u_C3R", "HSV2RGB_FULL", cv::COLOR_HSV2RGB_FULL, Elem::U8, 3, 3},
+        {"kvriRGBToXYZ_32f_C3R/in_cache", "RGB2XYZ", cv::COLOR_RGB2XYZ, Elem::F32, 3, 3, kInCacheRows},
+        {"kvriXYZToRGB_32f_C3R/in_cache", "XYZ2RGB", cv::COLOR_XYZ2RGB, Elem::F32, 3, 3, kInCacheRows},
+        {"kvriRGBToYCC_32f_C3R/in_cache", "RGB2YCrCb (nearest model)", cv::COLOR_RGB2YCrCb, Elem::F32, 3, 3, kInCacheRows},
+        {"kvriYCCToRGB_32f_C3R/in_cache", "YCrCb2RGB (nearest model)", cv::COLOR_YCrCb2RGB, Elem::F32, 3, 3, kInCacheRows},
     };
     for (const P& p : list) {
         const int depth = p.e == Elem::U8 ? CV_8U : p.e == Elem::U16 ? CV_16U : CV_32F;
-        const int code = p.code, scn = p.scn, dcn = p.dcn;
+        const int code = p.code, scn = p.scn, dcn = p.dcn, rows = p.rows;
         v.push_back({p.ours, entry(std::string("OpenCV cvtColor ") + p.label, p.e, scn, dcn, [=](void* s, void* d) {
-                         const cv::Mat a(kH, kW, CV_MAKETYPE(depth, scn), s);
-                         cv::Mat b(kH, kW, CV_MAKETYPE(depth, dcn), d);
+                         const cv::Mat a(rows, kW, CV_MAKETYPE(depth, scn), s);
+                         cv::Mat b(rows, kW, CV_MAKETYPE(depth, dcn), d);
                          cv::cvtColor(a, b, code);
-                     })});
+                     }, rows)});
     }
 #endif
     return v;

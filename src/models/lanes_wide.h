@@ -30,10 +30,9 @@ inline V rcp_newton(V d) {
 }
 // Limited to 0..1 with a NaN kept: 0 if x < 0, else 1 if 1 < x, else x.
 inline float clamp01_keep_nan(float x) { return x < 0.f ? 0.f : (1.f < x ? 1.f : x); }
-inline F4 clamp01_keep_nan(F4 x) {
-    const __m128 t = _mm_andnot_ps(_mm_cmplt_ps(x.v, _mm_setzero_ps()), x.v);
-    return _mm_min_ps(_mm_set1_ps(1.f), t);
-}
+// maxps(0, x) is 0 > x ? 0 : x and minps(1, t) is 1 < t ? 1 : t, the scalar form's
+// tests in its order, so NaN and -0.0 come through as they are.
+inline F4 clamp01_keep_nan(F4 x) { return _mm_min_ps(_mm_set1_ps(1.f), _mm_max_ps(_mm_setzero_ps(), x.v)); }
 
 template <class V>
 struct V3 {
@@ -135,26 +134,54 @@ constexpr Mask widen_blended(int c, int h) {
         return 2 * w + i % 4;
     });
 }
+// The same with lane j of half h taking pixel kPixel[0][4h + j]: every channel in
+// the mixed order of channel 0's blend.
+constexpr Mask widen_blended_mixed(int c, int h) {
+    return make_mask([=](int i) {
+        if (i % 4 >= 2) return -1;
+        int w = 0;
+        while (kPixel[c][w] != kPixel[0][4 * h + i / 4]) ++w;
+        return 2 * w + i % 4;
+    });
+}
 // Word w takes pixel kPixel[c][w] of eight packed words in pixel order.
 constexpr Mask order_blended(int c) {
     return make_mask([=](int i) { return 2 * kPixel[c][i / 2] + i % 2; });
 }
-}  // namespace wide_detail
 
-template <class E>
-inline void load16x8_c3(const E* p, I3& lo, I3& hi) {
-    using namespace wide_detail;
+// Mixed: every channel's lanes in channel 0's blend order (widen_blended_mixed).
+template <bool Mixed, class E>
+inline void load16x8_c3_as(const E* p, I3& lo, I3& hi) {
     __m128i v[3] = {loadu(p), loadu(p + 8), loadu(p + 16)};
-    if constexpr (std::is_same_v<E, s16>)
+    if constexpr (std::is_same_v<E, s16>) {
+#pragma GCC unroll 3
         for (auto& x : v) x = _mm_xor_si128(x, _mm_set1_epi16(short(0x8000)));
-    static constexpr Mask w[3][2] = {{widen_blended(0, 0), widen_blended(0, 1)},
-                                     {widen_blended(1, 0), widen_blended(1, 1)},
-                                     {widen_blended(2, 0), widen_blended(2, 1)}};
+    }
+    constexpr auto widen = Mixed ? widen_blended_mixed : widen_blended;
+    static constexpr Mask w[3][2] = {
+        {widen(0, 0), widen(0, 1)}, {widen(1, 0), widen(1, 1)}, {widen(2, 0), widen(2, 1)}};
     const __m128i t0 = _mm_blend_epi16(_mm_blend_epi16(v[0], v[1], kBlend[1]), v[2], kBlend[2]);
     const __m128i t1 = _mm_blend_epi16(_mm_blend_epi16(v[0], v[1], kBlend[2]), v[2], kBlend[0]);
     const __m128i t2 = _mm_blend_epi16(_mm_blend_epi16(v[0], v[1], kBlend[0]), v[2], kBlend[1]);
     lo = {shuffle(t0, w[0][0]), shuffle(t1, w[1][0]), shuffle(t2, w[2][0])};
     hi = {shuffle(t0, w[0][1]), shuffle(t1, w[1][1]), shuffle(t2, w[2][1])};
+}
+// Stores three vectors of words, channel c's in the pixel order kPixel[c].
+template <class E>
+inline void unblend16x8_c3(E* p, __m128i c[3]) {
+    if constexpr (std::is_same_v<E, s16>) {
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k) c[k] = _mm_xor_si128(c[k], _mm_set1_epi16(short(0x8000)));
+    }
+    storeu(p, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[1]), c[2], kBlend[2]));
+    storeu(p + 8, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[2]), c[2], kBlend[0]));
+    storeu(p + 16, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[0]), c[2], kBlend[1]));
+}
+}  // namespace wide_detail
+
+template <class E>
+inline void load16x8_c3(const E* p, I3& lo, I3& hi) {
+    wide_detail::load16x8_c3_as<false>(p, lo, hi);
 }
 
 // Stores 8 three-element pixels of results saturated to 0..65535 (then minus
@@ -165,14 +192,33 @@ inline void store16x8_c3(E* p, const I3& lo, const I3& hi) {
     static constexpr Mask o[3] = {order_blended(0), order_blended(1), order_blended(2)};
     __m128i c[3] = {_mm_packus_epi32(lo.a, hi.a), _mm_packus_epi32(lo.b, hi.b), _mm_packus_epi32(lo.c, hi.c)};
 #pragma GCC unroll 3
-    for (int k = 0; k < 3; ++k) {
-        if constexpr (std::is_same_v<E, s16>) c[k] = _mm_xor_si128(c[k], _mm_set1_epi16(short(0x8000)));
-        c[k] = shuffle(c[k], o[k]);
-    }
-    storeu(p, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[1]), c[2], kBlend[2]));
-    storeu(p + 8, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[2]), c[2], kBlend[0]));
-    storeu(p + 16, _mm_blend_epi16(_mm_blend_epi16(c[0], c[1], kBlend[0]), c[2], kBlend[1]));
+    for (int k = 0; k < 3; ++k) c[k] = shuffle(c[k], o[k]);
+    unblend16x8_c3(p, c);
 }
+
+// The same 8 pixels with every channel's lanes in channel 0's blend order: lo
+// holds pixels {0, 3, 6, 1}, hi {4, 7, 2, 5}, for lane-wise arithmetic. The
+// packed results of channel 0 are then in its blend order already, and those of
+// channels 1 and 2 one and two words from theirs.
+namespace wide_detail {
+constexpr bool turned_by(int c) {  // channel c's blend order is channel 0's moved c words up
+    for (int w = 0; w < 8; ++w)
+        if (kPixel[c][(w + c) % 8] != kPixel[0][w]) return false;
+    return true;
+}
+static_assert(turned_by(1) && turned_by(2));
+template <class E>
+inline void load16x8_c3_mixed(const E* p, I3& lo, I3& hi) {
+    load16x8_c3_as<true>(p, lo, hi);
+}
+template <class E>
+inline void store16x8_c3_mixed(E* p, const I3& lo, const I3& hi) {
+    __m128i c[3] = {_mm_packus_epi32(lo.a, hi.a), _mm_packus_epi32(lo.b, hi.b), _mm_packus_epi32(lo.c, hi.c)};
+    c[1] = _mm_alignr_epi8(c[1], c[1], 14);  // word w takes word w - 1
+    c[2] = _mm_alignr_epi8(c[2], c[2], 12);  // word w takes word w - 2
+    unblend16x8_c3(p, c);
+}
+}  // namespace wide_detail
 
 // A 16-bit row: 4-pixel blocks through Block (I3 -> I3, 32-bit results that the
 // store saturates), the remaining pixels through Tail (three unsigned-scale
@@ -187,8 +233,8 @@ template <int Ch, bool MergeAlpha, class E, class Block, class Tail>
         // two blocks at a time (the lanes are independent)
         for (; x + 8 <= width; x += 8) {
             I3 lo, hi;
-            load16x8_c3(src + 3 * x, lo, hi);
-            store16x8_c3(dst + 3 * x, block(lo), block(hi));
+            wide_detail::load16x8_c3_mixed(src + 3 * x, lo, hi);
+            wide_detail::store16x8_c3_mixed(dst + 3 * x, block(lo), block(hi));
         }
     }
     for (; x + 4 <= width; x += 4) {
@@ -224,7 +270,43 @@ auto block_nearest(F f) {
     };
 }
 
-// Float pixels, 4 a block.
+// ---- three-element float pixels, 4 a block (three vectors a = r0 g0 b0 r1,
+// b = g1 b1 r2 g2, c = b2 r3 g3 b3)
+// Blends keep each element in its lane, so two blends gather one channel with
+// its pixels in the lane order that channel's positions give: channel 0 as
+// pixels {0, 3, 2, 1}, channel 1 as {1, 0, 3, 2}, channel 2 as {2, 1, 0, 3}.
+// The row loop computes on lanes in channel 0's order (lane-wise arithmetic does
+// not care which pixel a lane holds); the stores run the same blends back.
+namespace wide_detail {
+// The three channels, each in the pixel order of its positions.
+inline V3<F4> gather32x4_c3(const float* p) {
+    const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
+    return {_mm_blend_ps(_mm_blend_ps(a, b, 0b0100), c, 0b0010),   // pixels 0 3 2 1
+            _mm_blend_ps(_mm_blend_ps(a, b, 0b1001), c, 0b0100),   // pixels 1 0 3 2
+            _mm_blend_ps(_mm_blend_ps(a, b, 0b0010), c, 0b1001)};  // pixels 2 1 0 3
+}
+// Stores channels given in the pixel orders gather32x4_c3 returns.
+inline void scatter32x4_c3(float* p, __m128 x, __m128 y, __m128 z) {
+    _mm_storeu_ps(p, _mm_blend_ps(_mm_blend_ps(x, y, 0b0010), z, 0b0100));
+    _mm_storeu_ps(p + 4, _mm_blend_ps(_mm_blend_ps(x, y, 0b1001), z, 0b0010));
+    _mm_storeu_ps(p + 8, _mm_blend_ps(_mm_blend_ps(x, y, 0b0100), z, 0b1001));
+}
+template <int I>
+inline __m128 lanes(__m128 v) { return _mm_shuffle_ps(v, v, I); }
+// Lane moves between the three orders: {1 0 3 2} and {2 1 0 3} from and to {0 3 2 1}.
+constexpr int k1032_from_0321 = _MM_SHUFFLE(2, 1, 0, 3), k2103_from_0321 = _MM_SHUFFLE(1, 0, 3, 2);
+constexpr int k0321_from_1032 = _MM_SHUFFLE(0, 3, 2, 1), k0321_from_2103 = _MM_SHUFFLE(1, 0, 3, 2);
+
+inline V3<F4> load32x4_c3_mixed(const float* p) {  // every channel in pixel order {0, 3, 2, 1}
+    const V3<F4> n = gather32x4_c3(p);
+    return {n.a, lanes<k0321_from_1032>(n.b.v), lanes<k0321_from_2103>(n.c.v)};
+}
+inline void store32x4_c3_mixed(float* p, const V3<F4>& o) {  // lanes in pixel order {0, 3, 2, 1}
+    scatter32x4_c3(p, o.a.v, lanes<k1032_from_0321>(o.b.v), lanes<k2103_from_0321>(o.c.v));
+}
+}  // namespace wide_detail
+
+// Float pixels, 4 a block, each channel's lanes in pixel order.
 inline V3<F4> load32x4(const float* p, int ch) {
     if (ch == 4) {
         __m128 r0 = _mm_loadu_ps(p), r1 = _mm_loadu_ps(p + 4), r2 = _mm_loadu_ps(p + 8), r3 = _mm_loadu_ps(p + 12);
@@ -263,13 +345,21 @@ inline void store32x4(float* p, int ch, const V3<F4>& o) {
 // A float row: one conversion template F (V3<V> from three V), evaluated on
 // four lanes for blocks of 4 pixels and on single floats for the rest, so both
 // give the same bits. Three elements of each destination pixel are written.
+// Three-channel blocks compute on their lanes in the mixed pixel order of
+// load32x4_c3_mixed.
 template <int Ch, class F>
 [[gnu::flatten]] inline void row32f_ch(const float* src, float* dst, int width, F& f) {
     constexpr int ch = Ch;
     ptrdiff_t x = 0;  // 64-bit, so ch * x cannot overflow on a wide row
+#pragma GCC unroll 2
     for (; x + 4 <= width; x += 4) {
-        const V3<F4> in = load32x4(src + ch * x, ch);
-        store32x4(dst + ch * x, ch, f(in.a, in.b, in.c));
+        if constexpr (Ch == 3) {
+            const V3<F4> in = wide_detail::load32x4_c3_mixed(src + 3 * x);
+            wide_detail::store32x4_c3_mixed(dst + 3 * x, f(in.a, in.b, in.c));
+        } else {
+            const V3<F4> in = load32x4(src + ch * x, ch);
+            store32x4(dst + ch * x, ch, f(in.a, in.b, in.c));
+        }
     }
     for (; x < width; ++x) {
         const float* s = src + ch * x;

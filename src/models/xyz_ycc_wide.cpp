@@ -43,10 +43,26 @@ V3<V> rgb_to_ycc16_block(V r, V g, V b) {
     const V yp = (V(0.299f) * r + V(0.587f) * g) + V(0.114f) * b;
     return {V(0.7132668f) * yp, (b - yp) * V(0.4368627f) + V(40092.f), (r - yp) * V(0.5319216f) + V(35209.f)};
 }
+// The inverse from Y and the chroma differences d1 = C1 - 40092, d2 = C2 - 35209.
+template <class V>
+V3<V> ycc16_to_rgb_of(V y, V d1, V d2) {
+    const V yl = V(1.3584f) * y, k1 = d1 * V(2.2179f), k2 = d2 * V(1.8215f);
+    return {yl + k2, (yl - V(0.194f) * k1) - V(0.509f) * k2, yl + k1};
+}
 template <class V>
 V3<V> ycc16_to_rgb_block(V y, V c1, V c2) {
-    const V yl = V(1.3584f) * y, k1 = (c1 - V(40092.f)) * V(2.2179f), k2 = (c2 - V(35209.f)) * V(1.8215f);
-    return {yl + k2, (yl - V(0.194f) * k1) - V(0.509f) * k2, yl + k1};
+    return ycc16_to_rgb_of(y, c1 - V(40092.f), c2 - V(35209.f));
+}
+// The same on 32-bit code lanes, the offsets taken off before the conversion to
+// float: codes and offsets are integers below 2^24, so float(C - 40092) is
+// float(C) - 40092 exactly (up to the sign of a zero difference, -0.0 in a
+// downward rounding mode, which gives the same integer results).
+template <bool Nearest>
+I3 ycc16_to_rgb_lanes(const I3& in) {
+    const V3<F4> o = ycc16_to_rgb_of(to_f(in.a), to_f(_mm_sub_epi32(in.b, _mm_set1_epi32(40092))),
+                                     to_f(_mm_sub_epi32(in.c, _mm_set1_epi32(35209))));
+    if constexpr (Nearest) return {nearest_i(o.a), nearest_i(o.b), nearest_i(o.c)};
+    else return {trunc_i(o.a), trunc_i(o.b), trunc_i(o.c)};
 }
 
 using Out3 = std::array<int, 3>;
@@ -133,17 +149,17 @@ KVR_IMPL void q4_innerRGBToYCC_32f_C3R(const float* src, float* dst, int width, 
 
 // ---- YCC to RGB: no form writes a fourth element.
 KVR_IMPL void q4_innerYCCToRGB_16u_AC4R(const u16* src, u16* dst, int width) {
-    row16<false>(src, dst, width, 4, block_nearest(kYccToRgb16), fn<ycc16u_to_rgb_pixel>);
+    row16<false>(src, dst, width, 4, fn<ycc16_to_rgb_lanes<true>>, fn<ycc16u_to_rgb_pixel>);
 }
 KVR_IMPL void q4_innerYCCToRGB_16u_C3R(const u16* src, u16* dst, int width, int channels) {
     if (channels == 4) {
         q4_innerYCCToRGB_16u_AC4R(src, dst, width);
         return;
     }
-    row16<false>(src, dst, width, 3, block_nearest(kYccToRgb16), fn<ycc16u_to_rgb_pixel>);
+    row16<false>(src, dst, width, 3, fn<ycc16_to_rgb_lanes<true>>, fn<ycc16u_to_rgb_pixel>);
 }
 KVR_IMPL void q4_innerYCCToRGB_16s_C3R(const s16* src, s16* dst, int width, int channels) {
-    row16<false>(src, dst, width, channels, block_trunc(kYccToRgb16), pixel_trunc(kYccToRgb16));
+    row16<false>(src, dst, width, channels, fn<ycc16_to_rgb_lanes<false>>, pixel_trunc(kYccToRgb16));
 }
 KVR_IMPL void q4_innerYCCToRGB_32f_C3R(const float* src, float* dst, int width, int channels) {
     row32f(src, dst, width, channels, [](auto y, auto c1, auto c2) { return ycc_to_rgb_f(y, c1, c2); });
