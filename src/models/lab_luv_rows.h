@@ -34,45 +34,18 @@ inline W3 float_block8(const W3& w, F f) {
     return narrow8(f(in.a, in.b, in.c));
 }
 
-// Four three-float pixels to channel lanes in five shuffles, and back in seven
-// (the frame's four-pixel forms take seven and nine): the chunked float rows
-// spend a good part of their operations here.
-inline V3<F4> load_f3x4(const float* p) {
-    const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
-    // a = r0 g0 b0 r1, b = g1 b1 r2 g2, c = b2 r3 g3 b3
-    const __m128 rg = _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 1, 3, 2));  // r2 g2 r3 g3
-    const __m128 gb = _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 2, 1));  // g0 b0 g1 b1
-    return {_mm_shuffle_ps(a, rg, _MM_SHUFFLE(2, 0, 3, 0)), _mm_shuffle_ps(gb, rg, _MM_SHUFFLE(3, 1, 2, 0)),
-            _mm_shuffle_ps(gb, c, _MM_SHUFFLE(3, 0, 3, 1))};
-}
-inline void store_f3x4(float* p, const V3<F4>& o) {
-    const __m128 r = o.a.v, g = o.b.v, b = o.c.v;
-    const __m128 rg = _mm_unpackhi_ps(r, g);                                  // r2 g2 r3 g3
-    const __m128 gb = _mm_unpacklo_ps(g, b);                                  // g0 b0 g1 b1
-    const __m128 u = _mm_unpacklo_ps(r, gb);                                  // r0 g0 r1 b0
-    const __m128 v = _mm_shuffle_ps(b, rg, _MM_SHUFFLE(3, 2, 3, 2));          // b2 b3 r3 g3
-    _mm_storeu_ps(p, _mm_shuffle_ps(u, u, _MM_SHUFFLE(2, 3, 1, 0)));         // r0 g0 b0 r1
-    _mm_storeu_ps(p + 4, _mm_shuffle_ps(gb, rg, _MM_SHUFFLE(1, 0, 3, 2)));   // g1 b1 r2 g2
-    _mm_storeu_ps(p + 8, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 3, 2, 0)));     // b2 r3 g3 b3
-}
-
 // Eight pixels of Ch floats (3 or 4; three elements of each written) as two
 // four-lane halves.
 template <int Ch>
 inline V3<F8> load_f8(const float* p) {
-    const V3<F4> a = Ch == 4 ? load32x4(p, 4) : load_f3x4(p), b = Ch == 4 ? load32x4(p + 16, 4) : load_f3x4(p + 12);
+    const V3<F4> a = load32x4(p, Ch), b = load32x4(p + 4 * Ch, Ch);
     return {F8(a.a, b.a), F8(a.b, b.b), F8(a.c, b.c)};
 }
 template <int Ch>
 inline void store_f8(float* p, const V3<F8>& o) {
     const V3<F4> a{o.a.lo, o.b.lo, o.c.lo}, b{o.a.hi, o.b.hi, o.c.hi};
-    if constexpr (Ch == 4) {
-        store32x4(p, 4, a);
-        store32x4(p + 16, 4, b);
-    } else {
-        store_f3x4(p, a);
-        store_f3x4(p + 12, b);
-    }
+    store32x4(p, Ch, a);
+    store32x4(p + 4 * Ch, Ch, b);
 }
 
 // One pixel's three results rounded in the current mode and saturated to the

@@ -313,13 +313,12 @@ inline V3<F4> load32x4(const float* p, int ch) {
         _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
         return {r0, r1, r2};
     }
-    // a = r0 g0 b0 r1, b = g1 b1 r2 g2, c = b2 r3 g3 b3
+    // a = r0 g0 b0 r1, b = g1 b1 r2 g2, c = b2 r3 g3 b3: five shuffles
     const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
-    const __m128 r = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
-    const __m128 g = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
-                                    _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 bl = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), c, _MM_SHUFFLE(3, 0, 2, 0));
-    return {r, g, bl};
+    const __m128 rg = _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 1, 3, 2));  // r2 g2 r3 g3
+    const __m128 gb = _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 2, 1));  // g0 b0 g1 b1
+    return {_mm_shuffle_ps(a, rg, _MM_SHUFFLE(2, 0, 3, 0)), _mm_shuffle_ps(gb, rg, _MM_SHUFFLE(3, 1, 2, 0)),
+            _mm_shuffle_ps(gb, c, _MM_SHUFFLE(3, 0, 3, 1))};
 }
 
 // Stores 4 float pixels: three elements each (the fourth never written).
@@ -336,10 +335,14 @@ inline void store32x4(float* p, int ch, const V3<F4>& o) {
         }
         return;
     }
-    auto two = [](__m128 u, __m128 v) { return _mm_shuffle_ps(u, v, _MM_SHUFFLE(2, 0, 2, 0)); };
-    _mm_storeu_ps(p, two(_mm_shuffle_ps(x, y, 0x00), _mm_shuffle_ps(z, x, _MM_SHUFFLE(1, 1, 0, 0))));
-    _mm_storeu_ps(p + 4, two(_mm_shuffle_ps(y, z, 0x55), _mm_shuffle_ps(x, y, 0xAA)));
-    _mm_storeu_ps(p + 8, two(_mm_shuffle_ps(z, x, _MM_SHUFFLE(3, 3, 2, 2)), _mm_shuffle_ps(y, z, 0xFF)));
+    // seven shuffles
+    const __m128 rg = _mm_unpackhi_ps(x, y);                                // r2 g2 r3 g3
+    const __m128 gb = _mm_unpacklo_ps(y, z);                                // g0 b0 g1 b1
+    const __m128 u = _mm_unpacklo_ps(x, gb);                                // r0 g0 r1 b0
+    const __m128 v = _mm_shuffle_ps(z, rg, _MM_SHUFFLE(3, 2, 3, 2));        // b2 b3 r3 g3
+    _mm_storeu_ps(p, _mm_shuffle_ps(u, u, _MM_SHUFFLE(2, 3, 1, 0)));        // r0 g0 b0 r1
+    _mm_storeu_ps(p + 4, _mm_shuffle_ps(gb, rg, _MM_SHUFFLE(1, 0, 3, 2)));  // g1 b1 r2 g2
+    _mm_storeu_ps(p + 8, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 3, 2, 0)));    // b2 r3 g3 b3
 }
 
 // A float row: one conversion template F (V3<V> from three V), evaluated on
