@@ -66,92 +66,192 @@ inline Rgb colour(const Fields& f) {
     return {_mm_cvtps_epi32(r), _mm_cvtps_epi32(g), _mm_cvtps_epi32(b)};
 }
 
-// Four groups side by side: lane g of every vector belongs to group g. Pair k
-// (pixels 2k, 2k + 1) has one Cb and one Cr; y[i] is the luma of pixel i.
+// Four groups side by side: lane g of w[i] is word i of group g.
 struct Quad {
-    __m128i y[6], cb[3], cr[3];
+    __m128i w[4];
 };
-inline Quad unpack_quad(const uint32_t* s) {
+inline Quad load_quad(const uint32_t* s) {
     const __m128i g0 = loadu(s), g1 = loadu(s + 4), g2 = loadu(s + 8), g3 = loadu(s + 12);
     const __m128i a = _mm_unpacklo_epi32(g0, g1), b = _mm_unpacklo_epi32(g2, g3);  // w0 w0 w1 w1
     const __m128i c = _mm_unpackhi_epi32(g0, g1), d = _mm_unpackhi_epi32(g2, g3);  // w2 w2 w3 w3
-    const __m128i w0 = _mm_unpacklo_epi64(a, b), w1 = _mm_unpackhi_epi64(a, b);
-    const __m128i w2 = _mm_unpacklo_epi64(c, d), w3 = _mm_unpackhi_epi64(c, d);
-    const __m128i m = _mm_set1_epi32(0x3ff);
-    auto f0 = [&](__m128i w) { return _mm_and_si128(w, m); };
-    auto f1 = [&](__m128i w) { return _mm_and_si128(_mm_srli_epi32(w, 10), m); };
-    auto f2 = [&](__m128i w) { return _mm_and_si128(_mm_srli_epi32(w, 20), m); };
-    return {{f1(w0), f0(w1), f2(w1), f1(w2), f0(w3), f2(w3)}, {f0(w0), f1(w1), f2(w2)}, {f2(w0), f0(w2), f1(w3)}};
+    return {{_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), _mm_unpacklo_epi64(c, d), _mm_unpackhi_epi64(c, d)}};
 }
 
-// R, G, B of pair k (pixels 2k, 2k + 1) of the four-group block: the pair's
-// chroma products are formed once and serve both pixels (each pixel's own
-// operations and their order are those of colour()).
-inline void colour_pair(const Quad& q, int k, Rgb& p0, Rgb& p1) {
-    const __m128i off = _mm_set1_epi32(K::cOff);
-    const __m128 cb = _mm_cvtepi32_ps(_mm_sub_epi32(q.cb[k], off));
-    const __m128 cr = _mm_cvtepi32_ps(_mm_sub_epi32(q.cr[k], off));
-    const __m128 rp = _mm_mul_ps(_mm_set1_ps(K::rCr), cr), gp1 = _mm_mul_ps(_mm_set1_ps(K::gCr), cr);
-    const __m128 gp2 = _mm_mul_ps(_mm_set1_ps(K::gCb), cb), bp = _mm_mul_ps(_mm_set1_ps(K::bCb), cb);
-    auto one = [&](__m128i yi) {
-        const __m128 y = _mm_cvtepi32_ps(yi);
-        return Rgb{_mm_cvtps_epi32(_mm_add_ps(rp, y)), _mm_cvtps_epi32(_mm_add_ps(_mm_add_ps(gp1, y), gp2)),
-                   _mm_cvtps_epi32(_mm_add_ps(y, bp))};
-    };
-    p0 = one(q.y[2 * k]);
-    p1 = one(q.y[2 * k + 1]);
+// The luma of pair k (pixels 2k, 2k + 1) of the block as 16-bit lanes: pixel 2k
+// of group g in lane 2g, pixel 2k + 1 in lane 2g + 1.
+inline void luma_pairs(const Quad& q, __m128i y[3]) {
+    const __m128i m = _mm_set1_epi32(0x03ff03ff);
+    y[0] = _mm_and_si128(_mm_blend_epi16(_mm_srli_epi32(q.w[0], 10), _mm_slli_epi32(q.w[1], 16), 0xAA), m);
+    y[1] = _mm_and_si128(_mm_blend_epi16(_mm_srli_epi32(q.w[1], 20), _mm_slli_epi32(q.w[2], 6), 0xAA), m);
+    // Y4 in bits 0..9 and Y5 in bits 4..13 of the halves of w3, to the top of each
+    // half by a product, then down.
+    y[2] = _mm_srli_epi16(_mm_mullo_epi16(q.w[3], _mm_set1_epi32(0x00040040)), 6);
 }
 
-// 24 values of the block, pair k as eight 16-bit lanes v[k] (pixel 2k of groups
-// 0..3, then pixel 2k + 1), written in pixel order: three 16-byte stores.
+// Cb - 512 and Cr - 512 of pair k of the block, one lane per group, each taken
+// where it lies in its word: (field - 512) * 2^shift, exact as a float. A product
+// by a coefficient scaled by 2^-shift (exact too) is then the documented product,
+// rounded once the same way.
+struct ChromaPlace {
+    int cbWord, cbShift, crWord, crShift;
+};
+constexpr ChromaPlace kChroma[3] = {{0, 0, 0, 20}, {1, 10, 2, 0}, {2, 20, 3, 10}};
+inline __m128 chroma_field(__m128i w, int shift) {
+    const __m128i f = _mm_and_si128(w, _mm_set1_epi32(0x3ff << shift));
+    return _mm_cvtepi32_ps(_mm_sub_epi32(f, _mm_set1_epi32(K::cOff << shift)));
+}
+// The coefficient c scaled by 2^-shift.
+inline __m128 scaled(float c, int shift) { return _mm_set1_ps(c / float(1 << shift)); }
+// The four chroma products of pair k: 1.54 Cr', -0.459 Cr', -0.183 Cb', 1.816 Cb'.
+struct Products {
+    __m128 rp, gp1, gp2, bp;
+};
+inline Products chroma_products(const Quad& q, int k) {
+    const ChromaPlace& c = kChroma[k];
+    const __m128 cb = chroma_field(q.w[c.cbWord], c.cbShift), cr = chroma_field(q.w[c.crWord], c.crShift);
+    return {_mm_mul_ps(scaled(K::rCr, c.crShift), cr), _mm_mul_ps(scaled(K::gCr, c.crShift), cr),
+            _mm_mul_ps(scaled(K::gCb, c.cbShift), cb), _mm_mul_ps(scaled(K::bCb, c.cbShift), cb)};
+}
+
+// Two 32-bit lane sets to one of 16-bit lanes: the low half of lane g of a to
+// lane 2g, that of b to lane 2g + 1.
+inline __m128i low_halves(__m128i a, __m128i b) { return _mm_blend_epi16(a, _mm_slli_epi32(b, 16), 0xAA); }
+// The low half of every 32-bit lane in both of its halves.
+inline __m128i twice(__m128i a) {
+    return _mm_shuffle_epi8(a, _mm_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13));
+}
+
+// The block's rounding to integers. Adding 1.5 * 2^23 to a float of magnitude
+// below 2^22 rounds it to an integer (to nearest, ties to even) and leaves that
+// integer in the low bits of the sum's representation: the low 16 bits hold it
+// as a signed 16-bit value.
+constexpr float kRound = 12582912.0f;
+constexpr int32_t kRoundBits = 0x4B400000;
+// Green: the pair's chroma sum plus 1536.5 lies in [1024, 2048), where floats
+// step by 2^-13; bits 13 and up of the representation are 0x22400 plus the
+// integer part, so their low 16 bits are kGreenBias + floor(sum + 0.5).
+// Blue: the same with kTopBias added, so that the sum with Y, saturating at
+// 65535, limits the value at 1023 (Y + product >= 1024 saturates).
+constexpr int32_t kTopBias = 0xFC00;
+constexpr float kBlueRound = kRound + float(kTopBias);
+constexpr float kGreenOffset = 1536.5f;
+constexpr int16_t kGreenBias = 0x2600;
+
+// The 10-bit values of the block, pair k as 16-bit lanes (see luma_pairs): red
+// as the single rounding of Y + 1.54 Cr' (the same integer as rounding the float
+// sum), blue as Y plus the rounded product (rounding the float sum
+// Y + 1.816 Cb' gives the same integer for every Y and Cb), green as Y plus the
+// rounded chroma sum, biased by kGreenBias, wherever that sum, on the 2^-13
+// steps above, is not a half (then rounding the documented float sum gives the
+// same integer for every Y); blocks with such a half take green by the
+// documented sums.
+struct Block {
+    __m128i r[3], g[3], b[3];
+};
+// Returns, by lane, whether a pair's chroma sum fell on such a half (always
+// none when green is taken by the documented sums).
+template <bool GreenBySums>
+inline __m128i colour_block(const Quad& q, const __m128i y[3], Block& c) {
+    const __m128i roundBits = _mm_set1_epi32(kRoundBits);
+    __m128i half = _mm_setzero_si128();
+#pragma GCC unroll 3
+    for (int k = 0; k < 3; ++k) {
+        const auto [rp, gp1, gp2, bp] = chroma_products(q, k);
+        // Y + 1.5 * 2^23 of each pixel of the pair, as floats.
+        const __m128 y0 = _mm_castsi128_ps(_mm_blend_epi16(y[k], roundBits, 0xAA));
+        const __m128 y1 = _mm_castsi128_ps(_mm_or_si128(_mm_srli_epi32(y[k], 16), roundBits));
+        c.r[k] = low_halves(_mm_castps_si128(_mm_add_ps(rp, y0)), _mm_castps_si128(_mm_add_ps(rp, y1)));
+        c.b[k] = _mm_adds_epu16(y[k], twice(_mm_castps_si128(_mm_add_ps(bp, _mm_set1_ps(kBlueRound)))));
+        if constexpr (GreenBySums) {
+            const __m128 f0 = _mm_sub_ps(y0, _mm_set1_ps(kRound)), f1 = _mm_sub_ps(y1, _mm_set1_ps(kRound));
+            const __m128i g0 = _mm_cvtps_epi32(_mm_add_ps(_mm_add_ps(gp1, f0), gp2));
+            const __m128i g1 = _mm_cvtps_epi32(_mm_add_ps(_mm_add_ps(gp1, f1), gp2));
+            c.g[k] = _mm_add_epi16(low_halves(g0, g1), _mm_set1_epi16(kGreenBias));
+        } else {
+            const __m128i gs = _mm_castps_si128(_mm_add_ps(_mm_add_ps(gp1, gp2), _mm_set1_ps(kGreenOffset)));
+            const __m128i fr = _mm_and_si128(gs, _mm_set1_epi32(0x1fff));
+            half = k ? _mm_min_epu32(half, fr) : fr;
+            c.g[k] = _mm_add_epi16(y[k], twice(_mm_srli_epi32(gs, 13)));
+        }
+    }
+    return _mm_cmpeq_epi32(half, _mm_setzero_si128());
+}
+
+// 24 values of the block, pair k as eight 16-bit lanes v[k] (see luma_pairs),
+// written in pixel order: three 16-byte stores.
 inline void store_quad(uint16_t* d, const __m128i v[3]) {
-    // Each pair's two values per group become one 32-bit unit, placed so that
-    // two blends per store gather the units of one 16-byte stretch.
-    const __m128i x0 = _mm_shuffle_epi8(v[0], _mm_setr_epi8(0, 1, 8, 9, 6, 7, 14, 15, 4, 5, 12, 13, 2, 3, 10, 11));
-    const __m128i x1 = _mm_shuffle_epi8(v[1], _mm_setr_epi8(2, 3, 10, 11, 0, 1, 8, 9, 6, 7, 14, 15, 4, 5, 12, 13));
-    const __m128i x2 = _mm_shuffle_epi8(v[2], _mm_setr_epi8(4, 5, 12, 13, 2, 3, 10, 11, 0, 1, 8, 9, 6, 7, 14, 15));
+    // Each pair's two values per group are one 32-bit unit, placed so that two
+    // blends per store gather the units of one 16-byte stretch.
+    const __m128i x0 = _mm_shuffle_epi32(v[0], _MM_SHUFFLE(1, 2, 3, 0));
+    const __m128i x1 = _mm_shuffle_epi32(v[1], _MM_SHUFFLE(2, 3, 0, 1));
+    const __m128i x2 = _mm_shuffle_epi32(v[2], _MM_SHUFFLE(3, 0, 1, 2));
     // x0 = [g0 g3 g2 g1], x1 = [g1 g0 g3 g2], x2 = [g2 g1 g0 g3] (units of pairs 0, 1, 2).
     storeu(d, _mm_blend_epi16(_mm_blend_epi16(x0, x1, 0x0C), x2, 0x30));
     storeu(d + 8, _mm_blend_epi16(_mm_blend_epi16(x1, x2, 0x0C), x0, 0x30));
     storeu(d + 16, _mm_blend_epi16(_mm_blend_epi16(x2, x0, 0x0C), x1, 0x30));
 }
 
+// Values limited to 0..1023 cut to their fields: the shifts as a high product
+// (>> 5), a mask and a doubling (>> 4 << 5) and a mask and a product (>> 5 << 11).
+template <bool RLow>
+__m128i fields(__m128i r, __m128i g, __m128i b) {
+    const __m128i lo = RLow ? r : b, hi = RLow ? b : r;
+    const __m128i g6 = _mm_and_si128(g, _mm_set1_epi16(0x3f0));
+    const __m128i w = _mm_or_si128(_mm_mulhi_epu16(lo, _mm_set1_epi16(2048)), _mm_add_epi16(g6, g6));
+    return _mm_or_si128(w, _mm_mullo_epi16(_mm_and_si128(hi, _mm_set1_epi16(0x3e0)), _mm_set1_epi16(64)));
+}
+
 // What a row form computes: eval() of four pixels, pack() of two such results into
 // eight 16-bit values (pixels 0..3 from a, 4..7 from b); quad() of the four-group
-// block, as three such packs; and how many words a tail of n pixels reads.
+// block, pair k as v[k]; and how many words a tail of n pixels reads.
 template <bool RLow>
 struct Colour {
     static Rgb eval(const Fields& f) { return colour(f); }
-    static void quad(const Quad& q, __m128i v[3]) {
-#pragma GCC unroll 3
-        for (int k = 0; k < 3; ++k) {
-            Rgb a, b;
-            colour_pair(q, k, a, b);
-            v[k] = pack(a, b);
-        }
+    // The block's values into v; false, with v unset, where the block takes green
+    // by the documented sums (quad_by_sums()).
+    static bool quad(const Quad& q, __m128i v[3]) {
+        __m128i y[3];
+        luma_pairs(q, y);
+        Block c;
+        const __m128i half = colour_block<false>(q, y, c);
+        if (!_mm_testz_si128(half, half)) return false;
+        cut(c, v);
+        return true;
     }
-    // Each value limited to 0..1023, then cut to its field: the shifts as a high
-    // product (>> 5), a mask and a doubling (>> 4 << 5) and a mask and a product
-    // (>> 5 << 11).
+    [[gnu::noinline]] static void quad_by_sums(const uint32_t* s, uint16_t* d) {
+        const Quad q = load_quad(s);
+        __m128i y[3], v[3];
+        luma_pairs(q, y);
+        Block c;
+        colour_block<true>(q, y, c);
+        cut(c, v);
+        store_quad(d, v);
+    }
+    static void cut(const Block& c, __m128i v[3]) {
+        const __m128i top = _mm_set1_epi16(1023), zero = _mm_setzero_si128();
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k)
+            v[k] = fields<RLow>(_mm_min_epi16(_mm_max_epi16(c.r[k], zero), top),
+                                _mm_min_epu16(_mm_subs_epu16(c.g[k], _mm_set1_epi16(kGreenBias)), top),
+                                _mm_subs_epu16(c.b[k], _mm_set1_epi16(int16_t(kTopBias))));
+    }
+    // Each value limited to 0..1023, then cut to its field.
     static __m128i pack(const Rgb& p, const Rgb& q) {
         const __m128i top = _mm_set1_epi16(1023);
-        const __m128i r = _mm_min_epu16(_mm_packus_epi32(p.r, q.r), top);
-        const __m128i g = _mm_min_epu16(_mm_packus_epi32(p.g, q.g), top);
-        const __m128i b = _mm_min_epu16(_mm_packus_epi32(p.b, q.b), top);
-        const __m128i lo = RLow ? r : b, hi = RLow ? b : r;
-        const __m128i g6 = _mm_and_si128(g, _mm_set1_epi16(0x3f0));
-        const __m128i w = _mm_or_si128(_mm_mulhi_epu16(lo, _mm_set1_epi16(2048)), _mm_add_epi16(g6, g6));
-        return _mm_or_si128(w, _mm_mullo_epi16(_mm_and_si128(hi, _mm_set1_epi16(0x3e0)), _mm_set1_epi16(64)));
+        return fields<RLow>(_mm_min_epu16(_mm_packus_epi32(p.r, q.r), top),
+                            _mm_min_epu16(_mm_packus_epi32(p.g, q.g), top),
+                            _mm_min_epu16(_mm_packus_epi32(p.b, q.b), top));
     }
     static constexpr int tail_words[6] = {0, 1, 2, 3, 3, 4};
 };
 struct Gray {
     static __m128i eval(const Fields& f) { return f.y; }
     static __m128i pack(__m128i a, __m128i b) { return _mm_packus_epi32(a, b); }
-    static void quad(const Quad& q, __m128i v[3]) {
-#pragma GCC unroll 3
-        for (int k = 0; k < 3; ++k) v[k] = pack(q.y[2 * k], q.y[2 * k + 1]);
+    static bool quad(const Quad& q, __m128i v[3]) {
+        luma_pairs(q, v);
+        return true;
     }
+    static void quad_by_sums(const uint32_t*, uint16_t*) {}
     static constexpr int tail_words[6] = {0, 1, 2, 2, 3, 4};
 };
 
@@ -164,11 +264,17 @@ template <class Op>
 void v210_row(const uint32_t* s, uint16_t* d, int w) {
     Fields lo, hi, lo2, hi2;
     int x = 0;
-    // Four groups at a time, side by side in the lanes.
-    for (; x + 24 <= w; x += 24, s += 16, d += 24) {
-        __m128i v[3];
-        Op::quad(unpack_quad(s), v);
-        store_quad(d, v);
+    // Four groups at a time, side by side in the lanes; the rare block that the
+    // fast form leaves (see Colour::quad) out of the loop.
+    while (x + 24 <= w) {
+        for (; x + 24 <= w; x += 24, s += 16, d += 24) {
+            __m128i v[3];
+            if (!Op::quad(load_quad(s), v)) break;
+            store_quad(d, v);
+        }
+        if (x + 24 > w) break;
+        Op::quad_by_sums(s, d);
+        x += 24, s += 16, d += 24;
     }
     // Two groups at a time: pixels 0..3 of each, then pixels 4, 5 of both together.
     for (; x + 12 <= w; x += 12, s += 8, d += 12) {

@@ -292,6 +292,45 @@ TEST(V210, EveryChromaPairAtEveryPosition) {
     }
 }
 
+// Every luma with every Cr (red depends on nothing else) and every luma with every
+// Cb (so for blue), at a few values of the other chroma, against the model.
+TEST(V210, EveryLumaWithEveryChroma) {
+    constexpr int kW = 6 * 1024, kPixels = 1024 * 1024, kRows = (kPixels + kW - 1) / kW;
+    std::vector<uint32_t> src(size_t(kRows) * kW / 6 * 4);
+    std::vector<uint16_t> got(size_t(kRows) * kW);
+    for (const bool crVaries : {true, false})
+        for (const uint32_t other : {0u, 300u, 512u, 1023u}) {
+            // Pixel i: chroma i / 1024 (shared by pixels 2j and 2j + 1), luma i % 1024.
+            for (size_t g = 0; g < src.size() / 4; ++g) {
+                uint32_t y[6], c[3];
+                for (int i = 0; i < 6; ++i) y[i] = uint32_t((g * 6 + size_t(i)) % kPixels) & 1023;
+                for (int k = 0; k < 3; ++k) c[k] = uint32_t((g * 6 + size_t(2 * k)) % kPixels) >> 10;
+                const uint32_t* u = crVaries ? nullptr : c;
+                const uint32_t* v = crVaries ? c : nullptr;
+                auto cb = [&](int k) { return u ? u[k] : other; };
+                auto cr = [&](int k) { return v ? v[k] : other; };
+                uint32_t* w = &src[g * 4];
+                w[0] = cb(0) | y[0] << 10 | cr(0) << 20;
+                w[1] = y[1] | cb(1) << 10 | y[2] << 20;
+                w[2] = cr(1) | y[3] << 10 | cb(2) << 20;
+                w[3] = y[4] | cr(2) << 10 | y[5] << 20;
+            }
+            for (const Export& e : kExports) {
+                if (e.gray) continue;
+                ASSERT_EQ(e.fn(src.data(), kW / 6 * 4, got.data(), kW, {kW, kRows}), StatusOk);
+                size_t bad = 0;
+                for (size_t gi = 0; gi < src.size() / 4; ++gi)
+                    for (int i = 0; i < 6; ++i) {
+                        const uint16_t want = model_value(e, pixel(&src[gi * 4], i));
+                        if (got[gi * 6 + size_t(i)] != want && bad++ < 5)
+                            ADD_FAILURE() << e.name << (crVaries ? " Cb=" : " Cr=") << other << " group " << gi
+                                          << " pixel " << i << ": " << got[gi * 6 + size_t(i)] << " want " << want;
+                    }
+                EXPECT_EQ(bad, 0u) << e.name;
+            }
+        }
+}
+
 // The lane identities the 5-6-5 packing relies on, for every 16-bit value: the
 // high product by 2048 is the shift right by 5; masking then multiplying by 64 is
 // the shift right by 5 then left by 11; on values limited to 1023, masking then
