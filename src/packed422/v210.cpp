@@ -79,12 +79,12 @@ inline Quad load_quad(const uint32_t* s) {
 
 // The luma of pair k (pixels 2k, 2k + 1) of the block as 16-bit lanes: pixel 2k
 // of group g in lane 2g, pixel 2k + 1 in lane 2g + 1.
+// Each field is shifted to the top of its half, then down.
 inline void luma_pairs(const Quad& q, __m128i y[3]) {
-    const __m128i m = _mm_set1_epi32(0x03ff03ff);
-    y[0] = _mm_and_si128(_mm_blend_epi16(_mm_srli_epi32(q.w[0], 10), _mm_slli_epi32(q.w[1], 16), 0xAA), m);
-    y[1] = _mm_and_si128(_mm_blend_epi16(_mm_srli_epi32(q.w[1], 20), _mm_slli_epi32(q.w[2], 6), 0xAA), m);
-    // Y4 in bits 0..9 and Y5 in bits 4..13 of the halves of w3, to the top of each
-    // half by a product, then down.
+    y[0] = _mm_srli_epi16(_mm_blend_epi16(_mm_srli_epi32(q.w[0], 4), _mm_slli_epi32(q.w[1], 22), 0xAA), 6);
+    y[1] = _mm_srli_epi16(_mm_blend_epi16(_mm_srli_epi32(q.w[1], 14), _mm_slli_epi32(q.w[2], 12), 0xAA), 6);
+    // Y4 in bits 0..9 and Y5 in bits 4..13 of the halves of w3: the shifts as a
+    // product.
     y[2] = _mm_srli_epi16(_mm_mullo_epi16(q.w[3], _mm_set1_epi32(0x00040040)), 6);
 }
 
