@@ -121,60 +121,65 @@ inline __m128i twice(__m128i a) {
     return _mm_shuffle_epi8(a, _mm_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13));
 }
 
-// The block's rounding to integers. Adding 1.5 * 2^23 to a float of magnitude
-// below 2^22 rounds it to an integer (to nearest, ties to even) and leaves that
-// integer in the low bits of the sum's representation: the low 16 bits hold it
-// as a signed 16-bit value.
+// The block's rounding to integers, in the bits of float sums. Adding 1.5 * 2^23 to
+// a float below 2^22 in magnitude rounds it to an integer (to nearest, ties to
+// even) and leaves that integer in the low bits of the sum's representation. A
+// value below 789 in magnitude plus kHalfUp8 lies in [32768, 65536) and is
+// rounded to steps of 2^-8: bits 8..23 of the representation hold
+// kTopBias + floor(value + 0.5); plus kHalfUp9 it lies in [16384, 32768), steps
+// of 2^-9, and bits 9..24 hold the same.
 constexpr float kRound = 12582912.0f;
-constexpr int32_t kRoundBits = 0x4B400000;
-// Green: the pair's chroma sum plus 1536.5 lies in [1024, 2048), where floats
-// step by 2^-13; bits 13 and up of the representation are 0x22400 plus the
-// integer part, so their low 16 bits are kGreenBias + floor(sum + 0.5).
-// Blue: the same with kTopBias added, so that the sum with Y, saturating at
-// 65535, limits the value at 1023 (Y + product >= 1024 saturates).
-constexpr int32_t kTopBias = 0xFC00;
+// Every value is formed biased by kTopBias and its sum with Y saturates at 32767,
+// which limits it at 1023; removing the bias with unsigned saturation limits it
+// at 0.
+constexpr int16_t kTopBias = 0x7C00;
 constexpr float kBlueRound = kRound + float(kTopBias);
-constexpr float kGreenOffset = 1536.5f;
-constexpr int16_t kGreenBias = 0x2600;
+constexpr float kHalfUp8 = 32768 + kTopBias + 0.5f, kHalfUp9 = kTopBias + 0.5f;
+// Bits 23.. of the representation of a float in [2^e, 2^(e+1)) are 127 + e; in
+// [2^15, 2^16) bit 23 is 0, in [2^14, 2^15) bits 23 and 24 carry 141 << 14 into
+// the low 16 bits of bits 9 and up, which is 16384.
+static_assert((((127 + 15) << 15) & 0xffff) == 0 && (((127 + 14) << 14) & 0xffff) == 16384);
 
-// The 10-bit values of the block, pair k as 16-bit lanes (see luma_pairs): red
-// as the single rounding of Y + 1.54 Cr' (the same integer as rounding the float
-// sum), blue as Y plus the rounded product (rounding the float sum
-// Y + 1.816 Cb' gives the same integer for every Y and Cb), green as Y plus the
-// rounded chroma sum, biased by kGreenBias, wherever that sum, on the 2^-13
-// steps above, is not a half (then rounding the documented float sum gives the
-// same integer for every Y); blocks with such a half take green by the
-// documented sums.
+// The 10-bit values of the block, pair k as 16-bit lanes (see luma_pairs):
+// - blue as Y plus the rounded product: rounding the float sum Y + 1.816 Cb' gives
+//   the same integer for every Y and Cb;
+// - red as Y plus floor(1.54 Cr' + 0.5): rounding the float sum Y + 1.54 Cr' gives
+//   the same integer except where the product is a half and that sum is odd (then
+//   one less), which leaves the top 5 bits, the only ones kept, unchanged;
+// - green as Y plus floor(chroma sum + 0.5) wherever that sum, on the 2^-9 steps
+//   above, is not a half: then rounding the documented float sums gives the same
+//   integer for every Y. Blocks with such a half take green by the documented sums.
 struct Block {
     __m128i r[3], g[3], b[3];
 };
-// Returns, by lane, whether a pair's chroma sum fell on such a half (always
-// none when green is taken by the documented sums).
+// Lanes whose chroma sum fell on such a half have the low 9 bits of `half` zero
+// (never when green is taken by the documented sums).
 template <bool GreenBySums>
-inline __m128i colour_block(const Quad& q, const __m128i y[3], Block& c) {
-    const __m128i roundBits = _mm_set1_epi32(kRoundBits);
-    __m128i half = _mm_setzero_si128();
+inline void colour_block(const Quad& q, const __m128i y[3], Block& c, __m128i& half) {
+    const __m128i bias = _mm_set1_epi16(kTopBias);
+    // kTopBias + floor(v + 0.5) of each lane of v, in both halves of the lane.
+    auto half_up = [](__m128 v) {
+        const __m128i u = _mm_castps_si128(_mm_add_ps(v, _mm_set1_ps(kHalfUp8)));
+        return _mm_shuffle_epi8(u, _mm_setr_epi8(1, 2, 1, 2, 5, 6, 5, 6, 9, 10, 9, 10, 13, 14, 13, 14));
+    };
 #pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
         const auto [rp, gp1, gp2, bp] = chroma_products(q, k);
-        // Y + 1.5 * 2^23 of each pixel of the pair, as floats.
-        const __m128 y0 = _mm_castsi128_ps(_mm_blend_epi16(y[k], roundBits, 0xAA));
-        const __m128 y1 = _mm_castsi128_ps(_mm_or_si128(_mm_srli_epi32(y[k], 16), roundBits));
-        c.r[k] = low_halves(_mm_castps_si128(_mm_add_ps(rp, y0)), _mm_castps_si128(_mm_add_ps(rp, y1)));
-        c.b[k] = _mm_adds_epu16(y[k], twice(_mm_castps_si128(_mm_add_ps(bp, _mm_set1_ps(kBlueRound)))));
+        c.r[k] = _mm_adds_epi16(y[k], half_up(rp));
+        c.b[k] = _mm_adds_epi16(y[k], twice(_mm_castps_si128(_mm_add_ps(bp, _mm_set1_ps(kBlueRound)))));
         if constexpr (GreenBySums) {
-            const __m128 f0 = _mm_sub_ps(y0, _mm_set1_ps(kRound)), f1 = _mm_sub_ps(y1, _mm_set1_ps(kRound));
-            const __m128i g0 = _mm_cvtps_epi32(_mm_add_ps(_mm_add_ps(gp1, f0), gp2));
-            const __m128i g1 = _mm_cvtps_epi32(_mm_add_ps(_mm_add_ps(gp1, f1), gp2));
-            c.g[k] = _mm_add_epi16(low_halves(g0, g1), _mm_set1_epi16(kGreenBias));
+            const __m128 y0 = _mm_cvtepi32_ps(_mm_blend_epi16(y[k], _mm_setzero_si128(), 0xAA));
+            const __m128 y1 = _mm_cvtepi32_ps(_mm_srli_epi32(y[k], 16));
+            const __m128i g0 = _mm_cvtps_epi32(_mm_add_ps(_mm_add_ps(gp1, y0), gp2));
+            const __m128i g1 = _mm_cvtps_epi32(_mm_add_ps(_mm_add_ps(gp1, y1), gp2));
+            c.g[k] = _mm_adds_epi16(low_halves(g0, g1), bias);
         } else {
-            const __m128i gs = _mm_castps_si128(_mm_add_ps(_mm_add_ps(gp1, gp2), _mm_set1_ps(kGreenOffset)));
-            const __m128i fr = _mm_and_si128(gs, _mm_set1_epi32(0x1fff));
+            const __m128i gs = _mm_castps_si128(_mm_add_ps(_mm_add_ps(gp1, gp2), _mm_set1_ps(kHalfUp9)));
+            const __m128i fr = _mm_and_si128(gs, _mm_set1_epi32(0x1ff));
             half = k ? _mm_min_epu32(half, fr) : fr;
-            c.g[k] = _mm_add_epi16(y[k], twice(_mm_srli_epi32(gs, 13)));
+            c.g[k] = _mm_adds_epi16(y[k], twice(_mm_srli_epi32(gs, 9)));
         }
     }
-    return _mm_cmpeq_epi32(half, _mm_setzero_si128());
 }
 
 // 24 values of the block, pair k as eight 16-bit lanes v[k] (see luma_pairs),
@@ -210,30 +215,29 @@ struct Colour {
     // The block's values into v; false, with v unset, where the block takes green
     // by the documented sums (quad_by_sums()).
     static bool quad(const Quad& q, __m128i v[3]) {
-        __m128i y[3];
+        __m128i y[3], half;
         luma_pairs(q, y);
         Block c;
-        const __m128i half = colour_block<false>(q, y, c);
-        if (!_mm_testz_si128(half, half)) return false;
+        colour_block<false>(q, y, c, half);
+        if (!_mm_testz_si128(_mm_cmpeq_epi32(half, _mm_setzero_si128()), _mm_set1_epi32(-1))) return false;
         cut(c, v);
         return true;
     }
     [[gnu::noinline]] static void quad_by_sums(const uint32_t* s, uint16_t* d) {
         const Quad q = load_quad(s);
-        __m128i y[3], v[3];
+        __m128i y[3], v[3], none;
         luma_pairs(q, y);
         Block c;
-        colour_block<true>(q, y, c);
+        colour_block<true>(q, y, c, none);
         cut(c, v);
         store_quad(d, v);
     }
     static void cut(const Block& c, __m128i v[3]) {
-        const __m128i top = _mm_set1_epi16(1023), zero = _mm_setzero_si128();
+        const __m128i bias = _mm_set1_epi16(kTopBias);
 #pragma GCC unroll 3
         for (int k = 0; k < 3; ++k)
-            v[k] = fields<RLow>(_mm_min_epi16(_mm_max_epi16(c.r[k], zero), top),
-                                _mm_min_epu16(_mm_subs_epu16(c.g[k], _mm_set1_epi16(kGreenBias)), top),
-                                _mm_subs_epu16(c.b[k], _mm_set1_epi16(int16_t(kTopBias))));
+            v[k] = fields<RLow>(_mm_subs_epu16(c.r[k], bias), _mm_subs_epu16(c.g[k], bias),
+                                _mm_subs_epu16(c.b[k], bias));
     }
     // Each value limited to 0..1023, then cut to its field.
     static __m128i pack(const Rgb& p, const Rgb& q) {
