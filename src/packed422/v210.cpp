@@ -66,19 +66,20 @@ inline Rgb colour(const Fields& f) {
     return {_mm_cvtps_epi32(r), _mm_cvtps_epi32(g), _mm_cvtps_epi32(b)};
 }
 
-// Four groups side by side: lane g of w[i] is word i of group g.
+// Four groups side by side: the lanes of w[i] hold word i of groups 0, 3, 2, 1 (the
+// order in which store_quad() takes the values of pair 0).
 struct Quad {
     __m128i w[4];
 };
 inline Quad load_quad(const uint32_t* s) {
     const __m128i g0 = loadu(s), g1 = loadu(s + 4), g2 = loadu(s + 8), g3 = loadu(s + 12);
-    const __m128i a = _mm_unpacklo_epi32(g0, g1), b = _mm_unpacklo_epi32(g2, g3);  // w0 w0 w1 w1
-    const __m128i c = _mm_unpackhi_epi32(g0, g1), d = _mm_unpackhi_epi32(g2, g3);  // w2 w2 w3 w3
+    const __m128i a = _mm_unpacklo_epi32(g0, g3), b = _mm_unpacklo_epi32(g2, g1);  // w0 w0 w1 w1
+    const __m128i c = _mm_unpackhi_epi32(g0, g3), d = _mm_unpackhi_epi32(g2, g1);  // w2 w2 w3 w3
     return {{_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), _mm_unpacklo_epi64(c, d), _mm_unpackhi_epi64(c, d)}};
 }
 
 // The luma of pair k (pixels 2k, 2k + 1) of the block as 16-bit lanes: pixel 2k
-// of group g in lane 2g, pixel 2k + 1 in lane 2g + 1.
+// of the group of 32-bit lane j in lane 2j, pixel 2k + 1 in lane 2j + 1.
 // Each field is shifted to the top of its half, then down.
 inline void luma_pairs(const Quad& q, __m128i y[3]) {
     y[0] = _mm_srli_epi16(_mm_blend_epi16(_mm_srli_epi32(q.w[0], 4), _mm_slli_epi32(q.w[1], 22), 0xAA), 6);
@@ -182,14 +183,14 @@ inline void colour_block(const Quad& q, const __m128i y[3], Block& c, __m128i& h
     }
 }
 
-// 24 values of the block, pair k as eight 16-bit lanes v[k] (see luma_pairs),
-// written in pixel order: three 16-byte stores.
+// 24 values of the block, pair k as eight 16-bit lanes v[k] (see luma_pairs, groups
+// in the order of load_quad()), written in pixel order: three 16-byte stores.
 inline void store_quad(uint16_t* d, const __m128i v[3]) {
     // Each pair's two values per group are one 32-bit unit, placed so that two
     // blends per store gather the units of one 16-byte stretch.
-    const __m128i x0 = _mm_shuffle_epi32(v[0], _MM_SHUFFLE(1, 2, 3, 0));
-    const __m128i x1 = _mm_shuffle_epi32(v[1], _MM_SHUFFLE(2, 3, 0, 1));
-    const __m128i x2 = _mm_shuffle_epi32(v[2], _MM_SHUFFLE(3, 0, 1, 2));
+    const __m128i x0 = v[0];
+    const __m128i x1 = _mm_shuffle_epi32(v[1], _MM_SHUFFLE(2, 1, 0, 3));
+    const __m128i x2 = _mm_shuffle_epi32(v[2], _MM_SHUFFLE(1, 0, 3, 2));
     // x0 = [g0 g3 g2 g1], x1 = [g1 g0 g3 g2], x2 = [g2 g1 g0 g3] (units of pairs 0, 1, 2).
     storeu(d, _mm_blend_epi16(_mm_blend_epi16(x0, x1, 0x0C), x2, 0x30));
     storeu(d + 8, _mm_blend_epi16(_mm_blend_epi16(x1, x2, 0x0C), x0, 0x30));
