@@ -153,10 +153,9 @@ static_assert((((127 + 15) << 15) & 0xffff) == 0 && (((127 + 14) << 14) & 0xffff
 struct Block {
     __m128i r[3], g[3], b[3];
 };
-// Lanes whose chroma sum fell on such a half have the low 9 bits of `half` zero
-// (never when green is taken by the documented sums).
+// Lanes whose chroma sum fell on such a half have the low 9 bits of `half` zero.
 template <bool GreenBySums>
-inline void colour_block(const Quad& q, const __m128i y[3], Block& c, __m128i& half) {
+[[gnu::always_inline]] inline void colour_block(const Quad& q, const __m128i y[3], Block& c, __m128i& half) {
     const __m128i bias = _mm_set1_epi16(kTopBias);
     // kTopBias + floor(v + 0.5) of each lane of v, in both halves of the lane.
     auto half_up = [](__m128 v) {
@@ -168,6 +167,9 @@ inline void colour_block(const Quad& q, const __m128i y[3], Block& c, __m128i& h
         const auto [rp, gp1, gp2, bp] = chroma_products(q, k);
         c.r[k] = _mm_adds_epi16(y[k], half_up(rp));
         c.b[k] = _mm_adds_epi16(y[k], twice(_mm_castps_si128(_mm_add_ps(bp, _mm_set1_ps(kBlueRound)))));
+        const __m128i gs = _mm_castps_si128(_mm_add_ps(_mm_add_ps(gp1, gp2), _mm_set1_ps(kHalfUp9)));
+        const __m128i fr = _mm_and_si128(gs, _mm_set1_epi32(0x1ff));
+        half = k ? _mm_min_epu32(half, fr) : fr;
         if constexpr (GreenBySums) {
             const __m128 y0 = _mm_cvtepi32_ps(_mm_blend_epi16(y[k], _mm_setzero_si128(), 0xAA));
             const __m128 y1 = _mm_cvtepi32_ps(_mm_srli_epi32(y[k], 16));
@@ -175,9 +177,6 @@ inline void colour_block(const Quad& q, const __m128i y[3], Block& c, __m128i& h
             const __m128i g1 = _mm_cvtps_epi32(_mm_add_ps(_mm_add_ps(gp1, y1), gp2));
             c.g[k] = _mm_adds_epi16(low_halves(g0, g1), bias);
         } else {
-            const __m128i gs = _mm_castps_si128(_mm_add_ps(_mm_add_ps(gp1, gp2), _mm_set1_ps(kHalfUp9)));
-            const __m128i fr = _mm_and_si128(gs, _mm_set1_epi32(0x1ff));
-            half = k ? _mm_min_epu32(half, fr) : fr;
             c.g[k] = _mm_adds_epi16(y[k], twice(_mm_srli_epi32(gs, 9)));
         }
     }
@@ -214,7 +213,7 @@ template <bool RLow>
 struct Colour {
     static Rgb eval(const Fields& f) { return colour(f); }
     // The block's values into v; false, with v unset, where the block takes green
-    // by the documented sums (quad_by_sums()).
+    // by the documented sums (quads_by_sums()).
     static bool quad(const Quad& q, __m128i v[3]) {
         __m128i y[3], half;
         luma_pairs(q, y);
@@ -224,14 +223,21 @@ struct Colour {
         cut(c, v);
         return true;
     }
-    [[gnu::noinline]] static void quad_by_sums(const uint32_t* s, uint16_t* d) {
-        const Quad q = load_quad(s);
-        __m128i y[3], v[3], none;
-        luma_pairs(q, y);
-        Block c;
-        colour_block<true>(q, y, c, none);
-        cut(c, v);
-        store_quad(d, v);
+    // Blocks from s (at most n) with green by the documented sums, until eight
+    // blocks in a row had no chroma sum on a half; returns how many were written.
+    [[gnu::noinline]] static int quads_by_sums(const uint32_t* s, uint16_t* d, int n) {
+        int i = 0;
+        for (int clean = 0; i < n && clean < 8; ++i, s += 16, d += 24) {
+            const Quad q = load_quad(s);
+            __m128i y[3], v[3], half;
+            luma_pairs(q, y);
+            Block c;
+            colour_block<true>(q, y, c, half);
+            clean = _mm_testz_si128(_mm_cmpeq_epi32(half, _mm_setzero_si128()), _mm_set1_epi32(-1)) ? clean + 1 : 0;
+            cut(c, v);
+            store_quad(d, v);
+        }
+        return i;
     }
     static void cut(const Block& c, __m128i v[3]) {
         const __m128i bias = _mm_set1_epi16(kTopBias);
@@ -256,7 +262,7 @@ struct Gray {
         luma_pairs(q, v);
         return true;
     }
-    static void quad_by_sums(const uint32_t*, uint16_t*) {}
+    static int quads_by_sums(const uint32_t*, uint16_t*, int) { return 0; }
     static constexpr int tail_words[6] = {0, 1, 2, 2, 3, 4};
 };
 
@@ -271,16 +277,16 @@ void v210_row(const uint32_t* s, uint16_t* d, int w) {
     int x = 0;
     // Four groups at a time, side by side in the lanes; the rare block that the
     // fast form leaves (see Colour::quad) out of the loop.
-    while (x + 24 <= w) {
-        for (; x + 24 <= w; x += 24, s += 16, d += 24) {
+    const int blocks = w / 24;
+    for (int i = 0; i < blocks;) {
+        for (; i < blocks; ++i) {
             __m128i v[3];
-            if (!Op::quad(load_quad(s), v)) break;
-            store_quad(d, v);
+            if (!Op::quad(load_quad(s + 16 * i), v)) break;
+            store_quad(d + 24 * i, v);
         }
-        if (x + 24 > w) break;
-        Op::quad_by_sums(s, d);
-        x += 24, s += 16, d += 24;
+        if (i < blocks) i += Op::quads_by_sums(s + 16 * i, d + 24 * i, blocks - i);
     }
+    x = 24 * blocks, s += 16 * blocks, d += 24 * blocks;
     // Two groups at a time: pixels 0..3 of each, then pixels 4, 5 of both together.
     for (; x + 12 <= w; x += 12, s += 8, d += 12) {
         unpack_group(loadu(s), lo, hi);
