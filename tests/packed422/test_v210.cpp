@@ -7,6 +7,7 @@
 #include <smmintrin.h>
 
 #include <array>
+#include <random>
 #include <cstring>
 
 using namespace mv210;
@@ -329,6 +330,48 @@ TEST(V210, EveryLumaWithEveryChroma) {
                 EXPECT_EQ(bad, 0u) << e.name;
             }
         }
+}
+
+// Runs of pixel pairs with Cb 28, Cr 120, whose green chroma sum is a float half
+// (so that, for 11 lumas, adding the luma first as documented gives another 6-bit
+// field than rounding the sum first), of many lengths between runs of other
+// chroma, with every luma: the words match the model wherever the runs start and end.
+TEST(V210, RunsOfChromaOnAHalf) {
+    constexpr int kW = 6 * 4 * 200, kH = 4;
+    std::vector<uint32_t> src(size_t(kW) / 6 * 4 * kH);
+    kvt::Seeded seed(28);
+    std::uniform_int_distribution<uint32_t> any(0, 1023);
+    const int runs[] = {1, 2, 3, 7, 8, 9, 16, 40};
+    uint32_t luma = 0;  // every luma in turn on the runs on a half
+    for (int r = 0; r < kH; ++r) {
+        size_t g = size_t(r) * kW / 6;
+        for (int k = 0; g < size_t(r + 1) * kW / 6; ++k) {
+            const bool half = k % 2 == 0;
+            for (int n = 0; n < 4 * runs[(k / 2 + r) % 8] && g < size_t(r + 1) * kW / 6; ++n, ++g) {
+                uint32_t y[6], u[3], v[3];
+                for (uint32_t& x : y) x = half ? luma++ % 1024 : any(seed.rng);
+                for (int i = 0; i < 3; ++i) u[i] = half ? 28 : any(seed.rng), v[i] = half ? 120 : any(seed.rng);
+                uint32_t* w = &src[g * 4];
+                w[0] = u[0] | y[0] << 10 | v[0] << 20;
+                w[1] = y[1] | u[1] << 10 | y[2] << 20;
+                w[2] = v[1] | y[3] << 10 | u[2] << 20;
+                w[3] = y[4] | v[2] << 10 | y[5] << 20;
+            }
+        }
+    }
+    std::vector<uint16_t> got(size_t(kW) * kH);
+    for (const Export& e : kExports) {
+        ASSERT_EQ(e.fn(src.data(), kW / 6 * 4, got.data(), kW, {kW, kH}), StatusOk);
+        size_t bad = 0;
+        for (size_t gi = 0; gi < src.size() / 4; ++gi)
+            for (int i = 0; i < 6; ++i) {
+                const uint16_t want = model_value(e, pixel(&src[gi * 4], i));
+                if (got[gi * 6 + size_t(i)] != want && bad++ < 5)
+                    ADD_FAILURE() << e.name << " group " << gi << " pixel " << i << ": " << got[gi * 6 + size_t(i)]
+                                  << " want " << want;
+            }
+        EXPECT_EQ(bad, 0u) << e.name;
+    }
 }
 
 // The lane identities the 5-6-5 packing relies on, for every 16-bit value: the
