@@ -223,11 +223,11 @@ struct Colour {
         cut(c, v);
         return true;
     }
-    // Blocks from s (at most n) with green by the documented sums, until eight
+    // Blocks from s (at most n) with green by the documented sums, until four
     // blocks in a row had no chroma sum on a half; returns how many were written.
     [[gnu::noinline]] static int quads_by_sums(const uint32_t* s, uint16_t* d, int n) {
         int i = 0;
-        for (int clean = 0; i < n && clean < 8; ++i, s += 16, d += 24) {
+        for (int clean = 0; i < n && clean < 4; ++i, s += 16, d += 24) {
             const Quad q = load_quad(s);
             __m128i y[3], v[3], half;
             luma_pairs(q, y);
