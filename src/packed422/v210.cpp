@@ -66,92 +66,203 @@ inline Rgb colour(const Fields& f) {
     return {_mm_cvtps_epi32(r), _mm_cvtps_epi32(g), _mm_cvtps_epi32(b)};
 }
 
-// Four groups side by side: lane g of every vector belongs to group g. Pair k
-// (pixels 2k, 2k + 1) has one Cb and one Cr; y[i] is the luma of pixel i.
+// Four groups side by side: the lanes of w[i] hold word i of groups 0, 3, 2, 1 (the
+// order in which store_quad() takes the values of pair 0).
 struct Quad {
-    __m128i y[6], cb[3], cr[3];
+    __m128i w[4];
 };
-inline Quad unpack_quad(const uint32_t* s) {
+inline Quad load_quad(const uint32_t* s) {
     const __m128i g0 = loadu(s), g1 = loadu(s + 4), g2 = loadu(s + 8), g3 = loadu(s + 12);
-    const __m128i a = _mm_unpacklo_epi32(g0, g1), b = _mm_unpacklo_epi32(g2, g3);  // w0 w0 w1 w1
-    const __m128i c = _mm_unpackhi_epi32(g0, g1), d = _mm_unpackhi_epi32(g2, g3);  // w2 w2 w3 w3
-    const __m128i w0 = _mm_unpacklo_epi64(a, b), w1 = _mm_unpackhi_epi64(a, b);
-    const __m128i w2 = _mm_unpacklo_epi64(c, d), w3 = _mm_unpackhi_epi64(c, d);
-    const __m128i m = _mm_set1_epi32(0x3ff);
-    auto f0 = [&](__m128i w) { return _mm_and_si128(w, m); };
-    auto f1 = [&](__m128i w) { return _mm_and_si128(_mm_srli_epi32(w, 10), m); };
-    auto f2 = [&](__m128i w) { return _mm_and_si128(_mm_srli_epi32(w, 20), m); };
-    return {{f1(w0), f0(w1), f2(w1), f1(w2), f0(w3), f2(w3)}, {f0(w0), f1(w1), f2(w2)}, {f2(w0), f0(w2), f1(w3)}};
+    const __m128i a = _mm_unpacklo_epi32(g0, g3), b = _mm_unpacklo_epi32(g2, g1);  // w0 w0 w1 w1
+    const __m128i c = _mm_unpackhi_epi32(g0, g3), d = _mm_unpackhi_epi32(g2, g1);  // w2 w2 w3 w3
+    return {{_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), _mm_unpacklo_epi64(c, d), _mm_unpackhi_epi64(c, d)}};
 }
 
-// R, G, B of pair k (pixels 2k, 2k + 1) of the four-group block: the pair's
-// chroma products are formed once and serve both pixels (each pixel's own
-// operations and their order are those of colour()).
-inline void colour_pair(const Quad& q, int k, Rgb& p0, Rgb& p1) {
-    const __m128i off = _mm_set1_epi32(K::cOff);
-    const __m128 cb = _mm_cvtepi32_ps(_mm_sub_epi32(q.cb[k], off));
-    const __m128 cr = _mm_cvtepi32_ps(_mm_sub_epi32(q.cr[k], off));
-    const __m128 rp = _mm_mul_ps(_mm_set1_ps(K::rCr), cr), gp1 = _mm_mul_ps(_mm_set1_ps(K::gCr), cr);
-    const __m128 gp2 = _mm_mul_ps(_mm_set1_ps(K::gCb), cb), bp = _mm_mul_ps(_mm_set1_ps(K::bCb), cb);
-    auto one = [&](__m128i yi) {
-        const __m128 y = _mm_cvtepi32_ps(yi);
-        return Rgb{_mm_cvtps_epi32(_mm_add_ps(rp, y)), _mm_cvtps_epi32(_mm_add_ps(_mm_add_ps(gp1, y), gp2)),
-                   _mm_cvtps_epi32(_mm_add_ps(y, bp))};
+// The luma of pair k (pixels 2k, 2k + 1) of the block as 16-bit lanes: pixel 2k
+// of the group of 32-bit lane j in lane 2j, pixel 2k + 1 in lane 2j + 1.
+// Each field is shifted to the top of its half, then down.
+inline void luma_pairs(const Quad& q, __m128i y[3]) {
+    y[0] = _mm_srli_epi16(_mm_blend_epi16(_mm_srli_epi32(q.w[0], 4), _mm_slli_epi32(q.w[1], 22), 0xAA), 6);
+    y[1] = _mm_srli_epi16(_mm_blend_epi16(_mm_srli_epi32(q.w[1], 14), _mm_slli_epi32(q.w[2], 12), 0xAA), 6);
+    // Y4 in bits 0..9 and Y5 in bits 4..13 of the halves of w3: the shifts as a
+    // product.
+    y[2] = _mm_srli_epi16(_mm_mullo_epi16(q.w[3], _mm_set1_epi32(0x00040040)), 6);
+}
+
+// Cb - 512 and Cr - 512 of pair k of the block, one lane per group, each taken
+// where it lies in its word: (field - 512) * 2^shift, exact as a float. A product
+// by a coefficient scaled by 2^-shift (exact too) is then the documented product,
+// rounded once the same way.
+struct ChromaPlace {
+    int cbWord, cbShift, crWord, crShift;
+};
+constexpr ChromaPlace kChroma[3] = {{0, 0, 0, 20}, {1, 10, 2, 0}, {2, 20, 3, 10}};
+inline __m128 chroma_field(__m128i w, int shift) {
+    const __m128i f = _mm_and_si128(w, _mm_set1_epi32(0x3ff << shift));
+    return _mm_cvtepi32_ps(_mm_sub_epi32(f, _mm_set1_epi32(K::cOff << shift)));
+}
+// The coefficient c scaled by 2^-shift.
+inline __m128 scaled(float c, int shift) { return _mm_set1_ps(c / float(1 << shift)); }
+// The four chroma products of pair k: 1.54 Cr', -0.459 Cr', -0.183 Cb', 1.816 Cb'.
+struct Products {
+    __m128 rp, gp1, gp2, bp;
+};
+inline Products chroma_products(const Quad& q, int k) {
+    const ChromaPlace& c = kChroma[k];
+    const __m128 cb = chroma_field(q.w[c.cbWord], c.cbShift), cr = chroma_field(q.w[c.crWord], c.crShift);
+    return {_mm_mul_ps(scaled(K::rCr, c.crShift), cr), _mm_mul_ps(scaled(K::gCr, c.crShift), cr),
+            _mm_mul_ps(scaled(K::gCb, c.cbShift), cb), _mm_mul_ps(scaled(K::bCb, c.cbShift), cb)};
+}
+
+// Two 32-bit lane sets to one of 16-bit lanes: the low half of lane g of a to
+// lane 2g, that of b to lane 2g + 1.
+inline __m128i low_halves(__m128i a, __m128i b) { return _mm_blend_epi16(a, _mm_slli_epi32(b, 16), 0xAA); }
+// The low half of every 32-bit lane in both of its halves.
+inline __m128i twice(__m128i a) {
+    return _mm_shuffle_epi8(a, _mm_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13));
+}
+
+// The block's rounding to integers, in the bits of float sums. Adding 1.5 * 2^23 to
+// a float below 2^22 in magnitude rounds it to an integer (to nearest, ties to
+// even) and leaves that integer in the low bits of the sum's representation. A
+// value below 789 in magnitude plus kHalfUp8 lies in [32768, 65536) and is
+// rounded to steps of 2^-8: bits 8..23 of the representation hold
+// kTopBias + floor(value + 0.5); plus kHalfUp9 it lies in [16384, 32768), steps
+// of 2^-9, and bits 9..24 hold the same.
+constexpr float kRound = 12582912.0f;
+// Every value is formed biased by kTopBias and its sum with Y saturates at 32767,
+// which limits it at 1023; removing the bias with unsigned saturation limits it
+// at 0.
+constexpr int16_t kTopBias = 0x7C00;
+constexpr float kBlueRound = kRound + float(kTopBias);
+constexpr float kHalfUp8 = 32768 + kTopBias + 0.5f, kHalfUp9 = kTopBias + 0.5f;
+// Bits 23.. of the representation of a float in [2^e, 2^(e+1)) are 127 + e; in
+// [2^15, 2^16) bit 23 is 0, in [2^14, 2^15) bits 23 and 24 carry 141 << 14 into
+// the low 16 bits of bits 9 and up, which is 16384.
+static_assert((((127 + 15) << 15) & 0xffff) == 0 && (((127 + 14) << 14) & 0xffff) == 16384);
+
+// The 10-bit values of the block, pair k as 16-bit lanes (see luma_pairs):
+// - blue as Y plus the rounded product: rounding the float sum Y + 1.816 Cb' gives
+//   the same integer for every Y and Cb;
+// - red as Y plus floor(1.54 Cr' + 0.5): rounding the float sum Y + 1.54 Cr' gives
+//   the same integer except where the product is a half and that sum is odd (then
+//   one less), which leaves the top 5 bits, the only ones kept, unchanged;
+// - green as Y plus floor(chroma sum + 0.5) wherever that sum, on the 2^-9 steps
+//   above, is not a half: then rounding the documented float sums gives the same
+//   integer for every Y. Blocks with such a half take green by the documented sums.
+struct Block {
+    __m128i r[3], g[3], b[3];
+};
+// Lanes whose chroma sum fell on such a half have the low 9 bits of `half` zero.
+template <bool GreenBySums>
+[[gnu::always_inline]] inline void colour_block(const Quad& q, const __m128i y[3], Block& c, __m128i& half) {
+    const __m128i bias = _mm_set1_epi16(kTopBias);
+    // kTopBias + floor(v + 0.5) of each lane of v, in both halves of the lane.
+    auto half_up = [](__m128 v) {
+        const __m128i u = _mm_castps_si128(_mm_add_ps(v, _mm_set1_ps(kHalfUp8)));
+        return _mm_shuffle_epi8(u, _mm_setr_epi8(1, 2, 1, 2, 5, 6, 5, 6, 9, 10, 9, 10, 13, 14, 13, 14));
     };
-    p0 = one(q.y[2 * k]);
-    p1 = one(q.y[2 * k + 1]);
+#pragma GCC unroll 3
+    for (int k = 0; k < 3; ++k) {
+        const auto [rp, gp1, gp2, bp] = chroma_products(q, k);
+        c.r[k] = _mm_adds_epi16(y[k], half_up(rp));
+        c.b[k] = _mm_adds_epi16(y[k], twice(_mm_castps_si128(_mm_add_ps(bp, _mm_set1_ps(kBlueRound)))));
+        const __m128i gs = _mm_castps_si128(_mm_add_ps(_mm_add_ps(gp1, gp2), _mm_set1_ps(kHalfUp9)));
+        const __m128i fr = _mm_and_si128(gs, _mm_set1_epi32(0x1ff));
+        half = k ? _mm_min_epu32(half, fr) : fr;
+        if constexpr (GreenBySums) {
+            const __m128 y0 = _mm_cvtepi32_ps(_mm_blend_epi16(y[k], _mm_setzero_si128(), 0xAA));
+            const __m128 y1 = _mm_cvtepi32_ps(_mm_srli_epi32(y[k], 16));
+            const __m128i g0 = _mm_cvtps_epi32(_mm_add_ps(_mm_add_ps(gp1, y0), gp2));
+            const __m128i g1 = _mm_cvtps_epi32(_mm_add_ps(_mm_add_ps(gp1, y1), gp2));
+            c.g[k] = _mm_adds_epi16(low_halves(g0, g1), bias);
+        } else {
+            c.g[k] = _mm_adds_epi16(y[k], twice(_mm_srli_epi32(gs, 9)));
+        }
+    }
 }
 
-// 24 values of the block, pair k as eight 16-bit lanes v[k] (pixel 2k of groups
-// 0..3, then pixel 2k + 1), written in pixel order: three 16-byte stores.
+// 24 values of the block, pair k as eight 16-bit lanes v[k] (see luma_pairs, groups
+// in the order of load_quad()), written in pixel order: three 16-byte stores.
 inline void store_quad(uint16_t* d, const __m128i v[3]) {
-    // Each pair's two values per group become one 32-bit unit, placed so that
-    // two blends per store gather the units of one 16-byte stretch.
-    const __m128i x0 = _mm_shuffle_epi8(v[0], _mm_setr_epi8(0, 1, 8, 9, 6, 7, 14, 15, 4, 5, 12, 13, 2, 3, 10, 11));
-    const __m128i x1 = _mm_shuffle_epi8(v[1], _mm_setr_epi8(2, 3, 10, 11, 0, 1, 8, 9, 6, 7, 14, 15, 4, 5, 12, 13));
-    const __m128i x2 = _mm_shuffle_epi8(v[2], _mm_setr_epi8(4, 5, 12, 13, 2, 3, 10, 11, 0, 1, 8, 9, 6, 7, 14, 15));
+    // Each pair's two values per group are one 32-bit unit, placed so that two
+    // blends per store gather the units of one 16-byte stretch.
+    const __m128i x0 = v[0];
+    const __m128i x1 = _mm_shuffle_epi32(v[1], _MM_SHUFFLE(2, 1, 0, 3));
+    const __m128i x2 = _mm_shuffle_epi32(v[2], _MM_SHUFFLE(1, 0, 3, 2));
     // x0 = [g0 g3 g2 g1], x1 = [g1 g0 g3 g2], x2 = [g2 g1 g0 g3] (units of pairs 0, 1, 2).
     storeu(d, _mm_blend_epi16(_mm_blend_epi16(x0, x1, 0x0C), x2, 0x30));
     storeu(d + 8, _mm_blend_epi16(_mm_blend_epi16(x1, x2, 0x0C), x0, 0x30));
     storeu(d + 16, _mm_blend_epi16(_mm_blend_epi16(x2, x0, 0x0C), x1, 0x30));
 }
 
+// Values limited to 0..1023 cut to their fields: the shifts as a high product
+// (>> 5), a mask and a doubling (>> 4 << 5) and a mask and a product (>> 5 << 11).
+template <bool RLow>
+__m128i fields(__m128i r, __m128i g, __m128i b) {
+    const __m128i lo = RLow ? r : b, hi = RLow ? b : r;
+    const __m128i g6 = _mm_and_si128(g, _mm_set1_epi16(0x3f0));
+    const __m128i w = _mm_or_si128(_mm_mulhi_epu16(lo, _mm_set1_epi16(2048)), _mm_add_epi16(g6, g6));
+    return _mm_or_si128(w, _mm_mullo_epi16(_mm_and_si128(hi, _mm_set1_epi16(0x3e0)), _mm_set1_epi16(64)));
+}
+
 // What a row form computes: eval() of four pixels, pack() of two such results into
 // eight 16-bit values (pixels 0..3 from a, 4..7 from b); quad() of the four-group
-// block, as three such packs; and how many words a tail of n pixels reads.
+// block, pair k as v[k]; and how many words a tail of n pixels reads.
 template <bool RLow>
 struct Colour {
     static Rgb eval(const Fields& f) { return colour(f); }
-    static void quad(const Quad& q, __m128i v[3]) {
-#pragma GCC unroll 3
-        for (int k = 0; k < 3; ++k) {
-            Rgb a, b;
-            colour_pair(q, k, a, b);
-            v[k] = pack(a, b);
-        }
+    // The block's values into v; false, with v unset, where the block takes green
+    // by the documented sums (quads_by_sums()).
+    static bool quad(const Quad& q, __m128i v[3]) {
+        __m128i y[3], half;
+        luma_pairs(q, y);
+        Block c;
+        colour_block<false>(q, y, c, half);
+        if (!_mm_testz_si128(_mm_cmpeq_epi32(half, _mm_setzero_si128()), _mm_set1_epi32(-1))) return false;
+        cut(c, v);
+        return true;
     }
-    // Each value limited to 0..1023, then cut to its field: the shifts as a high
-    // product (>> 5), a mask and a doubling (>> 4 << 5) and a mask and a product
-    // (>> 5 << 11).
+    // Blocks from s (at most n) with green by the documented sums, until four
+    // blocks in a row had no chroma sum on a half; returns how many were written.
+    [[gnu::noinline]] static int quads_by_sums(const uint32_t* s, uint16_t* d, int n) {
+        int i = 0;
+        for (int clean = 0; i < n && clean < 4; ++i, s += 16, d += 24) {
+            const Quad q = load_quad(s);
+            __m128i y[3], v[3], half;
+            luma_pairs(q, y);
+            Block c;
+            colour_block<true>(q, y, c, half);
+            clean = _mm_testz_si128(_mm_cmpeq_epi32(half, _mm_setzero_si128()), _mm_set1_epi32(-1)) ? clean + 1 : 0;
+            cut(c, v);
+            store_quad(d, v);
+        }
+        return i;
+    }
+    static void cut(const Block& c, __m128i v[3]) {
+        const __m128i bias = _mm_set1_epi16(kTopBias);
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k)
+            v[k] = fields<RLow>(_mm_subs_epu16(c.r[k], bias), _mm_subs_epu16(c.g[k], bias),
+                                _mm_subs_epu16(c.b[k], bias));
+    }
+    // Each value limited to 0..1023, then cut to its field.
     static __m128i pack(const Rgb& p, const Rgb& q) {
         const __m128i top = _mm_set1_epi16(1023);
-        const __m128i r = _mm_min_epu16(_mm_packus_epi32(p.r, q.r), top);
-        const __m128i g = _mm_min_epu16(_mm_packus_epi32(p.g, q.g), top);
-        const __m128i b = _mm_min_epu16(_mm_packus_epi32(p.b, q.b), top);
-        const __m128i lo = RLow ? r : b, hi = RLow ? b : r;
-        const __m128i g6 = _mm_and_si128(g, _mm_set1_epi16(0x3f0));
-        const __m128i w = _mm_or_si128(_mm_mulhi_epu16(lo, _mm_set1_epi16(2048)), _mm_add_epi16(g6, g6));
-        return _mm_or_si128(w, _mm_mullo_epi16(_mm_and_si128(hi, _mm_set1_epi16(0x3e0)), _mm_set1_epi16(64)));
+        return fields<RLow>(_mm_min_epu16(_mm_packus_epi32(p.r, q.r), top),
+                            _mm_min_epu16(_mm_packus_epi32(p.g, q.g), top),
+                            _mm_min_epu16(_mm_packus_epi32(p.b, q.b), top));
     }
     static constexpr int tail_words[6] = {0, 1, 2, 3, 3, 4};
 };
 struct Gray {
     static __m128i eval(const Fields& f) { return f.y; }
     static __m128i pack(__m128i a, __m128i b) { return _mm_packus_epi32(a, b); }
-    static void quad(const Quad& q, __m128i v[3]) {
-#pragma GCC unroll 3
-        for (int k = 0; k < 3; ++k) v[k] = pack(q.y[2 * k], q.y[2 * k + 1]);
+    static bool quad(const Quad& q, __m128i v[3]) {
+        luma_pairs(q, v);
+        return true;
     }
+    static int quads_by_sums(const uint32_t*, uint16_t*, int) { return 0; }
     static constexpr int tail_words[6] = {0, 1, 2, 2, 3, 4};
 };
 
@@ -164,12 +275,18 @@ template <class Op>
 void v210_row(const uint32_t* s, uint16_t* d, int w) {
     Fields lo, hi, lo2, hi2;
     int x = 0;
-    // Four groups at a time, side by side in the lanes.
-    for (; x + 24 <= w; x += 24, s += 16, d += 24) {
-        __m128i v[3];
-        Op::quad(unpack_quad(s), v);
-        store_quad(d, v);
+    // Four groups at a time, side by side in the lanes; the rare block that the
+    // fast form leaves (see Colour::quad) out of the loop.
+    const int blocks = w / 24;
+    for (int i = 0; i < blocks;) {
+        for (; i < blocks; ++i) {
+            __m128i v[3];
+            if (!Op::quad(load_quad(s + 16 * i), v)) break;
+            store_quad(d + 24 * i, v);
+        }
+        if (i < blocks) i += Op::quads_by_sums(s + 16 * i, d + 24 * i, blocks - i);
     }
+    x = 24 * blocks, s += 16 * blocks, d += 24 * blocks;
     // Two groups at a time: pixels 0..3 of each, then pixels 4, 5 of both together.
     for (; x + 12 <= w; x += 12, s += 8, d += 12) {
         unpack_group(loadu(s), lo, hi);

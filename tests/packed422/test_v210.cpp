@@ -7,6 +7,7 @@
 #include <smmintrin.h>
 
 #include <array>
+#include <random>
 #include <cstring>
 
 using namespace mv210;
@@ -260,6 +261,31 @@ TEST(V210, Statuses) {
     kvt::expect_statuses(cases);
 }
 
+// The four words of a group with lumas y[0..5] and the pairs' cb[0..2], cr[0..2].
+void put_group(uint32_t* w, const uint32_t y[6], const uint32_t cb[3], const uint32_t cr[3]) {
+    w[0] = cb[0] | y[0] << 10 | cr[0] << 20;
+    w[1] = y[1] | cb[1] << 10 | y[2] << 20;
+    w[2] = cr[1] | y[3] << 10 | cb[2] << 20;
+    w[3] = y[4] | cr[2] << 10 | y[5] << 20;
+}
+
+// The export over whole groups `src` (rows of w pixels) against the model, pixel
+// by pixel; the first few differences are reported.
+void expect_groups(const Export& e, const std::vector<uint32_t>& src, int w, const std::string& what) {
+    const int h = int(src.size() / 4 * 6 / size_t(w));
+    std::vector<uint16_t> got(size_t(w) * size_t(h));
+    ASSERT_EQ(e.fn(src.data(), w / 6 * 4, got.data(), w, {w, h}), StatusOk);
+    size_t bad = 0;
+    for (size_t gi = 0; gi < src.size() / 4; ++gi)
+        for (int i = 0; i < 6; ++i) {
+            const uint16_t want = model_value(e, pixel(&src[gi * 4], i));
+            if (got[gi * 6 + size_t(i)] != want && bad++ < 5)
+                ADD_FAILURE() << e.name << what << " group " << gi << " pixel " << i << ": " << got[gi * 6 + size_t(i)]
+                              << " want " << want;
+        }
+    EXPECT_EQ(bad, 0u) << e.name << what;
+}
+
 // Every Cb, Cr pair at every position of a group, each pixel with its own Y (all
 // 1024 values pass every position over the rows), in rows long enough for the
 // widest vector blocks, against the model.
@@ -270,26 +296,56 @@ TEST(V210, EveryChromaPairAtEveryPosition) {
         for (int cr = 0; cr < 1024; ++cr) {
             uint32_t y[6];
             for (int i = 0; i < 6; ++i) y[i] = uint32_t((cb * 7 + cr + i * 171) & 1023);
-            const uint32_t u = uint32_t(cb), v = uint32_t(cr);
-            uint32_t* g = &src[(size_t(cb) * kGroups + size_t(cr)) * 4];
-            g[0] = u | y[0] << 10 | v << 20;
-            g[1] = y[1] | u << 10 | y[2] << 20;
-            g[2] = v | y[3] << 10 | u << 20;
-            g[3] = y[4] | v << 10 | y[5] << 20;
+            const uint32_t u[3] = {uint32_t(cb), uint32_t(cb), uint32_t(cb)};
+            const uint32_t v[3] = {uint32_t(cr), uint32_t(cr), uint32_t(cr)};
+            put_group(&src[(size_t(cb) * kGroups + size_t(cr)) * 4], y, u, v);
         }
-    std::vector<uint16_t> got(size_t(kW) * 1024);
-    for (const Export& e : kExports) {
-        ASSERT_EQ(e.fn(src.data(), 4 * kGroups, got.data(), kW, {kW, 1024}), StatusOk);
-        size_t bad = 0;
-        for (size_t gi = 0; gi < size_t(kGroups) * 1024; ++gi)
-            for (int i = 0; i < 6; ++i) {
-                const uint16_t want = model_value(e, pixel(&src[gi * 4], i));
-                if (got[gi * 6 + size_t(i)] != want && bad++ < 5)
-                    ADD_FAILURE() << e.name << " group " << gi << " pixel " << i << ": " << got[gi * 6 + size_t(i)]
-                                  << " want " << want;
+    for (const Export& e : kExports) expect_groups(e, src, kW, "");
+}
+
+// Every luma with every Cr (red depends on nothing else) and every luma with every
+// Cb (so for blue), at a few values of the other chroma, against the model.
+TEST(V210, EveryLumaWithEveryChroma) {
+    constexpr int kW = 6 * 1024, kPixels = 1024 * 1024, kRows = (kPixels + kW - 1) / kW;
+    std::vector<uint32_t> src(size_t(kRows) * kW / 6 * 4);
+    for (const bool crVaries : {true, false})
+        for (const uint32_t other : {0u, 300u, 512u, 1023u}) {
+            // Pixel i: chroma i / 1024 (shared by pixels 2j and 2j + 1), luma i % 1024.
+            for (size_t g = 0; g < src.size() / 4; ++g) {
+                uint32_t y[6], c[3], o[3] = {other, other, other};
+                for (int i = 0; i < 6; ++i) y[i] = uint32_t((g * 6 + size_t(i)) % kPixels) & 1023;
+                for (int k = 0; k < 3; ++k) c[k] = uint32_t((g * 6 + size_t(2 * k)) % kPixels) >> 10;
+                put_group(&src[g * 4], y, crVaries ? o : c, crVaries ? c : o);
             }
-        EXPECT_EQ(bad, 0u) << e.name;
+            for (const Export& e : kExports)
+                if (!e.gray) expect_groups(e, src, kW, (crVaries ? " Cb=" : " Cr=") + std::to_string(other));
+        }
+}
+
+// Runs of pixel pairs with Cb 28, Cr 120, whose green chroma sum is a float half
+// (so that, for 11 lumas, adding the luma first as documented gives another 6-bit
+// field than rounding the sum first), of many lengths between runs of other
+// chroma, with every luma: the words match the model wherever the runs start and end.
+TEST(V210, RunsOfChromaOnAHalf) {
+    constexpr int kW = 6 * 4 * 200, kH = 4;
+    std::vector<uint32_t> src(size_t(kW) / 6 * 4 * kH);
+    kvt::Seeded seed(28);
+    std::uniform_int_distribution<uint32_t> any(0, 1023);
+    const int runs[] = {1, 2, 3, 7, 8, 9, 16, 40};
+    uint32_t luma = 0;  // every luma in turn on the runs on a half
+    for (int r = 0; r < kH; ++r) {
+        size_t g = size_t(r) * kW / 6;
+        for (int k = 0; g < size_t(r + 1) * kW / 6; ++k) {
+            const bool half = k % 2 == 0;
+            for (int n = 0; n < 4 * runs[(k / 2 + r) % 8] && g < size_t(r + 1) * kW / 6; ++n, ++g) {
+                uint32_t y[6], u[3], v[3];
+                for (uint32_t& x : y) x = half ? luma++ % 1024 : any(seed.rng);
+                for (int i = 0; i < 3; ++i) u[i] = half ? 28 : any(seed.rng), v[i] = half ? 120 : any(seed.rng);
+                put_group(&src[g * 4], y, u, v);
+            }
+        }
     }
+    for (const Export& e : kExports) expect_groups(e, src, kW, "");
 }
 
 // The lane identities the 5-6-5 packing relies on, for every 16-bit value: the
