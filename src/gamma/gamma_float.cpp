@@ -68,70 +68,119 @@ struct Norm {
 template <Dir D>
 constexpr float exponent() { return D == Dir::Fwd ? kFwdExp : kInvExp; }
 
-// One single-precision block of n values of d, four at a time: the base from
-// t = d * rinv into buf, the power, then the blend of the two branches on t
-// below the direction's threshold.
-template <Dir D>
-void block_single(float* d, int n, float* buf, const Norm& nm) {
-    const __m128 rinv = _mm_set1_ps(nm.rinv), off = _mm_set1_ps(kOffset), range = _mm_set1_ps(nm.range);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        __m128 t = _mm_mul_ps(_mm_loadu_ps(d + i), rinv);
-        if constexpr (D == Dir::Inv) t = _mm_mul_ps(_mm_add_ps(t, off), _mm_set1_ps(kInvFactor));
-        _mm_store_ps(buf + i, t);
-    }
-    for (; i < n; ++i) {
-        const float t = load_elem(d + i) * nm.rinv;
-        buf[i] = D == Dir::Fwd ? t : (t + kOffset) * kInvFactor;
-    }
-    q4_kvrsPowx_32f_A21(buf, buf, n, exponent<D>());
-    const __m128 slope = _mm_set1_ps(D == Dir::Fwd ? kFwdSlope : kInvSlope),
-                 thresh = _mm_set1_ps(D == Dir::Fwd ? kFwdThresh : kInvThresh);
-    for (i = 0; i + 4 <= n; i += 4) {
-        const __m128 dv = _mm_loadu_ps(d + i), p = _mm_load_ps(buf + i);
-        const __m128 lin = _mm_mul_ps(dv, slope);
-        const __m128 pw = D == Dir::Fwd ? _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(p, _mm_set1_ps(kFwdFactor)), off), range)
-                                        : _mm_mul_ps(p, range);
-        _mm_storeu_ps(d + i, _mm_blendv_ps(pw, lin, _mm_cmplt_ps(_mm_mul_ps(dv, rinv), thresh)));
-    }
-    for (; i < n; ++i) {
-        const float dv = load_elem(d + i);
-        store_elem(d + i, nm.shifted<D>(dv, buf[i], dv * nm.rinv));
-    }
-}
+// Four values of d at a time, in the normalisation's precision P: t (t_d in
+// double, two lanes per register), the lanes whose test value is below the
+// direction's threshold, and the bases. The double steps are the scalar ones
+// lane by lane, so both give the same values.
+template <Dir D, Prec P>
+struct Lanes4 {
+    __m128 rinv, thresh;
+    __m128d rinvD, threshD;
 
-// Any precision, value by value.
-template <Dir D>
-void block_any(float* d, int n, float* buf, const Norm& nm) {
+    explicit Lanes4(const Norm& nm)
+        : rinv(_mm_set1_ps(nm.rinv)),
+          thresh(_mm_set1_ps(D == Dir::Fwd ? kFwdThresh : kInvThresh)),
+          rinvD(_mm_set1_pd(nm.rinvD)),
+          threshD(_mm_set1_pd(double(D == Dir::Fwd ? kFwdThresh : kInvThresh))) {}
+
+    // t_d of lanes 0, 1 and of lanes 2, 3.
+    void td(__m128 d, __m128d& lo, __m128d& hi) const {
+        lo = _mm_mul_pd(_mm_cvtps_pd(d), rinvD);
+        hi = _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(d, d)), rinvD);
+    }
+
+    __m128 below(__m128 d) const {
+        if constexpr (P == Prec::Single) return _mm_cmplt_ps(_mm_mul_ps(d, rinv), thresh);
+        __m128d lo, hi;
+        td(d, lo, hi);
+        return _mm_shuffle_ps(_mm_castpd_ps(_mm_cmplt_pd(lo, threshD)), _mm_castpd_ps(_mm_cmplt_pd(hi, threshD)),
+                              _MM_SHUFFLE(2, 0, 2, 0));
+    }
+
+    __m128 base(__m128 d) const {
+        if constexpr (P == Prec::Single) {
+            const __m128 t = _mm_mul_ps(d, rinv);
+            return D == Dir::Fwd ? t : _mm_mul_ps(_mm_add_ps(t, _mm_set1_ps(kOffset)), _mm_set1_ps(kInvFactor));
+        } else {
+            __m128d lo, hi;
+            td(d, lo, hi);
+            if constexpr (D == Dir::Inv) {
+                const __m128d off = _mm_set1_pd(double(kOffset)), fac = _mm_set1_pd(double(kInvFactor));
+                lo = _mm_mul_pd(_mm_add_pd(lo, off), fac);
+                hi = _mm_mul_pd(_mm_add_pd(hi, off), fac);
+            }
+            return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi));
+        }
+    }
+};
+
+// One block of n values of x from src, their results to dst (which may be src):
+// d = x - vMin (x itself when Offset is false), the bases of d into buf, the
+// power in place on buf, then y - vMin from d and the power by the branch test,
+// plus vMin when Offset is true. The last n % 4 values go one by one through the
+// same steps.
+template <Dir D, Prec P, bool Offset>
+void block(const float* src, float* dst, int n, float* buf, const Norm& nm, float vMin) {
+    const Lanes4<D, P> l4(nm);
+    const __m128 vmin = _mm_set1_ps(vMin);
+    const auto load_d = [&](int i) {
+        const __m128 x = _mm_loadu_ps(src + i);
+        return Offset ? _mm_sub_ps(x, vmin) : x;
+    };
+    const auto scalar_d = [&](int i) {
+        const float x = load_elem(src + i);
+        return Offset ? x - vMin : x;
+    };
     double test;
-    for (int i = 0; i < n; ++i) nm.base_test<D>(load_elem(d + i), buf[i], test);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) _mm_store_ps(buf + i, l4.base(load_d(i)));
+    for (; i < n; ++i) nm.base_test<D>(scalar_d(i), buf[i], test);
     q4_kvrsPowx_32f_A21(buf, buf, n, exponent<D>());
-    for (int i = 0; i < n; ++i) {
-        const float dv = load_elem(d + i);
+    const __m128 slope = _mm_set1_ps(D == Dir::Fwd ? kFwdSlope : kInvSlope), range = _mm_set1_ps(nm.range);
+    for (i = 0; i + 4 <= n; i += 4) {
+        const __m128 d = load_d(i), p = _mm_load_ps(buf + i);
+        const __m128 lin = _mm_mul_ps(d, slope);
+        const __m128 pw = D == Dir::Fwd ? _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(p, _mm_set1_ps(kFwdFactor)), _mm_set1_ps(kOffset)), range)
+                                        : _mm_mul_ps(p, range);
+        const __m128 y = _mm_blendv_ps(pw, lin, l4.below(d));
+        _mm_storeu_ps(dst + i, Offset ? _mm_add_ps(y, vmin) : y);
+    }
+    for (; i < n; ++i) {
+        const float d = scalar_d(i);
         float b;
-        nm.base_test<D>(dv, b, test);
-        store_elem(d + i, nm.shifted<D>(dv, buf[i], test));
+        nm.base_test<D>(d, b, test);
+        const float y = nm.shifted<D>(d, buf[i], test);
+        store_elem(dst + i, Offset ? y + vMin : y);
     }
 }
 
-// Rows of n contiguous values: d = x - vMin into the destination row, the curve
-// on d in blocks, then vMin added back.
-template <Dir D>
+// Rows of n contiguous values. The documented steps subtract vMin into the
+// destination row, run the curve on it in blocks and add vMin back, where a
+// constant of 0 copies (keeping -0 and NaN payloads); each block here does the
+// same steps on its values in one pass.
+template <Dir D, Prec P, bool Offset>
 void rows_contiguous(const float* src, int srcStep, float* dst, int dstStep, int height, int n, float vMin,
                      const Norm& nm, float* buf) {
     for (ptrdiff_t y = 0; y < height; ++y) {
         const float* s = row_at(src, srcStep, y);
         float* d = row_at(dst, dstStep, y);
-        q4_kvrsSubC_32f(s, d, n, vMin);
         for (int x = 0; x < n; x += kBlock) {
             const int len = n - x < kBlock ? n - x : kBlock;
-            if (nm.prec == Prec::Single)
-                block_single<D>(d + x, len, buf, nm);
-            else
-                block_any<D>(d + x, len, buf, nm);
+            block<D, P, Offset>(s + x, d + x, len, buf, nm, vMin);
         }
-        q4_kvrsAddC_32f(d, d, n, vMin);
     }
+}
+
+template <Dir D>
+void rows_contiguous(const float* src, int srcStep, float* dst, int dstStep, int height, int n, float vMin,
+                     const Norm& nm, float* buf) {
+    const bool offset = vMin != 0.0f;
+    if (nm.prec == Prec::Single)
+        (offset ? rows_contiguous<D, Prec::Single, true> : rows_contiguous<D, Prec::Single, false>)(
+            src, srcStep, dst, dstStep, height, n, vMin, nm, buf);
+    else
+        (offset ? rows_contiguous<D, Prec::Double, true> : rows_contiguous<D, Prec::Double, false>)(
+            src, srcStep, dst, dstStep, height, n, vMin, nm, buf);
 }
 
 // Four-element pixels, elements 0..2 of 128 pixels per block; element 3 is
