@@ -97,6 +97,14 @@ struct Lanes4 {
                               _MM_SHUFFLE(2, 0, 2, 0));
     }
 
+    // y - vMin from d and the power p, both branches blended by the test.
+    __m128 shifted(__m128 d, __m128 p, __m128 range) const {
+        const __m128 lin = _mm_mul_ps(d, _mm_set1_ps(D == Dir::Fwd ? kFwdSlope : kInvSlope));
+        const __m128 pw = D == Dir::Fwd ? _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(p, _mm_set1_ps(kFwdFactor)), _mm_set1_ps(kOffset)), range)
+                                        : _mm_mul_ps(p, range);
+        return _mm_blendv_ps(pw, lin, below(d));
+    }
+
     __m128 base(__m128 d) const {
         if constexpr (P == Prec::Single) {
             const __m128 t = _mm_mul_ps(d, rinv);
@@ -136,13 +144,9 @@ void block(const float* src, float* dst, int n, float* buf, const Norm& nm, floa
     for (; i + 4 <= n; i += 4) _mm_store_ps(buf + i, l4.base(load_d(i)));
     for (; i < n; ++i) nm.base_test<D>(scalar_d(i), buf[i], test);
     q4_kvrsPowx_32f_A21(buf, buf, n, exponent<D>());
-    const __m128 slope = _mm_set1_ps(D == Dir::Fwd ? kFwdSlope : kInvSlope), range = _mm_set1_ps(nm.range);
+    const __m128 range = _mm_set1_ps(nm.range);
     for (i = 0; i + 4 <= n; i += 4) {
-        const __m128 d = load_d(i), p = _mm_load_ps(buf + i);
-        const __m128 lin = _mm_mul_ps(d, slope);
-        const __m128 pw = D == Dir::Fwd ? _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(p, _mm_set1_ps(kFwdFactor)), _mm_set1_ps(kOffset)), range)
-                                        : _mm_mul_ps(p, range);
-        const __m128 y = _mm_blendv_ps(pw, lin, l4.below(d));
+        const __m128 y = l4.shifted(load_d(i), _mm_load_ps(buf + i), range);
         _mm_storeu_ps(dst + i, Offset ? _mm_add_ps(y, vmin) : y);
     }
     for (; i < n; ++i) {
@@ -183,31 +187,87 @@ void rows_contiguous(const float* src, int srcStep, float* dst, int dstStep, int
             src, srcStep, dst, dstStep, height, n, vMin, nm, buf);
 }
 
+// Elements 0..2 of four 4-element pixels as three vectors of d = x - vMin, in
+// pixel order. Element 3 of the four is loaded and dropped, so the caller keeps
+// the last pixel of a row out of these groups.
+struct Ac4Group {
+    __m128 v[3];
+    Ac4Group(const float* px, __m128 vmin) {
+        const __m128 p0 = _mm_loadu_ps(px), p1 = _mm_loadu_ps(px + 4), p2 = _mm_loadu_ps(px + 8),
+                     p3 = _mm_loadu_ps(px + 12);
+        v[0] = _mm_blend_ps(p0, _mm_shuffle_ps(p1, p1, 0), 8);                                // a0 a1 a2 b0
+        v[1] = _mm_shuffle_ps(p1, p2, _MM_SHUFFLE(1, 0, 2, 1));                               // b1 b2 c0 c1
+        v[2] = _mm_move_ss(_mm_shuffle_ps(p3, p3, _MM_SHUFFLE(2, 1, 0, 0)), _mm_movehl_ps(p2, p2));  // c2 d0 d1 d2
+        for (__m128& x : v) x = _mm_sub_ps(x, vmin);
+    }
+    // Writes three vectors in the same order back to elements 0..2 of the four
+    // pixels, leaving element 3 untouched.
+    static void store(float* px, const __m128 y[3]) {
+        const auto lane = [](float* p, __m128 v, int k) {
+            alignas(16) float t[4];
+            _mm_store_ps(t, v);
+            store_elem(p, t[k]);
+        };
+        _mm_storel_pi(reinterpret_cast<__m64*>(px), y[0]);
+        lane(px + 2, y[0], 2);
+        lane(px + 4, y[0], 3);
+        _mm_storel_pi(reinterpret_cast<__m64*>(px + 5), y[1]);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(px + 8), y[1]);
+        lane(px + 10, y[2], 0);
+        lane(px + 12, y[2], 1);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(px + 13), y[2]);
+    }
+};
+
 // Four-element pixels, elements 0..2 of 128 pixels per block; element 3 is
-// neither read nor written.
-template <Dir D>
+// neither written nor used. Groups of four pixels go four values at a time, the
+// rest of a block (and the last pixel of a row, whose element 3 is not read)
+// value by value; both give the same values.
+template <Dir D, Prec P>
 void rows_ac4(const float* src, int srcStep, float* dst, int dstStep, ImageSize roi, float vMin, const Norm& nm,
               float* buf) {
     constexpr int kPixels = kBlock / 3;
+    const Lanes4<D, P> l4(nm);
+    const __m128 vmin = _mm_set1_ps(vMin), range = _mm_set1_ps(nm.range);
     double test;
     for (ptrdiff_t y = 0; y < roi.height; ++y) {
         const float* s = row_at(src, srcStep, y);
         float* d = row_at(dst, dstStep, y);
         for (int x0 = 0; x0 < roi.width; x0 += kPixels) {
             const int np = roi.width - x0 < kPixels ? roi.width - x0 : kPixels;
-            for (int k = 0; k < np; ++k)
-                for (int c = 0; c < 3; ++c) nm.base_test<D>(load_elem(s + 4 * ptrdiff_t(x0 + k) + c) - vMin, buf[3 * k + c], test);
+            const int ng = (x0 + np < roi.width ? np : np - 1) / 4;  // vector groups of the block
+            const float* sb = s + 4 * ptrdiff_t(x0);
+            float* db = d + 4 * ptrdiff_t(x0);
+            for (int g = 0; g < ng; ++g) {
+                const Ac4Group grp(sb + 16 * g, vmin);
+                for (int k = 0; k < 3; ++k) _mm_store_ps(buf + 12 * g + 4 * k, l4.base(grp.v[k]));
+            }
+            for (int k = 4 * ng; k < np; ++k)
+                for (int c = 0; c < 3; ++c) nm.base_test<D>(load_elem(sb + 4 * k + c) - vMin, buf[3 * k + c], test);
             q4_kvrsPowx_32f_A21(buf, buf, 3 * np, exponent<D>());
-            for (int k = 0; k < np; ++k)
+            for (int g = 0; g < ng; ++g) {
+                const Ac4Group grp(sb + 16 * g, vmin);
+                __m128 out[3];
+                for (int k = 0; k < 3; ++k)
+                    out[k] = _mm_add_ps(l4.shifted(grp.v[k], _mm_load_ps(buf + 12 * g + 4 * k), range), vmin);
+                Ac4Group::store(db + 16 * g, out);
+            }
+            for (int k = 4 * ng; k < np; ++k)
                 for (int c = 0; c < 3; ++c) {
-                    const ptrdiff_t e = 4 * ptrdiff_t(x0 + k) + c;
-                    const float dv = load_elem(s + e) - vMin;
+                    const float dv = load_elem(sb + 4 * k + c) - vMin;
                     float b;
                     nm.base_test<D>(dv, b, test);
-                    store_elem(d + e, nm.shifted<D>(dv, buf[3 * k + c], test) + vMin);
+                    store_elem(db + 4 * k + c, nm.shifted<D>(dv, buf[3 * k + c], test) + vMin);
                 }
         }
     }
+}
+
+template <Dir D>
+void rows_ac4(const float* src, int srcStep, float* dst, int dstStep, ImageSize roi, float vMin, const Norm& nm,
+              float* buf) {
+    (nm.prec == Prec::Single ? rows_ac4<D, Prec::Single> : rows_ac4<D, Prec::Double>)(src, srcStep, dst, dstStep, roi,
+                                                                                      vMin, nm, buf);
 }
 
 // The range is checked before everything else (a NaN range is refused too).
