@@ -123,68 +123,73 @@ struct Lanes4 {
 };
 
 // One block of n values of x from src, their results to dst (which may be src):
-// d = x - vMin (x itself when Offset is false), the bases of d into buf, the
-// power in place on buf, then y - vMin from d and the power by the branch test,
-// plus vMin when Offset is true. The last n % 4 values go one by one through the
-// same steps.
-template <Dir D, Prec P, bool Offset>
-void block(const float* src, float* dst, int n, float* buf, const Norm& nm, float vMin) {
+// d = x - vMin (x itself when Offset is false) kept in dbuf and its bases in
+// buf, the power in place on buf, then y - vMin from d and the power by the
+// branch test, plus vMin when Add is true. The last n % 4 values go one by one
+// through the same steps. After the power only d is operated on, as when d is
+// read back from the destination.
+template <Dir D, Prec P, bool Offset, bool Add>
+void block(const float* src, float* dst, int n, float* buf, float* dbuf, const Norm& nm, float vMin) {
     const Lanes4<D, P> l4(nm);
     const __m128 vmin = _mm_set1_ps(vMin);
-    const auto load_d = [&](int i) {
-        const __m128 x = _mm_loadu_ps(src + i);
-        return Offset ? _mm_sub_ps(x, vmin) : x;
-    };
-    const auto scalar_d = [&](int i) {
-        const float x = load_elem(src + i);
-        return Offset ? x - vMin : x;
-    };
     double test;
     int i = 0;
-    for (; i + 4 <= n; i += 4) _mm_store_ps(buf + i, l4.base(load_d(i)));
-    for (; i < n; ++i) nm.base_test<D>(scalar_d(i), buf[i], test);
+    for (; i + 4 <= n; i += 4) {
+        const __m128 x = _mm_loadu_ps(src + i), d = Offset ? _mm_sub_ps(x, vmin) : x;
+        _mm_store_ps(dbuf + i, d);
+        _mm_store_ps(buf + i, l4.base(d));
+    }
+    for (; i < n; ++i) {
+        const float x = load_elem(src + i);
+        dbuf[i] = Offset ? x - vMin : x;
+        nm.base_test<D>(dbuf[i], buf[i], test);
+    }
     q4_kvrsPowx_32f_A21(buf, buf, n, exponent<D>());
     const __m128 range = _mm_set1_ps(nm.range);
     for (i = 0; i + 4 <= n; i += 4) {
-        const __m128 y = l4.shifted(load_d(i), _mm_load_ps(buf + i), range);
-        _mm_storeu_ps(dst + i, Offset ? _mm_add_ps(y, vmin) : y);
+        const __m128 y = l4.shifted(_mm_load_ps(dbuf + i), _mm_load_ps(buf + i), range);
+        _mm_storeu_ps(dst + i, Add ? _mm_add_ps(y, vmin) : y);
     }
     for (; i < n; ++i) {
-        const float d = scalar_d(i);
         float b;
-        nm.base_test<D>(d, b, test);
-        const float y = nm.shifted<D>(d, buf[i], test);
-        store_elem(dst + i, Offset ? y + vMin : y);
+        nm.base_test<D>(dbuf[i], b, test);
+        const float y = nm.shifted<D>(dbuf[i], buf[i], test);
+        store_elem(dst + i, Add ? y + vMin : y);
     }
 }
 
 // Rows of n contiguous values. The documented steps subtract vMin into the
 // destination row, run the curve on it in blocks and add vMin back, where a
 // constant of 0 copies (keeping -0 and NaN payloads); each block here does the
-// same steps on its values in one pass.
+// same steps on its values in one pass. The last row adds vMin back after its
+// blocks, so that the exception flags its additions raise are left as they
+// would be after the row's last power call.
 template <Dir D, Prec P, bool Offset>
 void rows_contiguous(const float* src, int srcStep, float* dst, int dstStep, int height, int n, float vMin,
-                     const Norm& nm, float* buf) {
+                     const Norm& nm, float* buf, float* dbuf) {
     for (ptrdiff_t y = 0; y < height; ++y) {
         const float* s = row_at(src, srcStep, y);
         float* d = row_at(dst, dstStep, y);
+        const bool last = y + 1 == height;
         for (int x = 0; x < n; x += kBlock) {
             const int len = n - x < kBlock ? n - x : kBlock;
-            block<D, P, Offset>(s + x, d + x, len, buf, nm, vMin);
+            (Offset && !last ? block<D, P, Offset, true> : block<D, P, Offset, false>)(s + x, d + x, len, buf, dbuf,
+                                                                                      nm, vMin);
         }
+        if (Offset && last) q4_kvrsAddC_32f(d, d, n, vMin);
     }
 }
 
 template <Dir D>
 void rows_contiguous(const float* src, int srcStep, float* dst, int dstStep, int height, int n, float vMin,
-                     const Norm& nm, float* buf) {
+                     const Norm& nm, float* buf, float* dbuf) {
     const bool offset = vMin != 0.0f;
     if (nm.prec == Prec::Single)
         (offset ? rows_contiguous<D, Prec::Single, true> : rows_contiguous<D, Prec::Single, false>)(
-            src, srcStep, dst, dstStep, height, n, vMin, nm, buf);
+            src, srcStep, dst, dstStep, height, n, vMin, nm, buf, dbuf);
     else
         (offset ? rows_contiguous<D, Prec::Double, true> : rows_contiguous<D, Prec::Double, false>)(
-            src, srcStep, dst, dstStep, height, n, vMin, nm, buf);
+            src, srcStep, dst, dstStep, height, n, vMin, nm, buf, dbuf);
 }
 
 // Elements 0..2 of four 4-element pixels as three vectors of d = x - vMin, in
@@ -273,10 +278,12 @@ void rows_ac4(const float* src, int srcStep, float* dst, int dstStep, ImageSize 
 // The range is checked before everything else (a NaN range is refused too).
 inline Status check_range(float vMin, float vMax) { return vMax - vMin > 0.0f ? StatusOk : StatusRangeError; }
 
-// The working buffer of one call. The forward three-channel and planar forms
-// clear it once per call, before the first row.
+// The working buffer of one call, and beside it the differences d of the block
+// in hand. The forward three-channel and planar forms clear the buffer once per
+// call, before the first row.
 struct Buffer {
     alignas(16) float v[kBlock];
+    alignas(16) float d[kBlock];
     Buffer(Dir d, Layout l) {
         if (d == Dir::Fwd && l != Layout::AC4) q4_kvrsSet_32f(0.0f, v, kBlock);
     }
@@ -284,12 +291,12 @@ struct Buffer {
 
 template <Dir D>
 void run(Layout l, const Norm& nm, const float* src, int srcStep, float* dst, int dstStep, ImageSize roi, float vMin,
-         float* buf) {
+         Buffer& buf) {
     if (l == Layout::AC4)
-        rows_ac4<D>(src, srcStep, dst, dstStep, roi, vMin, nm, buf);
+        rows_ac4<D>(src, srcStep, dst, dstStep, roi, vMin, nm, buf.v);
     else
         rows_contiguous<D>(src, srcStep, dst, dstStep, roi.height, l == Layout::C3 ? 3 * roi.width : roi.width, vMin,
-                           nm, buf);
+                           nm, buf.v, buf.d);
 }
 
 template <Dir D>
@@ -298,7 +305,7 @@ Status image(Layout l, Prec p, const float* src, int srcStep, float* dst, int ds
     if (const Status st = check_range(vMin, vMax)) return st;
     if (const Status st = check_image(src, srcStep, dst, dstStep, roi)) return st;
     Buffer buf(D, l);
-    run<D>(l, Norm(p, vMax - vMin), src, srcStep, dst, dstStep, roi, vMin, buf.v);
+    run<D>(l, Norm(p, vMax - vMin), src, srcStep, dst, dstStep, roi, vMin, buf);
     return StatusOk;
 }
 
@@ -309,7 +316,7 @@ Status planar(Prec p, const float* const src[3], int srcStep, float* const dst[3
     if (const Status st = check_planes(src, srcStep, dst, dstStep, roi)) return st;
     Buffer buf(D, Layout::P3);
     const Norm nm(p, vMax - vMin);
-    for (int k = 0; k < 3; ++k) run<D>(Layout::P3, nm, src[k], srcStep, dst[k], dstStep, roi, vMin, buf.v);
+    for (int k = 0; k < 3; ++k) run<D>(Layout::P3, nm, src[k], srcStep, dst[k], dstStep, roi, vMin, buf);
     return StatusOk;
 }
 
