@@ -97,12 +97,28 @@ struct Lanes4 {
                               _MM_SHUFFLE(2, 0, 2, 0));
     }
 
-    // y - vMin from d and the power p, both branches blended by the test.
+    // y - vMin from d and the power p, both branches blended by the test. Where
+    // the values go one by one (Selective), each branch's operands are +0 in the
+    // lanes that do not take it, so that the exception flags raised are those
+    // of the branch each value takes (a huge d on the power branch does not
+    // overflow in d * 4.5), and in double precision the base is formed again as
+    // each value's test is.
+    template <bool Selective>
     __m128 shifted(__m128 d, __m128 p, __m128 range) const {
-        const __m128 lin = _mm_mul_ps(d, _mm_set1_ps(D == Dir::Fwd ? kFwdSlope : kInvSlope));
-        const __m128 pw = D == Dir::Fwd ? _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(p, _mm_set1_ps(kFwdFactor)), _mm_set1_ps(kOffset)), range)
-                                        : _mm_mul_ps(p, range);
-        return _mm_blendv_ps(pw, lin, below(d));
+        const __m128 lane = below(d);
+        const auto lin_in = [&](__m128 v) { return Selective ? _mm_and_ps(lane, v) : v; };
+        const auto pow_in = [&](__m128 v) { return Selective ? _mm_andnot_ps(lane, v) : v; };
+        if constexpr (Selective && P == Prec::Double) {
+            const __m128 again = base(d);
+            asm volatile("" : : "x"(again));
+        }
+        const __m128 lin = _mm_mul_ps(lin_in(d), _mm_set1_ps(D == Dir::Fwd ? kFwdSlope : kInvSlope));
+        const __m128 pw =
+            D == Dir::Fwd
+                ? _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(pow_in(p), _mm_set1_ps(kFwdFactor)), pow_in(_mm_set1_ps(kOffset))),
+                             pow_in(range))
+                : _mm_mul_ps(pow_in(p), pow_in(range));
+        return _mm_blendv_ps(pw, lin, lane);
     }
 
     __m128 base(__m128 d) const {
@@ -147,7 +163,7 @@ void block(const float* src, float* dst, int n, float* buf, float* dbuf, const N
     q4_kvrsPowx_32f_A21(buf, buf, n, exponent<D>());
     const __m128 range = _mm_set1_ps(nm.range);
     for (i = 0; i + 4 <= n; i += 4) {
-        const __m128 y = l4.shifted(_mm_load_ps(dbuf + i), _mm_load_ps(buf + i), range);
+        const __m128 y = l4.template shifted<P == Prec::Double>(_mm_load_ps(dbuf + i), _mm_load_ps(buf + i), range);
         _mm_storeu_ps(dst + i, Add ? _mm_add_ps(y, vmin) : y);
     }
     for (; i < n; ++i) {
@@ -254,7 +270,7 @@ void rows_ac4(const float* src, int srcStep, float* dst, int dstStep, ImageSize 
                 const Ac4Group grp(sb + 16 * g, vmin);
                 __m128 out[3];
                 for (int k = 0; k < 3; ++k)
-                    out[k] = _mm_add_ps(l4.shifted(grp.v[k], _mm_load_ps(buf + 12 * g + 4 * k), range), vmin);
+                    out[k] = _mm_add_ps(l4.template shifted<true>(grp.v[k], _mm_load_ps(buf + 12 * g + 4 * k), range), vmin);
                 Ac4Group::store(db + 16 * g, out);
             }
             for (int k = 4 * ng; k < np; ++k)
