@@ -45,6 +45,44 @@ Entry float3(const char* name, Float3 fn) {
     e.prepare = unit_floats(3 * kPix, 1.0f);
     return e;
 }
+// The other float layouts: in place on the source, four-element pixels (element
+// 3 kept), and three planes one after another.
+using Float3I = Status (*)(float*, int, ImageSize, float, float);
+Entry float3_inplace(const char* name, Float3I fn) {
+    Entry e{name, 12 * kPix, 12 * kPix, [fn](uint8_t* s, uint8_t*) { fn(f32(s), 12 * kW, kRoi, 0.0f, 1.0f); }};
+    e.prepare = unit_floats(3 * kPix, 1.0f);
+    return e;
+}
+Entry float4(const char* name, Float3 fn) {
+    Entry e{name, 16 * kPix, 16 * kPix,
+            [fn](uint8_t* s, uint8_t* d) { fn(f32(s), 16 * kW, f32(d), 16 * kW, kRoi, 0.0f, 1.0f); }};
+    e.prepare = unit_floats(4 * kPix, 1.0f);
+    return e;
+}
+Entry float4_inplace(const char* name, Float3I fn) {
+    Entry e{name, 16 * kPix, 16 * kPix, [fn](uint8_t* s, uint8_t*) { fn(f32(s), 16 * kW, kRoi, 0.0f, 1.0f); }};
+    e.prepare = unit_floats(4 * kPix, 1.0f);
+    return e;
+}
+using FloatP = Status (*)(const float* const[3], int, float* const[3], int, ImageSize, float, float);
+Entry float_planar(const char* name, FloatP fn) {
+    Entry e{name, 12 * kPix, 12 * kPix, [fn](uint8_t* s, uint8_t* d) {
+                const float* src[3] = {f32(s), f32(s) + kPix, f32(s) + 2 * kPix};
+                float* dst[3] = {f32(d), f32(d) + kPix, f32(d) + 2 * kPix};
+                fn(src, 4 * kW, dst, 4 * kW, kRoi, 0.0f, 1.0f);
+            }};
+    e.prepare = unit_floats(3 * kPix, 1.0f);
+    return e;
+}
+using FloatPI = Status (*)(float* const[3], int, ImageSize, float, float);
+Entry float_planar_inplace(const char* name, FloatPI fn) {
+    Entry e{name, 12 * kPix, 12 * kPix, [fn](uint8_t* s, uint8_t*) {
+                float* p[3] = {f32(s), f32(s) + kPix, f32(s) + 2 * kPix};
+                fn(p, 4 * kW, kRoi, 0.0f, 1.0f);
+            }};
+    e.prepare = unit_floats(3 * kPix, 1.0f);
+    return e;
+}
 using Tone = Status (*)(const float*, int, uint8_t*, int, ImageSize);
 Entry tone(const char* name, Tone fn) {
     Entry e{name, 4 * kPix, kPix, [fn](uint8_t* s, uint8_t* d) { fn(f32(s), 4 * kW, d, kW, kRoi); }};
@@ -66,6 +104,16 @@ std::vector<Entry> entries() {
          }},
         float3("kvriGammaFwd_32f_C3R", kvriGammaFwd_32f_C3R),
         float3("kvriGammaInv_32f_C3R", kvriGammaInv_32f_C3R),
+        float3_inplace("kvriGammaFwd_32f_C3IR", kvriGammaFwd_32f_C3IR),
+        float3_inplace("kvriGammaInv_32f_C3IR", kvriGammaInv_32f_C3IR),
+        float4("kvriGammaFwd_32f_AC4R", kvriGammaFwd_32f_AC4R),
+        float4("kvriGammaInv_32f_AC4R", kvriGammaInv_32f_AC4R),
+        float4_inplace("kvriGammaFwd_32f_AC4IR", kvriGammaFwd_32f_AC4IR),
+        float4_inplace("kvriGammaInv_32f_AC4IR", kvriGammaInv_32f_AC4IR),
+        float_planar("kvriGammaFwd_32f_P3R", kvriGammaFwd_32f_P3R),
+        float_planar("kvriGammaInv_32f_P3R", kvriGammaInv_32f_P3R),
+        float_planar_inplace("kvriGammaFwd_32f_IP3R", kvriGammaFwd_32f_IP3R),
+        float_planar_inplace("kvriGammaInv_32f_IP3R", kvriGammaInv_32f_IP3R),
         tone("kvriToneMapLinear_32f8u_C1R", kvriToneMapLinear_32f8u_C1R),
         tone("kvriToneMapMean_32f8u_C1R", kvriToneMapMean_32f8u_C1R),
     };

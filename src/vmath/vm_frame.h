@@ -144,9 +144,11 @@ private:
             }
         }
         if (__builtin_expect(mask != 0, 0)) {
+            // The source is read again rather than keeping x live across the
+            // evaluation: nothing has been written to the block yet.
             alignas(16) float xs[K::kBlock], res[K::kBlock];
             for (int v = 0; v < n; ++v) {
-                _mm_store_ps(xs + 4 * v, x[v]);
+                _mm_store_ps(xs + 4 * v, _mm_loadu_ps(src_ + i + 4 * v));
                 _mm_store_ps(res + 4 * v, r[v]);
             }
             specials(i, mask, xs, res);

@@ -44,17 +44,20 @@ void setf(uint8_t* row, int e, float v) { std::memcpy(row + 4 * e, &v, 4); }
 // The model's value of x: the documented normalisation, the power kernel's model
 // on that base (its general path; special lanes rounded once from powl), the
 // documented branch arithmetic. The three-channel and
-// planar forms add vMin back with the frame's add-constant primitive, which
-// copies for a constant of 0 (so a -0 result stays -0 there).
+// planar forms subtract and add vMin back with the frame's constant primitives,
+// which copy for a constant of 0 or -0 (so d is x itself, x - (+0) in the default
+// rounding, and a -0 result stays -0 there).
 float model_value(const Fn& f, float x, float vMin, float vMax) {
     const float range = vMax - vMin;
+    const bool copies = f.lay != Lay::AC4 && vMin == 0.0f;
+    if (copies) vMin = 0.0f;
     const mg::Normalised n = mg::normalise(f.forward, double_precision(f), x, vMin, range);
     const float y = f.forward ? mg::FloatConsts::fwdExp : mg::FloatConsts::invExp;
     const mvm::PowResult g = mvm::pow_general(n.base, y);
     bool tie = false;
     const float p = g.special ? mvm::round_ref(powl((long double)n.base, (long double)y), &tie) : g.value;
     const float shifted = mg::curve_shifted(f.forward, x, vMin, range, n, p);
-    return f.lay != Lay::AC4 && vMin == 0.0f ? shifted : shifted + vMin;
+    return copies ? shifted : shifted + vMin;
 }
 
 // Values around and beyond the range: random ones from 0.2 ranges below vMin to
@@ -77,7 +80,8 @@ float sample(std::mt19937& rng, float vMin, float vMax) {
 std::vector<Layout> float_layouts() { return {Layout{0, 0, false, false}, Layout{16, 4, false, false}, Layout{8, 12, false, false}, Layout{0, 0, false, true}}; }
 
 TEST(GammaFloat, MatchesTheModelBitForBit) {
-    const std::pair<float, float> ranges[] = {{0.0f, 1.0f}, {10.0f, 20.0f}, {-3.0f, 5.0f}, {1000.0f, 1000.5f}, {0.0f, 1e-39f}};
+    const std::pair<float, float> ranges[] = {{0.0f, 1.0f},        {-0.0f, 1.0f}, {10.0f, 20.0f},
+                                              {-3.0f, 5.0f},       {1000.0f, 1000.5f}, {0.0f, 1e-39f}};
     const std::vector<int> ws = {1, 2, 5, 127, 128, 129, 300, 383, 384, 385};
     const std::vector<Layout> layouts = float_layouts();
     kvt::Seeded seeded;
