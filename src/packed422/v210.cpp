@@ -88,6 +88,15 @@ inline void luma_pairs(const Quad& q, __m128i y[3]) {
     // product.
     y[2] = _mm_srli_epi16(_mm_mullo_epi16(q.w[3], _mm_set1_epi32(0x00040040)), 6);
 }
+// Twice the luma, in the same lanes: each field shifted to bits 1..10 of its half
+// (Y4 and Y5 first to the top of theirs), the bits around it cleared.
+inline void doubled_luma_pairs(const Quad& q, __m128i y[3]) {
+    const __m128i m = _mm_set1_epi16(0x7fe);
+    y[0] = _mm_and_si128(_mm_blend_epi16(_mm_srli_epi32(q.w[0], 9), _mm_slli_epi32(q.w[1], 17), 0xAA), m);
+    y[1] = _mm_and_si128(_mm_blend_epi16(_mm_srli_epi32(q.w[1], 19), _mm_slli_epi32(q.w[2], 7), 0xAA), m);
+    const __m128i top = _mm_mullo_epi16(q.w[3], _mm_set1_epi32(0x00040040));
+    y[2] = _mm_srli_epi16(_mm_and_si128(top, _mm_set1_epi16(int16_t(0xffc0))), 5);
+}
 
 // Cb - 512 and Cr - 512 of pair k of the block, one lane per group, each taken
 // where it lies in its word: (field - 512) * 2^shift, exact as a float. A product
@@ -117,36 +126,30 @@ inline Products chroma_products(const Quad& q, int k) {
 // Two 32-bit lane sets to one of 16-bit lanes: the low half of lane g of a to
 // lane 2g, that of b to lane 2g + 1.
 inline __m128i low_halves(__m128i a, __m128i b) { return _mm_blend_epi16(a, _mm_slli_epi32(b, 16), 0xAA); }
-// The low half of every 32-bit lane in both of its halves.
-inline __m128i twice(__m128i a) {
-    return _mm_shuffle_epi8(a, _mm_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13));
-}
 
-// The block's rounding to integers, in the bits of float sums. Adding 1.5 * 2^23 to
-// a float below 2^22 in magnitude rounds it to an integer (to nearest, ties to
-// even) and leaves that integer in the low bits of the sum's representation. A
-// value below 789 in magnitude plus kHalfUp8 lies in [32768, 65536) and is
-// rounded to steps of 2^-8: bits 8..23 of the representation hold
-// kTopBias + floor(value + 0.5); plus kHalfUp9 it lies in [16384, 32768), steps
-// of 2^-9, and bits 9..24 hold the same.
-constexpr float kRound = 12582912.0f;
-// Every value is formed biased by kTopBias and its sum with Y saturates at 32767,
-// which limits it at 1023; removing the bias with unsigned saturation limits it
-// at 0.
+// The block's rounding to integers, in the bits of float sums. A value below 789
+// in magnitude plus kHalfUp9 lies in [16384, 32768) and is rounded to steps of
+// 2^-9: bits 9..24 of the representation hold kTopBias + floor(value + 0.5)
+// (bits 23 and 24, 141 << 23, add 16384 to them, which the mantissa's offset of
+// 16384 takes away), and bits 8..23, two bytes a shuffle can take, hold twice
+// that plus the bit below the integer, modulo 2^16.
 constexpr int16_t kTopBias = 0x7C00;
-constexpr float kBlueRound = kRound + float(kTopBias);
-constexpr float kHalfUp8 = 32768 + kTopBias + 0.5f, kHalfUp9 = kTopBias + 0.5f;
-// Bits 23.. of the representation of a float in [2^e, 2^(e+1)) are 127 + e; in
-// [2^15, 2^16) bit 23 is 0, in [2^14, 2^15) bits 23 and 24 carry 141 << 14 into
-// the low 16 bits of bits 9 and up, which is 16384.
-static_assert((((127 + 15) << 15) & 0xffff) == 0 && (((127 + 14) << 14) & 0xffff) == 16384);
+constexpr float kHalfUp9 = kTopBias + 0.5f;
+static_assert((((127 + 14) << 14) & 0xffff) == 16384);
+// The block computes on twice the values: each sum is formed biased by kTwiceBias
+// (twice kTopBias modulo 2^16), which no term takes past 0 or 65535, with unsigned
+// saturation, which limits twice the value at 2047; removing the bias with
+// unsigned saturation limits it at 0. Twice 1023 plus the bit below the integer
+// is 2047, so that bit never carries into the bits kept.
+constexpr uint16_t kTwiceBias = uint16_t(2 * kTopBias);
+static_assert(kTwiceBias + 2047 == 0xffff && kTwiceBias - 2 * 789 > 0 && kTwiceBias + 2 * 789 + 1 <= 0xffff);
 
-// The 10-bit values of the block, pair k as 16-bit lanes (see luma_pairs):
-// - blue as Y plus the rounded product: rounding the float sum Y + 1.816 Cb' gives
-//   the same integer for every Y and Cb;
-// - red as Y plus floor(1.54 Cr' + 0.5): rounding the float sum Y + 1.54 Cr' gives
-//   the same integer except where the product is a half and that sum is odd (then
-//   one less), which leaves the top 5 bits, the only ones kept, unchanged;
+// Twice the 10-bit values of the block, pair k as 16-bit lanes (see luma_pairs),
+// bit 0 aside:
+// - red and blue as Y plus floor(product + 0.5): rounding the float sum of Y and
+//   the product gives the same integer for every Y and chroma value except where
+//   the product is a half and that sum is odd (then one less), which leaves the
+//   top 5 bits, the only ones kept, unchanged;
 // - green as Y plus floor(chroma sum + 0.5) wherever that sum, on the 2^-9 steps
 //   above, is not a half: then rounding the documented float sums gives the same
 //   integer for every Y. Blocks with such a half take green by the documented sums.
@@ -155,29 +158,31 @@ struct Block {
 };
 // Lanes whose chroma sum fell on such a half have the low 9 bits of `half` zero.
 template <bool GreenBySums>
-[[gnu::always_inline]] inline void colour_block(const Quad& q, const __m128i y[3], Block& c, __m128i& half) {
-    const __m128i bias = _mm_set1_epi16(kTopBias);
-    // kTopBias + floor(v + 0.5) of each lane of v, in both halves of the lane.
-    auto half_up = [](__m128 v) {
-        const __m128i u = _mm_castps_si128(_mm_add_ps(v, _mm_set1_ps(kHalfUp8)));
+[[gnu::always_inline]] inline void colour_block(const Quad& q, const __m128i y2[3], Block& c, __m128i& half) {
+    // Bits 8..23 of each lane of u in both halves of the lane.
+    auto twice_term = [](__m128i u) {
         return _mm_shuffle_epi8(u, _mm_setr_epi8(1, 2, 1, 2, 5, 6, 5, 6, 9, 10, 9, 10, 13, 14, 13, 14));
     };
+    auto rounded = [](__m128 v) { return _mm_castps_si128(_mm_add_ps(v, _mm_set1_ps(kHalfUp9))); };
 #pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
         const auto [rp, gp1, gp2, bp] = chroma_products(q, k);
-        c.r[k] = _mm_adds_epi16(y[k], half_up(rp));
-        c.b[k] = _mm_adds_epi16(y[k], twice(_mm_castps_si128(_mm_add_ps(bp, _mm_set1_ps(kBlueRound)))));
-        const __m128i gs = _mm_castps_si128(_mm_add_ps(_mm_add_ps(gp1, gp2), _mm_set1_ps(kHalfUp9)));
+        c.r[k] = _mm_adds_epu16(y2[k], twice_term(rounded(rp)));
+        c.b[k] = _mm_adds_epu16(y2[k], twice_term(rounded(bp)));
+        const __m128i gs = rounded(_mm_add_ps(gp1, gp2));
         const __m128i fr = _mm_and_si128(gs, _mm_set1_epi32(0x1ff));
         half = k ? _mm_min_epu32(half, fr) : fr;
         if constexpr (GreenBySums) {
-            const __m128 y0 = _mm_cvtepi32_ps(_mm_blend_epi16(y[k], _mm_setzero_si128(), 0xAA));
-            const __m128 y1 = _mm_cvtepi32_ps(_mm_srli_epi32(y[k], 16));
+            const __m128i y = _mm_srli_epi16(y2[k], 1);
+            const __m128 y0 = _mm_cvtepi32_ps(_mm_blend_epi16(y, _mm_setzero_si128(), 0xAA));
+            const __m128 y1 = _mm_cvtepi32_ps(_mm_srli_epi32(y, 16));
             const __m128i g0 = _mm_cvtps_epi32(_mm_add_ps(_mm_add_ps(gp1, y0), gp2));
             const __m128i g1 = _mm_cvtps_epi32(_mm_add_ps(_mm_add_ps(gp1, y1), gp2));
-            c.g[k] = _mm_adds_epi16(low_halves(g0, g1), bias);
+            const __m128i g =
+                _mm_min_epi16(_mm_max_epi16(low_halves(g0, g1), _mm_setzero_si128()), _mm_set1_epi16(1023));
+            c.g[k] = _mm_add_epi16(_mm_add_epi16(g, g), _mm_set1_epi16(int16_t(kTwiceBias)));
         } else {
-            c.g[k] = _mm_adds_epi16(y[k], twice(_mm_srli_epi32(gs, 9)));
+            c.g[k] = _mm_adds_epu16(y2[k], twice_term(gs));
         }
     }
 }
@@ -196,14 +201,13 @@ inline void store_quad(uint16_t* d, const __m128i v[3]) {
     storeu(d + 16, _mm_blend_epi16(_mm_blend_epi16(x2, x0, 0x0C), x1, 0x30));
 }
 
-// Values limited to 0..1023 cut to their fields: the shifts as a high product
-// (>> 5), a mask and a doubling (>> 4 << 5) and a mask and a product (>> 5 << 11).
+// Twice values limited to 0..1023 (bit 0 aside) cut to their fields: the shifts as
+// a high product (>> 6), a mask (>> 5 << 5) and a mask and a product (>> 6 << 11).
 template <bool RLow>
 __m128i fields(__m128i r, __m128i g, __m128i b) {
     const __m128i lo = RLow ? r : b, hi = RLow ? b : r;
-    const __m128i g6 = _mm_and_si128(g, _mm_set1_epi16(0x3f0));
-    const __m128i w = _mm_or_si128(_mm_mulhi_epu16(lo, _mm_set1_epi16(2048)), _mm_add_epi16(g6, g6));
-    return _mm_or_si128(w, _mm_mullo_epi16(_mm_and_si128(hi, _mm_set1_epi16(0x3e0)), _mm_set1_epi16(64)));
+    const __m128i w = _mm_or_si128(_mm_mulhi_epu16(lo, _mm_set1_epi16(1024)), _mm_and_si128(g, _mm_set1_epi16(0x7e0)));
+    return _mm_or_si128(w, _mm_mullo_epi16(_mm_and_si128(hi, _mm_set1_epi16(0x7c0)), _mm_set1_epi16(32)));
 }
 
 // What a row form computes: eval() of four pixels, pack() of two such results into
@@ -216,7 +220,7 @@ struct Colour {
     // by the documented sums (quads_by_sums()).
     static bool quad(const Quad& q, __m128i v[3]) {
         __m128i y[3], half;
-        luma_pairs(q, y);
+        doubled_luma_pairs(q, y);
         Block c;
         colour_block<false>(q, y, c, half);
         if (!_mm_testz_si128(_mm_cmpeq_epi32(half, _mm_setzero_si128()), _mm_set1_epi32(-1))) return false;
@@ -230,7 +234,7 @@ struct Colour {
         for (int clean = 0; i < n && clean < 4; ++i, s += 16, d += 24) {
             const Quad q = load_quad(s);
             __m128i y[3], v[3], half;
-            luma_pairs(q, y);
+            doubled_luma_pairs(q, y);
             Block c;
             colour_block<true>(q, y, c, half);
             clean = _mm_testz_si128(_mm_cmpeq_epi32(half, _mm_setzero_si128()), _mm_set1_epi32(-1)) ? clean + 1 : 0;
@@ -240,18 +244,19 @@ struct Colour {
         return i;
     }
     static void cut(const Block& c, __m128i v[3]) {
-        const __m128i bias = _mm_set1_epi16(kTopBias);
+        const __m128i bias = _mm_set1_epi16(int16_t(kTwiceBias));
 #pragma GCC unroll 3
         for (int k = 0; k < 3; ++k)
-            v[k] = fields<RLow>(_mm_subs_epu16(c.r[k], bias), _mm_subs_epu16(c.g[k], bias),
-                                _mm_subs_epu16(c.b[k], bias));
+            v[k] =
+                fields<RLow>(_mm_subs_epu16(c.r[k], bias), _mm_subs_epu16(c.g[k], bias), _mm_subs_epu16(c.b[k], bias));
     }
-    // Each value limited to 0..1023, then cut to its field.
+    // Each value limited to 0..1023 and doubled, then cut to its field.
     static __m128i pack(const Rgb& p, const Rgb& q) {
-        const __m128i top = _mm_set1_epi16(1023);
-        return fields<RLow>(_mm_min_epu16(_mm_packus_epi32(p.r, q.r), top),
-                            _mm_min_epu16(_mm_packus_epi32(p.g, q.g), top),
-                            _mm_min_epu16(_mm_packus_epi32(p.b, q.b), top));
+        auto twice_limited = [](__m128i a, __m128i b) {
+            const __m128i v = _mm_min_epu16(_mm_packus_epi32(a, b), _mm_set1_epi16(1023));
+            return _mm_add_epi16(v, v);
+        };
+        return fields<RLow>(twice_limited(p.r, q.r), twice_limited(p.g, q.g), twice_limited(p.b, q.b));
     }
     static constexpr int tail_words[6] = {0, 1, 2, 3, 3, 4};
 };
