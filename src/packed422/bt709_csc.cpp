@@ -43,6 +43,10 @@ constexpr ycc::BlockForm csc_form(Form f) {
 }
 constexpr ycc::BlockForm kCscNegative = csc_form(Form::Negative), kCscSubtracted = csc_form(Form::Subtracted);
 static_assert(ycc::block_fits(kCscNegative) && ycc::block_fits(kCscSubtracted));
+// The exact arithmetic: Q16 weights on Y - 16 and the centred chroma, rounded by 32768.
+constexpr ycc::ScalarForm kCscExact =
+    ycc::rounded({CscInv::eY, CscInv::eRcr, CscInv::eGcb, CscInv::eGcr, CscInv::eBcb});
+static_assert(ycc::scalar_in_table(kCscExact));
 
 template <const ycc::BlockForm& F, int Bytes>
 void inv444(const u8* const src[3], int srcStep, u8* dst, int dstStep, ImageSize roi, u8 alpha) {
@@ -122,9 +126,13 @@ KVR_IMPL Status q4_kvriBGRToYCrCb420_709CSC_8u_C3P3R(const u8* pSrc, int srcStep
 // ---------------------------------------------------------------------------
 // Planar 4:2:0 to B, G, R.
 
+// Columns below 8 * floor(2n / 8) in the Q4 block arithmetic with the negated
+// green weights (16- and 8-pixel steps of the row engine), the rest in the exact
+// Q16 arithmetic, each chroma sample serving two pixels of both rows.
 KVR_IMPL void q4_innerYCbCr420ToBGR_709CSC_8u_P3C3R(const u8* y0, const u8* y1, const u8* cb, const u8* cr, u8* d0,
                                                     u8* d1, int n) {
-    Inv420<CscInvArith, Form::Negative, BGR3>::row(y0, y1, cb, cr, d0, d1, n, 0);
+    ycc::convert_row<kCscNegative, kCscExact>(ycc::PlanarSource<2, 2>{{y0, y1}, cb, cr},
+                                              ycc::PixelSink<BGR3, 3, 2>{{d0, d1}, 0}, (2 * n) & ~7, 2 * n);
 }
 
 KVR_IMPL void q4_myYCbCr420ToBGR_709CSC_8u_P3C3R(const u8* y, const u8* cb, const u8* cr, u8* dst, int n, int m,

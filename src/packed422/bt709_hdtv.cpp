@@ -2,6 +2,7 @@
 // 4:2:0 (every output in 1..254), and both back to B, G, R.
 #include "packed422/bt709.h"
 #include "packed422/bt709_kernels.h"
+#include "yuv/ycbcr601_inv_simd.h"
 
 using namespace kvr;
 using namespace kvr::bt709;
@@ -212,9 +213,23 @@ KVR_IMPL Status q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(const u8* pSrc, int srcSte
 // ---------------------------------------------------------------------------
 // Planar 4:2:0 to B, G, R, alpha.
 
+// Columns below 8 * floor(2n / 8) in the Q4 block arithmetic (luma 16 Y, the
+// green products subtracted) through the row engine of the BT.601 inverses, the
+// rest in the exact Q16 arithmetic (luma Y << 16), each chroma sample serving two
+// pixels of both rows. A luma weight of 8192 gives floor(Y 8192 / 512) = 16 Y.
+namespace {
+constexpr ycc::BlockForm kHdtvSubtracted{
+    0, 128, 8192, s16(HdtvInv::bRcr), s16(HdtvInv::bGcb), s16(HdtvInv::bGcr), s16(HdtvInv::bBcb), true, 8, 8, 8, 4};
+static_assert(ycc::block_fits(kHdtvSubtracted) && ycc::m512(255, 8192) == 16 * 255);
+constexpr ycc::ScalarForm kHdtvExact{
+    {65536, HdtvInv::eRcr, HdtvInv::eGcb, HdtvInv::eGcr, HdtvInv::eBcb}, 0, 128, 32768, 32768, 32768, 16};
+static_assert(ycc::scalar_in_table(kHdtvExact));
+}  // namespace
+
 KVR_IMPL void q4_innerYCbCr420ToBGR_709HDTV_8u_P3C4R(const u8* y0, const u8* y1, const u8* cb, const u8* cr, u8* d0,
                                                      u8* d1, int n, u8 alpha) {
-    Inv420<HdtvInvArith, Form::Subtracted, BGRA4>::row(y0, y1, cb, cr, d0, d1, n, alpha);
+    ycc::convert_row<kHdtvSubtracted, kHdtvExact>(ycc::PlanarSource<2, 2>{{y0, y1}, cb, cr},
+                                                  ycc::PixelSink<BGR3, 4, 2>{{d0, d1}, alpha}, (2 * n) & ~7, 2 * n);
 }
 
 KVR_IMPL void q4_myYCbCr420ToBGR_709HDTV_8u_P3C4R(const u8* y, const u8* cb, const u8* cr, u8* dst, int n, int m,

@@ -1,6 +1,6 @@
 // Row kernels shared by the BT.709 conversions: RGB to planar or semi-planar
-// 4:2:0, and planar 4:2:0 back to interleaved RGB. Each kernel takes the block
-// arithmetic on its block columns and the exact arithmetic on the rest.
+// 4:2:0, and the exact arithmetic of the packed 4:2:2 inverse. Each kernel takes
+// the block arithmetic on its block columns and the exact arithmetic on the rest.
 #pragma once
 
 #include "frame/checks.h"
@@ -117,69 +117,12 @@ struct Fwd420 {
 // Exact arithmetic sets of the inverse conversions (Q16, saturated through the
 // shared table).
 
-struct CscInvArith : CscInv {
-    using Luma = CscLuma;
-    static void exact(int Y, int Cb, int Cr, int& b, int& g, int& r) {
-        const int y = eY * (Y - yOff), cb = Cb - 128, cr = Cr - 128;
-        r = CHOP_ARRAY[(y + eRcr * cr + 32768) >> 16];
-        g = CHOP_ARRAY[(y - eGcb * cb - eGcr * cr + 32768) >> 16];
-        b = CHOP_ARRAY[(y + eBcb * cb + 32768) >> 16];
-    }
-};
-
 struct HdtvInvArith : HdtvInv {
-    using Luma = HdtvLuma;
     static void exact(int Y, int Cb, int Cr, int& b, int& g, int& r) {
         const int y = Y << 16, cb = Cb - 128, cr = Cr - 128;
         r = CHOP_ARRAY[(y + eRcr * cr + 32768) >> 16];
         g = CHOP_ARRAY[(y - eGcb * cb - eGcr * cr + 32768) >> 16];
         b = CHOP_ARRAY[(y + eBcb * cb + 32768) >> 16];
-    }
-};
-
-// Planar 4:2:0 rows (two luma rows, one Cb and one Cr row of n samples) to two
-// interleaved destination rows of 2n pixels. Block columns: 8 * floor(2n / 8);
-// the remaining samples exact, each serving two pixels of both rows.
-template <class K, Form F, class L>
-struct Inv420 {
-    static void exact_px(uint8_t* d, int Y, int Cb, int Cr, uint8_t alpha) {
-        int b, g, r;
-        K::exact(Y, Cb, Cr, b, g, r);
-        store_pixel<L>(d, b, g, r, alpha);
-    }
-
-    static void row(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, uint8_t* d0,
-                    uint8_t* d1, int n, uint8_t alpha) {
-        constexpr int P = L::size;
-        const YccPlanes<2, 2> s{{y0, y1}, cb, cr};
-        const __m128i a = _mm_set1_epi8(char(alpha));
-        const int w = 2 * n, bEnd = w & ~7;
-        int x = 0;
-        // Each chroma term serves one even and one odd pixel of both rows: the
-        // pixels are taken even and odd apart.
-        auto rows2 = [&]<int N>(int at, __m128i v0, __m128i v1, const InvTerms& t) {
-            const EvenOdd l0 = K::Luma::y4eo(v0), l1 = K::Luma::y4eo(v1);
-            store_pixels_eo<L, N>(d0 + at * P, inv_combine(l0.e, t), inv_combine(l0.o, t), a);
-            store_pixels_eo<L, N>(d1 + at * P, inv_combine(l1.e, t), inv_combine(l1.o, t), a);
-        };
-        auto block = [&]<int N>(int at) {
-            const YccChroma c = s.chroma_bytes<N>(at);
-            rows2.template operator()<N>(at, s.luma<N>(0, at), s.luma<N>(1, at),
-                                         inv_terms<K, F>(widen_lo(c.cb), widen_lo(c.cr)));
-        };
-        for (; x + 16 <= bEnd; x += 16) block.template operator()<16>(x);
-        if (bEnd - x >= 8) {
-            block.template operator()<8>(x);
-            x += 8;
-        }
-        for (; x < w; x += 2) {
-            const int u = s.Cb(x), v = s.Cr(x);
-            for (int r = 0; r < 2; ++r) {
-                uint8_t* d = r == 0 ? d0 : d1;
-                exact_px(d + x * P, s.Y(r, x), u, v, alpha);
-                exact_px(d + (x + 1) * P, s.Y(r, x + 1), u, v, alpha);
-            }
-        }
     }
 };
 

@@ -207,37 +207,9 @@ inline InvTerms dup_hi(const InvTerms& t) {
     return {_mm_unpackhi_epi16(t.b, t.b), _mm_unpackhi_epi16(t.g, t.g), _mm_unpackhi_epi16(t.r, t.r)};
 }
 
-// Even and odd samples of 16 bytes, centred and scaled by 128, as two sets of eight
-// 16-bit lanes: with every byte offset by 128 (as signed bytes: v - 128), one
-// multiply-add by 128 and 0 picks the even bytes, by 0 and 128 the odd ones.
-struct EvenOdd {
-    __m128i e, o;
-};
-inline EvenOdd centred7(__m128i v) {
-    const __m128i s = _mm_xor_si128(v, _mm_set1_epi8(char(0x80)));
-    return {_mm_maddubs_epi16(_mm_set1_epi16(0x0080), s), _mm_maddubs_epi16(_mm_set1_epi16(short(0x8000)), s)};
-}
-// (Y - 16) << 7 of the even and odd luma bytes: (Y - 128) * 128 moved by 112 * 128.
-inline EvenOdd csc_luma7(__m128i v) {
-    const EvenOdd c = centred7(v);
-    const __m128i up = _mm_set1_epi16((128 - CscInv::yOff) * 128);
-    return {_mm_add_epi16(c.e, up), _mm_add_epi16(c.o, up)};
-}
-
-// Q4 luma: Y values to the luma term of the coefficient set; y4 of 16-bit lanes,
-// y4eo of the even and of the odd bytes of 16 values.
-struct CscLuma {
-    static EvenOdd y4eo(__m128i v) {
-        const EvenOdd l = csc_luma7(v);
-        return {mul_c7(l.e, CscInv::bY), mul_c7(l.o, CscInv::bY)};
-    }
-};
+// Q4 luma of full-range Y values in 16-bit lanes.
 struct HdtvLuma {
     static __m128i y4(__m128i y) { return _mm_slli_epi16(y, 4); }
-    // Y * 16 of the even bytes, then of the odd ones: one multiply-add each.
-    static EvenOdd y4eo(__m128i v) {
-        return {_mm_maddubs_epi16(v, _mm_set1_epi16(0x0010)), _mm_maddubs_epi16(v, _mm_set1_epi16(0x1000))};
-    }
 };
 
 // B, G, R words of eight pixels (saturated to bytes by the caller's pack).
@@ -247,14 +219,6 @@ struct Bgr16 {
 inline Bgr16 inv_combine(__m128i y4, const InvTerms& t) {
     return {_mm_srai_epi16(_mm_add_epi16(y4, t.b), 4), _mm_srai_epi16(_mm_add_epi16(y4, t.g), 4),
             _mm_srai_epi16(_mm_add_epi16(y4, t.r), 4)};
-}
-
-// N (8 or 16) pixels given as even (e: pixels 0, 2, ..) and odd (o: 1, 3, ..) words
-// of B, G, R, each set in lanes 0..N/2-1, to an interleaved destination.
-template <class L, int N>
-inline void store_pixels_eo(uint8_t* d, const Bgr16& e, const Bgr16& o, __m128i A) {
-    store_pixels<L, N, false, true>(d, _mm_packus_epi16(e.b, o.b), _mm_packus_epi16(e.g, o.g),
-                                    _mm_packus_epi16(e.r, o.r), A);
 }
 
 // Sixteen pixels (lo: 0..7, hi: 8..15) to an interleaved destination.

@@ -47,6 +47,9 @@ struct Terms {
 template <const BlockForm& F>
 struct Lanes {
     static constexpr bool kRoundMul = F.oR == F.oG && F.oG == F.oB && F.oR == (1 << (F.shift - 1));
+    // Raw luma weighted 8192 is floor(Y 8192 / 512) = 16 Y: the block's luma
+    // operand is then that term itself, Y << 4, and takes no multiply.
+    static constexpr bool kLuma16 = F.yOff == 0 && F.kY == 8192;
     static_assert(F.shift == 3 || F.shift == 4);
 
     // (x - off) * 64 from 16-bit lanes, and from bytes 0..7 (lo) or 8..15 (hi).
@@ -72,8 +75,14 @@ struct Lanes {
         else return _mm_mulhi_epi16(_mm_add_epi16(x64, x64), _mm_set1_epi16(s16(K)));
     }
 
-    static __m128i luma_op(__m128i y64) { return mul<F.kY>(y64); }
-    static __m128i luma(__m128i y16) { return luma_op(prep(y16, F.yOff)); }
+    static __m128i luma_op(__m128i y64) {
+        if constexpr (kLuma16) return y64;
+        else return mul<F.kY>(y64);
+    }
+    static __m128i luma(__m128i y16) {
+        if constexpr (kLuma16) return _mm_slli_epi16(y16, 4);
+        else return luma_op(prep(y16, F.yOff));
+    }
     static Terms chroma_ops(__m128i cb, __m128i cr) {
         __m128i r = mul<F.kRCr>(cr), b = mul<F.kBCb>(cb);
         __m128i g = _mm_add_epi16(mul<F.kGCb>(cb), mul<F.kGCr>(cr));
@@ -135,7 +144,10 @@ using PlaneSink = RgbPlaneSink;
 // of the unpack and multiply-add (the same operands, as many instructions).
 template <class L, int N, int Rows>
 inline void luma_ops(__m128i v, __m128i& lo, __m128i& hi, s16 off) {
-    if (Rows == 2 && off == 0) {
+    if constexpr (L::kLuma16) {
+        lo = _mm_slli_epi16(widen_lo(v), 4);
+        if constexpr (N == 16) hi = _mm_slli_epi16(widen_hi(v), 4);
+    } else if (Rows == 2 && off == 0) {
         lo = L::prep(widen_lo(v), 0);
         if constexpr (N == 16) hi = L::prep(widen_hi(v), 0);
     } else {
@@ -197,6 +209,7 @@ using Packed422Source = Ycc422Source<Lay::order>;
 template <const BlockForm& F, int N, C2Order K>
 inline void block_terms(const Ycc422Source<K>& s, int x, Block<1>& b) {
     using L = Lanes<F>;
+    static_assert(!L::kLuma16, "packed luma operands are Y * 64");
     const px::Vecs<2> v = s.template groups<N>(x);
     const __m128i lowByte = _mm_set1_epi16(0x00FF);
     __m128i c0, c1;

@@ -1,7 +1,9 @@
 // Every (Y, Cb, Cr) through the BT.709 studio-range 4:4:4 inverses: one image of
 // 4096 x 4096 pixels whose pixels take each of the 2^24 inputs once, every row
 // whole vector blocks, compared byte for byte with the model's block arithmetic
-// (the 3-byte form adds negated green products, the 4-byte form subtracts them).
+// (the 3-byte form adds negated green products, the 4-byte form subtracts them),
+// and every input through both 4:2:0 inverses, in their block columns and in
+// their exact columns.
 #include <cstddef>
 #include <vector>
 
@@ -14,6 +16,7 @@ namespace {
 
 constexpr int kW = 4096, kH = 4096;
 constexpr uint8_t kAlpha = 0xA7;
+using m709::G;
 
 TEST(Bt709CscAllInputs, Inverse444MatchesModel) {
     const size_t n = size_t(kW) * kH;
@@ -41,6 +44,57 @@ TEST(Bt709CscAllInputs, Inverse444MatchesModel) {
                           << "," << int(p[1]) << "," << int(p[2]) << " want " << b << "," << g << "," << r;
         }
     }
+}
+
+// 4:2:0: chroma sample j of the frame (row pair i, column c, j = i n + c) takes
+// Cb = j mod 256, Cr = (j / 256) mod 256, and its four pixels the luma values
+// 4 (j / 65536) + k, k = 2 row + column parity: 2^22 samples hold every input
+// once. A width of 4096 puts every pixel in the block columns, a width of 6 every
+// pixel in the exact ones.
+TEST(Bt709AllInputs, Inverse420MatchesModel) {
+    constexpr int kSamples = 1 << 22;
+    struct Case {
+        const char* name;
+        int bytes;
+        bool hdtv;
+    };
+    for (const Case c : {Case{"709CSC C3", 3, false}, Case{"709HDTV C4", 4, true}})
+        for (const int w : {4096, 6}) {
+            SCOPED_TRACE(testing::Message() << c.name << " width " << w);
+            const int n = w / 2, h = 2 * ((kSamples + n - 1) / n);
+            std::vector<uint8_t> y(size_t(w) * h), cb(size_t(n) * h / 2), cr(cb.size());
+            for (size_t j = 0; j < cb.size(); ++j) {
+                const size_t k = j % kSamples, i = j / n, x = 2 * (j % n);
+                cb[j] = uint8_t(k), cr[j] = uint8_t(k >> 8);
+                for (int p = 0; p < 4; ++p) y[(2 * i + (p >> 1)) * w + x + (p & 1)] = uint8_t(4 * (k >> 16) + p);
+            }
+            const uint8_t* src[3] = {y.data(), cb.data(), cr.data()};
+            const int steps[3] = {w, n, n};
+            std::vector<uint8_t> d(y.size() * c.bytes, 0);
+            const Status st = c.hdtv
+                                  ? q4_kvriYCbCr420ToBGR_709HDTV_8u_P3C4R(src, steps, d.data(), 4 * w, {w, h}, kAlpha)
+                                  : q4_kvriYCbCr420ToBGR_709CSC_8u_P3C3R(src, steps, d.data(), 3 * w, {w, h});
+            ASSERT_EQ(st, StatusOk);
+            const bool block = w % 8 == 0;
+            const G form = c.hdtv ? G::Sub : G::Neg;
+            int bad = 0;
+            for (size_t i = 0; i < y.size() && bad < 5; ++i) {
+                const size_t j = (i / w / 2) * n + (i % w) / 2;
+                int b, g, r;
+                if (c.hdtv)
+                    (block ? m709::hdtvi::block(form, y[i], cb[j], cr[j], b, g, r)
+                           : m709::hdtvi::exact(y[i], cb[j], cr[j], b, g, r));
+                else
+                    (block ? m709::csci::block(form, y[i], cb[j], cr[j], b, g, r)
+                           : m709::csci::exact(y[i], cb[j], cr[j], b, g, r));
+                const uint8_t* p = &d[i * c.bytes];
+                if (p[0] == b && p[1] == g && p[2] == r && (c.bytes == 3 || p[3] == kAlpha)) continue;
+                ++bad;
+                ADD_FAILURE() << "Y " << int(y[i]) << " Cb " << int(cb[j]) << " Cr " << int(cr[j]) << ": got "
+                              << int(p[0]) << "," << int(p[1]) << "," << int(p[2]) << " want " << b << "," << g << ","
+                              << r;
+            }
+        }
 }
 
 }  // namespace
