@@ -21,6 +21,7 @@ int span_8_4(int width) { return width & ~3; }                    // 8-pixel blo
 template <class Lay, const BlockForm& F, class O, int Bytes>
 struct PackedBlocks {
     using L = Lanes<F>;
+    static_assert(!L::kLuma16, "packed luma operands are Y * 64");
 
     // Luma term of 8 pixels from a 16-byte vector of 4 groups.
     static __m128i luma(__m128i v) {
