@@ -6,6 +6,8 @@
 #include "frame/simd.h"
 #include "packed422/bt709_coefs.h"
 
+#include <algorithm>
+
 using namespace kvr;
 
 namespace {
@@ -216,32 +218,28 @@ __m128i fields(__m128i r, __m128i g, __m128i b) {
 template <bool RLow>
 struct Colour {
     static Rgb eval(const Fields& f) { return colour(f); }
-    // The block's values into v; false, with v unset, where the block takes green
-    // by the documented sums (quads_by_sums()).
-    static bool quad(const Quad& q, __m128i v[3]) {
+    // The block's values into v, and a nonzero mask where a chroma sum of the block
+    // fell on a half: then v holds the fast green, and the block is to be taken
+    // again by quad_by_sums().
+    static int quad(const Quad& q, __m128i v[3]) {
         __m128i y[3], half;
         doubled_luma_pairs(q, y);
         Block c;
         colour_block<false>(q, y, c, half);
-        if (!_mm_testz_si128(_mm_cmpeq_epi32(half, _mm_setzero_si128()), _mm_set1_epi32(-1))) return false;
         cut(c, v);
-        return true;
+        // A lane whose low 9 bits are all zero is the only one that 1 less than
+        // it sets the sign bit.
+        return _mm_movemask_ps(_mm_castsi128_ps(_mm_sub_epi32(half, _mm_set1_epi32(1))));
     }
-    // Blocks from s (at most n) with green by the documented sums, until four
-    // blocks in a row had no chroma sum on a half; returns how many were written.
-    [[gnu::noinline]] static int quads_by_sums(const uint32_t* s, uint16_t* d, int n) {
-        int i = 0;
-        for (int clean = 0; i < n && clean < 4; ++i, s += 16, d += 24) {
-            const Quad q = load_quad(s);
-            __m128i y[3], v[3], half;
-            doubled_luma_pairs(q, y);
-            Block c;
-            colour_block<true>(q, y, c, half);
-            clean = _mm_testz_si128(_mm_cmpeq_epi32(half, _mm_setzero_si128()), _mm_set1_epi32(-1)) ? clean + 1 : 0;
-            cut(c, v);
-            store_quad(d, v);
-        }
-        return i;
+    // The block at s with green by the documented sums.
+    [[gnu::noinline]] static void quad_by_sums(const uint32_t* s, uint16_t* d) {
+        const Quad q = load_quad(s);
+        __m128i y[3], v[3], half;
+        doubled_luma_pairs(q, y);
+        Block c;
+        colour_block<true>(q, y, c, half);
+        cut(c, v);
+        store_quad(d, v);
     }
     static void cut(const Block& c, __m128i v[3]) {
         const __m128i bias = _mm_set1_epi16(int16_t(kTwiceBias));
@@ -263,11 +261,11 @@ struct Colour {
 struct Gray {
     static __m128i eval(const Fields& f) { return f.y; }
     static __m128i pack(__m128i a, __m128i b) { return _mm_packus_epi32(a, b); }
-    static bool quad(const Quad& q, __m128i v[3]) {
+    static int quad(const Quad& q, __m128i v[3]) {
         luma_pairs(q, v);
-        return true;
+        return 0;
     }
-    static int quads_by_sums(const uint32_t*, uint16_t*, int) { return 0; }
+    static void quad_by_sums(const uint32_t*, uint16_t*) {}
     static constexpr int tail_words[6] = {0, 1, 2, 2, 3, 4};
 };
 
@@ -280,16 +278,22 @@ template <class Op>
 void v210_row(const uint32_t* s, uint16_t* d, int w) {
     Fields lo, hi, lo2, hi2;
     int x = 0;
-    // Four groups at a time, side by side in the lanes; the rare block that the
-    // fast form leaves (see Colour::quad) out of the loop.
+    // Four groups at a time, side by side in the lanes, 64 blocks to a stretch; the
+    // rare block that the fast form leaves (see Colour::quad) is taken again once
+    // its stretch is written.
     const int blocks = w / 24;
-    for (int i = 0; i < blocks;) {
-        for (; i < blocks; ++i) {
+    for (int i = 0; i < blocks; i += 64) {
+        const int n = std::min(64, blocks - i);
+        uint64_t again = 0;
+        for (int j = 0; j < n; ++j) {
             __m128i v[3];
-            if (!Op::quad(load_quad(s + 16 * i), v)) break;
-            store_quad(d + 24 * i, v);
+            again |= uint64_t(Op::quad(load_quad(s + 16 * (i + j)), v) != 0) << j;
+            store_quad(d + 24 * (i + j), v);
         }
-        if (i < blocks) i += Op::quads_by_sums(s + 16 * i, d + 24 * i, blocks - i);
+        for (; again; again &= again - 1) {
+            const int j = i + __builtin_ctzll(again);
+            Op::quad_by_sums(s + 16 * j, d + 24 * j);
+        }
     }
     x = 24 * blocks, s += 16 * blocks, d += 24 * blocks;
     // Two groups at a time: pixels 0..3 of each, then pixels 4, 5 of both together.

@@ -325,19 +325,20 @@ TEST(V210, EveryLumaWithEveryChroma) {
 // Runs of pixel pairs with Cb 28, Cr 120, whose green chroma sum is a float half
 // (so that, for 11 lumas, adding the luma first as documented gives another 6-bit
 // field than rounding the sum first), of many lengths between runs of other
-// chroma, with every luma: the words match the model wherever the runs start and end.
+// chroma, with every luma: the words match the model wherever the runs start and end,
+// also over whole stretches of 64 blocks.
 TEST(V210, RunsOfChromaOnAHalf) {
-    constexpr int kW = 6 * 4 * 200, kH = 4;
+    constexpr int kW = 6 * 4 * 200, kH = 10;  // row r starts at run r
     std::vector<uint32_t> src(size_t(kW) / 6 * 4 * kH);
     kvt::Seeded seed(28);
     std::uniform_int_distribution<uint32_t> any(0, 1023);
-    const int runs[] = {1, 2, 3, 7, 8, 9, 16, 40};
+    const int runs[] = {1, 2, 3, 7, 8, 9, 16, 40, 64, 129};
     uint32_t luma = 0;  // every luma in turn on the runs on a half
     for (int r = 0; r < kH; ++r) {
         size_t g = size_t(r) * kW / 6;
         for (int k = 0; g < size_t(r + 1) * kW / 6; ++k) {
             const bool half = k % 2 == 0;
-            for (int n = 0; n < 4 * runs[(k / 2 + r) % 8] && g < size_t(r + 1) * kW / 6; ++n, ++g) {
+            for (int n = 0; n < 4 * runs[(k / 2 + r) % std::size(runs)] && g < size_t(r + 1) * kW / 6; ++n, ++g) {
                 uint32_t y[6], u[3], v[3];
                 for (uint32_t& x : y) x = half ? luma++ % 1024 : any(seed.rng);
                 for (int i = 0; i < 3; ++i) u[i] = half ? 28 : any(seed.rng), v[i] = half ? 120 : any(seed.rng);
