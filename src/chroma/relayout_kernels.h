@@ -184,13 +184,15 @@ inline void merge_row(const u8* y, const u8* c0, const u8* c1, u8* dst, int W) {
     int x = 0;
     for (; x + 32 <= W; x += 32) {
         const __m128i y0 = loadu(y + x), y1 = loadu(y + x + 16);
-        __m128i cc0, cc1;  // Cb, Cr pairs of the 16 pixel pairs
+        __m128i cc0, cc1;  // the chroma pairs of the 16 pixel pairs, first byte first
         if constexpr (Dup == 1) {
             const int j = x / 2;
             if constexpr (C == CIn::Planar) {
+                // The first chroma byte of a pair from the plane that the order
+                // puts first.
                 const __m128i a = loadu(c0 + j), b = loadu(c1 + j);
-                cc0 = _mm_unpacklo_epi8(a, b);
-                cc1 = _mm_unpackhi_epi8(a, b);
+                cc0 = O.cb_first() ? _mm_unpacklo_epi8(a, b) : _mm_unpacklo_epi8(b, a);
+                cc1 = O.cb_first() ? _mm_unpackhi_epi8(a, b) : _mm_unpackhi_epi8(b, a);
             } else {
                 cc0 = loadu(c0 + 2 * j);
                 cc1 = loadu(c0 + 2 * j + 16);
@@ -198,12 +200,14 @@ inline void merge_row(const u8* y, const u8* c0, const u8* c1, u8* dst, int W) {
         } else {
             const int m = x / 4;
             __m128i t;
-            if constexpr (C == CIn::Planar) t = _mm_unpacklo_epi8(loadl(c0 + m), loadl(c1 + m));
+            if constexpr (C == CIn::Planar)
+                t = O.cb_first() ? _mm_unpacklo_epi8(loadl(c0 + m), loadl(c1 + m))
+                                 : _mm_unpacklo_epi8(loadl(c1 + m), loadl(c0 + m));
             else t = loadu(c0 + 2 * m);
             cc0 = _mm_unpacklo_epi16(t, t);
             cc1 = _mm_unpackhi_epi16(t, t);
         }
-        if constexpr (!O.cb_first()) {
+        if constexpr (!O.cb_first() && C != CIn::Planar) {  // Cb, Cr pairs read
             cc0 = swap_bytes16(cc0);
             cc1 = swap_bytes16(cc1);
         }
