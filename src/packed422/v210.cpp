@@ -284,16 +284,14 @@ void v210_row(const uint32_t* s, uint16_t* d, int w) {
     const int blocks = w / 24;
     for (int i = 0; i < blocks; i += 64) {
         const int n = std::min(64, blocks - i);
-        uint64_t again = 0;
+        int again[64], count = 0;  // the stretch's blocks to take again
         for (int j = 0; j < n; ++j) {
             __m128i v[3];
-            again |= uint64_t(Op::quad(load_quad(s + 16 * (i + j)), v) != 0) << j;
+            again[count] = i + j;
+            count += Op::quad(load_quad(s + 16 * (i + j)), v) != 0;
             store_quad(d + 24 * (i + j), v);
         }
-        for (; again; again &= again - 1) {
-            const int j = i + __builtin_ctzll(again);
-            Op::quad_by_sums(s + 16 * j, d + 24 * j);
-        }
+        for (int k = 0; k < count; ++k) Op::quad_by_sums(s + 16 * again[k], d + 24 * again[k]);
     }
     x = 24 * blocks, s += 16 * blocks, d += 24 * blocks;
     // Two groups at a time: pixels 0..3 of each, then pixels 4, 5 of both together.
