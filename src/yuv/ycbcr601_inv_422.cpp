@@ -69,10 +69,19 @@ struct PackedBlocks {
     }
     // 16 pixels from their groups v0, v1 and the chroma terms of their 8 pairs.
     static void block16(u8* q, __m128i v0, __m128i v1, const Terms& c, __m128i A) {
-        Terms lo, hi;
-        dup2(c, lo, hi);
         const __m128i yl = luma(v0), yh = luma(v1);
-        if constexpr (Bytes == 3) {
+        if constexpr (Bytes == 4) {
+            // One channel at a time, its term spread over the pixel pairs as it is
+            // used: fewer values live at once.
+            auto lo = [](__m128i t) { return _mm_unpacklo_epi16(t, t); };
+            auto hi = [](__m128i t) { return _mm_unpackhi_epi16(t, t); };
+            const __m128i R = ch(yl, lo(c.r), yh, hi(c.r));
+            const __m128i G = gr(yl, lo(c.g), yh, hi(c.g));
+            const __m128i B = ch(yl, lo(c.b), yh, hi(c.b));
+            store(q, R, G, B, A, 16);
+        } else {
+            Terms lo, hi;
+            dup2(c, lo, hi);
             __m128i l[3], h[3];
             l[O::r] = L::channel(yl, lo.r);
             l[O::g] = L::green(yl, lo.g);
@@ -81,8 +90,6 @@ struct PackedBlocks {
             h[O::g] = L::green(yh, hi.g);
             h[O::b] = L::channel(yh, hi.b);
             store3x16_lanes(q, l, h);
-        } else {
-            store(q, ch(yl, lo.r, yh, hi.r), gr(yl, lo.g, yh, hi.g), ch(yl, lo.b, yh, hi.b), A, 16);
         }
     }
     // Pixels [0, n) of the row, n a multiple of 8. The chroma terms of the next
