@@ -92,25 +92,34 @@ struct PackedBlocks {
             store3x16_lanes(q, l, h);
         }
     }
-    // Pixels [0, n) of the row, n a multiple of 8. The chroma terms of the next
-    // block are taken before the current block is finished and stored.
+    // Pixels [0, n) of the row, n a multiple of 8. For 4-byte pixels the chroma
+    // terms of the next block are taken before the current block is finished and
+    // stored; the 3-byte store keeps more values live and gains nothing from it.
     static void run(const u8* src, u8* dst, int n, u8 alpha) {
         const __m128i A = _mm_set1_epi8(char(alpha));
         int x = 0;
-        if (n >= 16) {
-            __m128i v0 = loadu(src), v1 = loadu(src + 16);
-            Terms c = chroma(v0, v1);
-            for (; x + 32 <= n; x += 16) {
-                const u8* p = src + 2 * ptrdiff_t(x) + 32;
-                const __m128i w0 = loadu(p), w1 = loadu(p + 16);
-                const Terms d = chroma(w0, w1);
+        if constexpr (Bytes == 4) {
+            if (n >= 16) {
+                __m128i v0 = loadu(src), v1 = loadu(src + 16);
+                Terms c = chroma(v0, v1);
+                for (; x + 32 <= n; x += 16) {
+                    const u8* p = src + 2 * ptrdiff_t(x) + 32;
+                    const __m128i w0 = loadu(p), w1 = loadu(p + 16);
+                    const Terms d = chroma(w0, w1);
+                    block16(dst + Bytes * ptrdiff_t(x), v0, v1, c, A);
+                    v0 = w0;
+                    v1 = w1;
+                    c = d;
+                }
                 block16(dst + Bytes * ptrdiff_t(x), v0, v1, c, A);
-                v0 = w0;
-                v1 = w1;
-                c = d;
+                x += 16;
             }
-            block16(dst + Bytes * ptrdiff_t(x), v0, v1, c, A);
-            x += 16;
+        } else {
+            for (; x + 16 <= n; x += 16) {
+                const u8* p = src + 2 * ptrdiff_t(x);
+                const __m128i v0 = loadu(p), v1 = loadu(p + 16);
+                block16(dst + Bytes * ptrdiff_t(x), v0, v1, chroma(v0, v1), A);
+            }
         }
         if (x + 8 <= n) {
             const __m128i v0 = loadu(src + 2 * ptrdiff_t(x));
