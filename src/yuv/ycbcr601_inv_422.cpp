@@ -67,28 +67,58 @@ struct PackedBlocks {
             px::store_px<3, 8>(q, {c[0], c[1], c[2]});
         }
     }
-    // Pixels [0, n) of the row, n a multiple of 8.
+    // 16 pixels from their groups v0, v1 and the chroma terms of their 8 pairs.
+    static void block16(u8* q, __m128i v0, __m128i v1, const Terms& c, __m128i A) {
+        const __m128i yl = luma(v0), yh = luma(v1);
+        if constexpr (Bytes == 4) {
+            // One channel at a time, its term spread over the pixel pairs as it is
+            // used: fewer values live at once.
+            auto lo = [](__m128i t) { return _mm_unpacklo_epi16(t, t); };
+            auto hi = [](__m128i t) { return _mm_unpackhi_epi16(t, t); };
+            const __m128i R = ch(yl, lo(c.r), yh, hi(c.r));
+            const __m128i G = gr(yl, lo(c.g), yh, hi(c.g));
+            const __m128i B = ch(yl, lo(c.b), yh, hi(c.b));
+            store(q, R, G, B, A, 16);
+        } else {
+            Terms lo, hi;
+            dup2(c, lo, hi);
+            __m128i l[3], h[3];
+            l[O::r] = L::channel(yl, lo.r);
+            l[O::g] = L::green(yl, lo.g);
+            l[O::b] = L::channel(yl, lo.b);
+            h[O::r] = L::channel(yh, hi.r);
+            h[O::g] = L::green(yh, hi.g);
+            h[O::b] = L::channel(yh, hi.b);
+            store3x16_lanes(q, l, h);
+        }
+    }
+    // Pixels [0, n) of the row, n a multiple of 8. For 4-byte pixels the chroma
+    // terms of the next block are taken before the current block is finished and
+    // stored; the 3-byte store keeps more values live and gains nothing from it.
     static void run(const u8* src, u8* dst, int n, u8 alpha) {
         const __m128i A = _mm_set1_epi8(char(alpha));
         int x = 0;
-        for (; x + 16 <= n; x += 16) {
-            const u8* p = src + 2 * ptrdiff_t(x);
-            const __m128i v0 = loadu(p), v1 = loadu(p + 16);
-            Terms lo, hi;
-            dup2(chroma(v0, v1), lo, hi);
-            const __m128i yl = luma(v0), yh = luma(v1);
-            if constexpr (Bytes == 3) {
-                __m128i l[3], h[3];
-                l[O::r] = L::channel(yl, lo.r);
-                l[O::g] = L::green(yl, lo.g);
-                l[O::b] = L::channel(yl, lo.b);
-                h[O::r] = L::channel(yh, hi.r);
-                h[O::g] = L::green(yh, hi.g);
-                h[O::b] = L::channel(yh, hi.b);
-                store3x16_lanes(dst + 3 * ptrdiff_t(x), l, h);
-            } else {
-                store(dst + Bytes * ptrdiff_t(x), ch(yl, lo.r, yh, hi.r), gr(yl, lo.g, yh, hi.g),
-                      ch(yl, lo.b, yh, hi.b), A, 16);
+        if constexpr (Bytes == 4) {
+            if (n >= 16) {
+                __m128i v0 = loadu(src), v1 = loadu(src + 16);
+                Terms c = chroma(v0, v1);
+                for (; x + 32 <= n; x += 16) {
+                    const u8* p = src + 2 * ptrdiff_t(x) + 32;
+                    const __m128i w0 = loadu(p), w1 = loadu(p + 16);
+                    const Terms d = chroma(w0, w1);
+                    block16(dst + Bytes * ptrdiff_t(x), v0, v1, c, A);
+                    v0 = w0;
+                    v1 = w1;
+                    c = d;
+                }
+                block16(dst + Bytes * ptrdiff_t(x), v0, v1, c, A);
+                x += 16;
+            }
+        } else {
+            for (; x + 16 <= n; x += 16) {
+                const u8* p = src + 2 * ptrdiff_t(x);
+                const __m128i v0 = loadu(p), v1 = loadu(p + 16);
+                block16(dst + Bytes * ptrdiff_t(x), v0, v1, chroma(v0, v1), A);
             }
         }
         if (x + 8 <= n) {
