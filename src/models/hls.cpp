@@ -205,6 +205,16 @@ inline void hls_rgb32_pixel(const float* s, float* d) {
     st(d + 2, o.c);
 }
 
+// The channel values of inverse_values<false> (m2 where 60 <= x < 180, the ramp
+// below 60 and from 180 to 240, else m1).
+inline V3<F4> hls_rgb32_values(const InvParts& p) {
+    auto value = [&](F4 x) {
+        const F4 r = ((min_of(x, F4(240.f) - x) * F4(kSixtieth)) * p.dm) + p.m1;
+        return F4(_mm_blendv_ps(p.m2.v, sel(x < F4(240.f), r, p.m1).v, off_flat(x)));
+    };
+    return {value(p.hr), value(p.h), value(p.hb)};
+}
+
 // Float rows: the blocks in passes (each part below runs over up to kPass
 // blocks before the next begins), then single pixels.
 template <int Ch>
@@ -220,7 +230,7 @@ void hls_rgb32_row(const float* src, float* dst, int width) {
             m[i] = {inverse_parts<false>(in.a * F4(360.f), in.b, in.c), in.b, in.c == F4(0.f)};
         }
         for (int i = 0; i < n; ++i) {
-            const V3<F4> v = inverse_values<false>(m[i].p);
+            const V3<F4> v = hls_rgb32_values(m[i].p);
             const F4 L = m[i].l;
             const M4 gray = m[i].gray;
             store_f4px<Ch>(dst + Ch * (x + 4 * i), {sel(gray, L, v.a), sel(gray, L, v.b), sel(gray, L, v.c)});

@@ -7,7 +7,9 @@
 #include "models/lanes_wide.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 namespace kvr::models::hls {
 
@@ -127,6 +129,16 @@ inline V3<F4> inverse(F4 h, F4 L, F4 S) {
     return inverse_values<RampHFirst>(inverse_parts<GroupedHigh>(h, L, S));
 }
 
+// x below 60, from 180 on, or NaN: the complement of 60 <= x < 180, found on
+// the bits of x. The bits of values from +0 up are ordered as the values, and
+// those of negative values and NaNs lie outside [bits(60), bits(180)), so the
+// range test is one unsigned compare (a shift by 2^31 and a signed compare).
+inline constexpr uint32_t kBits60 = 0x42700000u, kBits180 = 0x43340000u;
+static_assert(std::bit_cast<uint32_t>(60.f) == kBits60 && std::bit_cast<uint32_t>(180.f) == kBits180);
+inline __m128 off_flat(F4 x) {
+    const __m128i y = _mm_add_epi32(_mm_castps_si128(x.v), _mm_set1_epi32(int32_t(0x80000000u - kBits60)));
+    return _mm_castsi128_ps(_mm_cmpgt_epi32(y, _mm_set1_epi32(int32_t(0x80000000u + (kBits180 - kBits60) - 1))));
+}
 // The channel hues of one pixel: R from h + 120 (minus 360 above 360), G from h,
 // B from h - 120 (plus 360 below 0).
 inline void channel_hues(float h, float& hr, float& hb) {

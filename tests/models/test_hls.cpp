@@ -5,7 +5,10 @@
 #include "model_hls.h"
 #include "runner.h"
 
+#include "models/hls_math.h"
 #include "models/kernels_hls.h"
+
+#include <bit>
 
 namespace {
 
@@ -241,6 +244,21 @@ TEST(Hls, Float32UnderEveryControlState) {
         }
         _mm_setcsr(keep.saved);
     }
+}
+
+// The float inverse finds "not 60 <= x < 180" on the bits of the channel hue:
+// the same lanes as the float compares for every one of the 2^32 patterns
+// (NaNs of either sign, both zeros, infinities, denormals).
+TEST(Hls, OffFlatMaskOverEveryFloat) {
+    uint64_t wrong = 0, first = 0;
+    for (uint64_t i = 0; i < (uint64_t(1) << 32); i += 4) {
+        const __m128i bits = _mm_add_epi32(_mm_set1_epi32(int32_t(uint32_t(i))), _mm_setr_epi32(0, 1, 2, 3));
+        const __m128 x = _mm_castsi128_ps(bits);
+        const __m128 want = _mm_or_ps(_mm_cmpnge_ps(x, _mm_set1_ps(60.f)), _mm_cmpnlt_ps(x, _mm_set1_ps(180.f)));
+        const int diff = _mm_movemask_ps(_mm_xor_ps(want, kvr::models::hls::off_flat(x)));
+        if (diff != 0 && wrong++ == 0) first = i + uint64_t(std::countr_zero(unsigned(diff)));
+    }
+    EXPECT_EQ(wrong, 0u) << "first at bits " << std::hex << first;
 }
 
 TEST(Hls, Float32CloseToTextbook) {
