@@ -226,14 +226,16 @@ void hls_rgb32_row(const float* src, float* dst, int width) {
     } m[kPass];
     const ptrdiff_t end = in_passes(width, [&](ptrdiff_t x, int n) {
         for (int i = 0; i < n; ++i) {
-            const V3<F4> in = load_f4px<Ch>(src + Ch * (x + 4 * i));
+            const V3<F4> in = Ch == 3 ? load_f3x4_any(src + 3 * (x + 4 * i)) : load_f4px<Ch>(src + Ch * (x + 4 * i));
             m[i] = {inverse_parts<false>(in.a * F4(360.f), in.b, in.c), in.b, in.c == F4(0.f)};
         }
         for (int i = 0; i < n; ++i) {
             const V3<F4> v = hls_rgb32_values(m[i].p);
             const F4 L = m[i].l;
             const M4 gray = m[i].gray;
-            store_f4px<Ch>(dst + Ch * (x + 4 * i), {sel(gray, L, v.a), sel(gray, L, v.b), sel(gray, L, v.c)});
+            const V3<F4> o{sel(gray, L, v.a), sel(gray, L, v.b), sel(gray, L, v.c)};
+            if constexpr (Ch == 3) store_f3x4_any(dst + 3 * (x + 4 * i), o);
+            else store_f4px<Ch>(dst + Ch * (x + 4 * i), o);
         }
     });
     for (ptrdiff_t x = end; x < width; ++x) hls_rgb32_pixel(src + Ch * x, dst + Ch * x);
