@@ -209,7 +209,7 @@ inline void hls_rgb32_pixel(const float* s, float* d) {
 // below 60 and from 180 to 240, else m1).
 inline V3<F4> hls_rgb32_values(const InvParts& p) {
     auto value = [&](F4 x) {
-        const F4 r = ((min_of(x, F4(240.f) - x) * F4(kSixtieth)) * p.dm) + p.m1;
+        const F4 r = ((min_of(F4(240.f) - x, x) * F4(kSixtieth)) * p.dm) + p.m1;
         return F4(_mm_blendv_ps(p.m2.v, sel(x < F4(240.f), r, p.m1).v, off_flat(x)));
     };
     return {value(p.hr), value(p.h), value(p.hb)};
