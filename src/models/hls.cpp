@@ -216,7 +216,7 @@ inline V3<F4> hls_rgb32_values(const InvParts& p) {
 }
 
 // Float rows: the blocks in passes (each part below runs over up to kPass
-// blocks before the next begins), then single pixels.
+// blocks before the next begins, two blocks an iteration), then single pixels.
 template <int Ch>
 void hls_rgb32_row(const float* src, float* dst, int width) {
     struct Mid {
@@ -225,10 +225,12 @@ void hls_rgb32_row(const float* src, float* dst, int width) {
         M4 gray;
     } m[kPass];
     const ptrdiff_t end = in_passes(width, [&](ptrdiff_t x, int n) {
+#pragma GCC unroll 2
         for (int i = 0; i < n; ++i) {
             const V3<F4> in = Ch == 3 ? load_f3x4_any(src + 3 * (x + 4 * i)) : load_f4px<Ch>(src + Ch * (x + 4 * i));
             m[i] = {inverse_parts<false>(in.a * F4(360.f), in.b, in.c), in.b, in.c == F4(0.f)};
         }
+#pragma GCC unroll 2
         for (int i = 0; i < n; ++i) {
             const V3<F4> v = hls_rgb32_values(m[i].p);
             const F4 L = m[i].l;
