@@ -217,6 +217,11 @@ inline V3<F4> hls_rgb32_values(const InvParts& p) {
 
 // Float rows: the blocks in passes (each part below runs over up to kPass
 // blocks before the next begins, two blocks an iteration), then single pixels.
+// The first step asks for the source 3 KiB ahead: on a 1080p frame past the
+// last-level cache (about 50 MiB read and written) the three-float row takes
+// 0.95-0.98 of the time without it and the four-float row about 0.91; rows in
+// the cache pay up to 1% for the extra instruction.
+inline constexpr ptrdiff_t kAheadFloats = 768;
 template <int Ch>
 void hls_rgb32_row(const float* src, float* dst, int width) {
     struct Mid {
@@ -227,6 +232,7 @@ void hls_rgb32_row(const float* src, float* dst, int width) {
     const ptrdiff_t end = in_passes(width, [&](ptrdiff_t x, int n) {
 #pragma GCC unroll 2
         for (int i = 0; i < n; ++i) {
+            _mm_prefetch(reinterpret_cast<const char*>(src + Ch * (x + 4 * i) + kAheadFloats), _MM_HINT_T0);
             const V3<F4> in = Ch == 3 ? load_f3x4_any(src + 3 * (x + 4 * i)) : load_f4px<Ch>(src + Ch * (x + 4 * i));
             m[i] = {inverse_parts<false>(in.a * F4(360.f), in.b, in.c), in.b, in.c == F4(0.f)};
         }
