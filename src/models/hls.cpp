@@ -205,8 +205,23 @@ inline void hls_rgb32_pixel(const float* s, float* d) {
     st(d + 2, o.c);
 }
 
+// The channel values of inverse_values<false> (m2 where 60 <= x < 180, the ramp
+// below 60 and from 180 to 240, else m1).
+inline V3<F4> hls_rgb32_values(const InvParts& p) {
+    auto value = [&](F4 x) {
+        const F4 r = ((min_of(F4(240.f) - x, x) * F4(kSixtieth)) * p.dm) + p.m1;
+        return F4(_mm_blendv_ps(p.m2.v, sel(x < F4(240.f), r, p.m1).v, off_flat(x)));
+    };
+    return {value(p.hr), value(p.h), value(p.hb)};
+}
+
 // Float rows: the blocks in passes (each part below runs over up to kPass
-// blocks before the next begins), then single pixels.
+// blocks before the next begins, two blocks an iteration), then single pixels.
+// The first step asks for the source 3 KiB ahead: on a 1080p frame past the
+// last-level cache (about 50 MiB read and written) the three-float row takes
+// 0.95-0.98 of the time without it and the four-float row about 0.91; rows in
+// the cache pay up to 1% for the extra instruction.
+inline constexpr ptrdiff_t kAheadFloats = 768;
 template <int Ch>
 void hls_rgb32_row(const float* src, float* dst, int width) {
     struct Mid {
@@ -215,15 +230,20 @@ void hls_rgb32_row(const float* src, float* dst, int width) {
         M4 gray;
     } m[kPass];
     const ptrdiff_t end = in_passes(width, [&](ptrdiff_t x, int n) {
+#pragma GCC unroll 2
         for (int i = 0; i < n; ++i) {
-            const V3<F4> in = load_f4px<Ch>(src + Ch * (x + 4 * i));
+            _mm_prefetch(reinterpret_cast<const char*>(src + Ch * (x + 4 * i) + kAheadFloats), _MM_HINT_T0);
+            const V3<F4> in = Ch == 3 ? load_f3x4_any(src + 3 * (x + 4 * i)) : load_f4px<Ch>(src + Ch * (x + 4 * i));
             m[i] = {inverse_parts<false>(in.a * F4(360.f), in.b, in.c), in.b, in.c == F4(0.f)};
         }
+#pragma GCC unroll 2
         for (int i = 0; i < n; ++i) {
-            const V3<F4> v = inverse_values<false>(m[i].p);
+            const V3<F4> v = hls_rgb32_values(m[i].p);
             const F4 L = m[i].l;
             const M4 gray = m[i].gray;
-            store_f4px<Ch>(dst + Ch * (x + 4 * i), {sel(gray, L, v.a), sel(gray, L, v.b), sel(gray, L, v.c)});
+            const V3<F4> o{sel(gray, L, v.a), sel(gray, L, v.b), sel(gray, L, v.c)};
+            if constexpr (Ch == 3) store_f3x4_any(dst + 3 * (x + 4 * i), o);
+            else store_f4px<Ch>(dst + Ch * (x + 4 * i), o);
         }
     });
     for (ptrdiff_t x = end; x < width; ++x) hls_rgb32_pixel(src + Ch * x, dst + Ch * x);

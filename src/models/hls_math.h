@@ -7,7 +7,9 @@
 #include "models/lanes_wide.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 namespace kvr::models::hls {
 
@@ -127,6 +129,16 @@ inline V3<F4> inverse(F4 h, F4 L, F4 S) {
     return inverse_values<RampHFirst>(inverse_parts<GroupedHigh>(h, L, S));
 }
 
+// x below 60, from 180 on, or NaN: the complement of 60 <= x < 180, found on
+// the bits of x. The bits of values from +0 up are ordered as the values, and
+// those of negative values and NaNs lie outside [bits(60), bits(180)), so the
+// range test is one unsigned compare (a shift by 2^31 and a signed compare).
+inline constexpr uint32_t kBits60 = 0x42700000u, kBits180 = 0x43340000u;
+static_assert(std::bit_cast<uint32_t>(60.f) == kBits60 && std::bit_cast<uint32_t>(180.f) == kBits180);
+inline __m128 off_flat(F4 x) {
+    const __m128i y = _mm_add_epi32(_mm_castps_si128(x.v), _mm_set1_epi32(int32_t(0x80000000u - kBits60)));
+    return _mm_castsi128_ps(_mm_cmpgt_epi32(y, _mm_set1_epi32(int32_t(0x80000000u + (kBits180 - kBits60) - 1))));
+}
 // The channel hues of one pixel: R from h + 120 (minus 360 above 360), G from h,
 // B from h - 120 (plus 360 below 0).
 inline void channel_hues(float h, float& hr, float& hb) {
@@ -168,6 +180,23 @@ inline void store_f3x4(float* p, const V3<F4>& o) {
     const __m128 r = _mm_shuffle_ps(o.a.v, o.a.v, _MM_SHUFFLE(1, 2, 3, 0));  // r0 r3 r2 r1
     const __m128 g = _mm_shuffle_ps(o.b.v, o.b.v, _MM_SHUFFLE(2, 3, 0, 1));  // g1 g0 g3 g2
     const __m128 b = _mm_shuffle_ps(o.c.v, o.c.v, _MM_SHUFFLE(3, 0, 1, 2));  // b2 b1 b0 b3
+    _mm_storeu_ps(p, _mm_blend_ps(_mm_blend_ps(r, g, 0b0010), b, 0b0100));
+    _mm_storeu_ps(p + 4, _mm_blend_ps(_mm_blend_ps(g, b, 0b0010), r, 0b0100));
+    _mm_storeu_ps(p + 8, _mm_blend_ps(_mm_blend_ps(b, r, 0b0010), g, 0b0100));
+}
+// The same with the pixels in lanes 0, 3, 2, 1 of every channel, for lane-wise
+// work that does not mind the order: one permutation fewer each way.
+inline V3<F4> load_f3x4_any(const float* p) {
+    const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
+    const __m128 r = _mm_blend_ps(_mm_blend_ps(a, b, 0b0100), c, 0b0010);  // r0 r3 r2 r1
+    const __m128 g = _mm_blend_ps(_mm_blend_ps(a, b, 0b1001), c, 0b0100);  // g1 g0 g3 g2
+    const __m128 bl = _mm_blend_ps(_mm_blend_ps(a, b, 0b0010), c, 0b1001);  // b2 b1 b0 b3
+    return {r, _mm_shuffle_ps(g, g, _MM_SHUFFLE(0, 3, 2, 1)), _mm_shuffle_ps(bl, bl, _MM_SHUFFLE(1, 0, 3, 2))};
+}
+inline void store_f3x4_any(float* p, const V3<F4>& o) {
+    const __m128 r = o.a.v;                                                 // r0 r3 r2 r1
+    const __m128 g = _mm_shuffle_ps(o.b.v, o.b.v, _MM_SHUFFLE(2, 1, 0, 3));  // g1 g0 g3 g2
+    const __m128 b = _mm_shuffle_ps(o.c.v, o.c.v, _MM_SHUFFLE(1, 0, 3, 2));  // b2 b1 b0 b3
     _mm_storeu_ps(p, _mm_blend_ps(_mm_blend_ps(r, g, 0b0010), b, 0b0100));
     _mm_storeu_ps(p + 4, _mm_blend_ps(_mm_blend_ps(g, b, 0b0010), r, 0b0100));
     _mm_storeu_ps(p + 8, _mm_blend_ps(_mm_blend_ps(b, r, 0b0010), g, 0b0100));

@@ -5,7 +5,10 @@
 #include "model_hls.h"
 #include "runner.h"
 
+#include "models/hls_math.h"
 #include "models/kernels_hls.h"
+
+#include <bit>
 
 namespace {
 
@@ -240,6 +243,40 @@ TEST(Hls, Float32UnderEveryControlState) {
                               1 << 12, 32);
         }
         _mm_setcsr(keep.saved);
+    }
+}
+
+// Two lane identities of the float inverse, for every one of the 2^32 patterns
+// of the channel hue x (NaNs of either sign, both zeros, infinities,
+// denormals), at round-to-nearest, rounding down and under flush-to-zero with
+// denormals-are-zero: "not 60 <= x < 180" found on the bits of x gives the
+// lanes of the float compares, and the ramp argument min(240 - x, x) has the
+// bits of min(x, 240 - x) for every x but the signaling NaNs (which no
+// arithmetic result is, and the channel hues are results).
+TEST(Hls, FloatInverseLaneIdentitiesOverEveryFloat) {
+    struct Csr {
+        unsigned saved = _mm_getcsr();
+        ~Csr() { _mm_setcsr(saved); }
+    } keep;
+    for (unsigned csr : {0x1F80u, 0x3F80u, 0x9FC0u}) {
+        SCOPED_TRACE(csr);
+        _mm_setcsr(csr);
+        uint64_t wrongMask = 0, wrongMin = 0, first = 0;
+        for (uint64_t i = 0; i < (uint64_t(1) << 32); i += 4) {
+            const __m128i bits = _mm_add_epi32(_mm_set1_epi32(int32_t(uint32_t(i))), _mm_setr_epi32(0, 1, 2, 3));
+            const __m128 x = _mm_castsi128_ps(bits);
+            const __m128 want = _mm_or_ps(_mm_cmpnge_ps(x, _mm_set1_ps(60.f)), _mm_cmpnlt_ps(x, _mm_set1_ps(180.f)));
+            const int diff = _mm_movemask_ps(_mm_xor_ps(want, kvr::models::hls::off_flat(x)));
+            if (diff != 0 && wrongMask++ == 0) first = i + uint64_t(std::countr_zero(unsigned(diff)));
+            const __m128 t = _mm_sub_ps(_mm_set1_ps(240.f), x);
+            const __m128i a = _mm_castps_si128(_mm_min_ps(x, t)), b = _mm_castps_si128(_mm_min_ps(t, x));
+            const __m128i quiet = _mm_cmpeq_epi32(bits, _mm_or_si128(bits, _mm_set1_epi32(0x00400000)));
+            const __m128i sNaN = _mm_andnot_si128(quiet, _mm_castps_si128(_mm_cmpunord_ps(x, x)));
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(a, b), sNaN)) != 0xFFFF) ++wrongMin;
+        }
+        _mm_setcsr(keep.saved);
+        EXPECT_EQ(wrongMask, 0u) << "first at bits " << std::hex << first;
+        EXPECT_EQ(wrongMin, 0u);
     }
 }
 
