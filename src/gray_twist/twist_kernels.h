@@ -448,6 +448,8 @@ struct NtStore {
     }
 };
 
+inline constexpr ptrdiff_t kNtAhead = 4096;
+
 inline void row_c3_nt(const float* src, float* dst, size_t n, const float* block) {
     const Coef m(block);
     const bool a4 = (reinterpret_cast<uintptr_t>(dst) & 3) == 0;
@@ -460,8 +462,16 @@ inline void row_c3_nt(const float* src, float* dst, size_t n, const float* block
         if (head > n) head = n;
         if (head) tail<float, Lay::C3>(src, dst, head, o, m, NtStore{true});
         i = head;
-        // Sixteen pixels (three whole cache lines of output) per step.
+        // Sixteen pixels (three whole cache lines of output) per step. The source
+        // is fetched kNtAhead bytes ahead, one prefetch per 64 bytes: a call that
+        // streams reads past the cache, and the hardware prefetch alone left a
+        // 1080p frame 1.2-1.4x slower (prefetching 1 KiB ahead gained 10%, 3 KiB
+        // and more 20%, flat up to 16 KiB).
         for (; i + 16 <= n; i += 16) {
+            const char* ahead = reinterpret_cast<const char*>(src + 3 * i) + kNtAhead;
+            _mm_prefetch(ahead, _MM_HINT_T0);
+            _mm_prefetch(ahead + 64, _MM_HINT_T0);
+            _mm_prefetch(ahead + 128, _MM_HINT_T0);
 #pragma GCC unroll 4
             for (int b = 0; b < 4; ++b) {
                 __m128 s[3], d[3];
