@@ -24,8 +24,9 @@ template <class T, Lay L>
     row<T, L>(src, dst, count / kStride<L>, Dist{}, block);
 }
 
-[[gnu::noinline]] void interleaved_nt(const float* src, float* dst, size_t count, const float* block) {
-    row_c3_nt(src, dst, count / 3, block);
+template <void (&rowC3)(const float*, float*, size_t, const float*)>
+[[gnu::noinline]] void interleaved_c3(const float* src, float* dst, size_t count, const float* block) {
+    rowC3(src, dst, count / 3, block);
 }
 
 template <class T>
@@ -38,8 +39,9 @@ template <class T>
 // The named kernels. In place, every block of pixels is read completely before it
 // is written, so the separate-destination kernel serves the C3I entries.
 KVR_IMPL constinit const RowKernel<float> q4_owniTwist_32f_C3_R2 = interleaved<float, Lay::C3>;
-KVR_IMPL constinit const RowKernel<float> q4_owniTwist_32f_C3_Nt_R2 = interleaved_nt;
+KVR_IMPL constinit const RowKernel<float> q4_owniTwist_32f_C3_Nt_R2 = interleaved_c3<row_c3_nt>;
 KVR_IMPL constinit const RowKernel<float> q4_owniTwist_32f_C3I_R2 = interleaved<float, Lay::C3>;
+KVR_IMPL constinit const RowKernel<float> q4_owniTwist_32f_C3I_Ahead_R2 = interleaved_c3<row_c3_ahead>;
 KVR_IMPL constinit const RowKernel<float> q4_owniTwist_32f_AC4_R2 = interleaved<float, Lay::AC4>;
 KVR_IMPL constinit const PlaneKernel<float> q4_owniTwist_32f_P3_R2 = planar<float>;
 KVR_IMPL constinit const RowKernel<u8> q4_owniTwist32f_8u_C3_R2 = interleaved<u8, Lay::C3>;
@@ -126,17 +128,18 @@ Status planar_inplace(T* const* srcDst, int step, ImageSize roi, const float twi
 
 #include "bind/gray_twist/exports_twist.inc"
 
-// 32f C3: a contiguous region is one run; a call that writes past the cache is
-// written non-temporally.
-KVR_IMPL Status q4_kvriColorTwist_32f_C3R(const float* src, int srcStep, float* dst, int dstStep, ImageSize roi,
-                                          const float twist[3][4]) {
+// 32f C3: a contiguous region is one run. A call that writes past the cache
+// takes the kernel for such calls (big), every other call the ordinary one.
+namespace {
+Status twist_c3_float(const float* src, int srcStep, float* dst, int dstStep, ImageSize roi, const float twist[3][4],
+                      const RowKernel<float>& big, const RowKernel<float>& ordinary) {
     if (Status s = kvr::check_ptrs_size(roi, 1, 1, src, dst, twist)) return s;
     if (Status s = check_steps(srcStep, dstStep)) return s;
     float block[16];
     build_block(twist, block);
     const size_t rowCount = size_t(roi.width) * 3;
     const size_t total = rowCount * size_t(roi.height);
-    const RowKernel<float> kernel = kvr::streams(int64_t(total) * 4) ? q4_owniTwist_32f_C3_Nt_R2 : q4_owniTwist_32f_C3_R2;
+    const RowKernel<float> kernel = kvr::streams(int64_t(total) * 4) ? big : ordinary;
     if (srcStep == dstStep && int64_t(srcStep) == int64_t(roi.width) * 12) {
         kernel(src, dst, total, block);
     } else {
@@ -144,4 +147,16 @@ KVR_IMPL Status q4_kvriColorTwist_32f_C3R(const float* src, int srcStep, float* 
             kernel(kvr::row_at(src, srcStep, y), kvr::row_at(dst, dstStep, y), rowCount, block);
     }
     return StatusOk;
+}
+}  // namespace
+
+// Out of place, such a call streams its stores; in place it keeps ordinary
+// stores (streaming them was no faster) and fetches its source ahead.
+KVR_IMPL Status q4_kvriColorTwist_32f_C3R(const float* src, int srcStep, float* dst, int dstStep, ImageSize roi,
+                                          const float twist[3][4]) {
+    return twist_c3_float(src, srcStep, dst, dstStep, roi, twist, q4_owniTwist_32f_C3_Nt_R2, q4_owniTwist_32f_C3_R2);
+}
+KVR_IMPL Status q4_kvriColorTwist_32f_C3IR(float* srcDst, int step, ImageSize roi, const float twist[3][4]) {
+    return twist_c3_float(srcDst, step, srcDst, step, roi, twist, q4_owniTwist_32f_C3I_Ahead_R2,
+                          q4_owniTwist_32f_C3I_R2);
 }

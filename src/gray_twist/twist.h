@@ -15,9 +15,10 @@ using PlaneKernel = void (*)(const T* src0, T* dst0, const int64_t offsets[4], s
 
 // 3x4 interleaved kernels: count elements (width * 3 for C3, width * 4 for AC4) of
 // one row; the source may be the destination. The _Nt kernel stores
-// non-temporally and fences before it returns.
+// non-temporally and fences before it returns; it and the _Ahead kernel fetch
+// the source ahead, for calls past the cache.
 KVR_IMPL const kvr::twist::RowKernel<float> q4_owniTwist_32f_C3_R2, q4_owniTwist_32f_C3_Nt_R2, q4_owniTwist_32f_C3I_R2,
-    q4_owniTwist_32f_AC4_R2;
+    q4_owniTwist_32f_C3I_Ahead_R2, q4_owniTwist_32f_AC4_R2;
 KVR_IMPL const kvr::twist::RowKernel<kvr::u8> q4_owniTwist32f_8u_C3_R2, q4_owniTwist32f_8u_AC4_R2;
 KVR_IMPL const kvr::twist::RowKernel<kvr::u16> q4_owniTwist32f_16u_C3_R2, q4_owniTwist32f_16u_AC4_R2;
 KVR_IMPL const kvr::twist::RowKernel<kvr::s16> q4_owniTwist32f_16s_C3_R2, q4_owniTwist32f_16s_C3I_R2, q4_owniTwist32f_16s_AC4_R2;

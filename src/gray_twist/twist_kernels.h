@@ -431,10 +431,42 @@ inline void row(const T* src, T* dst, size_t n, const Dist& o, const float* bloc
     if (i < n) tail<T, L>(src + i * st, dst + i * st, n - i, o, m, PlainStore<T>{});
 }
 
-// Float C3 with non-temporal stores, fenced before returning. Blocks are streamed
-// once the destination is 16-byte aligned; single pixels before and after them
-// (and every pixel of a destination that is not 4-byte aligned) are stored one
-// float at a time.
+// Float C3 rows of a call past the cache. Sixteen pixels (three whole cache
+// lines of output) per step, the source fetched kAhead bytes ahead, one prefetch
+// per 64 bytes: the hardware prefetch alone left a 1080p frame 1.15-1.4x slower
+// (1 KiB ahead gained 10%, 3 KiB and more 15-20%, flat up to 16 KiB), while on a
+// region that stays in the cache the prefetches cost 1-4%.
+inline constexpr ptrdiff_t kAhead = 4096;
+
+template <bool Stream>
+inline void c3_sixteen(const float* src, float* dst, const Coef& m) {
+    const char* ahead = reinterpret_cast<const char*>(src) + kAhead;
+    _mm_prefetch(ahead, _MM_HINT_T0);
+    _mm_prefetch(ahead + 64, _MM_HINT_T0);
+    _mm_prefetch(ahead + 128, _MM_HINT_T0);
+#pragma GCC unroll 4
+    for (int b = 0; b < 4; ++b) {
+        __m128 s[3], d[3];
+        IO<float, Lay::C3>::load(src + 12 * b, 0, 0, s);
+        m.apply(s, d);
+        if constexpr (Stream) IO<float, Lay::C3>::stream(dst + 12 * b, d);
+        else IO<float, Lay::C3>::store(dst + 12 * b, 0, 0, d);
+    }
+}
+
+// Ordinary stores (the source may be the destination).
+inline void row_c3_ahead(const float* src, float* dst, size_t n, const float* block) {
+    const Coef m(block);
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) c3_sixteen<false>(src + 3 * i, dst + 3 * i, m);
+    i += row_blocks<float, Lay::C3, true>(src + 3 * i, dst + 3 * i, n - i, Dist{}, m);
+    if (i < n) tail<float, Lay::C3>(src + 3 * i, dst + 3 * i, n - i, Dist{}, m, PlainStore<float>{});
+}
+
+// Non-temporal stores, fenced before returning. Blocks are streamed once the
+// destination is 16-byte aligned; single pixels before and after them (and every
+// pixel of a destination that is not 4-byte aligned) are stored one float at a
+// time.
 struct NtStore {
     bool nt;
     void operator()(float* p, float v) const {
@@ -460,16 +492,7 @@ inline void row_c3_nt(const float* src, float* dst, size_t n, const float* block
         if (head > n) head = n;
         if (head) tail<float, Lay::C3>(src, dst, head, o, m, NtStore{true});
         i = head;
-        // Sixteen pixels (three whole cache lines of output) per step.
-        for (; i + 16 <= n; i += 16) {
-#pragma GCC unroll 4
-            for (int b = 0; b < 4; ++b) {
-                __m128 s[3], d[3];
-                IO<float, Lay::C3>::load(src + 3 * (i + 4 * b), 0, 0, s);
-                m.apply(s, d);
-                IO<float, Lay::C3>::stream(dst + 3 * (i + 4 * b), d);
-            }
-        }
+        for (; i + 16 <= n; i += 16) c3_sixteen<true>(src + 3 * i, dst + 3 * i, m);
         for (; i + 4 <= n; i += 4) {
             __m128 s[3], d[3];
             IO<float, Lay::C3>::load(src + 3 * i, 0, 0, s);

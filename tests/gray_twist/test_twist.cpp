@@ -429,8 +429,9 @@ TEST(Twist3, FloatC3RunsAndNonTemporal) {
         }
 }
 
-// Past the size at which the float C3 form streams its stores (one run of
-// contiguous rows, and padded rows one by one): the same bytes as the model.
+// Past the size at which the float C3 form streams its stores (out of place) or
+// fetches its source ahead (in place), as one run of contiguous rows and as
+// padded rows one by one: the same bytes as the model.
 TEST(Twist3, FloatPastTheStreamingLimit) {
     const int64_t llc = kvr::last_level_cache();
     if (const std::string why = kvt::streaming_skip_reason(llc); !why.empty()) GTEST_SKIP() << why;
@@ -438,9 +439,12 @@ TEST(Twist3, FloatPastTheStreamingLimit) {
     const Matrix m = matrices<float>(sd.rng)[2];
     const int w = 1000, h = int(kvr::stream_limit(llc) / (12 * w)) + 1;
     ASSERT_TRUE(kvr::streams(int64_t(12) * w * h));
-    for (const kvt::Layout& l : {kvt::Layout{0, 0}, kvt::Layout{16, 0}}) {
-        run_twist<float>(Lay::C3, false, m.t, w, h, l, l, 0, sd.rng, std::to_string(w) + "x" + std::to_string(h));
-    }
+    for (const bool inplace : {false, true})
+        for (const kvt::Layout& l : {kvt::Layout{0, 0}, kvt::Layout{16, 0}}) {
+            run_twist<float>(Lay::C3, inplace, m.t, w, h, l, l, 0, sd.rng,
+                             std::to_string(w) + "x" + std::to_string(h));
+            if (HasFatalFailure()) return;
+        }
 }
 
 // Every 8-bit colour once (a 4096 x 4096 region), through each layout, against the
