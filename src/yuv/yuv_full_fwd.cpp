@@ -269,6 +269,45 @@ KVR_IMPL void q4_innerRGBToYUV422_8u_P3R(const u8* r, const u8* g, const u8* b, 
 
 namespace {
 
+// Sixteen RGB pixels as the channels of their even and of their odd pixels,
+// each times 64 in 16-bit lanes (lane k: pixel 2k or 2k + 1). A channel's 16
+// bytes are gathered by two variable blends and a shuffle, and split by one
+// multiply-add each into the even and the odd samples scaled by 64: the pairs
+// of a block then add lane by lane, with no horizontal add.
+struct Channels16 {
+    __m128i r, g, b;
+};
+struct EvenOdd {
+    Channels16 e, o;
+};
+template <int Ch>
+inline __m128i c3_channel_bytes(const px::Vecs<3>& v) {
+    return _mm_shuffle_epi8(px::c3_blendv<Ch>(v), px::mask(px::kC3Order<Ch, 0, 0>));
+}
+inline EvenOdd even_odd64(const u8* p) {
+    static_assert(RGB3::r == 0 && RGB3::g == 1 && RGB3::b == 2);
+    const auto v = px::load_vecs<48>(p);
+    const __m128i r = c3_channel_bytes<0>(v), g = c3_channel_bytes<1>(v), b = c3_channel_bytes<2>(v);
+    const __m128i ke = px::set16(0x0040), ko = px::set16(0x4000);
+    return {{_mm_maddubs_epi16(r, ke), _mm_maddubs_epi16(g, ke), _mm_maddubs_epi16(b, ke)},
+            {_mm_maddubs_epi16(r, ko), _mm_maddubs_epi16(g, ko), _mm_maddubs_epi16(b, ko)}};
+}
+// Q6 term-rounded luma (q6_y6) of samples scaled by 64: the rounded high product
+// of 64 X by 2 w is that of 128 X by w.
+inline __m128i q6_y6_64(const Channels16& c) {
+    static_assert(fits_s16(2 * kQ14.wr) && fits_s16(2 * kQ14.wg) && fits_s16(2 * kQ14.wb));
+    return _mm_add_epi16(
+        _mm_add_epi16(_mm_mulhrs_epi16(c.r, px::set16(2 * kQ14.wr)), _mm_mulhrs_epi16(c.g, px::set16(2 * kQ14.wg))),
+        _mm_mulhrs_epi16(c.b, px::set16(2 * kQ14.wb)));
+}
+// Luma bytes in pixel order from the Q6 luma of the even and the odd pixels:
+// each Y6 >> 6 is 0..255 (Y6 at most 255 * 64 plus three rounding units), so the
+// even one is its lane's low byte and the odd one, Y6 << 2 without its low byte,
+// the high byte.
+inline __m128i join_luma6(__m128i e6, __m128i o6) {
+    static_assert(255 * 64 + 3 < 256 * 64);
+    return _mm_or_si128(_mm_srli_epi16(e6, 6), _mm_and_si128(_mm_slli_epi16(o6, 2), px::set16(0xFF00)));
+}
 // Q6 term-rounded 2x2 blocks in SIMD (8 and then 4 blocks per step), the last
 // n & 3 blocks in the Q14 difference form with luma rounding Ry.
 template <int Ry>
@@ -292,12 +331,23 @@ void row420_c3(const u8* s0p, const u8* s1p, u8* y0, u8* y1, u8* u, u8* v, int n
         vo = pack(q6_chroma(diff(a.rl, a.rh, b.rl, b.rh), kQ14.kv), _mm_setzero_si128());
     };
     for (; x < w8; x += 16) {
-        __m128i yu, yl, uo, vo;
-        blocks(s0.lanes16(x), s1.lanes16(x), yu, yl, uo, vo);
-        storeu(y0 + x, yu);
-        storeu(y1 + x, yl);
-        storel(u + x / 2, uo);
-        storel(v + x / 2, vo);
+        const EvenOdd a = even_odd64(s0p + 3 * ptrdiff_t(x)), b = even_odd64(s1p + 3 * ptrdiff_t(x));
+        const __m128i a6e = q6_y6_64(a.e), a6o = q6_y6_64(a.o), b6e = q6_y6_64(b.e), b6o = q6_y6_64(b.o);
+        storeu(y0 + x, join_luma6(a6e, a6o));
+        storeu(y1 + x, join_luma6(b6e, b6o));
+        // The four-pixel sums of luma and of a channel (times 64) are held
+        // unsigned and halved by a logical shift: the latter gives 32 times the
+        // channel sum. Even and odd lanes of a row are the block's two columns.
+        static_assert(4 * (255 * 64 + 3) <= 65535 && 4 * 255 * 64 <= 65535);
+        auto sum4 = [](__m128i e0, __m128i o0, __m128i e1, __m128i o1) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(e0, o0), _mm_add_epi16(e1, o1)), 1);
+        };
+        const __m128i sy = sum4(a6e, a6o, b6e, b6o);
+        const __m128i du = _mm_sub_epi16(sum4(a.e.b, a.o.b, b.e.b, b.o.b), sy);
+        const __m128i dv = _mm_sub_epi16(sum4(a.e.r, a.o.r, b.e.r, b.o.r), sy);
+        const __m128i uv = pack(q6_chroma(du, kQ14.ku), q6_chroma(dv, kQ14.kv));
+        storel(u + x / 2, uv);
+        storeh(v + x / 2, uv);
     }
     if (n & 4) {
         const Lanes8 a8 = s0.lanes8(x), b8 = s1.lanes8(x);

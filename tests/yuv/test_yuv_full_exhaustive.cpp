@@ -3,7 +3,8 @@
 // so every pixel goes through the vector blocks; the result must equal the model
 // byte for byte. 4:4:4 forms are per pixel; the 4:2:0 inverse reads (U, V) per
 // 2x2 block, laid out so that every (Y, U, V) occurs; the 4:2:0 forward form
-// covers every colour's luma and 2^22 distinct blocks' chroma.
+// covers every colour's luma and 2^22 distinct blocks' chroma, from planes and
+// from interleaved pixels.
 #include "model_yuv_full.h"
 
 #include <gtest/gtest.h>
@@ -136,8 +137,11 @@ TEST(YuvFullExhaustive, ForwardAC4EveryColour) {
     EXPECT_EQ(m.count, 0u) << m.first;
 }
 
-TEST(YuvFullExhaustive, Forward420EveryColourLuma) {
-    // Pixel i holds colour i (scrambled so that blocks mix distant colours).
+// Every colour once (scrambled so that blocks mix distant colours) through a
+// 4:2:0 forward export, given the colour planes and writing Y, U, V planes of
+// kSide and kSide / 2; each 2x2 block must equal the model form.
+template <class Call, class Form>
+void forward420_every_colour(Call call, Form form) {
     Bytes r(kAll), g(kAll), b(kAll);
     for (size_t i = 0; i < kAll; ++i) {
         const Tri t = tri((i * 0x9E3779u) & (kAll - 1));  // odd multiplier: a permutation of 2^24
@@ -147,10 +151,8 @@ TEST(YuvFullExhaustive, Forward420EveryColourLuma) {
     }
     constexpr int kC = kSide / 2;
     Bytes y(kAll), u(kAll / 4), v(kAll / 4);
-    const uint8_t* src[3] = {r.data(), g.data(), b.data()};
     uint8_t* dst[3] = {y.data(), u.data(), v.data()};
-    const int steps[3] = {kSide, kC, kC};
-    ASSERT_EQ(q4_kvriRGBToYUV420_8u_P3R(src, kSide, dst, steps, {kSide, kSide}), StatusOk);
+    ASSERT_EQ(call(r, g, b, dst), StatusOk);
     Mismatch m;
     for (int by = 0; by < kC; ++by)
         for (int bx = 0; bx < kC; ++bx) {
@@ -160,13 +162,35 @@ TEST(YuvFullExhaustive, Forward420EveryColourLuma) {
                 at[i] = size_t(2 * by + i / 2) * kSide + 2 * bx + i % 2;
                 p[i] = {r[at[i]], g[at[i]], b[at[i]]};
             }
-            const Yuv1 e = f_q16diff(p, 4, 0, 0x1FFFF);
+            const Yuv1 e = form(p);
             for (int i = 0; i < 4; ++i) m(at[i], "Y", y[at[i]], e.y[i]);
             const size_t k = size_t(by) * kC + bx;
             m(k, "U", u[k], e.u);
             m(k, "V", v[k], e.v);
         }
     EXPECT_EQ(m.count, 0u) << m.first;
+}
+
+TEST(YuvFullExhaustive, Forward420EveryColourLuma) {
+    forward420_every_colour(
+        [](const Bytes& r, const Bytes& g, const Bytes& b, uint8_t* const dst[3]) {
+            const uint8_t* src[3] = {r.data(), g.data(), b.data()};
+            const int steps[3] = {kSide, kSide / 2, kSide / 2};
+            return q4_kvriRGBToYUV420_8u_P3R(src, kSide, dst, steps, {kSide, kSide});
+        },
+        [](const Px* p) { return f_q16diff(p, 4, 0, 0x1FFFF); });
+}
+
+// The same colours interleaved: every block of the contiguous image goes through
+// the vector blocks of the Q6 term-rounded form.
+TEST(YuvFullExhaustive, Forward420InterleavedEveryColourLuma) {
+    forward420_every_colour(
+        [](const Bytes& r, const Bytes& g, const Bytes& b, uint8_t* const dst[3]) {
+            Bytes rgb(3 * kAll);
+            for (size_t i = 0; i < kAll; ++i) rgb[3 * i] = r[i], rgb[3 * i + 1] = g[i], rgb[3 * i + 2] = b[i];
+            return q4_kvriRGBToYUV420_8u_C3P3(rgb.data(), dst, {kSide, kSide});
+        },
+        [](const Px* p) { return f_q6(p, 4); });
 }
 
 }  // namespace
