@@ -14,46 +14,99 @@ inline __m128i pack(__m128i lo, __m128i hi) { return _mm_packus_epi16(lo, hi); }
 using px::store4;
 
 // ---------------------------------------------------------------------------
-// 4:2:2 pair bodies on 16 pixels: 16 luma bytes and 8 U and 8 V bytes (low half).
+// Sixteen RGB pixels as the channels of their even and of their odd pixels,
+// each times Scale in 16-bit lanes (lane k: pixel 2k or 2k + 1). A channel's 16
+// bytes are gathered by two variable blends and a shuffle, and split by one
+// multiply-add each into the even and the odd samples scaled: the pairs of a
+// block then add lane by lane, with no horizontal add.
+struct Channels16 {
+    __m128i r, g, b;
+};
+struct EvenOdd {
+    Channels16 e, o;
+};
+template <int Ch>
+inline __m128i c3_channel_bytes(const px::Vecs<3>& v) {
+    return _mm_shuffle_epi8(px::c3_blendv<Ch>(v), px::mask(px::kC3Order<Ch, 0, 0>));
+}
+template <int Scale>
+inline EvenOdd even_odd(const u8* p) {
+    static_assert(RGB3::r == 0 && RGB3::g == 1 && RGB3::b == 2 && Scale > 0 && Scale < 128);
+    const auto v = px::load_vecs<48>(p);
+    const __m128i r = c3_channel_bytes<0>(v), g = c3_channel_bytes<1>(v), b = c3_channel_bytes<2>(v);
+    const __m128i ke = px::set16(Scale), ko = px::set16(Scale << 8);
+    return {{_mm_maddubs_epi16(r, ke), _mm_maddubs_epi16(g, ke), _mm_maddubs_epi16(b, ke)},
+            {_mm_maddubs_epi16(r, ko), _mm_maddubs_epi16(g, ko), _mm_maddubs_epi16(b, ko)}};
+}
+// Q6 term-rounded luma (q6_y6) of samples scaled by 64: the rounded high product
+// of 64 X by 2 w is that of 128 X by w.
+inline __m128i q6_y6_64(const Channels16& c) {
+    static_assert(fits_s16(2 * kQ14.wr) && fits_s16(2 * kQ14.wg) && fits_s16(2 * kQ14.wb));
+    return _mm_add_epi16(
+        _mm_add_epi16(_mm_mulhrs_epi16(c.r, px::set16(2 * kQ14.wr)), _mm_mulhrs_epi16(c.g, px::set16(2 * kQ14.wg))),
+        _mm_mulhrs_epi16(c.b, px::set16(2 * kQ14.wb)));
+}
+// Luma bytes in pixel order from the Q6 luma of the even and the odd pixels:
+// each Y6 >> 6 is 0..255 (Y6 at most 255 * 64 plus three rounding units), so the
+// even one is its lane's low byte and the odd one, Y6 << 2 without its low byte,
+// the high byte.
+inline __m128i join_luma6(__m128i e6, __m128i o6) {
+    static_assert(255 * 64 + 3 < 256 * 64);
+    return _mm_or_si128(_mm_srli_epi16(e6, 6), _mm_and_si128(_mm_slli_epi16(o6, 2), px::set16(0xFF00)));
+}
+
+// 4:2:2 pair bodies on 16 pixels: 16 luma bytes, and 8 U bytes then 8 V bytes.
 struct Out16 {
-    __m128i y, u, v;
+    __m128i y, uv;
 };
 
-// Q15 split form, rounded or truncated.
+// Q15 split form, rounded or truncated, on 16 RGB pixels at p.
 template <bool Rounded>
-Out16 q15_split16(const Lanes16& l) {
-    const __m128i y2l = q15_y2(l.rl, l.gl, l.bl), y2h = q15_y2(l.rh, l.gh, l.bh);
+Out16 q15_split16(const u8* p) {
+    // Y2 = ((wr R + wg G) >> 14) + ((wb B) >> 14) is at most 509, so each luma
+    // (Y2 + 1) >> 1 is a byte: the odd pixel's joins the even one's high byte.
+    static_assert((((kQ15.wr + kQ15.wg) * 255) >> 14) + ((kQ15.wb * 255) >> 14) + 1 < 512);
+    const EvenOdd c = even_odd<1>(p);
+    const __m128i e2 = q15_y2(c.e.r, c.e.g, c.e.b), o2 = q15_y2(c.o.r, c.o.g, c.o.b);
     const __m128i one = px::set16(Rounded ? 1 : 0), two = px::set16(Rounded ? 2 : 0);
-    const __m128i y = pack(_mm_srai_epi16(_mm_add_epi16(y2l, one), 1), _mm_srai_epi16(_mm_add_epi16(y2h, one), 1));
-    const __m128i s = _mm_srai_epi16(_mm_add_epi16(px::pair_sums(y2l, y2h), two), 1);
-    const __m128i db = _mm_sub_epi16(px::pair_sums(l.bl, l.bh), s);
-    const __m128i dr = _mm_sub_epi16(px::pair_sums(l.rl, l.rh), s);
-    return {y, pack(q15_chroma<0>(db, kQ15.ku), _mm_setzero_si128()),
-            pack(q15_chroma<0>(dr, kQ15.kv), _mm_setzero_si128())};
+    const __m128i y = _mm_or_si128(_mm_srai_epi16(_mm_add_epi16(e2, one), 1),
+                                   _mm_slli_epi16(_mm_srai_epi16(_mm_add_epi16(o2, one), 1), 8));
+    const __m128i s = _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(e2, o2), two), 1);
+    const __m128i db = _mm_sub_epi16(_mm_add_epi16(c.e.b, c.o.b), s);
+    const __m128i dr = _mm_sub_epi16(_mm_add_epi16(c.e.r, c.o.r), s);
+    return {y, pack(q15_chroma<0>(db, kQ15.ku), q15_chroma<0>(dr, kQ15.kv))};
 }
 
-// Q6 term-rounded form on pairs.
-Out16 q6_pairs16(const Lanes16& l) {
-    const __m128i y6l = q6_y6(l.rl, l.gl, l.bl), y6h = q6_y6(l.rh, l.gh, l.bh);
-    const __m128i y = pack(_mm_srai_epi16(y6l, 6), _mm_srai_epi16(y6h, 6));
-    const __m128i sy = px::pair_sums(y6l, y6h);
-    const __m128i db = _mm_sub_epi16(_mm_slli_epi16(px::pair_sums(l.bl, l.bh), 6), sy);
-    const __m128i dr = _mm_sub_epi16(_mm_slli_epi16(px::pair_sums(l.rl, l.rh), 6), sy);
-    return {y, pack(q6_chroma(db, kQ14.ku), _mm_setzero_si128()), pack(q6_chroma(dr, kQ14.kv), _mm_setzero_si128())};
+// Q6 term-rounded form on pairs of 16 RGB pixels at p; the pair sums of the
+// channels times 64 are those of the samples scaled by 64.
+Out16 q6_pairs16(const u8* p) {
+    const EvenOdd c = even_odd<64>(p);
+    const __m128i e6 = q6_y6_64(c.e), o6 = q6_y6_64(c.o);
+    const __m128i sy = _mm_add_epi16(e6, o6);
+    const __m128i db = _mm_sub_epi16(_mm_add_epi16(c.e.b, c.o.b), sy);
+    const __m128i dr = _mm_sub_epi16(_mm_add_epi16(c.e.r, c.o.r), sy);
+    return {join_luma6(e6, o6), pack(q6_chroma(db, kQ14.ku), q6_chroma(dr, kQ14.kv))};
 }
 
-// Q2 widened form on pairs, X' = (257 X) >> 6.
-Out16 q2_pairs16(const Lanes16& l) {
-    auto widen = [](__m128i x) { return _mm_srli_epi16(_mm_mullo_epi16(x, px::set16(257)), 6); };
-    const __m128i rl = widen(l.rl), rh = widen(l.rh), gl = widen(l.gl), gh = widen(l.gh), bl = widen(l.bl),
-                  bh = widen(l.bh);
-    const __m128i y2l = q2_y2(rl, gl, bl), y2h = q2_y2(rh, gh, bh);
-    const __m128i y = pack(_mm_srai_epi16(y2l, 1), _mm_srai_epi16(y2h, 1));
-    const __m128i sy = px::pair_sums(y2l, y2h);
-    const __m128i db = _mm_sub_epi16(_mm_srai_epi16(px::pair_sums(bl, bh), 1), sy);
-    const __m128i dr = _mm_sub_epi16(_mm_srai_epi16(px::pair_sums(rl, rh), 1), sy);
-    return {y, pack(q15_chroma<1>(db, kQ15.ku), _mm_setzero_si128()),
-            pack(q15_chroma<1>(dr, kQ15.kv), _mm_setzero_si128())};
+// Q2 widened form on pairs of 16 pixels of planes, X' = (257 X) >> 6: 257 X is
+// the byte X twice in a 16-bit lane, one shuffle for the even pixels and one for
+// the odd. Y2 = sum of (w X') >> 16 is at most 511, so each luma Y2 >> 1 is a
+// byte and the odd pixel's, Y2 << 7 without its low byte, the high byte.
+inline constexpr Mask kTwiceEven = make_mask([](int j) { return j & ~1; });
+inline constexpr Mask kTwiceOdd = make_mask([](int j) { return j | 1; });
+Out16 q2_pairs16(const PlanarSrc& s, int x) {
+    constexpr int kMax = (257 * 255) >> 6;
+    static_assert(((kMax * kQ15.wr) >> 16) + ((kMax * kQ15.wg) >> 16) + ((kMax * kQ15.wb) >> 16) < 512);
+    const __m128i vr = loadu(s.r + x), vg = loadu(s.g + x), vb = loadu(s.b + x);
+    auto widen = [](__m128i v, const Mask& m) { return _mm_srli_epi16(kvr::shuffle(v, m), 6); };
+    const __m128i re = widen(vr, kTwiceEven), ro = widen(vr, kTwiceOdd), ge = widen(vg, kTwiceEven),
+                  go = widen(vg, kTwiceOdd), be = widen(vb, kTwiceEven), bo = widen(vb, kTwiceOdd);
+    const __m128i e2 = q2_y2(re, ge, be), o2 = q2_y2(ro, go, bo);
+    const __m128i y = _mm_or_si128(_mm_srai_epi16(e2, 1), _mm_and_si128(_mm_slli_epi16(o2, 7), px::set16(0xFF00)));
+    const __m128i sy = _mm_add_epi16(e2, o2);
+    const __m128i db = _mm_sub_epi16(_mm_srai_epi16(_mm_add_epi16(be, bo), 1), sy);
+    const __m128i dr = _mm_sub_epi16(_mm_srai_epi16(_mm_add_epi16(re, ro), 1), sy);
+    return {y, pack(q15_chroma<1>(db, kQ15.ku), q15_chroma<1>(dr, kQ15.kv))};
 }
 
 // A 4:2:2 row into planes: SIMD body on the first width & ~15 pixels, then
@@ -62,10 +115,10 @@ template <class Src, class Body, class Pair, class Odd>
 inline void row422_planar(const Src& s, u8* y, u8* u, u8* v, int w, Body body, Pair pair, Odd odd) {
     int x = 0;
     for (; x < (w & ~15); x += 16) {
-        const Out16 o = body(s.lanes16(x));
+        const Out16 o = body(s, x);
         storeu(y + x, o.y);
-        storel(u + x / 2, o.u);
-        storel(v + x / 2, o.v);
+        storel(u + x / 2, o.uv);
+        storeh(v + x / 2, o.uv);
     }
     for (; x + 1 < w; x += 2) {
         const Group<2> p(s, x);
@@ -225,12 +278,15 @@ KVR_IMPL void q4_myRGBToYUV_8u_AC4P4R(const u8* src, ptrdiff_t srcStep, u8* cons
 // ---------------------------------------------------------------------------
 // 4:2:2 kernels.
 
+// U and V bytes of a pair body interleaved: U0 V0 U1 V1 ...
+inline constexpr Mask kUvPairs = make_mask([](int j) { return (j & 1) * 8 + j / 2; });
+
 KVR_IMPL void q4_innerRGBToYUV422_8u_C3C2R(const u8* src, u8* dst, int w) {
     const PackedSrc<RGB3> s{src};
     int x = 0;
     for (; x < (w & ~15); x += 16) {
-        const Out16 o = q15_split16<true>(s.lanes16(x));
-        const __m128i uv = _mm_unpacklo_epi8(o.u, o.v);
+        const Out16 o = q15_split16<true>(src + 3 * ptrdiff_t(x));
+        const __m128i uv = kvr::shuffle(o.uv, kUvPairs);
         storeu(dst + 2 * ptrdiff_t(x), _mm_unpacklo_epi8(o.y, uv));
         storeu(dst + 2 * ptrdiff_t(x) + 16, _mm_unpackhi_epi8(o.y, uv));
     }
@@ -252,16 +308,19 @@ KVR_IMPL void q4_innerRGBToYUV422_8u_C3C2R(const u8* src, u8* dst, int w) {
 }
 
 KVR_IMPL void q4_innerRGBToYUV422_8u_C3P3R(const u8* src, u8* y, u8* u, u8* v, int w) {
-    row422_planar(PackedSrc<RGB3>{src}, y, u, v, w, q15_split16<false>, Q16Diff<2>{0, 0xFFFF, true},
+    row422_planar(PackedSrc<RGB3>{src}, y, u, v, w,
+                  [src](const auto&, int x) { return q15_split16<false>(src + 3 * ptrdiff_t(x)); }, Q16Diff<2>{0, 0xFFFF, true},
                   Q15Odd{0x3FFF, 0x7FFF, true});
 }
 
 KVR_IMPL void q4_inner_H6_RGBToYUV422_8u_C3P3R(const u8* src, u8* y, u8* u, u8* v, int w) {
-    row422_planar(PackedSrc<RGB3>{src}, y, u, v, w, q6_pairs16, q15_split_trunc, Q15Odd{0x3FFF, 0x7FFF});
+    row422_planar(PackedSrc<RGB3>{src}, y, u, v, w,
+                  [src](const auto&, int x) { return q6_pairs16(src + 3 * ptrdiff_t(x)); }, q15_split_trunc, Q15Odd{0x3FFF, 0x7FFF});
 }
 
 KVR_IMPL void q4_innerRGBToYUV422_8u_P3R(const u8* r, const u8* g, const u8* b, u8* y, u8* u, u8* v, int w) {
-    row422_planar(PlanarSrc{r, g, b}, y, u, v, w, q2_pairs16, Q16Diff<2>{0, 0xFFFF, true}, Q15Odd{0, 0, true});
+    row422_planar(PlanarSrc{r, g, b}, y, u, v, w,
+                  q2_pairs16, Q16Diff<2>{0, 0xFFFF, true}, Q15Odd{0, 0, true});
 }
 
 // ---------------------------------------------------------------------------
@@ -269,45 +328,6 @@ KVR_IMPL void q4_innerRGBToYUV422_8u_P3R(const u8* r, const u8* g, const u8* b, 
 
 namespace {
 
-// Sixteen RGB pixels as the channels of their even and of their odd pixels,
-// each times 64 in 16-bit lanes (lane k: pixel 2k or 2k + 1). A channel's 16
-// bytes are gathered by two variable blends and a shuffle, and split by one
-// multiply-add each into the even and the odd samples scaled by 64: the pairs
-// of a block then add lane by lane, with no horizontal add.
-struct Channels16 {
-    __m128i r, g, b;
-};
-struct EvenOdd {
-    Channels16 e, o;
-};
-template <int Ch>
-inline __m128i c3_channel_bytes(const px::Vecs<3>& v) {
-    return _mm_shuffle_epi8(px::c3_blendv<Ch>(v), px::mask(px::kC3Order<Ch, 0, 0>));
-}
-inline EvenOdd even_odd64(const u8* p) {
-    static_assert(RGB3::r == 0 && RGB3::g == 1 && RGB3::b == 2);
-    const auto v = px::load_vecs<48>(p);
-    const __m128i r = c3_channel_bytes<0>(v), g = c3_channel_bytes<1>(v), b = c3_channel_bytes<2>(v);
-    const __m128i ke = px::set16(0x0040), ko = px::set16(0x4000);
-    return {{_mm_maddubs_epi16(r, ke), _mm_maddubs_epi16(g, ke), _mm_maddubs_epi16(b, ke)},
-            {_mm_maddubs_epi16(r, ko), _mm_maddubs_epi16(g, ko), _mm_maddubs_epi16(b, ko)}};
-}
-// Q6 term-rounded luma (q6_y6) of samples scaled by 64: the rounded high product
-// of 64 X by 2 w is that of 128 X by w.
-inline __m128i q6_y6_64(const Channels16& c) {
-    static_assert(fits_s16(2 * kQ14.wr) && fits_s16(2 * kQ14.wg) && fits_s16(2 * kQ14.wb));
-    return _mm_add_epi16(
-        _mm_add_epi16(_mm_mulhrs_epi16(c.r, px::set16(2 * kQ14.wr)), _mm_mulhrs_epi16(c.g, px::set16(2 * kQ14.wg))),
-        _mm_mulhrs_epi16(c.b, px::set16(2 * kQ14.wb)));
-}
-// Luma bytes in pixel order from the Q6 luma of the even and the odd pixels:
-// each Y6 >> 6 is 0..255 (Y6 at most 255 * 64 plus three rounding units), so the
-// even one is its lane's low byte and the odd one, Y6 << 2 without its low byte,
-// the high byte.
-inline __m128i join_luma6(__m128i e6, __m128i o6) {
-    static_assert(255 * 64 + 3 < 256 * 64);
-    return _mm_or_si128(_mm_srli_epi16(e6, 6), _mm_and_si128(_mm_slli_epi16(o6, 2), px::set16(0xFF00)));
-}
 // Q6 term-rounded 2x2 blocks in SIMD (8 and then 4 blocks per step), the last
 // n & 3 blocks in the Q14 difference form with luma rounding Ry.
 template <int Ry>
@@ -331,7 +351,7 @@ void row420_c3(const u8* s0p, const u8* s1p, u8* y0, u8* y1, u8* u, u8* v, int n
         vo = pack(q6_chroma(diff(a.rl, a.rh, b.rl, b.rh), kQ14.kv), _mm_setzero_si128());
     };
     for (; x < w8; x += 16) {
-        const EvenOdd a = even_odd64(s0p + 3 * ptrdiff_t(x)), b = even_odd64(s1p + 3 * ptrdiff_t(x));
+        const EvenOdd a = even_odd<64>(s0p + 3 * ptrdiff_t(x)), b = even_odd<64>(s1p + 3 * ptrdiff_t(x));
         const __m128i a6e = q6_y6_64(a.e), a6o = q6_y6_64(a.o), b6e = q6_y6_64(b.e), b6o = q6_y6_64(b.o);
         storeu(y0 + x, join_luma6(a6e, a6o));
         storeu(y1 + x, join_luma6(b6e, b6o));

@@ -4,7 +4,8 @@
 // byte for byte. 4:4:4 forms are per pixel; the 4:2:0 inverse reads (U, V) per
 // 2x2 block, laid out so that every (Y, U, V) occurs; the 4:2:0 forward form
 // covers every colour's luma and 2^22 distinct blocks' chroma, from planes and
-// from interleaved pixels.
+// from interleaved pixels; the 4:2:2 forward forms from interleaved pixels cover
+// every colour and 2^23 distinct pairs.
 #include "model_yuv_full.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,69 @@ TEST(YuvFullExhaustive, Forward420InterleavedEveryColourLuma) {
             return q4_kvriRGBToYUV420_8u_C3P3(rgb.data(), dst, {kSide, kSide});
         },
         [](const Px* p) { return f_q6(p, 4); });
+}
+
+// Every colour once, scrambled, as one image through the 4:2:2 forward exports:
+// from interleaved pixels to planes with the source aligned (Q6 term-rounded
+// pairs) and misaligned (Q15 split, truncated), to 2-byte pixels (Q15 split,
+// rounded), and from planes (Q2 widened pairs); each pair must equal the model.
+TEST(YuvFullExhaustive, Forward422EveryColour) {
+    Bytes buf(3 * kAll + 32);
+    const size_t al = (16 - reinterpret_cast<uintptr_t>(buf.data()) % 16) % 16;
+    auto colour = [](size_t i) { return tri((i * 0x9E3779u) & (kAll - 1)); };
+    auto fill = [&](uint8_t* rgb) {
+        for (size_t i = 0; i < kAll; ++i) {
+            const Tri t = colour(i);
+            rgb[3 * i] = uint8_t(t.a), rgb[3 * i + 1] = uint8_t(t.b), rgb[3 * i + 2] = uint8_t(t.c);
+        }
+    };
+    // got(j, o) reads pair j's Y0, Y1, U, V into o.
+    auto expect = [&](const char* what, auto got, auto form) {
+        Mismatch m;
+        for (size_t j = 0; j < kAll / 2; ++j) {
+            const Tri t0 = colour(2 * j), t1 = colour(2 * j + 1);
+            const Px p[2] = {{t0.a, t0.b, t0.c}, {t1.a, t1.b, t1.c}};
+            const Yuv1 e = form(p);
+            int o[4];
+            got(j, o);
+            m(j, "Y0", o[0], e.y[0]);
+            m(j, "Y1", o[1], e.y[1]);
+            m(j, "U", o[2], e.u);
+            m(j, "V", o[3], e.v);
+        }
+        EXPECT_EQ(m.count, 0u) << what << ": " << m.first;
+    };
+    constexpr int kC = kSide / 2;
+    Bytes y(kAll + 16), u(kAll / 2 + 16), v(kAll / 2 + 16);
+    uint8_t* dst[3] = {y.data(), u.data(), v.data()};
+    for (uint8_t*& d : dst) d += (16 - reinterpret_cast<uintptr_t>(d) % 16) % 16;
+    const int steps[3] = {kSide, kC, kC};
+    auto planes = [&](size_t j, int* o) {
+        o[0] = dst[0][2 * j], o[1] = dst[0][2 * j + 1], o[2] = dst[1][j], o[3] = dst[2][j];
+    };
+    for (const bool aligned : {true, false}) {
+        uint8_t* rgb = buf.data() + al + (aligned ? 0 : 1);
+        fill(rgb);
+        ASSERT_EQ(q4_kvriRGBToYUV422_8u_C3P3R(rgb, 3 * kSide, dst, steps, {kSide, kSide}), StatusOk);
+        if (aligned) expect("C3P3R aligned", planes, [](const Px* p) { return f_q6(p, 2); });
+        else expect("C3P3R misaligned", planes, [](const Px* p) { return f_q15split(p, false); });
+    }
+    {
+        fill(buf.data());
+        Bytes d(2 * kAll);
+        ASSERT_EQ(q4_kvriRGBToYUV422_8u_C3C2R(buf.data(), 3 * kSide, d.data(), 2 * kSide, {kSide, kSide}), StatusOk);
+        expect(
+            "C3C2R", [&](size_t j, int* o) { o[0] = d[4 * j], o[1] = d[4 * j + 2], o[2] = d[4 * j + 1], o[3] = d[4 * j + 3]; },
+            [](const Px* p) { return f_q15split(p, true); });
+    }
+    Bytes r(kAll), g(kAll), b(kAll);
+    for (size_t i = 0; i < kAll; ++i) {
+        const Tri t = colour(i);
+        r[i] = uint8_t(t.a), g[i] = uint8_t(t.b), b[i] = uint8_t(t.c);
+    }
+    const uint8_t* src[3] = {r.data(), g.data(), b.data()};
+    ASSERT_EQ(q4_kvriRGBToYUV422_8u_P3R(src, kSide, dst, steps, {kSide, kSide}), StatusOk);
+    expect("P3R", planes, f_q2_pair);
 }
 
 }  // namespace
