@@ -30,13 +30,17 @@ inline __m128i c3_channel_bytes(const px::Vecs<3>& v) {
     return _mm_shuffle_epi8(px::c3_blendv<Ch>(v), px::mask(px::kC3Order<Ch, 0, 0>));
 }
 template <int Scale>
-inline EvenOdd even_odd(const u8* p) {
-    static_assert(RGB3::r == 0 && RGB3::g == 1 && RGB3::b == 2 && Scale > 0 && Scale < 128);
-    const auto v = px::load_vecs<48>(p);
-    const __m128i r = c3_channel_bytes<0>(v), g = c3_channel_bytes<1>(v), b = c3_channel_bytes<2>(v);
+inline EvenOdd split_even_odd(__m128i r, __m128i g, __m128i b) {
+    static_assert(Scale > 0 && Scale < 128);
     const __m128i ke = px::set16(Scale), ko = px::set16(Scale << 8);
     return {{_mm_maddubs_epi16(r, ke), _mm_maddubs_epi16(g, ke), _mm_maddubs_epi16(b, ke)},
             {_mm_maddubs_epi16(r, ko), _mm_maddubs_epi16(g, ko), _mm_maddubs_epi16(b, ko)}};
+}
+template <int Scale>
+inline EvenOdd even_odd(const u8* p) {
+    static_assert(RGB3::r == 0 && RGB3::g == 1 && RGB3::b == 2);
+    const auto v = px::load_vecs<48>(p);
+    return split_even_odd<Scale>(c3_channel_bytes<0>(v), c3_channel_bytes<1>(v), c3_channel_bytes<2>(v));
 }
 // Q6 term-rounded luma (q6_y6) of samples scaled by 64: the rounded high product
 // of 64 X by 2 w is that of 128 X by w.
@@ -54,6 +58,11 @@ inline __m128i join_luma6(__m128i e6, __m128i o6) {
     static_assert(255 * 64 + 3 < 256 * 64);
     return _mm_or_si128(_mm_srli_epi16(e6, 6), _mm_and_si128(_mm_slli_epi16(o6, 2), px::set16(0xFF00)));
 }
+// Luma bytes in pixel order from twice the luma (0..511) of the even and the odd
+// pixels: e >> 1 is the low byte, o << 7 without its low byte the high byte.
+inline __m128i join_luma2(__m128i e2, __m128i o2) {
+    return _mm_or_si128(_mm_srai_epi16(e2, 1), _mm_and_si128(_mm_slli_epi16(o2, 7), px::set16(0xFF00)));
+}
 
 // 4:2:2 pair bodies on 16 pixels: 16 luma bytes, and 8 U bytes then 8 V bytes.
 struct Out16 {
@@ -69,8 +78,7 @@ Out16 q15_split16(const u8* p) {
     const EvenOdd c = even_odd<1>(p);
     const __m128i e2 = q15_y2(c.e.r, c.e.g, c.e.b), o2 = q15_y2(c.o.r, c.o.g, c.o.b);
     const __m128i one = px::set16(Rounded ? 1 : 0), two = px::set16(Rounded ? 2 : 0);
-    const __m128i y = _mm_or_si128(_mm_srai_epi16(_mm_add_epi16(e2, one), 1),
-                                   _mm_slli_epi16(_mm_srai_epi16(_mm_add_epi16(o2, one), 1), 8));
+    const __m128i y = join_luma2(_mm_add_epi16(e2, one), _mm_add_epi16(o2, one));
     const __m128i s = _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(e2, o2), two), 1);
     const __m128i db = _mm_sub_epi16(_mm_add_epi16(c.e.b, c.o.b), s);
     const __m128i dr = _mm_sub_epi16(_mm_add_epi16(c.e.r, c.o.r), s);
@@ -102,7 +110,7 @@ Out16 q2_pairs16(const PlanarSrc& s, int x) {
     const __m128i re = widen(vr, kTwiceEven), ro = widen(vr, kTwiceOdd), ge = widen(vg, kTwiceEven),
                   go = widen(vg, kTwiceOdd), be = widen(vb, kTwiceEven), bo = widen(vb, kTwiceOdd);
     const __m128i e2 = q2_y2(re, ge, be), o2 = q2_y2(ro, go, bo);
-    const __m128i y = _mm_or_si128(_mm_srai_epi16(e2, 1), _mm_and_si128(_mm_slli_epi16(o2, 7), px::set16(0xFF00)));
+    const __m128i y = join_luma2(e2, o2);
     const __m128i sy = _mm_add_epi16(e2, o2);
     const __m128i db = _mm_sub_epi16(_mm_srai_epi16(_mm_add_epi16(be, bo), 1), sy);
     const __m128i dr = _mm_sub_epi16(_mm_srai_epi16(_mm_add_epi16(re, ro), 1), sy);
@@ -474,23 +482,29 @@ KVR_IMPL void q4_myBGRToYUV420_8u_AC4P3R(const u8* src, ptrdiff_t srcStep, u8* c
         [n, simd](const u8* r0, const u8* r1, u8* y0, u8* y1, u8* u, u8* v, int) {
             const PackedSrc<BGRA4> s0{r0}, s1{r1};
             int x = 0;
-            for (; x < simd; x += 8) {
-                const Lanes8 a = s0.lanes8(x), b = s1.lanes8(x);
-                auto y2 = [](const Lanes8& l) {
-                    return q2_y2(_mm_slli_epi16(l.r, 2), _mm_slli_epi16(l.g, 2), _mm_slli_epi16(l.b, 2));
+            // 16 pixels of each row per step as their even and odd samples
+            // times 4 (X'); Y2 is at most 509, and a block's four X' sum to 4 S,
+            // so S >> 1 is that sum >> 3.
+            static_assert(((1020 * kQ15.wr) >> 16) + ((1020 * kQ15.wg) >> 16) + ((1020 * kQ15.wb) >> 16) < 512);
+            for (; x < simd; x += 16) {
+                auto split = [x](const PackedSrc<BGRA4>& s) {
+                    const RgbBytes c = s.bytes16(x);
+                    return split_even_odd<4>(c.r, c.g, c.b);
                 };
-                const __m128i ya = y2(a), yb = y2(b);
-                storel(y0 + x, pack(_mm_srai_epi16(ya, 1), _mm_srai_epi16(ya, 1)));
-                storel(y1 + x, pack(_mm_srai_epi16(yb, 1), _mm_srai_epi16(yb, 1)));
-                const __m128i sy = _mm_srai_epi16(px::pair_sums(_mm_add_epi16(ya, yb), _mm_setzero_si128()), 2);
-                auto diff = [&](__m128i xa, __m128i xb) {
-                    return _mm_sub_epi16(_mm_srai_epi16(px::pair_sums(_mm_add_epi16(xa, xb), _mm_setzero_si128()), 1),
-                                         sy);
+                const EvenOdd a = split(s0), b = split(s1);
+                const __m128i ae = q2_y2(a.e.r, a.e.g, a.e.b), ao = q2_y2(a.o.r, a.o.g, a.o.b);
+                const __m128i be = q2_y2(b.e.r, b.e.g, b.e.b), bo = q2_y2(b.o.r, b.o.g, b.o.b);
+                storeu(y0 + x, join_luma2(ae, ao));
+                storeu(y1 + x, join_luma2(be, bo));
+                auto sum4 = [](__m128i e0, __m128i o0, __m128i e1, __m128i o1) {
+                    return _mm_add_epi16(_mm_add_epi16(e0, o0), _mm_add_epi16(e1, o1));
                 };
-                const __m128i uv = q15_chroma<0>(diff(a.b, b.b), kQ15.ku);
-                const __m128i vv = q15_chroma<0>(diff(a.r, b.r), kQ15.kv);
-                store4(u + x / 2, pack(uv, uv));
-                store4(v + x / 2, pack(vv, vv));
+                const __m128i sy = _mm_srai_epi16(sum4(ae, ao, be, bo), 2);
+                const __m128i du = _mm_sub_epi16(_mm_srai_epi16(sum4(a.e.b, a.o.b, b.e.b, b.o.b), 3), sy);
+                const __m128i dv = _mm_sub_epi16(_mm_srai_epi16(sum4(a.e.r, a.o.r, b.e.r, b.o.r), 3), sy);
+                const __m128i uv = pack(q15_chroma<0>(du, kQ15.ku), q15_chroma<0>(dv, kQ15.kv));
+                storel(u + x / 2, uv);
+                storeh(v + x / 2, uv);
             }
             for (; x < 2 * n; x += 2) block_q16(s0, s1, x, y0, y1, u[x / 2], v[x / 2]);
         },

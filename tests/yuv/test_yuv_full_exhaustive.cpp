@@ -4,7 +4,7 @@
 // byte for byte. 4:4:4 forms are per pixel; the 4:2:0 inverse reads (U, V) per
 // 2x2 block, laid out so that every (Y, U, V) occurs; the 4:2:0 forward form
 // covers every colour's luma and 2^22 distinct blocks' chroma, from planes and
-// from interleaved pixels; the 4:2:2 forward forms from interleaved pixels cover
+// from 3-byte and 4-byte interleaved pixels; the 4:2:2 forward forms from interleaved pixels cover
 // every colour and 2^23 distinct pairs.
 #include "model_yuv_full.h"
 
@@ -192,6 +192,19 @@ TEST(YuvFullExhaustive, Forward420InterleavedEveryColourLuma) {
             return q4_kvriRGBToYUV420_8u_C3P3(rgb.data(), dst, {kSide, kSide});
         },
         [](const Px* p) { return f_q6(p, 4); });
+}
+
+// The same colours as 4-byte BGRA pixels: every block through the Q2 widened blocks.
+TEST(YuvFullExhaustive, Forward420BgraEveryColourLuma) {
+    forward420_every_colour(
+        [](const Bytes& r, const Bytes& g, const Bytes& b, uint8_t* const dst[3]) {
+            Bytes bgra(4 * kAll);
+            for (size_t i = 0; i < kAll; ++i)
+                bgra[4 * i] = b[i], bgra[4 * i + 1] = g[i], bgra[4 * i + 2] = r[i], bgra[4 * i + 3] = uint8_t(i);
+            const int steps[3] = {kSide, kSide / 2, kSide / 2};
+            return q4_kvriBGRToYUV420_8u_AC4P3R(bgra.data(), 4 * kSide, dst, steps, {kSide, kSide});
+        },
+        f_q2_block);
 }
 
 // Every colour once, scrambled, as one image through the 4:2:2 forward exports:
