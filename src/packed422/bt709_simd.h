@@ -141,8 +141,14 @@ template <class L, int N>
 inline Bytes16 channel_bytes(const uint8_t* s) {
     static_assert(N == 4 || N == 8 || N == 16);
     if constexpr (N == 16 && L::size == 3) {
-        const auto c = px::load_px<3, 16>(s);
-        return {c[L::b], c[L::g], c[L::r]};
+        // Each channel gathered by two variable blends and put in pixel order by one shuffle.
+        const auto v = px::load_vecs<48>(s);
+        auto ch = [&](auto c) {
+            constexpr int C = decltype(c)::value;
+            return _mm_shuffle_epi8(px::c3_blendv<C>(v), px::mask(px::kC3Order<C, 0, 0>));
+        };
+        return {ch(std::integral_constant<int, L::b>{}), ch(std::integral_constant<int, L::g>{}),
+                ch(std::integral_constant<int, L::r>{})};
     } else if constexpr (N == 16) {
         // Four pixels per vector: one shuffle each groups a vector's bytes by
         // channel (four 32-bit groups in byte order), and two rounds of unpacks
