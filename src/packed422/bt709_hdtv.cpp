@@ -20,22 +20,11 @@ template <class L, Form F, bool Aligned>
 struct Fwd422 {
     template <int N>
     static void block(const u8* s, u8* d) {
-        __m128i r[4];
-        load_exact<N * L::size, Aligned>(s, r);
-        const Px8 a = px8<L, 0>(r);
-        __m128i luma;
-        Px8 sums;
-        if constexpr (N == 16) {
-            const Px8 b = px8<L, 8>(r);
-            luma = _mm_packus_epi16(fwd_luma<A>(a), fwd_luma<A>(b));
-            sums = pair_sums(a, b);
-        } else {
-            luma = _mm_packus_epi16(fwd_luma<A>(a), fwd_luma<A>(a));
-            sums = pair_sums(a, a);
-        }
+        const Bytes16 c = channel_bytes<L, N>(s);
+        const __m128i luma = A::finish(fwd_luma_bytes<A>(c));
         __m128i cb, cr;
-        fwd_chroma<A, F, 6>(sums.b, sums.g, sums.r, cb, cr);
-        luma = A::finish(luma);
+        fwd_chroma_shifted<A, F>(pair_sums_shifted<6>(c.b), pair_sums_shifted<6>(c.g), pair_sums_shifted<6>(c.r), cb,
+                                 cr);
         const __m128i chroma =
             _mm_unpacklo_epi8(A::finish(_mm_packus_epi16(cb, cb)), A::finish(_mm_packus_epi16(cr, cr)));
         store16<Aligned>(d, _mm_unpacklo_epi8(chroma, luma));

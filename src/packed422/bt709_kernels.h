@@ -54,27 +54,13 @@ struct Fwd420 {
     // block would reload the constants.
     template <int N>
     [[gnu::always_inline]] static void block(const uint8_t* s0, const uint8_t* s1, const Sink& o, int x) {
-        __m128i r0[4], r1[4];
-        load_exact<N * L::size>(s0, r0);
-        load_exact<N * L::size>(s1, r1);
-        const Px8 a0 = px8<L, 0>(r0), a1 = px8<L, 0>(r1);
-        __m128i l0, l1;
-        Px8 s;
-        if constexpr (N == 16) {
-            const Px8 b0 = px8<L, 8>(r0), b1 = px8<L, 8>(r1);
-            l0 = _mm_packus_epi16(fwd_luma<A>(a0), fwd_luma<A>(b0));
-            l1 = _mm_packus_epi16(fwd_luma<A>(a1), fwd_luma<A>(b1));
-            s = pair_sums(add(a0, a1), add(b0, b1));
-        } else {
-            l0 = _mm_packus_epi16(fwd_luma<A>(a0), fwd_luma<A>(a0));
-            l1 = _mm_packus_epi16(fwd_luma<A>(a1), fwd_luma<A>(a1));
-            const Px8 v = add(a0, a1);
-            s = pair_sums(v, v);
-        }
-        o.template luma<N>(0, x, A::finish(l0));
-        o.template luma<N>(1, x, A::finish(l1));
+        const Bytes16 a = channel_bytes<L, N>(s0), b = channel_bytes<L, N>(s1);
+        o.template luma<N>(0, x, A::finish(fwd_luma_bytes<A>(a)));
+        o.template luma<N>(1, x, A::finish(fwd_luma_bytes<A>(b)));
+        // Block sums times 32: two pair sums of at most 32 * 510 each.
+        auto sums = [](__m128i u, __m128i v) { return _mm_add_epi16(pair_sums_shifted<5>(u), pair_sums_shifted<5>(v)); };
         __m128i cb, cr;
-        fwd_chroma<A, A::form, 5>(s.b, s.g, s.r, cb, cr);
+        fwd_chroma_shifted<A, A::form>(sums(a.b, b.b), sums(a.g, b.g), sums(a.r, b.r), cb, cr);
         o.template chroma<N>(x, A::finish(_mm_packus_epi16(cb, cb)), A::finish(_mm_packus_epi16(cr, cr)));
     }
 

@@ -27,25 +27,6 @@ using kvr::store4;
 // ---------------------------------------------------------------------------
 // Channel lanes and interleaving stores, by shuffle masks computed from the layouts.
 
-// Channel Ch of pixels First..First+7 (First 0 or 8) of a run loaded into r, as
-// 16-bit lanes: the frame's widening shuffles of the registers holding them.
-template <int Size, int Ch, int First>
-inline __m128i channel_lanes(const __m128i (&r)[4]) {
-    static_assert(First == 0 || First == 8);
-    const px::Vecs<4> v{{r[0], r[1], r[2], r[3]}};
-    return px::widen<Size, Ch, First / 8, false>(v, std::make_index_sequence<4>{});
-}
-
-// Eight pixels as 16-bit lanes of B, G and R values.
-struct Px8 {
-    __m128i b, g, r;
-};
-template <class L, int First>
-inline Px8 px8(const __m128i (&r)[4]) {
-    return {channel_lanes<L::size, L::b, First>(r), channel_lanes<L::size, L::g, First>(r),
-            channel_lanes<L::size, L::r, First>(r)};
-}
-
 // Where pixel p of a run lies in a channel register: byte p, or (EO, even and odd
 // pixels apart) the even pixels in bytes 0..7 and the odd ones in bytes 8..15.
 constexpr int channel_byte(int p, bool eo) { return !eo ? p : (p & 1) ? 8 + p / 2 : p / 2; }
@@ -128,19 +109,6 @@ static_assert(block_cols_32(48) == 32 && block_cols_32(56) == 40 && block_cols_3
 // ---------------------------------------------------------------------------
 // Forward block arithmetic (from B, G, R to Y, Cb, Cr) in 16-bit lanes.
 
-// floor(x w / 256) for byte values x: the high half of (x << 8) * w.
-inline __m128i mul_byte(__m128i x, int32_t w) {
-    return _mm_mulhi_epu16(_mm_slli_epi16(x, 8), _mm_set1_epi16(int16_t(w)));
-}
-
-// Luma of eight pixels, before saturation to bytes.
-template <class K>
-inline __m128i fwd_luma(const Px8& p) {
-    const __m128i s = _mm_add_epi16(_mm_add_epi16(mul_byte(p.r, K::bR), mul_byte(p.g, K::bG)),
-                                    _mm_add_epi16(mul_byte(p.b, K::bB), _mm_set1_epi16(int16_t(K::bYOff))));
-    return _mm_srli_epi16(s, K::bYShift);
-}
-
 // floor(w S / 2^(16 - Sh)) for sums S: the high half of (S << Sh) * w.
 template <int Sh>
 inline __m128i mul_sum(__m128i s, int32_t w) {
@@ -165,12 +133,76 @@ inline void fwd_chroma(__m128i sB, __m128i sG, __m128i sR, __m128i& cb, __m128i&
     cr = _mm_srai_epi16(_mm_add_epi16(r, off), K::bCShift);
 }
 
-// Sums of horizontally adjacent pixel pairs: lanes 0..3 from a, 4..7 from b.
-inline Px8 pair_sums(const Px8& a, const Px8& b) {
-    return {_mm_hadd_epi16(a.b, b.b), _mm_hadd_epi16(a.g, b.g), _mm_hadd_epi16(a.r, b.r)};
+// N (4, 8 or 16) pixels as B, G, R byte vectors in pixel order (bytes 0..N-1).
+struct Bytes16 {
+    __m128i b, g, r;
+};
+template <class L, int N>
+inline Bytes16 channel_bytes(const uint8_t* s) {
+    static_assert(N == 4 || N == 8 || N == 16);
+    if constexpr (N == 16 && L::size == 3) {
+        // Each channel gathered by two variable blends and put in pixel order by one shuffle.
+        const auto v = px::load_vecs<48>(s);
+        auto ch = [&](auto c) {
+            constexpr int C = decltype(c)::value;
+            return _mm_shuffle_epi8(px::c3_blendv<C>(v), px::mask(px::kC3Order<C, 0, 0>));
+        };
+        return {ch(std::integral_constant<int, L::b>{}), ch(std::integral_constant<int, L::g>{}),
+                ch(std::integral_constant<int, L::r>{})};
+    } else if constexpr (N == 16) {
+        // Four pixels per vector: one shuffle each groups a vector's bytes by
+        // channel (four 32-bit groups in byte order), and two rounds of unpacks
+        // transpose the groups into one vector per channel.
+        static_assert(L::size == 4);
+        constexpr Mask group = make_mask([](int j) { return 4 * (j % 4) + j / 4; });
+        const auto v = px::load_vecs<64>(s);
+        const __m128i q[4] = {_mm_shuffle_epi8(v[0], group.v()), _mm_shuffle_epi8(v[1], group.v()),
+                              _mm_shuffle_epi8(v[2], group.v()), _mm_shuffle_epi8(v[3], group.v())};
+        const __m128i lo01 = _mm_unpacklo_epi32(q[0], q[1]), lo23 = _mm_unpacklo_epi32(q[2], q[3]);
+        const __m128i hi01 = _mm_unpackhi_epi32(q[0], q[1]), hi23 = _mm_unpackhi_epi32(q[2], q[3]);
+        const __m128i c[4] = {_mm_unpacklo_epi64(lo01, lo23), _mm_unpackhi_epi64(lo01, lo23),
+                              _mm_unpacklo_epi64(hi01, hi23), _mm_unpackhi_epi64(hi01, hi23)};
+        return {c[L::b], c[L::g], c[L::r]};
+    } else {
+        const auto v = px::load_vecs<N * L::size>(s);
+        constexpr auto all = std::make_index_sequence<(N * L::size + 15) / 16>{};
+        return {px::gather<L::size, L::b>(v, all), px::gather<L::size, L::g>(v, all),
+                px::gather<L::size, L::r>(v, all)};
+    }
 }
-inline Px8 add(const Px8& a, const Px8& b) {
-    return {_mm_add_epi16(a.b, b.b), _mm_add_epi16(a.g, b.g), _mm_add_epi16(a.r, b.r)};
+
+// Luma bytes of the pixels of c, in pixel order. A 16-bit lane of a byte vector
+// holds an even pixel in its low byte and the next odd one in its high byte, so
+// x << 8 (mul_byte's operand) is the lane shifted left by 8 for the even pixels
+// and the lane with its low byte cleared for the odd ones. Each sum stays below
+// 2^15 (asserted with the weights), so its luma is 0..255: the even one is the
+// lane's low byte and the odd one, shifted up by 8, the high byte.
+template <class K>
+inline __m128i fwd_luma_bytes(const Bytes16& c) {
+    static_assert(K::bYShift == 7);
+    const __m128i hi = _mm_set1_epi16(int16_t(0xFF00)), off = _mm_set1_epi16(int16_t(K::bYOff));
+    auto sum = [&](__m128i b8, __m128i g8, __m128i r8) {
+        return _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epu16(r8, _mm_set1_epi16(int16_t(K::bR))),
+                                           _mm_mulhi_epu16(g8, _mm_set1_epi16(int16_t(K::bG)))),
+                             _mm_add_epi16(_mm_mulhi_epu16(b8, _mm_set1_epi16(int16_t(K::bB))), off));
+    };
+    const __m128i se = sum(_mm_slli_epi16(c.b, 8), _mm_slli_epi16(c.g, 8), _mm_slli_epi16(c.r, 8));
+    const __m128i so = sum(_mm_and_si128(c.b, hi), _mm_and_si128(c.g, hi), _mm_and_si128(c.r, hi));
+    return _mm_or_si128(_mm_srli_epi16(se, 7), _mm_and_si128(_mm_slli_epi16(so, 1), hi));
+}
+
+// Sums of adjacent pixel pairs of byte vectors, times 2^Sh (lane j: pixels 2j
+// and 2j + 1), by one multiply-add: the pre-shifted sums mul_sum<Sh> takes.
+template <int Sh>
+inline __m128i pair_sums_shifted(__m128i bytes) {
+    static_assert(510 << Sh <= 32767);
+    return _mm_maddubs_epi16(bytes, _mm_set1_epi8(char(1 << Sh)));
+}
+
+// Cb and Cr from channel sums already shifted left by Sh (fwd_chroma's lanes).
+template <class K, Form F>
+inline void fwd_chroma_shifted(__m128i sB, __m128i sG, __m128i sR, __m128i& cb, __m128i& cr) {
+    fwd_chroma<K, F, 0>(sB, sG, sR, cb, cr);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,7 +3,8 @@
 // whole vector blocks, compared byte for byte with the model's block arithmetic
 // (the 3-byte form adds negated green products, the 4-byte form subtracts them),
 // and every input through both 4:2:0 inverses, in their block columns and in
-// their exact columns.
+// their exact columns. The forward forms take every (B, G, R) once, in whole
+// vector blocks, against the model's block arithmetic.
 #include <cstddef>
 #include <vector>
 
@@ -95,6 +96,71 @@ TEST(Bt709AllInputs, Inverse420MatchesModel) {
                               << r;
             }
         }
+}
+
+// Every colour once, scrambled so that pairs and blocks mix distant colours, as
+// a 4096 x 4096 image of 3- or 4-byte pixels (the fourth byte varying too):
+// every column of that width takes the block arithmetic of each forward form.
+m709::Img every_colour(int ch) {
+    m709::Img s(kW, kH, ch);
+    for (size_t i = 0; i < size_t(kW) * kH; ++i) {
+        const uint32_t c = uint32_t(i * 0x9E3779u) & 0xFFFFFFu;  // odd multiplier: a permutation of 2^24
+        for (int k = 0; k < ch; ++k) s.px[i * ch + k] = uint8_t(k < 3 ? c >> (8 * k) : i >> 5);
+    }
+    return s;
+}
+
+void expect_same(const m709::Img& got, const m709::Img& want, const char* what) {
+    ASSERT_EQ(got.px.size(), want.px.size());
+    size_t bad = 0, first = 0;
+    for (size_t i = 0; i < got.px.size(); ++i)
+        if (got.px[i] != want.px[i] && bad++ == 0) first = i;
+    EXPECT_EQ(bad, 0u) << what << ": first at byte " << first << " got " << int(got.px[first]) << " want "
+                       << int(want.px[first]);
+}
+
+TEST(Bt709AllInputs, Forward420EveryColour) {
+    constexpr int kC = kW / 2;
+    for (const int ch : {3, 4}) {
+        SCOPED_TRACE(ch);
+        const m709::Img s = every_colour(ch);
+        const int step = ch * kW;
+        // Studio range, planar and semi-planar.
+        m709::Img y(kW, kH, 1), u(kC, kH / 2, 1), v(kC, kH / 2, 1), uv(kW, kH / 2, 1);
+        m709::Img wy = y, wu = u, wv = v, wuv = uv;
+        uint8_t* dst[3] = {y.px.data(), u.px.data(), v.px.data()};
+        const int steps[3] = {kW, kC, kC};
+        ASSERT_EQ(ch == 3 ? q4_kvriBGRToYCbCr420_709CSC_8u_C3P3R(s.px.data(), step, dst, steps, {kW, kH})
+                          : q4_kvriBGRToYCbCr420_709CSC_8u_AC4P3R(s.px.data(), step, dst, steps, {kW, kH}),
+                  StatusOk);
+        m709::csc_fwd420(s, kW, wy, wu, &wv);
+        expect_same(y, wy, "CSC Y"), expect_same(u, wu, "CSC Cb"), expect_same(v, wv, "CSC Cr");
+        ASSERT_EQ(ch == 3 ? q4_kvriBGRToYCbCr420_709CSC_8u_C3P2R(s.px.data(), step, y.px.data(), kW, uv.px.data(), kW,
+                                                                 {kW, kH})
+                          : q4_kvriBGRToYCbCr420_709CSC_8u_AC4P2R(s.px.data(), step, y.px.data(), kW, uv.px.data(),
+                                                                  kW, {kW, kH}),
+                  StatusOk);
+        m709::csc_fwd420(s, kW, wy, wuv, nullptr);
+        expect_same(y, wy, "CSC semi Y"), expect_same(uv, wuv, "CSC CbCr");
+        if (ch == 4) {  // full-range luma
+            ASSERT_EQ(q4_kvriBGRToYCbCr420_709HDTV_8u_AC4P3R(s.px.data(), step, dst, steps, {kW, kH}), StatusOk);
+            m709::hdtv_fwd420(s, wy, wu, wv);
+            expect_same(y, wy, "HDTV Y"), expect_same(u, wu, "HDTV Cb"), expect_same(v, wv, "HDTV Cr");
+        }
+    }
+}
+
+TEST(Bt709AllInputs, Forward422EveryColour) {
+    for (const int ch : {3, 4}) {
+        SCOPED_TRACE(ch);
+        const m709::Img s = every_colour(ch);
+        m709::Img d(2 * kW, kH, 1), want = d;
+        ASSERT_EQ(ch == 3 ? q4_kvriBGRToCbYCr422_709HDTV_8u_C3C2R(s.px.data(), 3 * kW, d.px.data(), 2 * kW, {kW, kH})
+                          : q4_kvriBGRToCbYCr422_709HDTV_8u_AC4C2R(s.px.data(), 4 * kW, d.px.data(), 2 * kW, {kW, kH}),
+                  StatusOk);
+        m709::hdtv_fwd422(s, kW, ch == 3 ? G::Sub : G::Neg, want);
+        expect_same(d, want, "CbYCr");
+    }
 }
 
 }  // namespace
