@@ -235,6 +235,14 @@ template <int Ch>
 inline __m128i c3_blendv(const Vecs<3>& v) {
     return _mm_blendv_epi8(_mm_blendv_epi8(v[0], v[1], mask(kC3Select<1, Ch>)), v[2], mask(kC3Select<2, Ch>));
 }
+// Sixteen 3-byte pixels as the bytes of each element position (0, 1, 2) in pixel
+// order, as c3x16_channels, gathered by the variable blends.
+inline Vecs<3> c3x16_channels_blendv(const u8* p) {
+    const auto v = load_vecs<48>(p);
+    return {_mm_shuffle_epi8(c3_blendv<0>(v), mask(kC3Order<0, 0, 0>)),
+            _mm_shuffle_epi8(c3_blendv<1>(v), mask(kC3Order<1, 0, 0>)),
+            _mm_shuffle_epi8(c3_blendv<2>(v), mask(kC3Order<2, 0, 0>))};
+}
 template <int Lanes>
 inline Vecs<6> c3x16_lanes_blendv(const u8* p) {
     const auto v = load_vecs<48>(p);

@@ -71,15 +71,6 @@ struct RgbSource {
         if constexpr (O::size == 3) return split3(loadu(q), loadl(q + 16), z);
         else return split4(kvr::load16<A>(q), kvr::load16<A>(q + 16), z, z);
     }
-    // Pixels x..x+15 as 16-bit lanes.
-    RgbLanes16 lanes16(int x) const {
-        const u8* q = p + ptrdiff_t(x) * O::size;
-        const auto c = [q] {
-            if constexpr (O::size == 3) return px::c3x16_lanes_blendv<1>(q);
-            else return px::load_px16<O::size, 16, false>(q);
-        }();
-        return {c[2 * O::r], c[2 * O::r + 1], c[2 * O::g], c[2 * O::g + 1], c[2 * O::b], c[2 * O::b + 1]};
-    }
     // Pixels x..x+7 as 16-bit lanes.
     RgbLanes8 lanes8(int x) const {
         const auto c = px::load_px16<O::size, 8, false>(p + ptrdiff_t(x) * O::size);
@@ -107,10 +98,6 @@ struct RgbPlanes {
     const u8 *r, *g, *b;
     RgbBytes bytes16(int x) const { return {loadu(r + x), loadu(g + x), loadu(b + x)}; }
     RgbBytes bytes8(int x) const { return {loadl(r + x), loadl(g + x), loadl(b + x)}; }
-    RgbLanes16 lanes16(int x) const {
-        const __m128i vr = loadu(r + x), vg = loadu(g + x), vb = loadu(b + x);
-        return {px::lo16(vr), px::hi16(vr), px::lo16(vg), px::hi16(vg), px::lo16(vb), px::hi16(vb)};
-    }
     void pixel(int x, int& R, int& G, int& B) const {
         R = r[x];
         G = g[x];

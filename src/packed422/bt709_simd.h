@@ -5,6 +5,7 @@
 
 #include "frame/channels.h"
 #include "frame/layout.h"
+#include "frame/pixel_io.h"
 #include "frame/simd.h"
 #include "packed422/bt709_coefs.h"
 
@@ -142,27 +143,13 @@ inline Bytes16 channel_bytes(const uint8_t* s) {
     static_assert(N == 4 || N == 8 || N == 16);
     if constexpr (N == 16 && L::size == 3) {
         // Each channel gathered by two variable blends and put in pixel order by one shuffle.
-        const auto v = px::load_vecs<48>(s);
-        auto ch = [&](auto c) {
-            constexpr int C = decltype(c)::value;
-            return _mm_shuffle_epi8(px::c3_blendv<C>(v), px::mask(px::kC3Order<C, 0, 0>));
-        };
-        return {ch(std::integral_constant<int, L::b>{}), ch(std::integral_constant<int, L::g>{}),
-                ch(std::integral_constant<int, L::r>{})};
-    } else if constexpr (N == 16) {
-        // Four pixels per vector: one shuffle each groups a vector's bytes by
-        // channel (four 32-bit groups in byte order), and two rounds of unpacks
-        // transpose the groups into one vector per channel.
-        static_assert(L::size == 4);
-        constexpr Mask group = make_mask([](int j) { return 4 * (j % 4) + j / 4; });
-        const auto v = px::load_vecs<64>(s);
-        const __m128i q[4] = {_mm_shuffle_epi8(v[0], group.v()), _mm_shuffle_epi8(v[1], group.v()),
-                              _mm_shuffle_epi8(v[2], group.v()), _mm_shuffle_epi8(v[3], group.v())};
-        const __m128i lo01 = _mm_unpacklo_epi32(q[0], q[1]), lo23 = _mm_unpacklo_epi32(q[2], q[3]);
-        const __m128i hi01 = _mm_unpackhi_epi32(q[0], q[1]), hi23 = _mm_unpackhi_epi32(q[2], q[3]);
-        const __m128i c[4] = {_mm_unpacklo_epi64(lo01, lo23), _mm_unpackhi_epi64(lo01, lo23),
-                              _mm_unpacklo_epi64(hi01, hi23), _mm_unpackhi_epi64(hi01, hi23)};
+        const auto c = px::c3x16_channels_blendv(s);
         return {c[L::b], c[L::g], c[L::r]};
+    } else if constexpr (N == 16) {
+        // Four pixels per vector: one shuffle each groups a vector's channels,
+        // and unpacks transpose the groups into one vector per channel.
+        const RgbBytes c = RgbSource<L>{s}.bytes16(0);
+        return {c.b, c.g, c.r};
     } else {
         const auto v = px::load_vecs<N * L::size>(s);
         constexpr auto all = std::make_index_sequence<(N * L::size + 15) / 16>{};

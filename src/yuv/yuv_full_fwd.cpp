@@ -25,10 +25,6 @@ struct Channels16 {
 struct EvenOdd {
     Channels16 e, o;
 };
-template <int Ch>
-inline __m128i c3_channel_bytes(const px::Vecs<3>& v) {
-    return _mm_shuffle_epi8(px::c3_blendv<Ch>(v), px::mask(px::kC3Order<Ch, 0, 0>));
-}
 template <int Scale>
 inline EvenOdd split_even_odd(__m128i r, __m128i g, __m128i b) {
     static_assert(Scale > 0 && Scale < 128);
@@ -38,9 +34,8 @@ inline EvenOdd split_even_odd(__m128i r, __m128i g, __m128i b) {
 }
 template <int Scale>
 inline EvenOdd even_odd(const u8* p) {
-    static_assert(RGB3::r == 0 && RGB3::g == 1 && RGB3::b == 2);
-    const auto v = px::load_vecs<48>(p);
-    return split_even_odd<Scale>(c3_channel_bytes<0>(v), c3_channel_bytes<1>(v), c3_channel_bytes<2>(v));
+    const auto c = px::c3x16_channels_blendv(p);
+    return split_even_odd<Scale>(c[RGB3::r], c[RGB3::g], c[RGB3::b]);
 }
 // Q6 term-rounded luma (q6_y6) of samples scaled by 64: the rounded high product
 // of 64 X by 2 w is that of 128 X by w.
@@ -472,7 +467,7 @@ KVR_IMPL void q4_innerRGBToYUV420_8u_P3R(const u8* r0, const u8* r1, const u8* g
 }
 
 // Rows and kernel in one: Q2 widened blocks (X' = 4X, raw sums for the
-// differences) in steps of 8 pixels over the first width & ~15 pixels, the
+// differences) in steps of 16 pixels over the first width & ~15 pixels, the
 // remaining blocks in the Q16 difference form.
 KVR_IMPL void q4_myBGRToYUV420_8u_AC4P3R(const u8* src, ptrdiff_t srcStep, u8* const dst[3], const int dstSteps[3],
                                          ImageSize roi) {
