@@ -233,7 +233,7 @@ void hls_rgb32_row(const float* src, float* dst, int width) {
 #pragma GCC unroll 2
         for (int i = 0; i < n; ++i) {
             _mm_prefetch(reinterpret_cast<const char*>(src + Ch * (x + 4 * i) + kAheadFloats), _MM_HINT_T0);
-            const V3<F4> in = Ch == 3 ? load_f3x4_any(src + 3 * (x + 4 * i)) : load_f4px<Ch>(src + Ch * (x + 4 * i));
+            const V3<F4> in = Ch == 3 ? wide_detail::load32x4_c3_mixed(src + 3 * (x + 4 * i)) : load_f4px<Ch>(src + Ch * (x + 4 * i));
             m[i] = {inverse_parts<false>(in.a * F4(360.f), in.b, in.c), in.b, in.c == F4(0.f)};
         }
 #pragma GCC unroll 2
@@ -242,7 +242,7 @@ void hls_rgb32_row(const float* src, float* dst, int width) {
             const F4 L = m[i].l;
             const M4 gray = m[i].gray;
             const V3<F4> o{sel(gray, L, v.a), sel(gray, L, v.b), sel(gray, L, v.c)};
-            if constexpr (Ch == 3) store_f3x4_any(dst + 3 * (x + 4 * i), o);
+            if constexpr (Ch == 3) wide_detail::store32x4_c3_mixed(dst + 3 * (x + 4 * i), o);
             else store_f4px<Ch>(dst + Ch * (x + 4 * i), o);
         }
     });

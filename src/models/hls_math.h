@@ -165,41 +165,19 @@ inline ptrdiff_t in_passes(int width, Chunk chunk) {
     return x;
 }
 
-// Four three-float pixels to and from channel vectors, by immediate blends
-// (which every float pipe runs) and one in-register permutation per channel:
-// a = r0 g0 b0 r1, b = g1 b1 r2 g2, c = b2 r3 g3 b3.
+// Four three-float pixels to and from channel vectors in pixel order, by the
+// frame's immediate blends (which every float pipe runs) and one in-register
+// permutation per channel.
 inline V3<F4> load_f3x4(const float* p) {
-    const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
-    const __m128 r = _mm_blend_ps(_mm_blend_ps(a, b, 0b0100), c, 0b0010);  // r0 r3 r2 r1
-    const __m128 g = _mm_blend_ps(_mm_blend_ps(a, b, 0b1001), c, 0b0100);  // g1 g0 g3 g2
-    const __m128 bl = _mm_blend_ps(_mm_blend_ps(a, b, 0b0010), c, 0b1001);  // b2 b1 b0 b3
-    return {_mm_shuffle_ps(r, r, _MM_SHUFFLE(1, 2, 3, 0)), _mm_shuffle_ps(g, g, _MM_SHUFFLE(2, 3, 0, 1)),
-            _mm_shuffle_ps(bl, bl, _MM_SHUFFLE(3, 0, 1, 2))};
+    using namespace wide_detail;
+    const V3<F4> n = gather32x4_c3(p);  // pixels 0 3 2 1, 1 0 3 2, 2 1 0 3
+    return {lanes<_MM_SHUFFLE(1, 2, 3, 0)>(n.a.v), lanes<_MM_SHUFFLE(2, 3, 0, 1)>(n.b.v),
+            lanes<_MM_SHUFFLE(3, 0, 1, 2)>(n.c.v)};
 }
 inline void store_f3x4(float* p, const V3<F4>& o) {
-    const __m128 r = _mm_shuffle_ps(o.a.v, o.a.v, _MM_SHUFFLE(1, 2, 3, 0));  // r0 r3 r2 r1
-    const __m128 g = _mm_shuffle_ps(o.b.v, o.b.v, _MM_SHUFFLE(2, 3, 0, 1));  // g1 g0 g3 g2
-    const __m128 b = _mm_shuffle_ps(o.c.v, o.c.v, _MM_SHUFFLE(3, 0, 1, 2));  // b2 b1 b0 b3
-    _mm_storeu_ps(p, _mm_blend_ps(_mm_blend_ps(r, g, 0b0010), b, 0b0100));
-    _mm_storeu_ps(p + 4, _mm_blend_ps(_mm_blend_ps(g, b, 0b0010), r, 0b0100));
-    _mm_storeu_ps(p + 8, _mm_blend_ps(_mm_blend_ps(b, r, 0b0010), g, 0b0100));
-}
-// The same with the pixels in lanes 0, 3, 2, 1 of every channel, for lane-wise
-// work that does not mind the order: one permutation fewer each way.
-inline V3<F4> load_f3x4_any(const float* p) {
-    const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4), c = _mm_loadu_ps(p + 8);
-    const __m128 r = _mm_blend_ps(_mm_blend_ps(a, b, 0b0100), c, 0b0010);  // r0 r3 r2 r1
-    const __m128 g = _mm_blend_ps(_mm_blend_ps(a, b, 0b1001), c, 0b0100);  // g1 g0 g3 g2
-    const __m128 bl = _mm_blend_ps(_mm_blend_ps(a, b, 0b0010), c, 0b1001);  // b2 b1 b0 b3
-    return {r, _mm_shuffle_ps(g, g, _MM_SHUFFLE(0, 3, 2, 1)), _mm_shuffle_ps(bl, bl, _MM_SHUFFLE(1, 0, 3, 2))};
-}
-inline void store_f3x4_any(float* p, const V3<F4>& o) {
-    const __m128 r = o.a.v;                                                 // r0 r3 r2 r1
-    const __m128 g = _mm_shuffle_ps(o.b.v, o.b.v, _MM_SHUFFLE(2, 1, 0, 3));  // g1 g0 g3 g2
-    const __m128 b = _mm_shuffle_ps(o.c.v, o.c.v, _MM_SHUFFLE(1, 0, 3, 2));  // b2 b1 b0 b3
-    _mm_storeu_ps(p, _mm_blend_ps(_mm_blend_ps(r, g, 0b0010), b, 0b0100));
-    _mm_storeu_ps(p + 4, _mm_blend_ps(_mm_blend_ps(g, b, 0b0010), r, 0b0100));
-    _mm_storeu_ps(p + 8, _mm_blend_ps(_mm_blend_ps(b, r, 0b0010), g, 0b0100));
+    using namespace wide_detail;
+    scatter32x4_c3(p, lanes<_MM_SHUFFLE(1, 2, 3, 0)>(o.a.v), lanes<_MM_SHUFFLE(2, 3, 0, 1)>(o.b.v),
+                   lanes<_MM_SHUFFLE(3, 0, 1, 2)>(o.c.v));
 }
 // Four pixels of Ch floats (the three-float form above, or the frame's).
 template <int Ch>
