@@ -72,12 +72,17 @@ int split_c3(int w) { return block_cols_32(w); }
 // arithmetic (negative-coefficient green), the remaining pairs exact, then the
 // last pixel of an odd row with its own Cb and the Cr of the pair before it.
 
+// The exact arithmetic of both inverses: Q16 weights on Y and the centred
+// chroma (luma Y << 16), rounded by 32768, saturated through the shared table.
+constexpr ycc::ScalarForm kHdtvExact{
+    {65536, HdtvInv::eRcr, HdtvInv::eGcb, HdtvInv::eGcr, HdtvInv::eBcb}, 0, 128, 32768, 32768, 32768, 16};
+static_assert(ycc::scalar_in_table(kHdtvExact));
+
 // Bytes 0, 4, 8, 12 (Cb) then 2, 6, 10, 14 (Cr) of eight packed pixels.
 constexpr Mask kChromaBytes = {{0, 4, 8, 12, 2, 6, 10, 14, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}};
 
 template <class L, bool Aligned>
 void inv422_row(const u8* s, u8* d, int w, u8 alpha) {
-    using K = HdtvInvArith;
     constexpr int P = L::size;
     const __m128i a = _mm_set1_epi8(char(alpha)), cm = kChromaBytes.v();
     const int bEnd = w & ~7;
@@ -85,32 +90,31 @@ void inv422_row(const u8* s, u8* d, int w, u8 alpha) {
     for (; x + 16 <= bEnd; x += 16) {
         const __m128i v0 = load16<Aligned>(s + 2 * x), v1 = load16<Aligned>(s + 2 * x + 16);
         const __m128i u = _mm_unpacklo_epi32(_mm_shuffle_epi8(v0, cm), _mm_shuffle_epi8(v1, cm));
-        const InvTerms t = inv_terms<K, Form::Negative>(widen_lo(u), widen_hi(u));
+        const InvTerms t = inv_terms<HdtvInv, Form::Negative>(widen_lo(u), widen_hi(u));
         store_bgr16<L, Aligned>(d + x * P, inv_combine(HdtvLuma::y4(_mm_srli_epi16(v0, 8)), dup_lo(t)),
                                 inv_combine(HdtvLuma::y4(_mm_srli_epi16(v1, 8)), dup_hi(t)), a);
     }
     if (bEnd - x >= 8) {
         const __m128i v = load16<Aligned>(s + 2 * x);
         const __m128i u = _mm_shuffle_epi8(v, cm);
-        const InvTerms t = inv_terms<K, Form::Negative>(widen_lo(u), widen_lo(_mm_srli_si128(u, 4)));
+        const InvTerms t = inv_terms<HdtvInv, Form::Negative>(widen_lo(u), widen_lo(_mm_srli_si128(u, 4)));
         store_bgr8<L, Aligned>(d + x * P, inv_combine(HdtvLuma::y4(_mm_srli_epi16(v, 8)), dup_lo(t)), a);
         x += 8;
     }
-    int b, g, r;
+    auto exact = [&](u8* q, int Y, int Cb, int Cr) {
+        const ycc::Rgb c = ycc::eval(kHdtvExact, Y, Cb, Cr);
+        store_pixel<L>(q, c.b, c.g, c.r, alpha);
+    };
     for (; x + 2 <= w; x += 2) {
         const u8* p = s + 2 * x;
-        K::exact(p[1], p[0], p[2], b, g, r);
-        store_pixel<L>(d + x * P, b, g, r, alpha);
-        K::exact(p[3], p[0], p[2], b, g, r);
-        store_pixel<L>(d + (x + 1) * P, b, g, r, alpha);
+        exact(d + x * P, p[1], p[0], p[2]);
+        exact(d + (x + 1) * P, p[3], p[0], p[2]);
     }
     if (x < w) {
         // A longer odd row takes the Cr of the pair before its last pixel; a row of
         // one pixel has no Cr byte and uses its own Cb.
         const u8* p = s + 2 * x;
-        const int cr = w == 1 ? p[0] : p[-2];
-        K::exact(p[1], p[0], cr, b, g, r);
-        store_pixel<L>(d + x * P, b, g, r, alpha);
+        exact(d + x * P, p[1], p[0], w == 1 ? p[0] : p[-2]);
     }
 }
 
@@ -204,15 +208,12 @@ KVR_IMPL Status q4_kvriCbYCr422ToBGR_709HDTV_8u_C2C4R(const u8* pSrc, int srcSte
 
 // Columns below 8 * floor(2n / 8) in the Q4 block arithmetic (luma 16 Y, the
 // green products subtracted) through the row engine of the BT.601 inverses, the
-// rest in the exact Q16 arithmetic (luma Y << 16), each chroma sample serving two
+// rest in the exact arithmetic (kHdtvExact), each chroma sample serving two
 // pixels of both rows. A luma weight of 8192 gives floor(Y 8192 / 512) = 16 Y.
 namespace {
 constexpr ycc::BlockForm kHdtvSubtracted{
     0, 128, 8192, s16(HdtvInv::bRcr), s16(HdtvInv::bGcb), s16(HdtvInv::bGcr), s16(HdtvInv::bBcb), true, 8, 8, 8, 4};
 static_assert(ycc::block_fits(kHdtvSubtracted) && ycc::m512(255, 8192) == 16 * 255);
-constexpr ycc::ScalarForm kHdtvExact{
-    {65536, HdtvInv::eRcr, HdtvInv::eGcb, HdtvInv::eGcr, HdtvInv::eBcb}, 0, 128, 32768, 32768, 32768, 16};
-static_assert(ycc::scalar_in_table(kHdtvExact));
 }  // namespace
 
 KVR_IMPL void q4_innerYCbCr420ToBGR_709HDTV_8u_P3C4R(const u8* y0, const u8* y1, const u8* cb, const u8* cr, u8* d0,

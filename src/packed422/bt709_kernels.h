@@ -1,6 +1,6 @@
 // Row kernels shared by the BT.709 conversions: RGB to planar or semi-planar
-// 4:2:0, and the exact arithmetic of the packed 4:2:2 inverse. Each kernel takes
-// the block arithmetic on its block columns and the exact arithmetic on the rest.
+// 4:2:0. Each kernel takes the block arithmetic on its block columns and the
+// exact arithmetic on the rest.
 #pragma once
 
 #include "frame/checks.h"
@@ -96,19 +96,6 @@ struct Fwd420 {
             x += 4;
         }
         for (const int we = w & ~1; x < we; x += 2) exact(s0 + x * P, s1 + x * P, o, x);
-    }
-};
-
-// ---------------------------------------------------------------------------
-// Exact arithmetic sets of the inverse conversions (Q16, saturated through the
-// shared table).
-
-struct HdtvInvArith : HdtvInv {
-    static void exact(int Y, int Cb, int Cr, int& b, int& g, int& r) {
-        const int y = Y << 16, cb = Cb - 128, cr = Cr - 128;
-        r = CHOP_ARRAY[(y + eRcr * cr + 32768) >> 16];
-        g = CHOP_ARRAY[(y - eGcb * cb - eGcr * cr + 32768) >> 16];
-        b = CHOP_ARRAY[(y + eBcb * cb + 32768) >> 16];
     }
 };
 
